@@ -1,0 +1,287 @@
+#include "matching/Term.h"
+
+#include <algorithm>
+
+#include "InternalError.h"
+
+namespace provana::matching {
+
+namespace {
+
+std::strong_ordering compareArgs(const std::vector<Term>& xs, const std::vector<Term>& ys) {
+    const std::size_t n = std::min(xs.size(), ys.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto c = compareTerm(xs[i], ys[i]);
+        if (c != 0) return c;
+    }
+    return xs.size() <=> ys.size();
+}
+
+bool argsEqual(const std::vector<Term>& xs, const std::vector<Term>& ys) {
+    if (xs.size() != ys.size()) return false;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        if (!termEquals(xs[i], ys[i])) return false;
+    return true;
+}
+
+// The arguments a term contributes to an AC node of op.
+void contribute(char32_t op, const Term& t, std::vector<Term>& out) {
+    if (auto* ac = t.get<AC>(); ac && ac->op == op)
+        out.insert(out.end(), ac->args.begin(), ac->args.end());
+    else
+        out.push_back(t);
+}
+
+void collectVars(const Term& t, VarSet& out) {
+    switch (t.kind()) {
+        case TermKind::Const: return;
+        case TermKind::Var: out.insert(t.name()); return;
+        case TermKind::C: {
+            auto& c = *t.get<C>();
+            collectVars(c.left, out);
+            collectVars(c.right, out);
+            return;
+        }
+        default:
+            for (auto& a : t.args()) collectVars(a, out);
+    }
+}
+
+}  // namespace
+
+void throwWrongAlternative(const char* field) {
+    throw InternalError(std::string("Internal error: term has no field ") + field);
+}
+
+bool termEquals(const Term& x, const Term& y) {
+    if (sameNode(x, y)) return true;
+    const auto& ax = x.node().alt;
+    const auto& ay = y.node().alt;
+    if (ax.index() != ay.index()) return false;
+    switch (ax.index()) {
+        case 0: return cmp(std::get_if<Const>(&ax)->value, std::get_if<Const>(&ay)->value) == 0;
+        case 1: {
+            auto* a = std::get_if<Appl>(&ax);
+            auto* b = std::get_if<Appl>(&ay);
+            return a->op == b->op && argsEqual(a->args, b->args);
+        }
+        case 2: {
+            auto* a = std::get_if<AC>(&ax);
+            auto* b = std::get_if<AC>(&ay);
+            return a->op == b->op && argsEqual(a->args, b->args);
+        }
+        case 3: {
+            auto* a = std::get_if<C>(&ax);
+            auto* b = std::get_if<C>(&ay);
+            return a->op == b->op && termEquals(a->left, b->left) && termEquals(a->right, b->right);
+        }
+        default: return std::get_if<Var>(&ax)->name == std::get_if<Var>(&ay)->name;
+    }
+}
+
+std::strong_ordering compareTerm(const Term& x, const Term& y) {
+    if (sameNode(x, y)) return std::strong_ordering::equal;
+    const auto& ax = x.node().alt;
+    const auto& ay = y.node().alt;
+    if (ax.index() != ay.index()) return ax.index() <=> ay.index();
+    switch (ax.index()) {
+        case 0: return cmp(std::get_if<Const>(&ax)->value, std::get_if<Const>(&ay)->value) <=> 0;
+        case 1: {
+            auto* a = std::get_if<Appl>(&ax);
+            auto* b = std::get_if<Appl>(&ay);
+            if (a->op != b->op) return a->op <=> b->op;
+            return compareArgs(a->args, b->args);
+        }
+        case 2: {
+            auto* a = std::get_if<AC>(&ax);
+            auto* b = std::get_if<AC>(&ay);
+            if (a->op != b->op) return a->op <=> b->op;
+            return compareArgs(a->args, b->args);
+        }
+        case 3: {
+            auto* a = std::get_if<C>(&ax);
+            auto* b = std::get_if<C>(&ay);
+            if (a->op != b->op) return a->op <=> b->op;
+            auto c = compareTerm(a->left, b->left);
+            if (c != 0) return c;
+            return compareTerm(a->right, b->right);
+        }
+        default:
+            return std::get_if<Var>(&ax)->name.compare(std::get_if<Var>(&ay)->name) <=> 0;
+    }
+}
+
+Term var(std::string name) { return Term(Var{std::move(name)}); }
+
+Term apply(char32_t op, std::vector<Term> args) { return Term(Appl{op, std::move(args)}); }
+
+std::optional<std::string> unVar(const Term& t) {
+    if (auto* v = t.get<Var>()) return v->name;
+    return std::nullopt;
+}
+
+Term mkAC(char32_t op, std::vector<Term> args) {
+    if (args.empty()) throw InternalError("``Impossible'': mkAC []");
+    if (args.size() == 1) return std::move(args.front());
+    return Term(AC{op, std::move(args)});
+}
+
+Term applyAC(char32_t op, const Term& x, const Term& y) {
+    // Each contribution is one argument or the sorted argument list of an op node.
+    const Term* xs = &x;
+    const Term* xe = xs + 1;
+    const Term* ys = &y;
+    const Term* ye = ys + 1;
+    if (auto* ac = x.get<AC>(); ac && ac->op == op) {
+        xs = ac->args.data();
+        xe = xs + ac->args.size();
+    }
+    if (auto* ac = y.get<AC>(); ac && ac->op == op) {
+        ys = ac->args.data();
+        ye = ys + ac->args.size();
+    }
+    std::vector<Term> merged;
+    merged.reserve(static_cast<std::size_t>((xe - xs) + (ye - ys)));
+    // The merge of two ascending lists; on a tie the element of the second list
+    // comes first (equal terms are equal trees, so this cannot show).
+    while (xs != xe && ys != ye) {
+        if (compareTerm(*xs, *ys) < 0)
+            merged.push_back(*xs++);
+        else
+            merged.push_back(*ys++);
+    }
+    merged.insert(merged.end(), xs, xe);
+    merged.insert(merged.end(), ys, ye);
+    return Term(AC{op, std::move(merged)});
+}
+
+Term applyACs(char32_t op, const std::vector<Term>& ts) {
+    if (ts.empty()) throw InternalError("Internal error: applyACs called with an empty list");
+    if (ts.size() == 1) return ts.front();
+    if (ts.size() == 2) return applyAC(op, ts[0], ts[1]);
+    // Folding applyAC from the right yields the ascending list of all
+    // contributions; equal terms are equal trees, so one sort gives the same node.
+    std::vector<Term> all;
+    for (auto& t : ts) contribute(op, t, all);
+    std::stable_sort(all.begin(), all.end(), termOrder);
+    return Term(AC{op, std::move(all)});
+}
+
+Term applyC(char32_t op, const Term& a, const Term& b) {
+    if (compareTerm(a, b) > 0) return Term(C{op, b, a});
+    return Term(C{op, a, b});
+}
+
+Term applyCs(char32_t op, const std::vector<Term>& ts) {
+    if (ts.size() != 2)
+        throw InternalError("Internal error: applyCs called with " + std::to_string(ts.size()) + " arguments");
+    return applyC(op, ts[0], ts[1]);
+}
+
+VarSet vars(const Term& t) {
+    VarSet out;
+    collectVars(t, out);
+    return out;
+}
+
+bool allVars(const std::function<bool(const std::string&)>& test, const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Const: return true;
+        case TermKind::Var: return test(t.name());
+        case TermKind::C: {
+            auto& c = *t.get<C>();
+            return allVars(test, c.left) && allVars(test, c.right);
+        }
+        default:
+            for (auto& a : t.args())
+                if (!allVars(test, a)) return false;
+            return true;
+    }
+}
+
+bool noNewVars(const Equation& e) {
+    VarSet left = vars(e.first);
+    return allVars([&](const std::string& v) { return left.count(v) > 0; }, e.second);
+}
+
+bool varInTerm(std::string_view v, const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Const: return false;
+        case TermKind::Var: return t.name() == v;
+        case TermKind::C: {
+            auto& c = *t.get<C>();
+            return varInTerm(v, c.left) || varInTerm(v, c.right);
+        }
+        default:
+            for (auto& a : t.args())
+                if (varInTerm(v, a)) return true;
+            return false;
+    }
+}
+
+std::size_t termSize(const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Const:
+        case TermKind::Var: return 1;
+        case TermKind::C: return 4;
+        default: return 2 + t.args().size();
+    }
+}
+
+std::strong_ordering compareBySize(const Term& x, const Term& y) { return termSize(y) <=> termSize(x); }
+
+std::strong_ordering compareTermPair(const Equation& x, const Equation& y) {
+    auto c = compareBySize(x.first, y.first);
+    if (c != 0) return c;
+    return compareBySize(y.second, x.second);
+}
+
+bool headEqual(const Term& p, const Term& t) {
+    const auto& ap = p.node().alt;
+    const auto& at = t.node().alt;
+    if (ap.index() != at.index()) return false;
+    switch (ap.index()) {
+        case 0: return cmp(std::get_if<Const>(&ap)->value, std::get_if<Const>(&at)->value) == 0;
+        case 1: return std::get_if<Appl>(&ap)->op == std::get_if<Appl>(&at)->op;
+        case 2: return std::get_if<AC>(&ap)->op == std::get_if<AC>(&at)->op;
+        case 3: return std::get_if<C>(&ap)->op == std::get_if<C>(&at)->op;
+        default: return false;
+    }
+}
+
+namespace {
+
+std::vector<Term> without(const std::vector<Term>& ts, std::size_t i) {
+    std::vector<Term> rest;
+    rest.reserve(ts.size() - 1);
+    rest.insert(rest.end(), ts.begin(), ts.begin() + static_cast<std::ptrdiff_t>(i));
+    rest.insert(rest.end(), ts.begin() + static_cast<std::ptrdiff_t>(i) + 1, ts.end());
+    return rest;
+}
+
+}  // namespace
+
+bool findOp(const Term& p, const std::vector<Term>& ts, const FindOpSink& sink) {
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        if (!headEqual(p, ts[i])) continue;
+        if (!sink(ts[i], without(ts, i))) return false;
+    }
+    return true;
+}
+
+bool findInAC(char32_t op, const Term& t, const std::vector<Term>& ts, const FindInACSink& sink) {
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        auto* ac = ts[i].get<AC>();
+        if (!ac || ac->op != op) continue;
+        auto hit = std::find_if(ac->args.begin(), ac->args.end(), [&](const Term& a) { return termEquals(t, a); });
+        if (hit == ac->args.end()) continue;
+        std::vector<Term> nodeArgs;
+        nodeArgs.reserve(ac->args.size() - 1);
+        nodeArgs.insert(nodeArgs.end(), ac->args.begin(), hit);
+        nodeArgs.insert(nodeArgs.end(), hit + 1, ac->args.end());
+        if (!sink(nodeArgs, without(ts, i))) return false;
+    }
+    return true;
+}
+
+}  // namespace provana::matching

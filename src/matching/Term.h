@@ -1,0 +1,221 @@
+// Terms: the first-order form in which every calculation step is judged.
+// A term is an immutable tree of shared nodes with five alternatives, in this
+// order: Const (an unbounded integer), Appl (an operator character applied to
+// arguments in the order written), AC (an associative-commutative operator over
+// a flattened argument list in ascending term order), C (a commutative
+// two-argument operator, arguments in ascending order) and Var (a name).
+// Terms are ordered by alternative in that order, then field by field, so that
+// terms built with the normalising constructors (applyAC, applyACs, applyC,
+// applyCs) are equal trees exactly when they are equal modulo associativity and
+// commutativity. The bare alternatives, apply, var and mkAC build nodes as given.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace provana::matching {
+
+struct TermNode;
+struct Const;
+struct Appl;
+struct AC;
+struct C;
+struct Var;
+
+// A handle on an immutable term node. Copies share the node. A default-made
+// handle holds no node; it serves only as a placeholder and is never a term.
+class Term;
+
+enum class TermKind : unsigned char { Const, Appl, AC, C, Var };
+
+class Term {
+public:
+    Term() = default;
+    Term(Const alt);
+    Term(Appl alt);
+    Term(AC alt);
+    Term(C alt);
+    Term(Var alt);
+
+    explicit operator bool() const { return node_ != nullptr; }
+    TermKind kind() const;
+    const TermNode& node() const { return *node_; }
+    // The alternative when the term is one, else nullptr.
+    template <class Alt>
+    const Alt* get() const;
+    template <class Alt>
+    bool is() const { return get<Alt>() != nullptr; }
+
+    // Field access for the alternatives that have the field.
+    char32_t op() const;                       // Appl, AC, C
+    const std::vector<Term>& args() const;     // Appl, AC
+    const std::string& name() const;           // Var
+    const mpz_class& value() const;            // Const
+
+    // True when both handles hold the very same node.
+    friend bool sameNode(const Term& a, const Term& b) { return a.node_ == b.node_; }
+
+private:
+    std::shared_ptr<const TermNode> node_;
+};
+
+struct Const {
+    mpz_class value;
+};
+struct Appl {
+    char32_t op;
+    std::vector<Term> args;
+};
+struct AC {
+    char32_t op;
+    std::vector<Term> args;
+};
+struct C {
+    char32_t op;
+    Term left;
+    Term right;
+};
+struct Var {
+    std::string name;
+};
+
+struct TermNode {
+    std::variant<Const, Appl, AC, C, Var> alt;
+};
+
+// A pair of terms: (left side, right side) of an equation, or (pattern, term)
+// of a matching problem.
+using Equation = std::pair<Term, Term>;
+
+// ---- equality and order ------------------------------------------------------
+
+// Structural equality: same alternative, equal fields, argument lists element by element.
+bool termEquals(const Term& x, const Term& y);
+// The total order of terms: Const < Appl < AC < C < Var, then the fields left
+// to right; argument lists lexicographically, a proper prefix first.
+std::strong_ordering compareTerm(const Term& x, const Term& y);
+
+inline bool operator==(const Term& x, const Term& y) { return termEquals(x, y); }
+
+struct TermEquality {
+    bool operator()(const Term& x, const Term& y) const { return termEquals(x, y); }
+};
+struct TermOrder {
+    bool operator()(const Term& x, const Term& y) const { return compareTerm(x, y) < 0; }
+};
+inline constexpr TermEquality termEquality{};
+inline constexpr TermOrder termOrder{};
+
+// ---- building ----------------------------------------------------------------
+
+Term var(std::string name);
+Term apply(char32_t op, std::vector<Term> args);
+// The name of a Var term; none for every other term.
+std::optional<std::string> unVar(const Term& t);
+
+// The only element of a one-element list, else the AC node over the list as
+// given (not flattened, not sorted). An empty list is an internal error.
+Term mkAC(char32_t op, std::vector<Term> args);
+// The normal AC node of op over both terms: an AC node of op contributes its
+// arguments, anything else itself; the contributions are merged in ascending order.
+Term applyAC(char32_t op, const Term& x, const Term& y);
+// applyAC folded from the right over a non-empty list; one term gives itself.
+Term applyACs(char32_t op, const std::vector<Term>& ts);
+// The C node of op with the two terms in ascending order.
+Term applyC(char32_t op, const Term& a, const Term& b);
+// applyC over a list of exactly two terms; any other length is an internal error.
+Term applyCs(char32_t op, const std::vector<Term>& ts);
+
+// ---- queries -----------------------------------------------------------------
+
+using VarSet = std::set<std::string, std::less<>>;
+
+// The variables of a term.
+VarSet vars(const Term& t);
+// True when every variable occurrence passes the test (first argument first, stopping at a failure).
+bool allVars(const std::function<bool(const std::string&)>& test, const Term& t);
+// True when every variable of the right side occurs in the left side.
+bool noNewVars(const Equation& e);
+// True when the variable occurs in the term.
+bool varInTerm(std::string_view v, const Term& t);
+
+// The size of the top node: 1 for Const and Var, 4 for C, 2 plus the number of
+// arguments for Appl and AC.
+std::size_t termSize(const Term& t);
+// Larger terms first; equal sizes compare equal whatever the terms.
+std::strong_ordering compareBySize(const Term& x, const Term& y);
+// By the sizes of the left sides (larger first), then of the right sides (smaller first).
+std::strong_ordering compareTermPair(const Equation& x, const Equation& y);
+
+// True for two Const with equal constants, and for two Appl, two AC or two C
+// nodes with equal operators (arguments are not looked at).
+bool headEqual(const Term& p, const Term& t);
+
+// For every element t_i of ts with headEqual(p, t_i), in list order: the
+// alternative (t_i, ts without position i). The sink returns whether to go on;
+// the result is false when the sink stopped the walk.
+using FindOpSink = std::function<bool(const Term& chosen, const std::vector<Term>& rest)>;
+bool findOp(const Term& p, const std::vector<Term>& ts, const FindOpSink& sink);
+
+// For every element of ts that is an AC node of op holding an argument equal to
+// t, in list order: the alternative (that node's arguments without the first
+// one equal to t, ts without that node). Other elements are skipped.
+using FindInACSink = std::function<bool(const std::vector<Term>& nodeArgs, const std::vector<Term>& others)>;
+bool findInAC(char32_t op, const Term& t, const std::vector<Term>& ts, const FindInACSink& sink);
+
+// ---- inline definitions --------------------------------------------------------
+
+inline Term::Term(Const alt) : node_(std::make_shared<const TermNode>(TermNode{std::move(alt)})) {}
+inline Term::Term(Appl alt) : node_(std::make_shared<const TermNode>(TermNode{std::move(alt)})) {}
+inline Term::Term(AC alt) : node_(std::make_shared<const TermNode>(TermNode{std::move(alt)})) {}
+inline Term::Term(C alt) : node_(std::make_shared<const TermNode>(TermNode{std::move(alt)})) {}
+inline Term::Term(Var alt) : node_(std::make_shared<const TermNode>(TermNode{std::move(alt)})) {}
+
+inline TermKind Term::kind() const { return static_cast<TermKind>(node_->alt.index()); }
+
+template <class Alt>
+const Alt* Term::get() const {
+    return std::get_if<Alt>(&node_->alt);
+}
+
+[[noreturn]] void throwWrongAlternative(const char* field);
+
+inline char32_t Term::op() const {
+    switch (node_->alt.index()) {
+        case 1: return std::get_if<Appl>(&node_->alt)->op;
+        case 2: return std::get_if<AC>(&node_->alt)->op;
+        case 3: return std::get_if<C>(&node_->alt)->op;
+        default: throwWrongAlternative("op");
+    }
+}
+
+inline const std::vector<Term>& Term::args() const {
+    switch (node_->alt.index()) {
+        case 1: return std::get_if<Appl>(&node_->alt)->args;
+        case 2: return std::get_if<AC>(&node_->alt)->args;
+        default: throwWrongAlternative("args");
+    }
+}
+
+inline const std::string& Term::name() const {
+    if (auto* v = std::get_if<Var>(&node_->alt)) return v->name;
+    throwWrongAlternative("name");
+}
+
+inline const mpz_class& Term::value() const {
+    if (auto* k = std::get_if<Const>(&node_->alt)) return k->value;
+    throwWrongAlternative("value");
+}
+
+}  // namespace provana::matching

@@ -1,0 +1,259 @@
+#include "matching/Term.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "InternalError.h"
+#include "support/TermBuild.h"
+
+namespace provana::matching {
+namespace {
+
+using namespace testing;
+using ::testing::ElementsAre;
+
+std::string internalErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const InternalError& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+TEST(TermOrder, ComparesByAlternativeThenFields) {
+    struct Case {
+        const char* what;
+        Term x, y;
+        int expected;  // sign of compareTerm(x, y)
+    };
+    const mpz_class huge("123456789012345678901234567890");
+    const std::vector<Case> cases = {
+        {"Const before Appl", k(99), f(U'a', {}), -1},
+        {"Appl before AC", f(U'z', {v("z")}), rawAC(U'a', {k(1), k(2)}), -1},
+        {"AC before C", rawAC(U'z', {v("y"), v("z")}), rawC(U'a', k(1), k(2)), -1},
+        {"C before Var", rawC(U'z', v("y"), v("z")), v("a"), -1},
+        {"constants numerically", k(-5), k(3), -1},
+        {"unbounded constants", Term(Const{huge}), Term(Const{huge + 1}), -1},
+        {"equal constants", Term(Const{huge}), Term(Const{mpz_class("123456789012345678901234567890")}), 0},
+        {"operator decides before arguments", f(U'f', {v("x"), v("y")}), f(U'g', {}), -1},
+        {"proper prefix first", f(U'f', {}), f(U'f', {v("x")}), -1},
+        {"first unequal argument decides", f(U'f', {k(1), v("z")}), f(U'f', {k(2), k(0)}), -1},
+        {"AC argument lists lexicographically", rawAC(AND, {v("a"), v("b")}), rawAC(AND, {v("a"), v("b"), v("c")}), -1},
+        {"C by first, then second argument", rawC(EQ, v("a"), v("z")), rawC(EQ, v("b"), v("a")), -1},
+        {"C second argument", rawC(EQ, v("a"), v("b")), rawC(EQ, v("a"), v("c")), -1},
+        {"C argument order matters", rawC(EQ, v("b"), v("a")), rawC(EQ, v("a"), v("b")), 1},
+        {"names by character code", v("Z"), v("a"), -1},
+        {"name prefix first", v("p"), v("pq"), -1},
+        {"UTF-8 names by code point", v("z"), v("α"), -1},
+        {"operators by code point", f(U'z', {}), f(U'¬', {}), -1},
+        {"equal nested terms", f(NOT, {ac(AND, {v("p"), v("q")})}), f(NOT, {ac(AND, {v("q"), v("p")})}), 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sign = [](std::strong_ordering o) { return o < 0 ? -1 : o > 0 ? 1 : 0; };
+        EXPECT_EQ(sign(compareTerm(c.x, c.y)), c.expected);
+        EXPECT_EQ(sign(compareTerm(c.y, c.x)), -c.expected);
+        EXPECT_EQ(termEquals(c.x, c.y), c.expected == 0);
+        EXPECT_EQ(c.x == c.y, c.expected == 0);
+    }
+}
+
+TEST(TermOrder, SortsACArgumentsConstantsFirstVariablesLast) {
+    // p ∧ (a = b) ∧ f(x) ∧ 7 ∧ (q ∨ r)
+    Term t = ac(AND, {v("p"), c(EQ, v("b"), v("a")), f(U'f', {v("x")}), k(7), ac(OR, {v("r"), v("q")})});
+    EXPECT_EQ(show(t), "∧[7,f(x),∨[q,r],={a,b},p]");
+}
+
+TEST(Normalise, ApplyACMergesContributions) {
+    struct Case {
+        const char* what;
+        char32_t op;
+        Term x, y;
+        std::string expected;
+    };
+    Term a = v("a"), b = v("b"), cc = v("c"), d = v("d");
+    const std::vector<Case> cases = {
+        {"two variables sorted", AND, v("q"), v("p"), "∧[p,q]"},
+        {"constant before variable", PLUS, v("x"), k(1), "+[1,x]"},
+        {"argument merged into a node", AND, rawAC(AND, {a, cc}), b, "∧[a,b,c]"},
+        {"node of another operator is one argument", AND, rawAC(OR, {a, b}), cc, "∧[∨[a,b],c]"},
+        {"repeats remain", AND, a, a, "∧[a,a]"},
+        {"two nodes merged", AND, rawAC(AND, {a, cc}), rawAC(AND, {b, d}), "∧[a,b,c,d]"},
+        {"C node is one argument", AND, rawC(EQ, a, b), a, "∧[={a,b},a]"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(show(applyAC(c.op, c.x, c.y)), c.expected);
+    }
+}
+
+TEST(Normalise, ApplyACDoesNotResortContributions) {
+    // Only the top level is looked at: a stored argument list is taken as it stands.
+    Term unsorted = rawAC(AND, {v("z"), v("a")});
+    EXPECT_EQ(show(applyAC(AND, unsorted, v("m"))), "∧[m,z,a]");
+}
+
+TEST(Normalise, ApplyACsFoldsToOneFlatSortedNode) {
+    Term a = v("a"), b = v("b"), cc = v("c");
+    std::vector<std::vector<Term>> orders = {{a, b, cc}, {cc, b, a}, {b, cc, a}, {cc, a, b}};
+    for (auto& order : orders) EXPECT_EQ(show(applyACs(AND, order)), "∧[a,b,c]");
+    EXPECT_EQ(show(applyACs(AND, {rawAC(AND, {a, cc}), rawAC(OR, {a, b}), rawAC(AND, {b, cc}), k(1)})),
+              "∧[1,∨[a,b],a,b,c,c]");
+    EXPECT_TRUE(sameNode(applyACs(AND, {a}), a));
+    EXPECT_THAT(internalErrorOf([] { applyACs(AND, {}); }), ::testing::HasSubstr("applyACs"));
+}
+
+TEST(Normalise, MkACKeepsTheListAsGiven) {
+    Term a = v("a"), b = v("b");
+    EXPECT_TRUE(sameNode(mkAC(AND, {b}), b));
+    EXPECT_EQ(show(mkAC(AND, {b, a})), "∧[b,a]");
+    EXPECT_EQ(internalErrorOf([] { mkAC(AND, {}); }), "``Impossible'': mkAC []");
+}
+
+TEST(Normalise, ApplyCOrdersBothArguments) {
+    Term a = v("a"), b = v("b");
+    EXPECT_EQ(show(applyC(EQ, b, a)), "={a,b}");
+    EXPECT_EQ(show(applyC(EQ, a, b)), "={a,b}");
+    EXPECT_EQ(show(applyCs(EQ, {b, a})), "={a,b}");
+    EXPECT_NE(rawC(EQ, b, a), rawC(EQ, a, b));
+    EXPECT_EQ(internalErrorOf([&] { applyCs(EQ, {a}); }), "Internal error: applyCs called with 1 arguments");
+    EXPECT_EQ(internalErrorOf([&] { applyCs(EQ, {a, b, a}); }), "Internal error: applyCs called with 3 arguments");
+    EXPECT_EQ(internalErrorOf([&] { applyCs(EQ, {}); }), "Internal error: applyCs called with 0 arguments");
+}
+
+TEST(Sizes, TermSizeMeasuresTheTopNodeOnly) {
+    struct Case {
+        Term t;
+        std::size_t size;
+    };
+    Term big = ac(AND, {v("a"), v("b"), v("c"), v("d")});
+    const std::vector<Case> cases = {
+        {k(5), 1},
+        {v("x"), 1},
+        {f(U'f', {}), 2},
+        {f(U'f', {big, big}), 4},
+        {rawC(EQ, big, big), 4},
+        {ac(AND, {v("a"), v("b"), v("c")}), 5},
+    };
+    for (auto& c : cases) EXPECT_EQ(termSize(c.t), c.size) << show(c.t);
+}
+
+TEST(Sizes, OrdersBySizeLargerFirstAndStably) {
+    EXPECT_EQ(compareBySize(v("a"), k(9)), std::strong_ordering::equal);
+    EXPECT_EQ(compareBySize(f(U'f', {}), v("a")), std::strong_ordering::less);
+    std::vector<Term> ts = {v("z"), f(U'g', {v("x")}), k(1), f(U'f', {}), v("a")};
+    std::stable_sort(ts.begin(), ts.end(), [](auto& x, auto& y) { return compareBySize(x, y) < 0; });
+    EXPECT_EQ(show(ts), "[g(x), f(), z, 1, a]");
+
+    Term l = v("l"), p = v("p");
+    Term pq = ac(AND, {p, v("q")});
+    EXPECT_EQ(compareTermPair({l, p}, {l, pq}), std::strong_ordering::less);
+    EXPECT_EQ(compareTermPair({pq, pq}, {l, p}), std::strong_ordering::less);
+    EXPECT_EQ(compareTermPair({l, p}, {k(1), k(2)}), std::strong_ordering::equal);
+}
+
+TEST(Heads, HeadEqualComparesAlternativeAndOperatorOnly) {
+    struct Case {
+        const char* what;
+        Term p, t;
+        bool expected;
+    };
+    Term x = v("x");
+    const std::vector<Case> cases = {
+        {"equal constants", k(3), k(3), true},
+        {"different constants", k(3), k(4), false},
+        {"Appl argument counts ignored", f(U'f', {x}), f(U'f', {x, x}), true},
+        {"Appl operators differ", f(U'f', {x}), f(U'g', {x}), false},
+        {"AC same operator", ac(AND, {x, v("y")}), ac(AND, {k(1), k(2), k(3)}), true},
+        {"AC operators differ", ac(AND, {x, v("y")}), ac(OR, {x, v("y")}), false},
+        {"C same operator", rawC(EQ, x, v("y")), rawC(EQ, k(1), k(2)), true},
+        {"C with itself", rawC(EQ, x, x), rawC(EQ, x, x), true},
+        {"C operators differ", rawC(EQ, x, v("y")), rawC(U'≠', x, v("y")), false},
+        {"variable with itself", x, x, false},
+        {"different alternatives", f(U'f', {}), ac(U'f', {x, x}), false},
+    };
+    for (auto& c : cases) EXPECT_EQ(headEqual(c.p, c.t), c.expected) << c.what;
+}
+
+using Alternatives = std::vector<std::pair<std::string, std::string>>;
+
+Alternatives allFindOp(const Term& p, const std::vector<Term>& ts) {
+    Alternatives out;
+    findOp(p, ts, [&](const Term& chosen, const std::vector<Term>& rest) {
+        out.emplace_back(show(chosen), show(rest));
+        return true;
+    });
+    return out;
+}
+
+TEST(Heads, FindOpGivesEveryQualifyingPositionInOrder) {
+    Term pat = f(U'f', {v("x")});
+    Term fa = f(U'f', {v("a")}), fb = f(U'f', {v("b")});
+    EXPECT_EQ(allFindOp(pat, {fa, v("v"), fb}),
+              (Alternatives{{"f(a)", "[v, f(b)]"}, {"f(b)", "[f(a), v]"}}));
+    EXPECT_EQ(allFindOp(pat, {fa, fa}), (Alternatives{{"f(a)", "[f(a)]"}, {"f(a)", "[f(a)]"}}));
+    EXPECT_EQ(allFindOp(pat, {}), Alternatives{});
+    EXPECT_EQ(allFindOp(v("x"), {v("x")}), Alternatives{});
+    EXPECT_EQ(allFindOp(rawC(EQ, v("x"), v("y")), {rawC(EQ, v("a"), v("b")), v("c")}),
+              (Alternatives{{"={a,b}", "[c]"}}));
+    int calls = 0;
+    EXPECT_FALSE(findOp(pat, {fa, fb}, [&](auto&, auto&) { return ++calls < 1; }));
+    EXPECT_EQ(calls, 1);
+}
+
+Alternatives allFindInAC(char32_t op, const Term& t, const std::vector<Term>& ts) {
+    Alternatives out;
+    findInAC(op, t, ts, [&](const std::vector<Term>& args, const std::vector<Term>& others) {
+        out.emplace_back(show(args), show(others));
+        return true;
+    });
+    return out;
+}
+
+TEST(Heads, FindInACReachesNodesPastOtherElements) {
+    Term t = v("t"), u = v("u"), w = v("w");
+    Term tu = ac(OR, {t, u}), tw = ac(OR, {t, w});
+    EXPECT_EQ(allFindInAC(OR, t, {k(1), tu}), (Alternatives{{"[u]", "[1]"}}));
+    EXPECT_EQ(allFindInAC(OR, t, {f(U'f', {}), ac(AND, {t, u}), tu}), (Alternatives{{"[u]", "[f(), ∧[t,u]]"}}));
+    EXPECT_EQ(allFindInAC(OR, t, {tu, tw}), (Alternatives{{"[u]", "[∨[t,w]]"}, {"[w]", "[∨[t,u]]"}}));
+    EXPECT_EQ(allFindInAC(OR, t, {ac(OR, {u, w}), tw}), (Alternatives{{"[w]", "[∨[u,w]]"}}));
+    EXPECT_EQ(allFindInAC(OR, t, {ac(OR, {t, t, u})}), (Alternatives{{"[t, u]", "[]"}}));
+}
+
+TEST(Variables, VarsAndOccurrence) {
+    Term t = f(U'f', {ac(AND, {v("q"), v("p")}), rawC(EQ, k(1), v("r")), v("p")});
+    EXPECT_THAT(vars(t), ElementsAre("p", "q", "r"));
+    EXPECT_TRUE(vars(f(U'f', {k(1)})).empty());
+    EXPECT_TRUE(varInTerm("r", t));
+    EXPECT_FALSE(varInTerm("s", t));
+    EXPECT_FALSE(varInTerm("x", k(1)));
+    EXPECT_TRUE(varInTerm("x", v("x")));
+    EXPECT_EQ(unVar(v("x")), std::optional<std::string>("x"));
+    EXPECT_EQ(unVar(k(1)), std::nullopt);
+
+    std::vector<std::string> visited;
+    EXPECT_FALSE(allVars([&](const std::string& n) { visited.push_back(n); return n != "q"; }, t));
+    EXPECT_THAT(visited, ElementsAre("p", "q"));  // stops at the first failure
+
+    Term p = v("p"), pq = ac(AND, {p, v("q")});
+    EXPECT_TRUE(noNewVars({pq, p}));
+    EXPECT_FALSE(noNewVars({p, pq}));
+    EXPECT_TRUE(noNewVars({p, k(1)}));
+}
+
+TEST(Sharing, EqualityShortCutsOnTheSameNode) {
+    Term t = ac(AND, {v("a"), v("b")});
+    Term copy = t;
+    EXPECT_TRUE(sameNode(t, copy));
+    EXPECT_FALSE(sameNode(t, ac(AND, {v("a"), v("b")})));
+    EXPECT_EQ(compareTerm(t, copy), std::strong_ordering::equal);
+    EXPECT_EQ(t.kind(), TermKind::AC);
+    EXPECT_EQ(t.op(), AND);
+    EXPECT_THAT(internalErrorOf([&] { (void)t.name(); }), ::testing::HasSubstr("name"));
+}
+
+}  // namespace
+}  // namespace provana::matching
