@@ -7,6 +7,8 @@
 #include "model/Expr.h"
 #include "model/TeX.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -87,5 +89,21 @@ struct COConverse {
     char32_t converse;
 };
 using CalcOpKind = std::variant<COSym, COConverse>;
+
+// Copies of a goal with one field set (replacing any value it had), the other two kept.
+CalcGoal goalAddNr(std::string nr, CalcGoal goal);
+CalcGoal goalAddName(std::string name, CalcGoal goal);
+CalcGoal goalAddExpr(Expr e, CalcGoal goal);
+// Whether no field of the goal is present.
+bool isNoGoal(const CalcGoal& goal);
+
+// A Calcs item with f applied to its calculations; a Decls item unchanged.
+Item mapCalcs(const std::function<std::vector<Calc>(const std::vector<Calc>&)>& f, const Item& item);
+// The calculations of each Calcs item, in document order (an empty item gives an empty list).
+std::vector<std::vector<Calc>> calcItems(const std::vector<Item>& items);
+
+// The fresh-name supply v1, v2, v3, ...: the name at position n, counted from 1.
+// A consumer keeps the position of its next name, so the supply never runs out.
+std::string freshVars(std::uint64_t n);
 
 }  // namespace provana::model

@@ -1,8 +1,10 @@
-// Operator characters as text: the UTF-8 form of one code point and the
-// hexadecimal form that internal-error messages use.
+// Operator characters as text: the UTF-8 form of one code point, the reading of
+// UTF-8 text back into code points, and the hexadecimal form that
+// internal-error messages use.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace provana::model {
 
@@ -10,5 +12,9 @@ namespace provana::model {
 void appendUtf8(char32_t c, std::string& out);
 // The UTF-8 text of one code point.
 std::string charText(char32_t c);
+// The code points of UTF-8 text; a byte that starts no valid sequence reads as U+FFFD.
+std::u32string codePoints(std::string_view utf8);
+// Appends the code of c in upper-case hexadecimal digits without leading zeros.
+void appendHexDigits(char32_t c, std::string& out);
 
 }  // namespace provana::model

@@ -1,0 +1,430 @@
+#include "model/Print.h"
+
+#include "InternalError.h"
+#include "model/Chars.h"
+
+#include <string_view>
+#include <utility>
+
+namespace provana::model {
+
+namespace {
+
+using Name = std::pair<char32_t, std::string_view>;
+
+template <std::size_t N>
+const std::string_view* lookup(const Name (&names)[N], char32_t c) {
+    for (const auto& entry : names)
+        if (entry.first == c) return &entry.second;
+    return nullptr;
+}
+
+// Report-text words of the internal characters.
+constexpr Name textNames[] = {
+    {U'⁻', "^*"}, {U'↘', "snd"},   {U'↙', "fst"},  {U'⇘', "Ran"}, {U'⇙', "Dom"},
+    {U'⒫', "pos"}, {U'Ⓕ', "false"}, {U'Ⓣ', "true"}, {U'𝔹', "Bool"}, {U'𝕀', "I"},
+};
+
+// What the text operator printer writes for a character with no operands,
+// where that is not the character itself.
+constexpr Name textAlone[] = {
+    {U'↘', "snd"},   {U'↙', "fst"},  {U'⇘', "Ran"},  {U'⇙', "Dom"},   {U'Ⓕ', "false"},
+    {U'Ⓣ', "true"},  {U'𝔹', "Bool"}, {U'𝕀', "I"},    {U'≔', " := "}, {U'⋯', " .. "},
+    {U'•', "• "},    {U'|', " |"},   {U'⒯', "()"},
+};
+
+constexpr Name htmlNames[] = {
+    {U'<', "&lt;"},
+    {U'>', "&gt;"},
+    {U'¬', "&not;"},
+    {U'·', "&sdot;"},
+    {U'×', "&times;"},
+    {U'⁺', "<sup>+</sup>"},
+    {U'⁻', "<sup>*</sup>"},
+    {U'→', "&rarr;"},
+    {U'↘', "snd"},
+    {U'↙', "fst"},
+    {U'⇐', "&lArr;"},
+    {U'⇒', "&rArr;"},
+    {U'⇘', "Ran"},
+    {U'⇙', "Dom"},
+    {U'∈', "&isin;"},
+    {U'∉', "&notin;"},
+    {U'∧', "&and;"},
+    {U'∨', "&or;"},
+    {U'∩', "&cap;"},
+    {U'∪', "&cup;"},
+    {U'≔', " := "},
+    {U'≠', "&ne;"},
+    {U'≡', "&equiv;"},
+    {U'≤', "&le;"},
+    {U'≥', "&ge;"},
+    {U'⊓', "&nbsp;<b>min</b>&nbsp;"},
+    {U'⊔', "&nbsp;<b>max</b>&nbsp;"},
+    {U'⋯', "&nbsp;<b>.</b>&nbsp;<b>.</b>&nbsp;"},
+    {U'⒫', "pos"},
+    {U'Ⓕ', "<i>false</i>"},
+    {U'Ⓣ', "<i>true</i>"},
+    {U'＾', "**"},
+    {U'𝔹', "Bool"},
+};
+
+// What the HTML operator printer writes for a character with no operands,
+// where that is not opHTML of the character.
+constexpr Name htmlAlone[] = {
+    {U'|', " |"},
+    {U'•', "&#8226; "},
+    {U'⒯', "()"},
+};
+
+// Quantifier symbols that a quantification term is headed by (besides ⨃).
+constexpr std::u32string_view quantifierSymbols = U"∀∃∑∏⋂⋃⇊⇈★≣";
+
+void emptyJoin() { throw InternalError("showsCommaSep: empty list"); }
+
+// The two output forms of operator applications. They share every layout and
+// differ in how a character is written and in their failures.
+struct OpMode {
+    bool html;
+    // The character with no operands.
+    void alone(char32_t c, std::string& out) const {
+        if (const auto* s = html ? lookup(htmlAlone, c) : lookup(textAlone, c))
+            out += *s;
+        else
+            symbol(c, out);
+    }
+    // The character before or between its operands.
+    void symbol(char32_t c, std::string& out) const {
+        if (html)
+            opHTML(c, out);
+        else
+            appendUtf8(c, out);
+    }
+    // The character after its operand.
+    void postfix(char32_t c, std::string& out) const {
+        if (html)
+            opHTML(c, out);
+        else
+            opShows(c, out);
+    }
+    [[noreturn]] void tooManyOperands(char32_t c, std::size_t n) const {
+        std::string msg;
+        if (html) {
+            msg = "LogicE.showsOpHTML: undefined for '";
+            appendUtf8(c, msg);
+            msg += "'";
+        } else {
+            msg = "LogicE.showsOp: undefined for character 0x";
+            appendHexDigits(c, msg);
+            msg += ": '";
+            appendUtf8(c, msg);
+            msg += "' with " + std::to_string(n) + " arguments.";
+        }
+        throw InternalError(msg);
+    }
+};
+
+void showsApplication(const Printer& f, const Printer& a, std::string& out) {
+    std::string arg;
+    a(arg);
+    f(out);
+    if (arg.empty() || arg.front() != '(') out += '.';
+    out += arg;
+}
+
+void showsTuple(const Printers& xs, std::string& out) {
+    out += '(';
+    showsCommaSep1(xs, out);
+    out += ')';
+}
+
+// Splits the operands of a quantification node into dummies, range and body.
+Printers dummiesOf(const Printers& xs) { return Printers(xs.begin(), xs.end() - 2); }
+
+void showsOpWith(const OpMode& mode, char32_t c, const Printers& xs, std::string& out) {
+    const std::size_t n = xs.size();
+    switch (c) {
+        case U'⒯':
+            if (n == 0)
+                out += "()";
+            else if (n == 1)
+                xs[0](out);
+            else
+                showsTuple(xs, out);
+            return;
+        case U'.':
+            if (n == 2) return showsApplication(xs[0], xs[1], out);
+            break;
+        case U'≔':
+            if (n == 2) {
+                xs[0](out);
+                out += " := ";
+                xs[1](out);
+                return;
+            }
+            break;
+        case U'¶':
+            if (n == 1) {
+                out += "set(";
+                xs[0](out);
+                out += ')';
+                return;
+            }
+            break;
+        case U'ℙ':
+            if (n == 1) {
+                mode.symbol(c, out);
+                out += ' ';
+                xs[0](out);
+                return;
+            }
+            break;
+        case U'˘':
+        case U'⁺':
+        case U'⁻':
+            if (n == 1) {
+                xs[0](out);
+                mode.postfix(c, out);
+                return;
+            }
+            break;
+        case U'︷':
+            if (n == 1) return xs[0](out);
+            break;
+        case U'⨃':
+            if (n >= 3) {
+                Printer range = xs[n - 2];
+                return showsSetCompr(dummiesOf(xs), range, xs[n - 1], out);
+            }
+            if (!mode.html) throw InternalError("LogicE.showsOp: incomplete set comprehension");
+            break;
+        case U'⇇':
+            if (n >= 3 && n % 2 == 1) {
+                auto parts = std::get<SubstArgs<Printer>>(splitSubstArgs(xs));
+                out += '(';
+                parts.body(out);
+                out += ')';
+                return showsSubst([](std::string& o) { o += " := "; }, parts.variables,
+                                  parts.replacements, out);
+            }
+            if (!mode.html) {
+                auto split = splitSubstArgs(xs);
+                if (const auto* err = std::get_if<std::string>(&split))
+                    throw InternalError("showsOp: Internal error: " + *err);
+                // One operand: a substitution of no variables.
+                emptyJoin();
+            }
+            break;
+        default:
+            break;
+    }
+    if (quantifierSymbols.find(c) != std::u32string_view::npos) {
+        if (n >= 3)
+            return showsQuant([&](std::string& o) { mode.symbol(c, o); }, dummiesOf(xs), xs[n - 2],
+                              xs[n - 1], out);
+        if (!mode.html && (n == 1 || n == 2) && (c == U'∀' || c == U'∃'))
+            throw InternalError(c == U'∀' ? "LogicE.showsOp: incomplete universal quantification"
+                                          : "LogicE.showsOp: incomplete existential quantification");
+    }
+    switch (n) {
+        case 0:
+            mode.alone(c, out);
+            return;
+        case 1:
+            mode.symbol(c, out);
+            xs[0](out);
+            return;
+        case 2:
+            xs[0](out);
+            out += ' ';
+            mode.symbol(c, out);
+            out += ' ';
+            xs[1](out);
+            return;
+        default:
+            mode.tooManyOperands(c, n);
+    }
+}
+
+constexpr OpMode textMode{false};
+constexpr OpMode htmlMode{true};
+
+}  // namespace
+
+void opShows(char32_t c, std::string& out) {
+    if (const auto* s = lookup(textNames, c))
+        out += *s;
+    else
+        appendUtf8(c, out);
+}
+
+void charHex(char32_t c, std::string& out) {
+    out += "0x";
+    appendHexDigits(c, out);
+}
+
+void showsOp(char32_t c, const Printers& operands, std::string& out) {
+    showsOpWith(textMode, c, operands, out);
+}
+
+void showsOpHTML(char32_t c, const Printers& operands, std::string& out) {
+    showsOpWith(htmlMode, c, operands, out);
+}
+
+bool mutual(char32_t, char32_t) { return false; }
+
+void infixOp(char32_t c, std::string& out) {
+    out += ' ';
+    appendUtf8(c, out);
+    out += ' ';
+}
+
+void showsTermHTML1(char32_t c, std::string& out) {
+    out += ' ';
+    opHTML(c, out);
+    out += ' ';
+}
+
+void showsCommaJoin(const Printer& f, const Printer& g, std::string& out) {
+    f(out);
+    out += commaSepText;
+    g(out);
+}
+
+void showsSep1(const Printer& sep, const Printers& items, std::string& out) {
+    if (items.empty()) emptyJoin();
+    items.front()(out);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        sep(out);
+        items[i](out);
+    }
+}
+
+void showsSep(const Printer& sep, const Printers& items, std::string& out) {
+    if (!items.empty()) showsSep1(sep, items, out);
+}
+
+void showsCommaSep1(const Printers& items, std::string& out) {
+    showsSep1([](std::string& o) { o += commaSepText; }, items, out);
+}
+
+void showsCommaSep(const Printers& items, std::string& out) {
+    if (!items.empty()) showsCommaSep1(items, out);
+}
+
+void showsQuant(const Printer& symbol, const Printers& dummies, const Printer& range,
+                const Printer& body, std::string& out) {
+    out += '(';
+    symbol(out);
+    out += ' ';
+    showsCommaSep1(dummies, out);
+    out += " |";
+    range(out);
+    out += "• ";
+    body(out);
+    out += ')';
+}
+
+void showsSetCompr(const Printers& dummies, const Printer& range, const std::optional<Printer>& term,
+                   std::string& out) {
+    out += '{';
+    showsCommaSep1(dummies, out);
+    out += " |";
+    range(out);
+    if (term) {
+        out += "• ";
+        (*term)(out);
+    }
+    out += '}';
+}
+
+void showsSubst(const Printer& middle, const Printers& xs, const Printers& ys, std::string& out) {
+    out += '[';
+    showsCommaSep1(xs, out);
+    middle(out);
+    showsCommaSep1(ys, out);
+    out += ']';
+}
+
+void showsVar(std::string_view name, std::string& out) { out += name; }
+
+void spaced(const Printer& x, std::string& out) {
+    out += ' ';
+    x(out);
+    out += ' ';
+}
+
+void showsSpace(std::string& out) { out += ' '; }
+
+void unicodeEntity(char32_t c, std::string& out) {
+    out += "&#";
+    out += std::to_string(static_cast<std::uint32_t>(c));
+    out += ';';
+}
+
+void opHTML(char32_t c, std::string& out) {
+    if (const auto* s = lookup(htmlNames, c))
+        out += *s;
+    else if (c <= U'~')
+        out += static_cast<char>(c);
+    else
+        unicodeEntity(c, out);
+}
+
+void showsTextHTML(std::string_view text, std::string& out) {
+    for (char32_t c : codePoints(text)) opHTML(c, out);
+}
+
+void showsItemsHTML_f(std::string_view text, std::string& out) {
+    bool inMarkup = false;
+    for (char ch : text) {
+        if (inMarkup) {
+            out += ch;
+            if (ch == '>') inMarkup = false;
+        } else if (ch == '\n') {
+            out += "\n<br/>\n";
+        } else if (ch == ' ') {
+            out += "&nbsp;";
+        } else {
+            out += ch;
+            if (ch == '<') inMarkup = true;
+        }
+    }
+}
+
+void wrapItemHtml(const Printer& p, std::string& out) {
+    std::string text;
+    p(text);
+    showsItemsHTML_f(text, out);
+}
+
+void htmlDashSeparator(std::string_view remark, std::string& out) {
+    out += " &nbsp; &mdash; &nbsp; ";
+    showsTextHTML(remark, out);
+}
+
+void showsConst(const mpz_class& n, std::string& out) { out += n.get_str(); }
+
+void showsConstList(const std::vector<mpz_class>& ns, std::string& out) {
+    out += '[';
+    for (std::size_t i = 0; i < ns.size(); ++i) {
+        if (i > 0) out += ',';
+        showsConst(ns[i], out);
+    }
+    out += ']';
+}
+
+void showsOccurs(const Printer& vars, const Printer& exprs, std::string& out) {
+    out += "occurs(‘";
+    vars(out);
+    out += "’, ‘";
+    exprs(out);
+    out += "’)";
+}
+
+void showsNotOccurs(const Printer& vars, const Printer& exprs, std::string& out) {
+    out += "¬";
+    showsOccurs(vars, exprs, out);
+}
+
+}  // namespace provana::model

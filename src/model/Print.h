@@ -1,0 +1,123 @@
+// Printing of operator characters and operator applications, as text for the
+// terminal and as HTML for the page, with the small layout printers they share
+// and the escaping of report text for the page. A printer appends its text to
+// the string it is given; an operator printer receives the printers of its
+// already rendered operands, in order, and decides where they stand.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace provana::model {
+
+using Printer = std::function<void(std::string&)>;
+using Printers = std::vector<Printer>;
+
+// --- characters as text ---
+
+// One character of report text: internal characters as words (Ⓣ "true",
+// 𝔹 "Bool", ⁻ "^*", ...), every other character as itself.
+void opShows(char32_t c, std::string& out);
+// "0x" and the code of c in upper-case hexadecimal without leading zeros.
+void charHex(char32_t c, std::string& out);
+
+// --- operator applications ---
+
+// The text operator printer: the character with its operands' texts, with the
+// special forms of application, tuples, postfix operators, quantifications,
+// set comprehensions and substitutions. Shapes it has no form for stop the
+// program.
+void showsOp(char32_t c, const Printers& operands, std::string& out);
+// The HTML twin of showsOp, writing characters through opHTML.
+void showsOpHTML(char32_t c, const Printers& operands, std::string& out);
+// Whether two operators of one level chain without parentheses: never.
+bool mutual(char32_t op, char32_t parent);
+// A blank, the character itself, a blank.
+void infixOp(char32_t c, std::string& out);
+// A blank, the HTML form of the character, a blank.
+void showsTermHTML1(char32_t c, std::string& out);
+
+// The parts of a substitution's operand list [x1..xn, e1..en, body]: the body,
+// then the replacements and the variables, both in reverse order (en..e1, xn..x1).
+template <class T>
+struct SubstArgs {
+    T body;
+    std::vector<T> replacements;
+    std::vector<T> variables;
+};
+// Splits a substitution's operand list, or gives an error text for a list that
+// is empty or whose elements before the body do not pair up.
+template <class T>
+std::variant<std::string, SubstArgs<T>> splitSubstArgs(const std::vector<T>& args) {
+    if (args.empty()) return std::string("splitSubstArgs: no term");
+    const std::size_t m = args.size() - 1;
+    if (m % 2 != 0) return std::string("splitSubstArgs: substitution does not match up!");
+    SubstArgs<T> r{args.back(), {}, {}};
+    // The reversed remainder is en..e1, xn..x1.
+    for (std::size_t i = m; i > m / 2; --i) r.replacements.push_back(args[i - 1]);
+    for (std::size_t i = m / 2; i > 0; --i) r.variables.push_back(args[i - 1]);
+    return r;
+}
+
+// --- layout ---
+
+inline constexpr std::string_view commaSepText = ", ";
+// The items joined by ", "; nothing for no items.
+void showsCommaSep(const Printers& items, std::string& out);
+// The same for a list that must not be empty; an empty list stops the program.
+void showsCommaSep1(const Printers& items, std::string& out);
+// The joining step: f, ", ", g.
+void showsCommaJoin(const Printer& f, const Printer& g, std::string& out);
+// The items with the separator's text between neighbours; nothing for no items.
+void showsSep(const Printer& sep, const Printers& items, std::string& out);
+// The same for a list that must not be empty.
+void showsSep1(const Printer& sep, const Printers& items, std::string& out);
+// "(" q " " d1, ..., dk " |" r "• " b ")".
+void showsQuant(const Printer& symbol, const Printers& dummies, const Printer& range,
+                const Printer& body, std::string& out);
+// "{" d1, ..., dk " |" r ["• " t] "}".
+void showsSetCompr(const Printers& dummies, const Printer& range, const std::optional<Printer>& term,
+                   std::string& out);
+// "[" xs m ys "]".
+void showsSubst(const Printer& middle, const Printers& xs, const Printers& ys, std::string& out);
+void showsVar(std::string_view name, std::string& out);
+void spaced(const Printer& x, std::string& out);
+void showsSpace(std::string& out);
+
+// --- HTML ---
+
+// The HTML form of one character: an entity, word or markup for the system's
+// operators and constants, "&lt;" and "&gt;", the character itself up to '~',
+// and a decimal character reference above.
+void opHTML(char32_t c, std::string& out);
+// The decimal character reference of any character.
+void unicodeEntity(char32_t c, std::string& out);
+// Every character of UTF-8 text through opHTML; the form in which names and
+// other document text reach the page.
+void showsTextHTML(std::string_view text, std::string& out);
+// Report text made fit for the page body: outside markup every blank becomes
+// "&nbsp;" and every line feed "\n<br/>\n"; markup is copied untouched.
+void showsItemsHTML_f(std::string_view text, std::string& out);
+// The escaped text of a printer.
+void wrapItemHtml(const Printer& p, std::string& out);
+// A dash between no-break spaces, then the remark through opHTML.
+void htmlDashSeparator(std::string_view remark, std::string& out);
+
+// --- constants and provisos ---
+
+// An integer constant of a term in decimal, "-" in front when negative.
+void showsConst(const mpz_class& n, std::string& out);
+// "[" the constants separated by "," "]".
+void showsConstList(const std::vector<mpz_class>& ns, std::string& out);
+// "occurs(‘" vs "’, ‘" es "’)".
+void showsOccurs(const Printer& vars, const Printer& exprs, std::string& out);
+// "¬" and showsOccurs.
+void showsNotOccurs(const Printer& vars, const Printer& exprs, std::string& out);
+
+}  // namespace provana::model
