@@ -1,26 +1,10 @@
 #include "TermBuild.h"
 
+#include "Printers.h"
+
 namespace provana::matching::testing {
 
 namespace {
-
-void putChar(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
 
 void put(std::string& out, const Term& t) {
     if (!t) {
@@ -32,7 +16,7 @@ void put(std::string& out, const Term& t) {
         case TermKind::Var: out += t.name(); return;
         case TermKind::C: {
             auto& n = *t.get<C>();
-            putChar(out, n.op);
+            appendUtf8(out, n.op);
             out += "{";
             put(out, n.left);
             out += ",";
@@ -41,7 +25,7 @@ void put(std::string& out, const Term& t) {
             return;
         }
         default: {
-            putChar(out, t.op());
+            appendUtf8(out, t.op());
             out += t.kind() == TermKind::AC ? "[" : "(";
             bool first = true;
             for (auto& a : t.args()) {

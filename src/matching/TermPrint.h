@@ -1,0 +1,53 @@
+// Term printers. showsPrecTerm writes a term with the fewest parentheses that
+// the operator precedences allow; how leaves, applications and infix operators
+// look, the precedences, their order and when an operand of equal precedence
+// may stand without parentheses are all parameters. showsTerm writes the fixed,
+// fully bracketed layout of internal error texts from a printer for each kind
+// of leaf. A printer appends its text to the string it is given.
+#pragma once
+
+#include <compare>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "matching/Term.h"
+
+namespace provana::matching {
+
+using Shows = std::function<void(std::string& out)>;
+using ShowsVar = std::function<void(std::string& out, const std::string& name)>;
+using ShowsConst = std::function<void(std::string& out, const mpz_class& value)>;
+using ShowsOp = std::function<void(std::string& out, char32_t op)>;
+// The text of an Appl node from its operator and its arguments' printers, in order.
+using ShowsAppl = std::function<void(std::string& out, char32_t op, const std::vector<Shows>& args)>;
+using PrecOrder = std::function<std::strong_ordering(int context, int prec)>;
+// Called with the node's operator and the enclosing operator; true lets an
+// operand of equal precedence stand without parentheses.
+using ChainTest = std::function<bool(char32_t op, char32_t enclosing)>;
+using PrecOf = std::function<int(char32_t op)>;
+
+// The printers of the three kinds of leaf, for internal error texts.
+struct LeafPrinters {
+    ShowsVar var;
+    ShowsOp op;
+    ShowsConst constant;
+};
+
+// Appends t printed within the given enclosing operator (none at the top) and
+// context precedence. A node whose operator's precedence is below the context,
+// or equal to it without an enclosing operator that passes the chaining test,
+// is put in parentheses; an AC node prints as one flat chain with the infix
+// text between neighbours.
+void showsPrecTerm(const PrecOrder& precOrder, const ShowsVar& showVar, const ShowsConst& showConst,
+                   const ShowsAppl& showAppl, const ShowsOp& showInfix, const ChainTest& chains,
+                   const PrecOf& prec, std::optional<char32_t> enclosing, int context, const Term& t,
+                   std::string& out);
+
+// Appends t in the fully bracketed layout: an application of one argument as
+// the operator directly before it, of two as "(a op b)", of three or more as
+// "op(a, b, c)"; AC and C nodes as "(a op b op c)".
+void showsTerm(const LeafPrinters& printers, const Term& t, std::string& out);
+
+}  // namespace provana::matching
