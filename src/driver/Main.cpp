@@ -1,7 +1,213 @@
 #include "driver/Main.h"
 
+#include "InternalError.h"
+#include "LargeStack.h"
+#include "checker/CheckCalcs.h"
+#include "driver/Version.h"
+#include "parser/Document.h"
+#include "render/Items.h"
+#include "text/TextIO.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
 namespace provana::driver {
 
-int main(int, char**) { return 0; }
+namespace {
+
+// The file name as it may stand in the page title: &, < and > as references.
+void showsEscapedTitle(std::string_view text, std::string& out) {
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+}
+
+// Writes a prompt, flushes, and reads the answer; end of input is a failure.
+std::string ask(const Terminal& terminal, std::string_view prompt) {
+    terminal.write(prompt);
+    terminal.flush();
+    std::optional<std::string> line = terminal.readLine();
+    if (!line) throw text::IOError("standard input: cannot read a line: end of file");
+    return *line;
+}
+
+// The part of the name the program was started under after its last "/".
+std::string baseName(const char* started) {
+    if (started == nullptr || *started == '\0') return std::string(programName);
+    const char* slash = std::strrchr(started, '/');
+    return slash ? slash + 1 : started;
+}
+
+// A name as the system takes it: UTF-8 text in the locale's encoding, or
+// unchanged where it has no such form.
+std::string systemName(const std::string& name, const std::string& encoding) {
+    return text::fromUtf8(name, encoding).value_or(name);
+}
+
+// A name the system gave, as UTF-8 text, or unchanged where it does not decode.
+std::string userName(const std::string& name, const std::string& encoding) {
+    return text::toUtf8(name, encoding).value_or(name);
+}
+
+Services realServices(const std::string& encoding) {
+    Services s;
+    s.readFile = [encoding](const std::string& fileName) {
+        return text::readTextFile(systemName(fileName, encoding), fileName, encoding);
+    };
+    s.readDocument = parser::readDocument;
+    s.checkItems = checker::checkItems;
+    s.showsItems = render::showsItems;
+    s.showsItemsHTML = render::showsItemsHTML;
+    s.itemsSummaryP = render::itemsSummaryP;
+    // The page declares UTF-8 and is written in UTF-8 whatever the locale.
+    s.writePage = [encoding](const std::string& pageName, std::string_view page) {
+        text::writeFile(systemName(pageName, encoding), pageName, page);
+    };
+    return s;
+}
+
+Terminal realTerminal(const std::string& encoding) {
+    Terminal t;
+    t.write = text::writeStdout;
+    t.flush = text::flushStdout;
+    t.readLine = [encoding] { return text::readLine(stdin, "standard input", encoding); };
+    t.currentDirectory = [encoding] {
+        std::string buffer(4096, '\0');
+        while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+            if (errno != ERANGE) {
+                throw text::IOError(std::string("current directory: cannot read: ") + std::strerror(errno));
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+        buffer.resize(std::strlen(buffer.c_str()));
+        return userName(buffer, encoding);
+    };
+    return t;
+}
+
+// Ends the program after an uncaught failure: what standard output holds is
+// flushed, the message goes to standard error.
+int failure(const std::string& program, const std::string& message) {
+    try {
+        text::flushStdout();
+    } catch (...) {
+        // The message below matters more than output that cannot be written.
+    }
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+    std::fflush(stderr);
+    return 1;
+}
+
+}  // namespace
+
+std::string htmlPage(const std::string& fileName, std::string_view body) {
+    std::string page;
+    page += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n";
+    page += "<html>\n";
+    page += "<head><title>";
+    page += version;
+    page += " output for ";
+    showsEscapedTitle(fileName, page);
+    page += "</title>\n";
+    page += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/>\n";
+    page += "</head>\n";
+    page += "<body style=\"line-height:130%\" bgcolor=\"#FFFFFF\">\n";
+    page += body;
+    page += "\n</body>\n";
+    page += "</html>\n";
+    return page;
+}
+
+void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Services& services,
+               const Terminal& terminal) {
+    const std::string id(programId(opts));
+    const std::u32string document = services.readFile(fileName);
+    auto parsed = services.readDocument(document, fileName);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        terminal.write(id + ": syntax error: " + *error + "\n");
+        return;
+    }
+    const auto& items = std::get<std::vector<model::Item>>(parsed);
+
+    terminal.write(id + ": " + fileName + ": No syntax errors.\n");
+    terminal.write(id + ": Now checking...\n\n");
+    const std::vector<model::Item> checked = services.checkItems(items);
+
+    if (!opts.opt_quiet) {
+        std::string report;
+        services.showsItems(opts, checked, report);
+        report += '\n';
+        terminal.write(report);
+    }
+
+    std::string body;
+    services.showsItemsHTML(opts, checked, body);
+    const std::string pageName = fileName + ".html";
+    services.writePage(pageName, htmlPage(fileName, body));
+
+    terminal.write("\n" + id + ": Finished checking " + fileName + "\n");
+    terminal.write(services.itemsSummaryP(opts, checked));
+    terminal.write(id + ": Wrote " + pageName + "\n");
+}
+
+void recheckLoop(const ProvanaOpts& opts, const std::string& fileName, const Services& services,
+                 const Terminal& terminal) {
+    for (;;) {
+        checkFile(opts, fileName, services, terminal);
+        terminal.write(std::string(version) + " done.\n");
+        const std::string answer = ask(terminal, "Do you want to re-check `" + fileName + "'? [Ny] ");
+        if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) return;
+    }
+}
+
+void run(const std::vector<std::string>& args, const Services& services, const Terminal& terminal) {
+    const auto [opts, files] = getOpts(defaultOptions, args);
+    if (!files.empty()) {
+        checkFile(opts, files.front(), services, terminal);
+        return;
+    }
+    terminal.write(std::string(version) + " running in " + terminal.currentDirectory() + "\n");
+    const std::string fileName = ask(terminal, "Argument file name (press return to exit): ");
+    if (fileName.empty()) return;
+    recheckLoop(opts, fileName, services, terminal);
+}
+
+int main(int argc, char** argv) {
+    const std::string program = baseName(argc > 0 ? argv[0] : nullptr);
+    std::setlocale(LC_ALL, "");
+    // A closed pipe on standard output shows as a failed write, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        const std::string encoding = text::inputEncoding(text::localeCodeset());
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i) args.push_back(userName(argv[i], encoding));
+        const Services services = realServices(encoding);
+        const Terminal terminal = realTerminal(encoding);
+        runOnLargeStack([&] { run(args, services, terminal); });
+        text::flushStdout();
+        return 0;
+    } catch (const text::BrokenPipe&) {
+        return 0;
+    } catch (const text::IOError& e) {
+        return failure(program, e.what());
+    } catch (const InternalError& e) {
+        return failure(program, e.what());
+    } catch (const std::bad_alloc&) {
+        return failure(program, "out of memory");
+    } catch (const std::exception& e) {
+        return failure(program, e.what());
+    }
+}
 
 }  // namespace provana::driver
