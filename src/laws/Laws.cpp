@@ -1,0 +1,49 @@
+#include "laws/Laws.h"
+
+#include <algorithm>
+#include <map>
+
+namespace provana::laws {
+
+const std::vector<model::Law>& laws() {
+    static const std::vector<model::Law> all = [] {
+        std::vector<model::Law> joined;
+        for (const auto* table : {&propLaws(), &substLaws(), &quantLaws(), &quantLawsP(), &predLaws(),
+                                  &predLawsP(), &setLaws(), &relLaws(), &integerLaws()}) {
+            joined.insert(joined.end(), table->begin(), table->end());
+        }
+        return joined;
+    }();
+    return all;
+}
+
+namespace {
+
+// Every number text of the collection with the positions in `laws` of the laws
+// that carry it, in ascending order.
+const std::map<std::string, std::vector<std::size_t>, std::less<>>& numberIndex() {
+    static const std::map<std::string, std::vector<std::size_t>, std::less<>> index = [] {
+        std::map<std::string, std::vector<std::size_t>, std::less<>> m;
+        const auto& all = laws();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (const std::string& number : all[i].numbers) m[number].push_back(i);
+        }
+        return m;
+    }();
+    return index;
+}
+
+}  // namespace
+
+std::vector<model::Law> lawsNumbered(std::string_view number) {
+    std::vector<model::Law> selected;
+    const auto& index = numberIndex();
+    auto it = index.find(number);
+    if (it == index.end()) return selected;
+    const auto& all = laws();
+    selected.reserve(it->second.size());
+    for (std::size_t i : it->second) selected.push_back(all[i]);
+    return selected;
+}
+
+}  // namespace provana::laws

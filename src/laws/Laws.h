@@ -1,0 +1,35 @@
+// The built-in law collection: the numbered, named laws against which every
+// step of a calculation is justified. Nine constant tables, each in its fixed
+// order, joined into `laws` (424 laws); `lawsP` pairs every law with its term.
+// Every table is built once, on first use, from rows written in the sources of
+// this folder; nothing is parsed at run time, and nothing changes a law after
+// it is built.
+#pragma once
+
+#include "model/Law.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace provana::laws {
+
+// The nine tables, in the order in which `laws` joins them.
+const std::vector<model::Law>& propLaws();     // 105 laws, positions 0 to 104
+const std::vector<model::Law>& substLaws();    // 11 laws, positions 105 to 115
+const std::vector<model::Law>& quantLaws();    // 5 laws, positions 116 to 120
+const std::vector<model::Law>& quantLawsP();   // 32 laws, positions 121 to 152
+const std::vector<model::Law>& predLaws();     // 41 laws, positions 153 to 193
+const std::vector<model::Law>& predLawsP();    // 10 laws, positions 194 to 203
+const std::vector<model::Law>& setLaws();      // 89 laws, positions 204 to 292
+const std::vector<model::Law>& relLaws();      // 45 laws, positions 293 to 337
+const std::vector<model::Law>& integerLaws();  // 86 laws, positions 338 to 423
+
+// The nine tables joined in the order above; nothing is sorted, merged or removed.
+const std::vector<model::Law>& laws();
+
+// The laws that carry the given number text (with its parentheses, compared as
+// a whole text), in `laws` order; empty when no law carries it.
+std::vector<model::Law> lawsNumbered(std::string_view number);
+
+}  // namespace provana::laws
