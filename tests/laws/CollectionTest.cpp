@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,192 @@ TEST(LawCollection, JoinsTheNineTablesInOrder) {
             EXPECT_EQ(all[row.first + i].formula, row.laws[i].formula) << "index " << i;
         }
     }
+}
+
+
+std::string formulaText(const model::Law& law) {
+    std::string text;
+    showsLawFormula(law.formula, text);
+    return text;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// A law stated for the generic quantifier ⋆ is followed by its copies for
+// particular quantifiers: the same formula over that quantifier, the generic
+// law's first number, then its last number with the quantifier's operator put
+// before the closing parenthesis, and the generic law's name.
+TEST(LawCollection, QuantifierCopiesFollowTheirGenericLaw) {
+    struct Copy {
+        const std::vector<model::Law>& table;
+        std::size_t generic, copy;
+        const char* quantifier;
+        const char* op;
+        const char* name;  // null: the generic law's name
+    };
+    const auto& q = quantLaws();
+    const auto& p = quantLawsP();
+    const Copy copies[] = {
+        {q, 2, 3, "∀", "∧", nullptr},  {q, 2, 4, "∃", "∨", nullptr},
+        {p, 1, 3, "∀", "∧", nullptr},  {p, 1, 4, "∃", "∨", nullptr},  {p, 1, 5, "∑", "+", nullptr},
+        {p, 1, 6, "∏", "·", nullptr},  {p, 1, 7, "⋂", "∩", nullptr},  {p, 1, 8, "⋃", "∪", nullptr},
+        {p, 1, 9, "⇊", "↓", nullptr},  {p, 1, 10, "⇈", "↑", nullptr}, {p, 1, 11, "⨃", "⊍", nullptr},
+        {p, 1, 12, "≣", "≡", nullptr},
+        {p, 13, 14, "∀", "∧", "Interchange of dummies for ∀"},
+        {p, 13, 15, "∃", "∨", "Interchange of dummies for ∃"},
+        {p, 16, 17, "∀", "∧", nullptr}, {p, 16, 18, "∃", "∨", nullptr},
+        {p, 19, 20, "∀", "∧", nullptr}, {p, 19, 21, "∃", "∨", nullptr},
+        {p, 22, 23, "∀", "∧", nullptr}, {p, 22, 24, "∃", "∨", nullptr},
+        {p, 25, 26, "∀", "∧", nullptr}, {p, 25, 27, "∃", "∨", nullptr},
+        {p, 28, 29, "∀", "∧", nullptr}, {p, 28, 30, "∃", "∨", nullptr},
+    };
+    for (const Copy& c : copies) {
+        const model::Law& generic = c.table[c.generic];
+        const model::Law& copy = c.table[c.copy];
+        SCOPED_TRACE(generic.numbers.back() + " for " + c.quantifier);
+        EXPECT_EQ(formulaText(copy), replaceAll(formulaText(generic), "⋆", c.quantifier));
+        std::string suffixed = generic.numbers.back();
+        suffixed.insert(suffixed.size() - 1, c.op);
+        EXPECT_EQ(copy.numbers, (std::vector<std::string>{generic.numbers.front(), suffixed}));
+        EXPECT_EQ(copy.names, c.name ? std::vector<std::string>{c.name} : generic.names);
+    }
+}
+
+// The positions in `laws` of the laws that a citation of the number selects.
+std::vector<std::size_t> selectedPositions(const std::string& number) {
+    std::vector<std::size_t> positions;
+    const auto& all = laws();
+    for (const model::Law& law : lawsNumbered(number)) {
+        std::size_t i = 0;
+        while (i < all.size() && all[i].formula != law.formula) ++i;
+        positions.push_back(i);
+    }
+    return positions;
+}
+
+struct NumberCase {
+    std::string number;
+    std::vector<std::size_t> positions;
+};
+
+// The numbers that several laws share select all of them, in collection order,
+// across tables where two tables share a number.
+TEST(LawLookup, SharedNumbersSelectEveryCarrier) {
+    const std::vector<NumberCase> cases = {
+        {"(3.43)", {39, 40}},
+        {"(3.44)", {41, 42, 43, 44}},
+        {"(3.44a)", {41, 42}},
+        {"(3.44b)", {43, 44}},
+        {"(3.47)", {47, 48, 49, 50}},
+        {"(3.47a)", {47, 48}},
+        {"(3.47b)", {49, 50}},
+        {"(3.59)", {60, 61}},
+        {"(3.75)", {77, 78}},
+        {"(3.76)", {79, 80, 81, 82, 83}},
+        {"(3.82)", {91, 92, 93}},
+        {"(3.84)", {106, 107, 108}},
+        {"(3.85)", {109, 110}},
+        {"(3.86)", {111, 112}},
+        {"(8.15)", {116, 161, 162}},
+        {"(8.18)", {117, 163, 164}},
+        {"(8.20.1)", {118, 119, 120}},
+        {"(8.14)", {122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133}},
+        {"(8.19)", {134, 135, 136, 194, 195}},
+        {"(8.19∧)", {135, 194}},
+        {"(8.19∨)", {136, 195}},
+        {"(8.20)", {137, 138, 139, 140, 141, 142, 143, 144, 145}},
+        {"(8.21)", {146, 147, 148}},
+        {"(8.21p)", {149, 150, 151}},
+        {"(8.13)", {153, 154, 155, 156, 157, 158, 159, 160}},
+        {"(9.3)", {166, 167, 168}},
+        {"(9.4)", {169, 170, 171, 172}},
+        {"(9.12)", {177, 178}},
+        {"(9.18)", {181, 182, 183}},
+        {"(9.19)", {184, 185}},
+        {"(9.21)", {187, 200}},
+        {"(9.27)", {191, 192}},
+        {"(9.7)", {198, 199}},
+        {"(11.2e)", {204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223}},
+        {"(11.2f)", {225, 226}},
+        {"(11.17)", {238, 239, 323, 324}},
+        {"(11.20)", {240, 325}},
+        {"(11.21)", {241, 326}},
+        {"(11.22)", {242, 243, 327}},
+        {"(11.70)", {282, 283, 284}},
+        {"(14.4p)", {296, 297}},
+        {"(14.6)", {301, 302, 303, 304}},
+        {"(14.8)", {306, 307}},
+        {"(14.9)", {308, 309}},
+        {"(14.10)", {310, 311}},
+        {"(14.11)", {312, 313}},
+        {"(11.17r)", {323, 324}},
+        {"(14.19)", {329, 330, 331, 332, 333}},
+        {"(14.22i)", {336, 337}},
+        {"(15.1)", {339, 340}},
+        {"(15.2)", {341, 342}},
+        {"(15.3)", {343, 344}},
+        {"(15.4)", {345, 346}},
+        {"(15.5)", {347, 348}},
+        {"(15.6)", {349, 350}},
+        {"(15.7)", {351, 352}},
+        {"(15.7a)", {351, 352}},
+        {"(15.8)", {353, 354}},
+        {"(15.10)", {356, 357}},
+        {"(15.41)", {392, 393, 394, 395, 396, 397, 398, 399}},
+        {"(15.42)", {401, 402, 403, 404}},
+        {"(15.43)", {405, 406, 407, 408}},
+        {"(15.45)", {414, 415}},
+        {"(15.45a)", {414, 415}},
+        {"(15.46)", {416, 417}},
+        {"(15.46a)", {416, 417}},
+        {"(15.53)", {418, 419}},
+    };
+    for (const NumberCase& c : cases) EXPECT_EQ(selectedPositions(c.number), c.positions) << c.number;
+
+    // These are all the shared numbers: every other number selects exactly one law.
+    std::map<std::string, int> carriers;
+    for (const model::Law& law : laws()) {
+        for (const std::string& number : law.numbers) ++carriers[number];
+    }
+    std::size_t shared = 0;
+    for (const auto& [number, count] : carriers) shared += count > 1;
+    EXPECT_EQ(shared, cases.size());
+    EXPECT_EQ(carriers.size(), 434u);
+}
+
+// A number matches as a whole text with its parentheses, never by a prefix,
+// and numbers that no law carries select nothing.
+TEST(LawLookup, ComparesWholeNumberTexts) {
+    const std::vector<NumberCase> cases = {
+        {"(3.2)", {6}},
+        {"(3.44aN)", {42}},
+        {"(3.59N)", {61}},
+        {"(6.3.A)", {98}},
+        {"(8.13∧)", {153}},
+        {"(8.14∧)", {124}},
+        {"(8.20m)", {140}},
+        {"(9.2)", {165}},
+        {"(9.12a)", {178}},
+        {"(9.7v)", {199}},
+        {"(15.24)", {371}},
+        {"(15.41.1)", {400}},
+        {"(15.44)", {409}},
+        {"(14.16R)", {317}},
+        {"(14.16r)", {318}},
+        {"(15.201.6)", {423}},
+        {"(15.34)", {}},
+        {"(15.201.1)", {}},
+        {"(3.4", {}},
+        {"3.2", {}},
+        {"(3.2) ", {}},
+        {"", {}},
+    };
+    for (const NumberCase& c : cases) EXPECT_EQ(selectedPositions(c.number), c.positions) << c.number;
 }
 
 }  // namespace
