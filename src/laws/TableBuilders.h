@@ -5,8 +5,13 @@
 // Used only by the table sources of this folder.
 #pragma once
 
+#include "InternalError.h"
+#include "model/Builders.h"
+#include "model/Chars.h"
 #include "model/Expr.h"
 #include "model/Law.h"
+
+#include <array>
 
 #include <initializer_list>
 #include <optional>
@@ -39,9 +44,33 @@ inline std::vector<model::Dummy> dummies(std::initializer_list<Dummy> ds) {
 
 inline Expr var(const char* name) { return model::mkVar(name); }
 inline Expr lit(long value) { return model::mkIntLit(mpz_class(value)); }
-inline Expr un(char32_t op, Expr operand) { return model::mkUn(op, std::move(operand)); }
-inline Expr bin(Expr left, char32_t op, Expr right) { return model::mkBin(op, std::move(left), std::move(right)); }
-inline Expr varArgs(char32_t op, std::vector<Expr> args) { return model::mkVarArgs(op, std::move(args)); }
+
+// (op e) through the model's builder of the unary operator op.
+inline Expr un(char32_t op, const Expr& operand) {
+    struct Row {
+        char32_t op;
+        Expr (*build)(const Expr&);
+    };
+    static constexpr std::array<Row, 6> builders{{{U'¬', model::lnot},
+                                                  {U'#', model::setSize},
+                                                  {U'∼', model::setCompl},
+                                                  {U'ℙ', model::power},
+                                                  {U'˘', model::relConv},
+                                                  {U'₋', model::preMinus}}};
+    for (const Row& row : builders) {
+        if (row.op == op) return row.build(operand);
+    }
+    throw InternalError("laws: no unary builder for " + model::charText(op));
+}
+
+// (l op r) through the model's builder of the binary operator op.
+inline Expr bin(const Expr& left, char32_t op, const Expr& right) { return model::binary(op, left, right); }
+
+// op⟨a, b, ...⟩; the only such operator of the laws is the tuple ⒯.
+inline Expr varArgs(char32_t op, const std::vector<Expr>& args) {
+    if (op != U'⒯') throw InternalError("laws: no list builder for " + model::charText(op));
+    return model::tuple(args);
+}
 inline Expr subst(Expr body, std::vector<std::string> vars, std::vector<Expr> replacements) {
     return model::mkSubst(std::move(body), std::move(vars), std::move(replacements));
 }
