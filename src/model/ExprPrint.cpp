@@ -1,0 +1,252 @@
+#include "model/ExprPrint.h"
+
+#include "InternalError.h"
+#include "model/Operators.h"
+#include "model/Terms.h"
+
+namespace provana::model {
+
+namespace {
+
+struct Renderer {
+    const ExprEmitters& em;
+
+    bool needsParens(char32_t c, std::optional<char32_t> parent, int k) const {
+        const int p = em.prec(c);
+        if (k < p) return false;
+        if (k > p) return true;
+        if (!parent) return false;
+        if (isAC(c) && c == *parent) return false;
+        return !em.mutual(c, *parent);
+    }
+
+    Printer operand(const Expr& e, std::optional<char32_t> parent, int k) const {
+        return [this, &e, parent, k](std::string& o) { render(parent, k, e, o); };
+    }
+
+    void applied(char32_t c, const Printers& operands, std::optional<char32_t> parent, int k,
+                 std::string& out) const {
+        const bool parens = needsParens(c, parent, k);
+        if (parens) out += '(';
+        em.op(c, operands, out);
+        if (parens) out += ')';
+    }
+
+    void alone(char32_t c, std::string& out) const { em.op(c, {}, out); }
+
+    void chain(const ConjChain& c, std::optional<char32_t> parent, int k, std::string& out) const {
+        if (c.links.empty()) throw InternalError("Internal error: showsPrecExpr: unexpected empty ConjChain");
+        const char32_t r1 = c.links.front().first;
+        const int p = em.prec(r1);
+        // Link i prints its relation between the operand before it and the rest of the chain.
+        std::function<void(std::size_t, std::string&)> link = [&](std::size_t i, std::string& o) {
+            const Expr& before = i == 0 ? c.first : c.links[i - 1].second;
+            Printer rest = i + 1 == c.links.size()
+                               ? operand(c.links[i].second, r1, p)
+                               : Printer([&link, i](std::string& o2) { link(i + 1, o2); });
+            em.op(c.links[i].first, {operand(before, r1, p), rest}, o);
+        };
+        const bool parens = needsParens(r1, parent, k);
+        if (parens) out += '(';
+        link(0, out);
+        if (parens) out += ')';
+    }
+
+    void boundVars(const std::vector<Dummy>& dummies, std::string& out) const {
+        out += ' ';
+        Printers groups;
+        for (DeclGroup& g : splitDecl(dummies))
+            groups.push_back([this, g = std::move(g)](std::string& o) {
+                Printers names;
+                for (const std::string& n : g.first) names.push_back([this, &n](std::string& o2) { em.ident(n, o2); });
+                showsCommaSep1(names, o);
+                if (g.second) {
+                    o += " : ";
+                    render(U':', em.prec(U':'), *g.second, o);
+                }
+            });
+        showsSep1([](std::string& o) { o += "; "; }, groups, out);
+    }
+
+    void rangeAndBody(const std::optional<Expr>& range, const std::optional<Expr>& body, std::string& out) const {
+        alone(U'|', out);
+        if (range) {
+            out += ' ';
+            render(std::nullopt, 0, *range, out);
+            out += ' ';
+        }
+        if (body) {
+            alone(U'•', out);
+            render(std::nullopt, 0, *body, out);
+        }
+    }
+
+    Printers topLevel(const std::vector<Expr>& es) const {
+        Printers ps;
+        ps.reserve(es.size());
+        for (const Expr& e : es) ps.push_back(operand(e, std::nullopt, 0));
+        return ps;
+    }
+
+    void render(std::optional<char32_t> parent, int k, const Expr& e, std::string& out) const {
+        switch (e->alt.index()) {
+            case 0: em.ident(as<Var>(e)->name, out); return;
+            case 1: out += as<IntLit>(e)->value.get_str(); return;
+            case 2: alone(as<Const>(e)->constant, out); return;
+            case 3: {
+                const Un& u = *as<Un>(e);
+                const int p = em.prec(u.op);
+                return applied(u.op, {operand(u.operand, u.op, p)}, parent, k, out);
+            }
+            case 4: {
+                const Bin& b = *as<Bin>(e);
+                const int p = em.prec(b.op);
+                return applied(b.op, {operand(b.left, b.op, p), operand(b.right, b.op, p)}, parent, k, out);
+            }
+            case 5: {
+                const VarArgs& v = *as<VarArgs>(e);
+                const int p = em.prec(v.op);
+                Printers ps;
+                for (const Expr& a : v.args) ps.push_back(operand(a, v.op, p));
+                return applied(v.op, ps, parent, k, out);
+            }
+            case 6: {
+                const TypeAnn& t = *as<TypeAnn>(e);
+                const int p = em.prec(U':');
+                return applied(U':', {operand(t.expr, U':', p), operand(t.type, U':', p)}, parent, k, out);
+            }
+            case 7: return chain(*as<ConjChain>(e), parent, k, out);
+            case 8: {
+                const Subst& s = *as<Subst>(e);
+                render(U'⇇', em.prec(U'⇇'), s.body, out);
+                out += '[';
+                Printers vars;
+                for (const std::string& v : s.vars) vars.push_back([this, &v](std::string& o) { em.ident(v, o); });
+                showsCommaSep1(vars, out);
+                alone(U'≔', out);
+                showsCommaSep1(topLevel(s.replacements), out);
+                out += ']';
+                return;
+            }
+            case 9: {
+                const Quant& q = *as<Quant>(e);
+                out += '(';
+                alone(q.quantifier, out);
+                boundVars(q.dummies, out);
+                rangeAndBody(q.range, q.body, out);
+                out += " )";
+                return;
+            }
+            case 10: {
+                out += '{';
+                showsCommaSep(topLevel(as<SetEnum>(e)->elements), out);
+                out += '}';
+                return;
+            }
+            default: {
+                const SetCompr& s = *as<SetCompr>(e);
+                out += '{';
+                boundVars(s.dummies, out);
+                rangeAndBody(s.range, s.term, out);
+                out += '}';
+                return;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+const ExprEmitters& textEmitters() {
+    static const ExprEmitters em{
+        [](const std::string& n, std::string& o) { o += n; },
+        showsOp,
+        mutual,
+        opPrec,
+    };
+    return em;
+}
+
+const ExprEmitters& htmlEmitters() {
+    static const ExprEmitters em{
+        [](const std::string& n, std::string& o) { showsTextHTML(n, o); },
+        showsOpHTML,
+        mutual,
+        opPrec,
+    };
+    return em;
+}
+
+void showsPrecExpr(const ExprEmitters& emitters, std::optional<char32_t> parent, int k, const Expr& e,
+                   std::string& out) {
+    Renderer{emitters}.render(parent, k, e, out);
+}
+
+std::string showExpr(const Expr& e) {
+    std::string s;
+    showsExprText(0, e, s);
+    return s;
+}
+
+void showsExprText(int k, const Expr& e, std::string& out) { showsPrecExpr(textEmitters(), std::nullopt, k, e, out); }
+
+void showsExprHTML(const Expr& e, std::string& out) { showsPrecExpr(htmlEmitters(), std::nullopt, 0, e, out); }
+
+void showExprList(const std::vector<Expr>& es, std::string& out) {
+    out += '[';
+    for (std::size_t i = 0; i < es.size(); ++i) {
+        if (i > 0) out += ',';
+        showsExprText(0, es[i], out);
+    }
+    out += ']';
+}
+
+bool sameDeclType(const Dummy& a, const Dummy& b) {
+    if (!a.second && !b.second) return true;
+    if (a.second && b.second) return sameTerm(toTerm(*a.second), toTerm(*b.second));
+    return false;
+}
+
+DeclGroup joinDeclGroup(const std::vector<Dummy>& group) {
+    if (group.empty()) throw InternalError("splitDecl: impossible!");
+    DeclGroup g{{}, group.front().second};
+    for (const Dummy& d : group) g.first.push_back(d.first);
+    return g;
+}
+
+std::vector<DeclGroup> splitDecl(const std::vector<Dummy>& dummies) {
+    std::vector<DeclGroup> groups;
+    std::size_t i = 0;
+    while (i < dummies.size()) {
+        std::size_t j = i + 1;
+        while (j < dummies.size() && sameDeclType(dummies[i], dummies[j])) ++j;
+        groups.push_back(joinDeclGroup(std::vector<Dummy>(dummies.begin() + i, dummies.begin() + j)));
+        i = j;
+    }
+    return groups;
+}
+
+void showsPrecNotOccurs(int, const NotOccurs& proviso, std::string& out) {
+    Printers vars, exprs;
+    for (const std::string& v : proviso.notOccVars) vars.push_back([&v](std::string& o) { o += v; });
+    for (const Expr& e : proviso.notOccExprs) exprs.push_back([&e](std::string& o) { showsExprText(0, e, o); });
+    showsNotOccurs([&](std::string& o) { showsCommaSep1(vars, o); }, [&](std::string& o) { showsCommaSep1(exprs, o); },
+                   out);
+}
+
+std::string showNotOccurs(const NotOccurs& proviso) {
+    std::string s;
+    showsPrecNotOccurs(0, proviso, s);
+    return s;
+}
+
+void showNotOccursList(const std::vector<NotOccurs>& provisos, std::string& out) {
+    out += '[';
+    for (std::size_t i = 0; i < provisos.size(); ++i) {
+        if (i > 0) out += ',';
+        showsPrecNotOccurs(0, provisos[i], out);
+    }
+    out += ']';
+}
+
+}  // namespace provana::model

@@ -1,0 +1,61 @@
+// The one renderer of expressions, for the text report, the HTML page, the
+// checker's texts and law listings. It lays out every alternative and decides
+// the parentheses; how names and operators are written comes from the
+// emitters it is given, so the text and HTML forms differ only there. Also the
+// grouping of bound variables by declared type and the text of provisos.
+#pragma once
+
+#include "model/Calc.h"
+#include "model/Expr.h"
+#include "model/Print.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace provana::model {
+
+// The four fixed parameters of a rendering, in this order: how a variable name
+// is written, how an operator is written with its operands' printers, whether
+// an operand of equal precedence chains with its parent, and the precedence.
+struct ExprEmitters {
+    std::function<void(const std::string& name, std::string& out)> ident;
+    std::function<void(char32_t op, const Printers& operands, std::string& out)> op;
+    std::function<bool(char32_t op, char32_t parent)> mutual;
+    std::function<int(char32_t op)> prec;
+};
+
+// Plain names, showsOp, mutual, opPrec.
+const ExprEmitters& textEmitters();
+// Names through opHTML, showsOpHTML, mutual, opPrec.
+const ExprEmitters& htmlEmitters();
+
+// Appends e as an operand of parent (none at the top) at context precedence k.
+void showsPrecExpr(const ExprEmitters& emitters, std::optional<char32_t> parent, int k, const Expr& e,
+                   std::string& out);
+// The text form at the top.
+std::string showExpr(const Expr& e);
+// The text form at context precedence k.
+void showsExprText(int k, const Expr& e, std::string& out);
+// The HTML form at the top, with every name and operator written for the page.
+void showsExprHTML(const Expr& e, std::string& out);
+// "[" the text forms "," "]".
+void showExprList(const std::vector<Expr>& es, std::string& out);
+
+// Consecutive bound variables with the same declared type: names and the type.
+using DeclGroup = std::pair<std::vector<std::string>, std::optional<Expr>>;
+std::vector<DeclGroup> splitDecl(const std::vector<Dummy>& dummies);
+// Both untyped, or both typed with types of equal terms.
+bool sameDeclType(const Dummy& a, const Dummy& b);
+// The names of the group and the type of its first member; an empty group stops the program.
+DeclGroup joinDeclGroup(const std::vector<Dummy>& group);
+
+// ¬occurs(‘x, y’, ‘P, Q’); the context precedence has no effect.
+void showsPrecNotOccurs(int k, const NotOccurs& proviso, std::string& out);
+std::string showNotOccurs(const NotOccurs& proviso);
+// "[" the provisos "," "]".
+void showNotOccursList(const std::vector<NotOccurs>& provisos, std::string& out);
+
+}  // namespace provana::model

@@ -1,0 +1,238 @@
+#include "model/Terms.h"
+
+#include "InternalError.h"
+#include "matching/TermPrint.h"
+#include "model/Builders.h"
+#include "model/Chars.h"
+#include "model/Operators.h"
+#include "model/Print.h"
+
+#include <algorithm>
+
+namespace provana::model {
+
+namespace {
+
+Term dummiesTerm(const std::vector<Dummy>& dummies) {
+    if (dummies.empty()) throw InternalError("toTerm: quantification without bound variables");
+    Term t = matching::var(dummies.back().first);
+    for (std::size_t i = dummies.size() - 1; i > 0; --i)
+        t = matching::applyAC(U'∾', matching::var(dummies[i - 1].first), t);
+    return t;
+}
+
+Term quantTerm(char32_t q, const std::vector<Dummy>& dummies, const std::optional<Expr>& range,
+               const Term& body) {
+    const char32_t head = binToQuant(q).value_or(q);
+    Term r = range ? toTerm(*range) : toTerm(trueOp());
+    return matching::apply(head, {dummiesTerm(dummies), std::move(r), body});
+}
+
+}  // namespace
+
+Term binTerm(char32_t op, const Term& left, const Term& right) {
+    if (isAC(op)) return matching::applyAC(op, left, right);
+    if (op == U'=') return matching::applyC(op, left, right);
+    return matching::apply(op, {left, right});
+}
+
+bool sameTerm(const Term& a, const Term& b) { return matching::termEquals(a, b); }
+
+Term toTerm(const Expr& e) {
+    switch (e->alt.index()) {
+        case 0: return matching::var(as<Var>(e)->name);
+        case 1: return Term(matching::Const{as<IntLit>(e)->value});
+        case 2: return matching::apply(as<Const>(e)->constant, {});
+        case 3: {
+            const Un& u = *as<Un>(e);
+            return matching::apply(u.op, {toTerm(u.operand)});
+        }
+        case 4: {
+            const Bin& b = *as<Bin>(e);
+            return binTerm(b.op, toTerm(b.left), toTerm(b.right));
+        }
+        case 5: {
+            const VarArgs& v = *as<VarArgs>(e);
+            std::vector<Term> args;
+            args.reserve(v.args.size());
+            for (const Expr& a : v.args) args.push_back(toTerm(a));
+            return matching::apply(v.op, std::move(args));
+        }
+        case 6: return toTerm(as<TypeAnn>(e)->expr);
+        case 7: {
+            const ConjChain& c = *as<ConjChain>(e);
+            if (c.links.empty()) throw InternalError("toTerm: internal error: empty ConjChain!");
+            std::vector<Term> operands;
+            operands.reserve(c.links.size() + 1);
+            operands.push_back(toTerm(c.first));
+            for (const auto& link : c.links) operands.push_back(toTerm(link.second));
+            const std::size_t n = c.links.size();
+            Term t = binTerm(c.links[n - 1].first, operands[n - 1], operands[n]);
+            for (std::size_t i = n - 1; i > 0; --i)
+                t = binTerm(U'∧', binTerm(c.links[i - 1].first, operands[i - 1], operands[i]), t);
+            return t;
+        }
+        case 8: {
+            const Subst& s = *as<Subst>(e);
+            std::vector<Term> args;
+            args.reserve(s.vars.size() + s.replacements.size() + 1);
+            for (const std::string& v : s.vars) args.push_back(matching::var(v));
+            for (const Expr& r : s.replacements) args.push_back(toTerm(r));
+            args.push_back(toTerm(s.body));
+            return matching::apply(U'⇇', std::move(args));
+        }
+        case 9: {
+            const Quant& q = *as<Quant>(e);
+            return quantTerm(q.quantifier, q.dummies, q.range, toTerm(q.body));
+        }
+        case 10: {
+            const SetEnum& s = *as<SetEnum>(e);
+            if (s.elements.empty()) return matching::apply(U'∅', {});
+            const std::size_t n = s.elements.size();
+            Term t = matching::apply(U'︷', {toTerm(s.elements[n - 1])});
+            for (std::size_t i = n - 1; i > 0; --i)
+                t = binTerm(U'⊍', matching::apply(U'︷', {toTerm(s.elements[i - 1])}), t);
+            return t;
+        }
+        default: {
+            const SetCompr& s = *as<SetCompr>(e);
+            Term element;
+            if (s.term) {
+                element = toTerm(*s.term);
+            } else {
+                std::vector<Expr> names;
+                names.reserve(s.dummies.size());
+                for (const Dummy& d : s.dummies) names.push_back(mkVar(d.first));
+                element = toTerm(tuple(names));
+            }
+            return quantTerm(U'⨃', s.dummies, s.range, matching::apply(U'︷', {element}));
+        }
+    }
+}
+
+std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos) {
+    std::vector<NotOccursAC> result;
+    for (const NotOccurs& p : provisos)
+        for (const std::string& v : p.notOccVars)
+            for (const Expr& e : p.notOccExprs) {
+                Term t = toTerm(e);
+                if (result.empty() || !sameTerm(result.back().term, t)) {
+                    result.push_back({{v}, std::move(t)});
+                } else {
+                    auto& vars = result.back().vars;
+                    if (std::find(vars.begin(), vars.end(), v) == vars.end()) vars.push_back(v);
+                }
+            }
+    return result;
+}
+
+void showStringDict(const std::string& name, std::string& out) {
+    out += '"';
+    for (char32_t c : codePoints(name)) {
+        if (c == U'"' || c == U'\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c > U'~') {
+            out += '\\';
+            out += std::to_string(static_cast<std::uint32_t>(c));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+namespace {
+
+// The standard character literal: 'c', or a backslash and the decimal code above '~'.
+void showCharLiteral(char32_t c, std::string& out) {
+    out += '\'';
+    if (c > U'~') {
+        out += '\\';
+        out += std::to_string(static_cast<std::uint32_t>(c));
+    } else {
+        if (c == U'\'' || c == U'\\') out += '\\';
+        out += static_cast<char>(c);
+    }
+    out += '\'';
+}
+
+const matching::LeafPrinters& plainLeaves() {
+    static const matching::LeafPrinters p{
+        [](std::string& o, const std::string& n) { showStringDict(n, o); },
+        [](std::string& o, char32_t c) { showCharLiteral(c, o); },
+        [](std::string& o, const mpz_class& k) { showsConst(k, o); },
+    };
+    return p;
+}
+
+void unVarListInto(const Term& t, std::vector<std::string>& names) {
+    if (const auto* v = t.get<matching::Var>()) {
+        names.push_back(v->name);
+        return;
+    }
+    if (const auto* ac = t.get<matching::AC>(); ac && ac->op == U'∾') {
+        for (const Term& a : ac->args) unVarListInto(a, names);
+        return;
+    }
+    std::string msg(unVarListErrorText);
+    showsTermPlain(t, msg);
+    msg += '!';
+    throw InternalError(msg);
+}
+
+void showsTermWith(bool html, int context, const Term& t, std::string& out) {
+    matching::showsPrecTerm(
+        [](int a, int b) { return a <=> b; },
+        [html](std::string& o, const std::string& n) {
+            if (html)
+                showsTextHTML(n, o);
+            else
+                o += n;
+        },
+        [](std::string& o, const mpz_class& k) { showsConst(k, o); },
+        [html](std::string& o, char32_t c, const std::vector<matching::Shows>& args) {
+            if (html)
+                showsOpHTML(c, args, o);
+            else
+                showsOp(c, args, o);
+        },
+        [html](std::string& o, char32_t c) {
+            if (html)
+                showsTermHTML1(c, o);
+            else
+                infixOp(c, o);
+        },
+        mutual, opPrec, std::nullopt, context, t, out);
+}
+
+}  // namespace
+
+void showsTermPlain(const Term& t, std::string& out) { matching::showsTerm(plainLeaves(), t, out); }
+
+std::vector<std::string> unVarList(const Term& t) {
+    std::vector<std::string> names;
+    unVarListInto(t, names);
+    return names;
+}
+
+void showsTermText(int context, const Term& t, std::string& out) { showsTermWith(false, context, t, out); }
+
+std::string showTermText(const Term& t) {
+    std::string s;
+    showsTermText(0, t, s);
+    return s;
+}
+
+void showTermList(const std::vector<Term>& ts, std::string& out) {
+    out += '[';
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        if (i > 0) out += ',';
+        showsTermText(0, ts[i], out);
+    }
+    out += ']';
+}
+
+void showsTermHTML(const Term& t, std::string& out) { showsTermWith(true, 0, t, out); }
+
+}  // namespace provana::model

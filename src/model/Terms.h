@@ -1,0 +1,58 @@
+// The bridge from expressions to terms: every formula is compared, matched and
+// rewritten as a term in normal form, where the arguments of associative-
+// commutative operators are flattened and sorted and the two sides of = are
+// sorted. Also the term form of not-occurs provisos, the reading of variable
+// lists back from terms, and the text and HTML printing of terms.
+#pragma once
+
+#include "matching/Term.h"
+#include "model/Calc.h"
+#include "model/Expr.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace provana::model {
+
+using matching::Term;
+
+// A proviso in term form: none of the names occurs free in the term.
+struct NotOccursAC {
+    std::vector<std::string> vars;
+    Term term;
+};
+
+// The term of an expression. Quantifications become the quantifier symbol over
+// [dummies, range, body], the dummies joined by ∾; substitutions become ⇇ over
+// the variables, the replacements and the body; set enumerations join
+// singletons (︷) with ⊍; set comprehensions become ⨃ quantifications.
+Term toTerm(const Expr& e);
+// The one place where a binary operator application becomes a term: an AC node
+// for the associative-commutative operators, a sorted C node for =, else an Appl.
+Term binTerm(char32_t op, const Term& left, const Term& right);
+// Structural equality of terms.
+bool sameTerm(const Term& a, const Term& b);
+// The provisos in term form: adjacent (variable, expression) pairs with equal
+// terms are joined into one proviso.
+std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos);
+
+// The names of a variable-list term (a Var, or a ∾ node of Vars); any other
+// term stops the program.
+std::vector<std::string> unVarList(const Term& t);
+// A name between double quotes in string-literal notation (characters above
+// '~' as a backslash and their decimal code).
+void showStringDict(const std::string& name, std::string& out);
+// The fully bracketed form of a term for internal-error texts.
+void showsTermPlain(const Term& t, std::string& out);
+
+// The text of a term with the fewest parentheses, at a context precedence.
+void showsTermText(int context, const Term& t, std::string& out);
+// The whole text of a term (context 0).
+std::string showTermText(const Term& t);
+// "[" the terms "," "]".
+void showTermList(const std::vector<Term>& ts, std::string& out);
+// The HTML form of a term; variable names go through opHTML.
+void showsTermHTML(const Term& t, std::string& out);
+
+}  // namespace provana::model

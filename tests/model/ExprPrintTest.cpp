@@ -1,0 +1,117 @@
+#include "model/ExprPrint.h"
+#include "support/Exprs.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace provana::model {
+namespace {
+
+using namespace testing;
+
+const Expr p = v("p"), q = v("q"), r = v("r"), a = v("a"), b = v("b"), c = v("c"), x = v("x"),
+           y = v("y"), f = v("f"), P = v("P"), Q = v("Q"), R = v("R"), E = v("E");
+
+TEST(ShowExpr, ParenthesesAndLayoutOfEveryAlternative) {
+    const std::vector<std::pair<Expr, std::string>> table = {
+        {bin(U'≡', bin(U'≡', p, q), r), "p ≡ q ≡ r"},
+        {bin(U'≡', p, bin(U'≡', q, r)), "p ≡ q ≡ r"},
+        {bin(U'⇒', p, bin(U'⇒', q, r)), "p ⇒ (q ⇒ r)"},
+        {bin(U'⇒', bin(U'⇒', p, q), r), "(p ⇒ q) ⇒ r"},
+        {bin(U'≡', p, bin(U'≢', q, r)), "p ≡ (q ≢ r)"},
+        {bin(U'-', bin(U'-', a, b), c), "(a - b) - c"},
+        {bin(U'∧', bin(U'∨', p, q), r), "(p ∨ q) ∧ r"},
+        {bin(U'≡', bin(U'∧', p, q), r), "p ∧ q ≡ r"},
+        {lnot(lnot(p)), "¬(¬p)"},
+        {lnot(bin(U'∧', p, q)), "¬(p ∧ q)"},
+        {bin(U'.', f, x), "f.x"},
+        {bin(U'.', f, bin(U'+', a, b)), "f(a + b)"},
+        {pair(a, bin(U'+', a, b)), "(a, (a + b))"},
+        {pair(pair(a, b), c), "(((a, b)), c)"},
+        {bin(U'+', x, num(-3)), "x + -3"},
+        {mkIntLit(mpz_class("-123456789012345678901234567890")), "-123456789012345678901234567890"},
+        {mkSubst(bin(U'∧', p, q), {"p"}, {r}), "(p ∧ q)[p := r]"},
+        {mkSubst(P, {"x", "y"}, {a, b}), "P[x, y := a, b]"},
+        {mkSetEnum({}), "{}"},
+        {mkSetEnum({a, bin(U'+', a, b)}), "{a, a + b}"},
+        {mkConjChain(a, {{U'<', b}, {U'≤', c}}), "a < b ≤ c"},
+        {mkConjChain(bin(U'=', a, b), {{U'<', c}}), "(a = b) < c"},
+        {mkTypeAnn(E, v("T")), "E : T"},
+        {trueOp(), "true"},
+        {relConv(R), "R˘"},
+        {quant(U'∀', {dummy("x")}, bin(U'<', x, y), bin(U'=', x, x)), "(∀ x | x < y • x = x )"},
+        {quant(U'∀', {dummy("x")}, std::nullopt, P), "(∀ x |• P )"},
+        {quant(U'∀', {dummy("x", integer()), dummy("y", integer()), dummy("b", boolOp())}, std::nullopt, P),
+         "(∀ x, y : ℤ; b : Bool |• P )"},
+        {quant(U'∀', {dummy("x", bin(U'×', integer(), integer()))}, std::nullopt, P), "(∀ x : (ℤ × ℤ) |• P )"},
+        {quant(U'∑', {dummy("i")}, R, E), "(∑ i | R • E )"},
+        {mkSetCompr({dummy("x")}, R, E), "{ x | R • E}"},
+        {mkSetCompr({dummy("x")}, R, std::nullopt), "{ x | R }"},
+        {mkSetCompr({dummy("x")}, std::nullopt, E), "{ x |• E}"},
+        {bin(U'∧', P, quant(U'∀', {dummy("x")}, std::nullopt, Q)), "P ∧ (∀ x |• Q )"},
+        {lnot(mkSetEnum({a})), "¬{a}"},
+    };
+    for (const auto& [e, expected] : table) EXPECT_EQ(showExpr(e), expected);
+}
+
+TEST(ShowExpr, ContextPrecedenceAndLists) {
+    EXPECT_EQ(printed([&](std::string& o) { showsExprText(4, bin(U'∧', a, b), o); }), "(a ∧ b)");
+    EXPECT_EQ(printed([&](std::string& o) { showsExprText(3, bin(U'∧', a, b), o); }), "a ∧ b");
+    EXPECT_EQ(printed([&](std::string& o) { showExprList({}, o); }), "[]");
+    EXPECT_EQ(printed([&](std::string& o) { showExprList({a, bin(U'∧', b, c)}, o); }), "[a,b ∧ c]");
+}
+
+TEST(ShowExpr, UnprintableExpressionsStop) {
+    EXPECT_EQ(internalErrorOf([&] { showExpr(mkConjChain(a, {})); }),
+              "Internal error: showsPrecExpr: unexpected empty ConjChain");
+    EXPECT_EQ(internalErrorOf([&] { showExpr(bin(U'^', a, b)); }),
+              "LogicE.opPrec: undefined for character 0x5E: '^'");
+    EXPECT_EQ(internalErrorOf([&] { showExpr(mkVarArgs(U'+', {a, b, c})); }),
+              "LogicE.showsOp: undefined for character 0x2B: '+' with 3 arguments.");
+    EXPECT_NE(internalErrorOf([&] { showExpr(mkSubst(P, {}, {})); }), "<no error>");
+    EXPECT_NE(internalErrorOf([&] { showExpr(quant(U'∀', {}, std::nullopt, P)); }), "<no error>");
+}
+
+std::string html(const Expr& e) {
+    return printed([&](std::string& o) { showsExprHTML(e, o); });
+}
+
+TEST(ShowExprHTML, SameLayoutWithHtmlOperatorsAndEscapedNames) {
+    EXPECT_EQ(html(bin(U'≡', bin(U'∧', p, q), r)), "p &and; q &equiv; r");
+    EXPECT_EQ(html(quant(U'∀', {dummy("x")}, bin(U'<', x, y), P)), "(&#8704; x | x &lt; y &#8226; P )");
+    EXPECT_EQ(html(mkVarArgs(U'⒯', {a})), "a");
+    // Document text never becomes markup in the page.
+    EXPECT_EQ(html(bin(U'∧', v("<b>"), v("x′"))), "&lt;b&gt; &and; x&#8242;");
+    EXPECT_EQ(html(mkSubst(P, {"<i>"}, {a})), "P[&lt;i&gt; := a]");
+    EXPECT_EQ(html(quant(U'∃', {dummy("<u>")}, std::nullopt, P)), "(&#8707; &lt;u&gt; |&#8226; P )");
+}
+
+TEST(SplitDecl, GroupsAdjacentEqualTypes) {
+    const auto groups = splitDecl({dummy("x", integer()), dummy("y", integer()), dummy("z"), dummy("w", integer())});
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].first, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(groups[1].first, (std::vector<std::string>{"z"}));
+    EXPECT_FALSE(groups[1].second);
+    EXPECT_EQ(groups[2].first, (std::vector<std::string>{"w"}));
+    EXPECT_TRUE(splitDecl({}).empty());
+
+    const Expr A = v("A"), B = v("B");
+    EXPECT_TRUE(sameDeclType(dummy("x", bin(U'∪', A, B)), dummy("y", bin(U'∪', B, A))));
+    EXPECT_FALSE(sameDeclType(dummy("x", integer()), dummy("y")));
+    EXPECT_TRUE(sameDeclType(dummy("x"), dummy("y")));
+    EXPECT_EQ(internalErrorOf([] { joinDeclGroup({}); }), "splitDecl: impossible!");
+}
+
+TEST(NotOccursText, VariablesAndExpressionsInQuotes) {
+    const NotOccurs two{{"x", "y"}, {P, bin(U'∧', Q, R)}};
+    EXPECT_EQ(showNotOccurs(two), "¬occurs(‘x, y’, ‘P, Q ∧ R’)");
+    EXPECT_EQ(showNotOccurs({{"x"}, {bin(U'⇒', P, Q)}}), "¬occurs(‘x’, ‘P ⇒ Q’)");
+    EXPECT_EQ(printed([&](std::string& o) { showsPrecNotOccurs(14, two, o); }), showNotOccurs(two));
+    EXPECT_EQ(printed([](std::string& o) { showNotOccursList({}, o); }), "[]");
+    EXPECT_EQ(printed([&](std::string& o) { showNotOccursList({{{"x"}, {P}}, {{"y"}, {Q}}}, o); }),
+              "[¬occurs(‘x’, ‘P’),¬occurs(‘y’, ‘Q’)]");
+    EXPECT_NE(internalErrorOf([&] { showNotOccurs({{}, {P}}); }), "<no error>");
+}
+
+}  // namespace
+}  // namespace provana::model

@@ -1,0 +1,157 @@
+#include "model/Terms.h"
+#include "support/Exprs.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace provana::model {
+namespace {
+
+using namespace testing;
+namespace m = matching;
+
+const Expr p = v("p"), q = v("q"), r = v("r"), a = v("a"), b = v("b"), c = v("c"), x = v("x"),
+           y = v("y"), P = v("P"), R = v("R"), S = v("S");
+
+Term tv(const std::string& n) { return m::var(n); }
+Term tk(long n) { return Term(m::Const{n}); }
+Term tapp(char32_t op, std::vector<Term> args) { return m::apply(op, std::move(args)); }
+Term tac(char32_t op, std::vector<Term> args) { return Term(m::AC{op, std::move(args)}); }
+Term tc(char32_t op, Term l, Term r) { return Term(m::C{op, std::move(l), std::move(r)}); }
+
+TEST(ToTerm, NormalFormOfOperators) {
+    EXPECT_EQ(toTerm(bin(U'∧', x, y)), toTerm(bin(U'∧', y, x)));
+    EXPECT_EQ(toTerm(bin(U'∧', bin(U'∧', p, q), r)), tac(U'∧', {tv("p"), tv("q"), tv("r")}));
+    EXPECT_EQ(toTerm(bin(U'∧', p, bin(U'∧', q, r))), tac(U'∧', {tv("p"), tv("q"), tv("r")}));
+    EXPECT_EQ(toTerm(bin(U'=', y, x)), tc(U'=', tv("x"), tv("y")));
+    EXPECT_NE(toTerm(bin(U'⇒', x, y)), toTerm(bin(U'⇒', y, x)));
+    EXPECT_EQ(toTerm(bin(U'≡', p, p)), tac(U'≡', {tv("p"), tv("p")}));
+    EXPECT_EQ(toTerm(trueOp()), tapp(U'Ⓣ', {}));
+    EXPECT_EQ(toTerm(num(5)), tk(5));
+    EXPECT_TRUE(m::compareTerm(toTerm(num(2)), toTerm(num(10))) < 0);
+    const mpz_class big("98765432109876543210987654321");
+    EXPECT_EQ(toTerm(mkIntLit(big)).value(), big);
+    EXPECT_EQ(toTerm(mkTypeAnn(x, integer())), tv("x"));
+    EXPECT_EQ(toTerm(lnot(p)), tapp(U'¬', {tv("p")}));
+    EXPECT_EQ(toTerm(pair(a, b)), tapp(U'⒯', {tv("a"), tv("b")}));
+}
+
+TEST(ToTerm, BinTermOrdersAndFlattens) {
+    EXPECT_EQ(binTerm(U'≡', tv("p"), tac(U'≡', {tv("q"), tv("r")})), tac(U'≡', {tv("p"), tv("q"), tv("r")}));
+    EXPECT_EQ(binTerm(U'=', tv("x"), tk(1)), tc(U'=', tk(1), tv("x")));
+    EXPECT_EQ(binTerm(U'=', tk(1), tv("x")), tc(U'=', tk(1), tv("x")));
+    EXPECT_EQ(binTerm(U'⇒', tv("q"), tv("p")), tapp(U'⇒', {tv("q"), tv("p")}));
+}
+
+TEST(ToTerm, ChainsAreConjunctionsOfTheirLinks) {
+    const Expr chain = mkConjChain(a, {{U'<', b}, {U'≤', c}});
+    EXPECT_EQ(toTerm(chain), toTerm(bin(U'∧', bin(U'<', a, b), bin(U'≤', b, c))));
+    EXPECT_EQ(toTerm(mkConjChain(a, {{U'=', b}})), toTerm(bin(U'=', a, b)));
+    EXPECT_EQ(internalErrorOf([&] { toTerm(mkConjChain(a, {})); }), "toTerm: internal error: empty ConjChain!");
+}
+
+TEST(ToTerm, BindersAndSets) {
+    // Types are dropped, an absent range is true, dummies are joined by ∾ in name order.
+    EXPECT_EQ(toTerm(quant(U'∀', {dummy("x", nat())}, R, P)), toTerm(quant(U'∀', {dummy("x")}, R, P)));
+    EXPECT_EQ(toTerm(quant(U'∀', {dummy("x")}, std::nullopt, P)), toTerm(quant(U'∀', {dummy("x")}, trueOp(), P)));
+    EXPECT_EQ(toTerm(quant(U'∀', {dummy("y"), dummy("x")}, bin(U'<', x, y), P)),
+              tapp(U'∀', {tac(U'∾', {tv("x"), tv("y")}), tapp(U'<', {tv("x"), tv("y")}), tv("P")}));
+    EXPECT_EQ(toTerm(quant(U'∧', {dummy("x")}, R, P)), toTerm(quant(U'∀', {dummy("x")}, R, P)));
+    EXPECT_EQ(toTerm(quant(U'⋆', {dummy("x")}, R, P)).op(), U'★');
+    EXPECT_NE(internalErrorOf([&] { toTerm(quant(U'∀', {}, R, P)); }), "<no error>");
+
+    EXPECT_EQ(toTerm(mkSubst(x, {"x"}, {num(1)})), tapp(U'⇇', {tv("x"), tk(1), tv("x")}));
+
+    EXPECT_NE(toTerm(mkSetEnum({a, b})), toTerm(mkSetEnum({b, a})));
+    EXPECT_EQ(toTerm(mkSetEnum({})), toTerm(emptyset()));
+    EXPECT_EQ(toTerm(mkSetEnum({a})), tapp(U'︷', {tv("a")}));
+    EXPECT_EQ(toTerm(mkSetEnum({a, b, c})),
+              tapp(U'⊍', {tapp(U'︷', {tv("a")}),
+                          tapp(U'⊍', {tapp(U'︷', {tv("b")}), tapp(U'︷', {tv("c")})})}));
+
+    EXPECT_EQ(toTerm(mkSetCompr({dummy("x")}, bin(U'∈', x, S), bin(U'+', x, num(1)))),
+              tapp(U'⨃', {tv("x"), tapp(U'∈', {tv("x"), tv("S")}), tapp(U'︷', {tac(U'+', {tk(1), tv("x")})})}));
+    EXPECT_EQ(toTerm(mkSetCompr({dummy("x")}, R, std::nullopt)),
+              tapp(U'⨃', {tv("x"), tv("R"), tapp(U'︷', {tapp(U'⒯', {tv("x")})})}));
+    EXPECT_NE(toTerm(mkSetCompr({dummy("x")}, R, std::nullopt)), toTerm(mkSetCompr({dummy("x")}, R, x)));
+}
+
+TEST(NotOccursToAC, JoinsAdjacentProvisosOnEqualTerms) {
+    const Expr Q = v("Q");
+    const auto conv = [](std::vector<NotOccurs> ps) {
+        std::vector<std::pair<std::vector<std::string>, std::string>> out;
+        for (const auto& n : notOccursToAC(ps)) out.push_back({n.vars, showTermText(n.term)});
+        return out;
+    };
+    using Out = std::vector<std::pair<std::vector<std::string>, std::string>>;
+    EXPECT_EQ(conv({{{"x", "y"}, {P}}}), (Out{{{"x", "y"}, "P"}}));
+    EXPECT_EQ(conv({{{"x"}, {P, Q}}}), (Out{{{"x"}, "P"}, {{"x"}, "Q"}}));
+    EXPECT_EQ(conv({{{"x"}, {P}}, {{"y"}, {P}}}), (Out{{{"x", "y"}, "P"}}));
+    EXPECT_EQ(conv({{{"x", "x"}, {P}}}), (Out{{{"x"}, "P"}}));
+    EXPECT_EQ(conv({{{"x"}, {P}}, {{"y"}, {Q}}, {{"z"}, {P}}}), (Out{{{"x"}, "P"}, {{"y"}, "Q"}, {{"z"}, "P"}}));
+    EXPECT_TRUE(conv({}).empty());
+}
+
+TEST(UnVarList, NamesOfVariableListsOnly) {
+    EXPECT_EQ(unVarList(tv("x")), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(unVarList(m::applyAC(U'∾', tv("y"), tv("x"))), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(internalErrorOf([] { unVarList(tapp(U'⇇', {tv("x"), tk(1), tv("x")})); }),
+              "unVarList: non-variable encountered: '\\8647'(\"x\", 1, \"x\")!");
+    EXPECT_EQ(internalErrorOf([] { unVarList(tac(U'∾', {tk(3), tv("x")})); }),
+              "unVarList: non-variable encountered: 3!");
+}
+
+TEST(ShowStringDict, QuotesAndEscapes) {
+    EXPECT_EQ(printed([](std::string& o) { showStringDict("a\"b\\c", o); }), "\"a\\\"b\\\\c\"");
+    EXPECT_EQ(printed([](std::string& o) { showStringDict("x′", o); }), "\"x\\8242\"");
+}
+
+TEST(TermText, MinimalParentheses) {
+    const std::vector<std::pair<Expr, std::string>> table = {
+        {bin(U'≡', bin(U'≡', p, q), r), "p ≡ q ≡ r"},
+        {bin(U'∨', bin(U'∧', p, q), r), "(p ∧ q) ∨ r"},
+        {bin(U'=', bin(U'+', a, b), c), "a + b = c"},
+        {lnot(lnot(p)), "¬(¬p)"},
+        {bin(U'=', b, a), "a = b"},
+        {mkSubst(P, {"x", "y"}, {a, b}), "(P)[y, x := b, a]"},
+        {quant(U'∀', {dummy("x")}, R, P), "(∀ x |R• P)"},
+        {quant(U'∃', {dummy("x")}, std::nullopt, P), "(∃ x |true• P)"},
+        {mkSetCompr({dummy("x")}, R, x), "{x |R• x}"},
+        {mkSetEnum({a, b}), "a ⊍ b"},
+        {num(-5), "-5"},
+    };
+    for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);
+}
+
+TEST(TermText, EveryQuantificationTermPrints) {
+    // Several bound variables and quantifiers other than ∀ and ∃ take the quantification form.
+    const std::vector<std::pair<Expr, std::string>> table = {
+        {quant(U'∀', {dummy("x"), dummy("y")}, R, P), "(∀ x ∾ y |R• P)"},
+        {quant(U'∑', {dummy("i")}, R, v("E")), "(∑ i |R• E)"},
+        {quant(U'+', {dummy("i"), dummy("j")}, std::nullopt, v("E")), "(∑ i ∾ j |true• E)"},
+        {quant(U'⋆', {dummy("x")}, R, P), "(★ x |R• P)"},
+        {mkSetCompr({dummy("x"), dummy("y")}, R, pair(x, y)), "{x ∾ y |R• (x, y)}"},
+    };
+    for (char32_t qs : std::u32string_view(U"∏⋂⋃⇊⇈≣"))
+        EXPECT_EQ(internalErrorOf([&] { showTermText(toTerm(quant(qs, {dummy("x")}, R, P))); }), "<no error>");
+    for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);
+    EXPECT_EQ(printed([&](std::string& o) { showsTermText(3, toTerm(quant(U'∀', {dummy("x")}, R, P)), o); }),
+              "((∀ x |R• P))");
+}
+
+TEST(TermText, ListsAndContexts) {
+    EXPECT_EQ(printed([](std::string& o) { showTermList({}, o); }), "[]");
+    EXPECT_EQ(printed([](std::string& o) { showTermList({tv("x"), tv("y")}, o); }), "[x,y]");
+    EXPECT_EQ(printed([](std::string& o) { showsTermText(14, tv("x"), o); }), "x");
+}
+
+TEST(TermHTML, HtmlOperatorsAndEscapedNames) {
+    EXPECT_EQ(printed([&](std::string& o) { showsTermHTML(toTerm(bin(U'≡', p, v("<b>"))), o); }),
+              "&lt;b&gt; &equiv; p");
+    EXPECT_EQ(printed([&](std::string& o) { showsTermHTML(toTerm(pair(a, b)), o); }), "(a, b)");
+    EXPECT_EQ(printed([&](std::string& o) { showsTermHTML(toTerm(quant(U'∀', {dummy("x")}, R, P)), o); }),
+              "(&#8704; x |R• P)");
+}
+
+}  // namespace
+}  // namespace provana::model
