@@ -1,0 +1,301 @@
+#include "matching/Match.h"
+
+#include <algorithm>
+
+#include "InternalError.h"
+#include "matching/Change.h"
+#include "matching/MatchEngine.h"
+
+namespace provana::matching {
+
+// ---- fresh names -------------------------------------------------------------
+
+std::string freshName(std::uint64_t n) { return "v" + std::to_string(n); }
+
+FreshSupply FreshSupply::finite(std::uint64_t count) {
+    FreshSupply s;
+    s.end_ = count + 1;
+    return s;
+}
+
+std::string FreshAction::draw(FreshSupply& supply) const {
+    for (;;) {
+        if (supply.next_ >= supply.end_) throw InternalError(caller_ + ": out of freshVars!");
+        std::uint64_t n = supply.next_++;
+        if (supply.avoid_ && std::binary_search(supply.avoid_->begin(), supply.avoid_->end(), n)) continue;
+        return freshName(n);
+    }
+}
+
+FreshAction mkFresh(std::string caller) { return FreshAction(std::move(caller)); }
+
+const FreshAction matchFresh{"AC.match"};
+
+namespace {
+
+// The supply position that a variable name stands at, when it has the form of a fresh name.
+std::optional<std::uint64_t> freshPosition(std::string_view name) {
+    if (name.size() < 2 || name.size() > 20 || name[0] != 'v' || name[1] < '1' || name[1] > '9') return std::nullopt;
+    std::uint64_t n = 0;
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        char ch = name[i];
+        if (ch < '0' || ch > '9') return std::nullopt;
+        std::uint64_t d = static_cast<std::uint64_t>(ch - '0');
+        if (n > (UINT64_MAX - d) / 10) return std::nullopt;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
+}  // namespace
+
+void FreshScope::noteName(std::string_view name) {
+    if (auto n = freshPosition(name)) positions.push_back(*n);
+}
+
+void FreshScope::noteTerm(const Term& t) {
+    if (!t) return;
+    switch (t.kind()) {
+        case TermKind::Const: return;
+        case TermKind::Var: noteName(t.name()); return;
+        case TermKind::C: {
+            auto& c = *t.get<C>();
+            noteTerm(c.left);
+            noteTerm(c.right);
+            return;
+        }
+        default:
+            for (auto& a : t.args()) noteTerm(a);
+    }
+}
+
+const std::vector<std::uint64_t>* FreshScope::finish() {
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    static const std::vector<std::uint64_t> none;
+    return positions.empty() ? &none : &positions;
+}
+
+bool FreshScope::enter(FreshSupply& supply, const std::vector<const Term*>& terms,
+                       const std::vector<std::string_view>& names) {
+    if (supply.avoid_) return false;
+    for (auto* t : terms) noteTerm(*t);
+    for (auto n : names) noteName(n);
+    supply.avoid_ = finish();
+    return true;
+}
+
+FreshSupply FreshScope::leave(FreshSupply supply) {
+    supply.avoid_ = nullptr;
+    return supply;
+}
+
+namespace {
+
+void noteProblem(const SMP& problem, std::vector<const Term*>& terms, std::vector<std::string_view>& names) {
+    for (auto& [p, t] : problem.unsolved) {
+        terms.push_back(&p);
+        terms.push_back(&t);
+    }
+    for (auto& [x, ps] : problem.partlySolved) {
+        names.push_back(x);
+        names.push_back(ps.rest);
+        terms.push_back(&ps.given);
+    }
+    for (auto& [x, t] : problem.solved) {
+        names.push_back(x);
+        terms.push_back(&t);
+    }
+}
+
+}  // namespace
+
+// ---- the matching problem ----------------------------------------------------
+
+SMP initSMP(std::vector<Equation> equations) { return SMP{std::move(equations), {}, {}}; }
+
+MatchState MatchState::of(const SMP& problem) {
+    MatchState st;
+    st.unsolved.assign(problem.unsolved.rbegin(), problem.unsolved.rend());
+    for (auto it = problem.partlySolved.rbegin(); it != problem.partlySolved.rend(); ++it)
+        st.partly.push_back({it->first, it->second.op, var(it->second.rest), it->second.given});
+    for (auto& [x, t] : problem.solved) st.solved.emplace_back(x, t);
+    return st;
+}
+
+SMP MatchState::toSMP() const {
+    SMP p;
+    p.unsolved.assign(unsolved.rbegin(), unsolved.rend());
+    for (auto it = partly.rbegin(); it != partly.rend(); ++it)
+        p.partlySolved.emplace_back(it->var, PSol{it->op, it->restVar.name(), it->given});
+    for (auto& [x, t] : solved) p.solved.emplace(x, t);
+    return p;
+}
+
+StepOutcome step(const FreshAction& fresh, FreshSupply supply, const SMP& problem, StepSink sink) {
+    std::vector<const Term*> terms;
+    std::vector<std::string_view> names;
+    noteProblem(problem, terms, names);
+    FreshScope scope;
+    bool entered = scope.enter(supply, terms, names);
+    MatchEngine engine{fresh, MatchState::of(problem)};
+    bool completed = engine.step(supply, [&](FreshSupply s) {
+        return sink(engine.state.toSMP(), entered ? FreshScope::leave(s) : s);
+    });
+    return {completed, engine.failure ? std::string_view(engine.failure) : std::string_view()};
+}
+
+// ---- matching ----------------------------------------------------------------
+
+Subst MatchEngine::extract(const LeafPrinters& printers) const {
+    Subst s;
+    for (auto& [x, t] : state.solved) s.emplace(x, t);
+    for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
+        resolvePartial(printers, it->var, it->op, it->restVar.name(), it->given, s);
+    return s;
+}
+
+void resolvePartial(const LeafPrinters& printers, const std::string& x, char32_t op, const std::string& w,
+                    const Term& given, Subst& s) {
+    auto hit = s.find(w);
+    if (hit == s.end()) {
+        std::string msg = "extract ";
+        printers.var(msg, x);
+        msg += " = ";
+        printers.var(msg, w);
+        msg += ' ';
+        printers.op(msg, op);
+        msg += ' ';
+        showsTerm(printers, given, msg);
+        msg += ": ";
+        printers.var(msg, w);
+        msg += " not found!";
+        throw InternalError(msg);
+    }
+    Term value = applyAC(op, hit->second, given);
+    s.erase(hit);
+    s.insert_or_assign(x, std::move(value));
+}
+
+Subst extract(const LeafPrinters& printers, const std::vector<std::pair<std::string, PSol>>& partlySolved,
+              Subst solved) {
+    for (auto& [x, ps] : partlySolved) resolvePartial(printers, x, ps.op, ps.rest, ps.given, solved);
+    return solved;
+}
+
+bool MatchEngine::run(const LeafPrinters& printers, FreshSupply supply, MatchSink sink) {
+    if (state.unsolved.empty()) return sink(extract(printers), supply);
+    return step(supply, [&](FreshSupply s) { return run(printers, s, sink); });
+}
+
+bool match0(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const SMP& problem,
+            MatchSink sink) {
+    std::vector<const Term*> terms;
+    std::vector<std::string_view> names;
+    noteProblem(problem, terms, names);
+    FreshScope scope;
+    bool entered = scope.enter(supply, terms, names);
+    MatchEngine engine{fresh, MatchState::of(problem)};
+    if (!entered) return engine.run(printers, supply, sink);
+    return engine.run(printers, supply,
+                      [&](const Subst& sigma, FreshSupply s) { return sink(sigma, FreshScope::leave(s)); });
+}
+
+bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink) {
+    return match0(printers, matchFresh, supply, problem, [&](const Subst& sigma, FreshSupply) { return sink(sigma); });
+}
+
+bool match1(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply,
+            std::vector<Equation> equations, MatchSink sink) {
+    return match0(printers, fresh, supply, initSMP(std::move(equations)), sink);
+}
+
+std::vector<Subst> match(const LeafPrinters& printers, FreshSupply supply, std::vector<Equation> equations) {
+    std::vector<Subst> out;
+    matchResults(printers, supply, initSMP(std::move(equations)), [&](const Subst& sigma) {
+        out.push_back(sigma);
+        return true;
+    });
+    return out;
+}
+
+// ---- substitution and renaming -------------------------------------------------
+
+namespace {
+
+// The change step of applySubst: a null term means unchanged.
+Term substStep(const Subst& sigma, const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Const: return Term();
+        case TermKind::Var: {
+            auto hit = sigma.find(t.name());
+            if (hit == sigma.end()) return Term();
+            if (auto* w = hit->second.get<Var>(); w && w->name == t.name()) return Term();
+            return hit->second;
+        }
+        case TermKind::Appl:
+        case TermKind::AC: {
+            auto changed = qList([&](const Term& a) -> std::optional<Term> {
+                Term r = substStep(sigma, a);
+                return r ? std::optional<Term>(std::move(r)) : std::nullopt;
+            }, t.args());
+            if (!changed) return Term();
+            if (t.kind() == TermKind::Appl) return apply(t.op(), std::move(*changed));
+            return applyACs(t.op(), *changed);
+        }
+        case TermKind::C: {
+            auto& c = *t.get<C>();
+            if (Term a = substStep(sigma, c.left)) {
+                Term b = substStep(sigma, c.right);
+                return applyC(c.op, a, b ? b : c.right);
+            }
+            if (Term b = substStep(sigma, c.right)) return applyC(c.op, c.left, b);
+            return Term();
+        }
+    }
+    return Term();
+}
+
+}  // namespace
+
+Term applySubst(const Subst& sigma, const Term& t) {
+    if (sigma.empty()) return t;
+    Term r = substStep(sigma, t);
+    return r ? r : t;
+}
+
+std::optional<std::pair<Subst, Subst>> matchIso(const LeafPrinters& printers, FreshSupply supply,
+                                                const std::vector<Equation>& equations) {
+    std::optional<Subst> first;
+    matchResults(printers, supply, initSMP(equations), [&](const Subst& sigma) {
+        first = sigma;
+        return false;
+    });
+    if (!first) return std::nullopt;
+    auto inverse = substInverse(*first);
+    if (!inverse) return std::nullopt;
+    for (auto& [p, t] : equations)
+        if (!termEquals(applySubst(*inverse, t), p)) return std::nullopt;
+    return std::make_pair(std::move(*first), std::move(*inverse));
+}
+
+std::optional<Subst> substInverse(const Subst& sigma) {
+    Subst m;
+    for (auto& [k, value] : sigma) {
+        auto* w = value.get<Var>();
+        if (!w) return std::nullopt;
+        if (!m.emplace(w->name, var(k)).second) return std::nullopt;
+    }
+    return m;
+}
+
+bool substIsSubid(const Subst& sigma) {
+    return std::all_of(sigma.begin(), sigma.end(), [](auto& kv) { return varEqTerm(kv.first, kv.second); });
+}
+
+bool varEqTerm(std::string_view v, const Term& t) {
+    auto* w = t.get<Var>();
+    return w && w->name == v;
+}
+
+}  // namespace provana::matching

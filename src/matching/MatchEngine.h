@@ -1,0 +1,303 @@
+// The matching engine behind Match.h, shared by matching and rewriting inside
+// this library (not for other modules). It works one matching problem in place:
+// every successor of `step` is made by changing the state, handing it on, and
+// undoing the change, so that a depth-first enumeration copies nothing but the
+// new terms it builds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "InternalError.h"
+#include "matching/List.h"
+#include "matching/Match.h"
+
+namespace provana::matching {
+
+// A partial solution in the engine: the rest variable is kept as its Var term.
+struct EnginePSol {
+    std::string var;
+    char32_t op;
+    Term restVar;
+    Term given;
+};
+
+struct MatchState {
+    std::vector<Equation> unsolved;                    // the first equation at the back
+    std::vector<EnginePSol> partly;                    // the most recent entry at the back
+    std::vector<std::pair<std::string, Term>> solved;  // in binding order
+
+    static MatchState of(const SMP& problem);
+    SMP toSMP() const;
+};
+
+// Collects the supply positions of the variable names of a problem, so that
+// the supply skips them while the problem is worked on.
+struct FreshScope {
+    std::vector<std::uint64_t> positions;
+
+    void noteName(std::string_view name);
+    void noteTerm(const Term& t);
+    const std::vector<std::uint64_t>* finish();
+    // Points the supply at the names to skip, unless it already skips those of
+    // an enclosing problem; true when it did.
+    bool enter(FreshSupply& supply, const std::vector<const Term*>& terms, const std::vector<std::string_view>& names);
+    // The supply as handed back to a caller outside the problem.
+    static FreshSupply leave(FreshSupply supply);
+};
+
+// Binds the partly solved x to the op node of w's value and its given argument,
+// removing w's binding; a missing w is the internal error of extract.
+void resolvePartial(const LeafPrinters& printers, const std::string& x, char32_t op, const std::string& w,
+                    const Term& given, Subst& s);
+
+// A term that is not built: the place of mkAC over an empty list, which is an
+// internal error when the equation holding it is worked on.
+inline Term mkACOrPending(char32_t op, std::vector<Term>&& args) {
+    if (args.empty()) return Term();
+    if (args.size() == 1) return std::move(args.front());
+    return Term(AC{op, std::move(args)});
+}
+
+inline std::vector<Term> withoutPosition(const std::vector<Term>& ts, std::size_t i) {
+    std::vector<Term> rest;
+    rest.reserve(ts.size() - 1);
+    for (std::size_t j = 0; j < ts.size(); ++j)
+        if (j != i) rest.push_back(ts[j]);
+    return rest;
+}
+
+struct MatchEngine {
+    const FreshAction& fresh;
+    MatchState state;
+    const char* failure = nullptr;  // the reason of the last step that failed with one
+
+    // Calls k(supply) once for each successor of the current problem, in order,
+    // with the state changed into that successor; restores the state afterwards.
+    template <class K>
+    bool step(FreshSupply supply, K&& k);
+
+    bool run(const LeafPrinters& printers, FreshSupply supply, MatchSink sink);
+    Subst extract(const LeafPrinters& printers) const;
+
+private:
+    const Term* boundValue(const std::string& x) const {
+        for (auto& b : state.solved)
+            if (b.first == x) return &b.second;
+        return nullptr;
+    }
+    const EnginePSol* partialOf(const std::string& x) const {
+        for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
+            if (it->var == x) return &*it;
+        return nullptr;
+    }
+    // Puts the equations in front of the remaining ones, the first given first.
+    void push(Term p, Term t) { state.unsolved.emplace_back(std::move(p), std::move(t)); }
+    void pop(std::size_t n = 1) { state.unsolved.resize(state.unsolved.size() - n); }
+    bool fail(const char* reason) {
+        failure = reason;
+        return true;
+    }
+
+    template <class K>
+    bool stepEquation(const Term& p, const Term& t, FreshSupply supply, K& k);
+    template <class K>
+    bool stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k);
+};
+
+template <class K>
+bool MatchEngine::step(FreshSupply supply, K&& k) {
+    failure = nullptr;
+    if (state.unsolved.empty()) return fail("Fail");
+    Equation eq = std::move(state.unsolved.back());
+    state.unsolved.pop_back();
+    bool go = stepEquation(eq.first, eq.second, supply, k);
+    state.unsolved.push_back(std::move(eq));
+    return go;
+}
+
+template <class K>
+bool MatchEngine::stepEquation(const Term& p, const Term& t, FreshSupply supply, K& k) {
+    if (!p || !t) throw InternalError("``Impossible'': mkAC []");
+    switch (p.kind()) {
+        case TermKind::Const: {
+            auto* tc = t.get<Const>();
+            if (!tc || cmp(tc->value, p.get<Const>()->value) != 0) return fail("Clash");
+            return k(supply);
+        }
+        case TermKind::Appl: {
+            auto& pa = *p.get<Appl>();
+            auto* ta = t.get<Appl>();
+            if (!ta || ta->op != pa.op || ta->args.size() != pa.args.size()) return fail("Clash");
+            const std::size_t n = pa.args.size();
+            for (std::size_t i = n; i-- > 0;) push(pa.args[i], ta->args[i]);
+            bool go = k(supply);
+            pop(n);
+            return go;
+        }
+        case TermKind::C: {
+            auto& pc = *p.get<C>();
+            auto* tc = t.get<C>();
+            if (!tc || tc->op != pc.op) return fail("Clash");
+            push(pc.right, tc->right);
+            push(pc.left, tc->left);
+            bool go = k(supply);
+            pop(2);
+            if (!go) return false;
+            push(pc.right, tc->left);
+            push(pc.left, tc->right);
+            go = k(supply);
+            pop(2);
+            return go;
+        }
+        case TermKind::Var: {
+            const std::string& x = p.name();
+            if (const Term* bound = boundValue(x)) {
+                if (!termEquals(*bound, t)) return fail("Clash_S");
+                return k(supply);
+            }
+            if (const EnginePSol* ps = partialOf(x)) {
+                auto* ta = t.get<AC>();
+                if (!ta || ta->op != ps->op) return fail("Clash_P_AC");
+                const auto& ts = ta->args;
+                for (std::size_t i = 0; i < ts.size(); ++i) {
+                    if (!termEquals(ps->given, ts[i])) continue;
+                    push(ps->restVar, mkACOrPending(ta->op, withoutPosition(ts, i)));
+                    bool go = k(supply);
+                    pop();
+                    return go;
+                }
+                return fail("Clash_P_AC");
+            }
+            state.solved.emplace_back(x, t);
+            bool go = k(supply);
+            state.solved.pop_back();
+            return go;
+        }
+        case TermKind::AC: return stepAC(*p.get<AC>(), t, supply, k);
+    }
+    return true;
+}
+
+template <class K>
+bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k) {
+    const std::vector<Term>& ps = pat.args;
+    if (ps.empty()) return fail("Fail");
+    auto* ta = t.get<AC>();
+    if (!ta || ta->op != pat.op) return fail("Fail");
+    const std::vector<Term>& ts = ta->args;
+    const std::size_t n = ps.size();
+    const std::size_t m = ts.size();
+    if (n > m) return fail("Fail");
+    const char32_t f = pat.op;
+    const Term& p1 = ps[0];
+    // The pattern rest: the other pattern arguments.
+    Term pr = n == 2 ? ps[1] : mkACOrPending(f, std::vector<Term>(ps.begin() + 1, ps.end()));
+    // The pattern made of a rest variable followed by the other pattern arguments.
+    auto restPattern = [&](const Term& w) {
+        if (n == 1) return w;
+        std::vector<Term> args;
+        args.reserve(n);
+        args.push_back(w);
+        args.insert(args.end(), ps.begin() + 1, ps.end());
+        return Term(AC{f, std::move(args)});
+    };
+
+    auto* pv = p1.get<Var>();
+    if (!pv) {
+        // 5.4: every term argument with the head of p1, in order.
+        for (std::size_t i = 0; i < m; ++i) {
+            if (!headEqual(p1, ts[i])) continue;
+            push(pr, mkACOrPending(f, withoutPosition(ts, i)));
+            push(p1, ts[i]);
+            bool go = k(supply);
+            pop(2);
+            if (!go) return false;
+        }
+        return true;
+    }
+    const std::string& x = pv->name;
+    if (const Term* bound = boundValue(x)) {
+        // 5.5: the bound value stands for one or several arguments.
+        auto* bac = bound->get<AC>();
+        if (bac && bac->op == f && (n - 1) + bac->args.size() <= m) {
+            if (auto rest = sortedListDiff([](const Term& a, const Term& b) { return compareTerm(a, b); }, ts,
+                                           bac->args)) {
+                push(pr, mkACOrPending(f, std::move(*rest)));
+                bool go = k(supply);
+                pop();
+                return go;
+            }
+        }
+        for (std::size_t i = 0; i < m; ++i) {
+            if (!termEquals(*bound, ts[i])) continue;
+            push(pr, mkACOrPending(f, withoutPosition(ts, i)));
+            bool go = k(supply);
+            pop();
+            return go;
+        }
+        return true;
+    }
+    if (const EnginePSol* psol = partialOf(x)) {
+        const Term restVar = psol->restVar;
+        const Term given = psol->given;
+        const char32_t g = psol->op;
+        if (g == f) {
+            // 5.6.1: x stands for several arguments of this node.
+            if (n >= m) return true;
+            for (std::size_t i = 0; i < m; ++i) {
+                if (!termEquals(given, ts[i])) continue;
+                push(restPattern(restVar), mkACOrPending(f, withoutPosition(ts, i)));
+                bool go = k(supply);
+                pop();
+                return go;
+            }
+            return true;
+        }
+        // 5.6.2: x's value is one argument of this node, an AC node of g.
+        for (std::size_t i = 0; i < m; ++i) {
+            auto* inner = ts[i].get<AC>();
+            if (!inner || inner->op != g) continue;
+            const auto& as = inner->args;
+            std::size_t j = 0;
+            while (j < as.size() && !termEquals(given, as[j])) ++j;
+            if (j == as.size()) continue;
+            push(pr, mkACOrPending(f, withoutPosition(ts, i)));
+            push(restVar, mkACOrPending(g, withoutPosition(as, j)));
+            bool go = k(supply);
+            pop(2);
+            if (!go) return false;
+        }
+        return true;
+    }
+    // 5.7.1: x takes each distinct single argument.
+    for (std::size_t i = 0; i < m; ++i) {
+        if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
+        state.solved.emplace_back(x, ts[i]);
+        push(pr, mkACOrPending(f, withoutPosition(ts, i)));
+        bool go = k(supply);
+        pop();
+        state.solved.pop_back();
+        if (!go) return false;
+    }
+    if (n >= m) return true;
+    // 5.7.2: x takes an argument and, through a new rest variable, at least one more.
+    FreshSupply after = supply;
+    Term v = var(fresh.draw(after));
+    Term pvTerm = restPattern(v);
+    for (std::size_t i = 0; i < m; ++i) {
+        if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
+        state.partly.push_back({x, f, v, ts[i]});
+        push(pvTerm, mkACOrPending(f, withoutPosition(ts, i)));
+        bool go = k(after);
+        pop();
+        state.partly.pop_back();
+        if (!go) return false;
+    }
+    return true;
+}
+
+}  // namespace provana::matching

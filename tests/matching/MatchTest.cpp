@@ -1,0 +1,330 @@
+#include "matching/Match.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "InternalError.h"
+#include "support/Printers.h"
+#include "support/TermBuild.h"
+
+namespace provana::matching {
+namespace {
+
+using namespace testing;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+std::string show(const Subst& s) {
+    std::string out = "{";
+    for (auto& [x, t] : s) {
+        if (out.size() > 1) out += ", ";
+        out += x + "↦" + testing::show(t);
+    }
+    return out + "}";
+}
+
+std::string show(const SMP& p) {
+    std::string out;
+    for (auto& [pat, t] : p.unsolved) out += (out.empty() ? "" : " ") + testing::show(pat) + "=?" + testing::show(t);
+    out += " |";
+    for (auto& [x, ps] : p.partlySolved) {
+        out += " " + x + ":(";
+        appendUtf8(out, ps.op);
+        out += "," + ps.rest + "," + testing::show(ps.given) + ")";
+    }
+    return out + " | " + show(p.solved);
+}
+
+struct Successors {
+    std::vector<std::string> problems;
+    std::vector<std::uint64_t> positions;  // the supply position each successor continues with
+    std::string failure;
+};
+
+Successors successors(const SMP& problem, FreshSupply supply = {}) {
+    Successors out;
+    auto outcome = step(matchFresh, supply, problem, [&](const SMP& next, FreshSupply s) {
+        out.problems.push_back(show(next));
+        out.positions.push_back(s.position());
+        return true;
+    });
+    out.failure = std::string(outcome.failure);
+    return out;
+}
+
+SMP one(Term pattern, Term term) { return initSMP({{std::move(pattern), std::move(term)}}); }
+
+std::vector<std::string> solutions(const std::vector<Equation>& eqs, FreshSupply supply = {}) {
+    std::vector<std::string> out;
+    for (auto& s : match(quotedPrinters(), supply, eqs)) out.push_back(show(s));
+    return out;
+}
+
+const Term a = v("a"), b = v("b"), cc = v("c"), d = v("d"), x = v("x"), y = v("y"), p = v("p"), q = v("q");
+
+TEST(Step, WorkedExampleGivesSixSuccessorsInOrder) {
+    auto got = successors(one(ac(AND, {p, q}), ac(AND, {a, b, cc})));
+    EXPECT_THAT(got.problems, ElementsAre("q=?∧[b,c] | | {p↦a}",
+                                          "q=?∧[a,c] | | {p↦b}",
+                                          "q=?∧[a,b] | | {p↦c}",
+                                          "∧[v1,q]=?∧[b,c] | p:(∧,v1,a) | {}",
+                                          "∧[v1,q]=?∧[a,c] | p:(∧,v1,b) | {}",
+                                          "∧[v1,q]=?∧[a,b] | p:(∧,v1,c) | {}"));
+    EXPECT_THAT(got.positions, ElementsAre(1, 1, 1, 2, 2, 2));
+}
+
+TEST(Step, RulesByPatternAlternative) {
+    struct Case {
+        const char* what;
+        SMP problem;
+        std::vector<std::string> successors;
+        std::string failure;
+    };
+    SMP boundX = one(ac(AND, {x, y}), ac(AND, {a, b, cc}));
+    boundX.solved.emplace("x", ac(AND, {a, b}));
+    SMP boundXad = boundX;
+    boundXad.solved["x"] = ac(AND, {a, d});
+    SMP boundXa = boundX;
+    boundXa.solved["x"] = a;
+    SMP partlyOther = one(ac(AND, {x, y}), ac(AND, {k(1), ac(OR, {a, b}), cc}));
+    partlyOther.partlySolved.emplace_back("x", PSol{OR, "v7", a});
+    SMP partlySame = one(rawAC(AND, {x, y}), ac(AND, {a, b, cc}));
+    partlySame.partlySolved.emplace_back("x", PSol{AND, "v7", b});
+    SMP partlyVar = one(x, ac(AND, {a, b}));
+    partlyVar.partlySolved.emplace_back("x", PSol{AND, "v7", b});
+    SMP partlyVarMiss = one(x, ac(AND, {a, cc}));
+    partlyVarMiss.partlySolved.emplace_back("x", PSol{AND, "v7", b});
+    SMP boundVar = one(x, a);
+    boundVar.solved.emplace("x", a);
+    SMP boundVarOther = one(x, b);
+    boundVarOther.solved.emplace("x", a);
+
+    const std::vector<Case> cases = {
+        {"no equation", initSMP({}), {}, "Fail"},
+        {"equal constants", one(k(3), k(3)), {" | | {}"}, ""},
+        {"different constants", one(k(3), k(4)), {}, "Clash"},
+        {"constant against variable", one(k(3), a), {}, "Clash"},
+        {"Appl of equal arity", one(f(U'f', {x, y}), f(U'f', {a, b})), {"x=?a y=?b | | {}"}, ""},
+        {"Appl of more arguments", one(f(U'f', {x, y}), f(U'f', {a, b, cc})), {}, "Clash"},
+        {"Appl of fewer arguments", one(f(U'f', {x}), f(U'f', {a, b})), {}, "Clash"},
+        {"Appl without arguments", one(f(U'f', {}), f(U'f', {})), {" | | {}"}, ""},
+        {"Appl other operator", one(f(U'f', {x}), f(U'g', {a})), {}, "Clash"},
+        {"C both ways", one(c(EQ, x, y), c(EQ, a, b)), {"x=?a y=?b | | {}", "x=?b y=?a | | {}"}, ""},
+        {"C against AC", one(c(EQ, x, y), ac(EQ, {a, b})), {}, "Clash"},
+        {"free variable", one(x, ac(AND, {a, b})), {" | | {x↦∧[a,b]}"}, ""},
+        {"bound variable, equal term", boundVar, {" | | {x↦a}"}, ""},
+        {"bound variable, other term", boundVarOther, {}, "Clash_S"},
+        {"partly solved variable", partlyVar, {"v7=?a | x:(∧,v7,b) | {}"}, ""},
+        {"partly solved variable, given argument missing", partlyVarMiss, {}, "Clash_P_AC"},
+        {"AC against fewer arguments", one(ac(AND, {x, y, p}), ac(AND, {a, b})), {}, "Fail"},
+        {"AC against other operator", one(ac(AND, {x, y}), ac(OR, {a, b})), {}, "Fail"},
+        {"AC against non-AC", one(ac(AND, {x, y}), f(U'f', {a, b})), {}, "Fail"},
+        {"AC without arguments", one(rawAC(AND, {}), ac(AND, {a, b})), {}, "Fail"},
+        {"AC of equal counts draws no name", one(ac(AND, {x, y}), ac(AND, {a, b})),
+         {"y=?b | | {x↦a}", "y=?a | | {x↦b}"}, ""},
+        {"repeated argument skipped", one(ac(AND, {x, y}), ac(AND, {a, a, b})),
+         {"y=?∧[a,b] | | {x↦a}", "y=?∧[a,a] | | {x↦b}", "∧[v1,y]=?∧[a,b] | x:(∧,v1,a) | {}",
+          "∧[v1,y]=?∧[a,a] | x:(∧,v1,b) | {}"},
+         ""},
+        {"non-variable first argument, repeats not skipped",
+         one(ac(AND, {f(U'f', {x}), q}), ac(AND, {f(U'f', {a}), f(U'f', {a}), b})),
+         {"f(x)=?f(a) q=?∧[f(a),b] | | {}", "f(x)=?f(a) q=?∧[f(a),b] | | {}"},
+         ""},
+        {"no argument with the head", one(ac(AND, {f(U'f', {x}), q}), ac(AND, {a, b})), {}, ""},
+        {"C first argument finds C arguments", one(ac(AND, {c(EQ, x, y), q}), ac(AND, {c(EQ, a, b), cc})),
+         {"={x,y}=?={a,b} q=?c | | {}"}, ""},
+        {"bound to several arguments", boundX, {"y=?c | | {x↦∧[a,b]}"}, ""},
+        {"bound to arguments not all present", boundXad, {}, ""},
+        {"bound to one argument", boundXa, {"y=?∧[b,c] | | {x↦a}"}, ""},
+        {"partly solved, other operator, past other arguments", partlyOther,
+         {"v7=?b y=?∧[1,c] | x:(∨,v7,a) | {}"}, ""},
+        {"partly solved, same operator", partlySame, {"∧[v7,y]=?∧[a,c] | x:(∧,v7,b) | {}"}, ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto got = successors(c.problem);
+        EXPECT_THAT(got.problems, ElementsAreArray(c.successors));
+        EXPECT_EQ(got.failure, c.failure);
+    }
+}
+
+TEST(Match0, WorkedExampleGivesNineSolutionsInOrder) {
+    EXPECT_THAT(solutions({{ac(AND, {p, q}), ac(AND, {a, b, cc})}}),
+                ElementsAre("{p↦a, q↦∧[b,c]}", "{p↦b, q↦∧[a,c]}", "{p↦c, q↦∧[a,b]}", "{p↦∧[a,b], q↦c}",
+                            "{p↦∧[a,c], q↦b}", "{p↦∧[a,b], q↦c}", "{p↦∧[b,c], q↦a}", "{p↦∧[a,c], q↦b}",
+                            "{p↦∧[b,c], q↦a}"));
+}
+
+TEST(Match0, SolutionsOfSmallProblems) {
+    struct Case {
+        const char* what;
+        std::vector<Equation> eqs;
+        std::vector<std::string> solutions;
+    };
+    const std::vector<Case> cases = {
+        {"no equation", {}, {"{}"}},
+        {"variable pattern", {{x, ac(OR, {a, b})}}, {"{x↦∨[a,b]}"}},
+        {"C pattern", {{c(EQ, x, y), c(EQ, a, b)}}, {"{x↦a, y↦b}", "{x↦b, y↦a}"}},
+        {"repeated variable", {{ac(AND, {x, x}), ac(AND, {a, a})}}, {"{x↦a}"}},
+        {"repeated variable, different arguments", {{ac(AND, {x, x}), ac(AND, {a, b})}}, {}},
+        {"pattern f(x) against f(a, b)", {{f(U'f', {x}), f(U'f', {a, b})}}, {}},
+        {"pattern f(x) against f(a)", {{f(U'f', {x}), f(U'f', {a})}}, {"{x↦a}"}},
+        {"commutative argument of an AC pattern",
+         {{ac(AND, {q, c(EQ, v("e"), v("f"))}), ac(AND, {c(EQ, a, b), cc})}},
+         {"{e↦a, f↦b, q↦c}", "{e↦b, f↦a, q↦c}"}},
+        {"equations solved together", {{x, a}, {ac(AND, {x, y}), ac(AND, {a, b, cc})}}, {"{x↦a, y↦∧[b,c]}"}},
+        {"nested AC", {{ac(AND, {ac(OR, {x, y}), q}), ac(AND, {ac(OR, {a, b, cc}), d})}},
+         {"{q↦d, x↦a, y↦∨[b,c]}", "{q↦d, x↦b, y↦∨[a,c]}", "{q↦d, x↦c, y↦∨[a,b]}", "{q↦d, x↦∨[a,b], y↦c}",
+          "{q↦d, x↦∨[a,c], y↦b}", "{q↦d, x↦∨[a,b], y↦c}", "{q↦d, x↦∨[b,c], y↦a}", "{q↦d, x↦∨[a,c], y↦b}",
+          "{q↦d, x↦∨[b,c], y↦a}"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THAT(solutions(c.eqs), ElementsAreArray(c.solutions));
+    }
+}
+
+TEST(Match0, FreshNamesNeverClashWithTheProblemsNames) {
+    // The pattern's own v1 and v2 must not be confused with drawn names: the
+    // solutions are those of the pattern ∧[p, q] under the renaming p→v1, q→v2.
+    auto renamed = solutions({{ac(AND, {v("v1"), v("v2")}), ac(AND, {a, b, cc})}});
+    auto plain = solutions({{ac(AND, {p, q}), ac(AND, {a, b, cc})}});
+    ASSERT_EQ(renamed.size(), 9u);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        std::string expected = plain[i];
+        expected.replace(expected.find("p↦"), 1, "v1");
+        expected.replace(expected.find("q↦"), 1, "v2");
+        EXPECT_EQ(renamed[i], expected);
+    }
+    // A term variable named like a fresh name is an ordinary symbol.
+    EXPECT_THAT(solutions({{ac(AND, {p, q}), ac(AND, {v("v1"), v("v2"), v("v3")})}}),
+                ::testing::Contains("{p↦∧[v1,v2], q↦v3}"));
+
+    // The supply skips the names of the problem and otherwise draws in order.
+    auto got = successors(one(ac(AND, {p, v("v1")}), ac(AND, {a, b, v("v3")})));
+    EXPECT_THAT(got.problems, ::testing::Contains("∧[v2,v1]=?∧[b,v3] | p:(∧,v2,a) | {}"));
+    EXPECT_EQ(got.positions.back(), 3u);
+}
+
+TEST(Match0, SupplyIsPerAlternative) {
+    // Every split alternative draws v1 from the same supply; the solutions continue after it.
+    std::vector<std::uint64_t> ends;
+    match1(quotedPrinters(), matchFresh, {}, {{ac(AND, {p, q}), ac(AND, {a, b, cc})}},
+           [&](const Subst&, FreshSupply s) {
+               ends.push_back(s.position());
+               return true;
+           });
+    EXPECT_THAT(ends, ElementsAre(1, 1, 1, 2, 2, 2, 2, 2, 2));
+}
+
+TEST(Match0, RunsOutOfNamesOnlyWhereANameIsNeeded) {
+    std::vector<Equation> eqs = {{ac(AND, {p, q}), ac(AND, {a, b, cc})}};
+    int seen = 0;
+    EXPECT_FALSE(matchResults(quotedPrinters(), FreshSupply::finite(0), initSMP(eqs),
+                              [&](const Subst&) { return ++seen < 3; }));
+    EXPECT_EQ(seen, 3);
+    try {
+        match(quotedPrinters(), FreshSupply::finite(0), eqs);
+        ADD_FAILURE() << "no error";
+    } catch (const InternalError& e) {
+        EXPECT_STREQ(e.what(), "AC.match: out of freshVars!");
+    }
+    EXPECT_EQ(match(quotedPrinters(), FreshSupply::finite(1), eqs).size(), 9u);
+    try {
+        FreshSupply s = FreshSupply::finite(1);
+        mkFresh("Rewrite.rewrite").draw(s);
+        mkFresh("Rewrite.rewrite").draw(s);
+        ADD_FAILURE() << "no error";
+    } catch (const InternalError& e) {
+        EXPECT_STREQ(e.what(), "Rewrite.rewrite: out of freshVars!");
+    }
+}
+
+TEST(Extract, ResolvesPartialSolutionsMostRecentFirst) {
+    Subst solved{{"v2", cc}, {"y", d}};
+    std::vector<std::pair<std::string, PSol>> partly = {{"v1", PSol{AND, "v2", b}}, {"x", PSol{AND, "v1", a}}};
+    EXPECT_EQ(show(extract(quotedPrinters(), partly, solved)), "{x↦∧[a,b,c], y↦d}");
+    EXPECT_EQ(show(extract(quotedPrinters(), {{"x", PSol{AND, "w", a}}}, Subst{{"w", ac(AND, {b, cc})}})),
+              "{x↦∧[a,b,c]}");
+    EXPECT_EQ(show(extract(quotedPrinters(), {}, {})), "{}");
+    std::reverse(partly.begin(), partly.end());
+    try {
+        extract(quotedPrinters(), partly, solved);
+        ADD_FAILURE() << "no error";
+    } catch (const InternalError& e) {
+        EXPECT_STREQ(e.what(), "extract \"x\" = \"v1\" '\\8743' \"a\": \"v1\" not found!");
+    }
+}
+
+TEST(ApplySubst, ReplacesSimultaneouslyAndRenormalises) {
+    struct Case {
+        Subst sigma;
+        Term t;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"x", ac(AND, {a, b})}}, ac(AND, {cc, x}), "∧[a,b,c]"},
+        {{{"x", y}}, f(U'f', {x, v("z")}), "f(y,z)"},
+        {{{"x", a}}, rawC(EQ, b, x), "={a,b}"},
+        {{{"x", y}, {"y", v("z")}}, x, "y"},
+        {{{"x", v("z")}}, ac(OR, {x, y}), "∨[y,z]"},
+        {{{"x", k(1)}}, ac(PLUS, {y, f(U'f', {x})}), "+[f(1),y]"},
+        {{{"x", a}, {"y", a}}, rawC(EQ, x, y), "={a,a}"},
+        {{{"z", a}}, x, "x"},
+    };
+    for (auto& c : cases) EXPECT_EQ(testing::show(applySubst(c.sigma, c.t)), c.expected) << show(c.sigma);
+}
+
+TEST(ApplySubst, ReturnsTheSameNodeWhenNothingChanges) {
+    Term t = f(U'f', {ac(AND, {x, y}), rawC(EQ, x, k(1))});
+    EXPECT_TRUE(sameNode(applySubst({}, t), t));
+    EXPECT_TRUE(sameNode(applySubst({{"x", x}}, t), t));
+    EXPECT_TRUE(sameNode(applySubst({{"q", a}}, t), t));
+    // Unchanged arguments are shared with the input.
+    Term out = applySubst({{"y", a}}, t);
+    EXPECT_TRUE(sameNode(out.args()[1], t.args()[1]));
+}
+
+TEST(Renaming, MatchIsoAcceptsOnlyRenamingsThatCarryTermsBack) {
+    struct Case {
+        const char* what;
+        std::vector<Equation> eqs;
+        std::optional<std::pair<std::string, std::string>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"AC pattern", {{ac(AND, {p, q}), ac(AND, {a, b})}}, std::make_pair("{p↦a, q↦b}", "{a↦p, b↦q}")},
+        {"first solution fails the second equation",
+         {{c(EQ, x, y), c(EQ, a, b)}, {f(U'g', {x}), f(U'g', {b})}},
+         std::make_pair("{x↦b, y↦a}", "{a↦y, b↦x}")},
+        {"surplus Appl arguments", {{f(U'f', {x}), f(U'f', {a, b})}}, std::nullopt},
+        {"not injective", {{x, a}, {y, a}}, std::nullopt},
+        {"non-variable value", {{x, f(U'f', {a})}}, std::nullopt},
+        {"no solution", {{k(1), k(2)}}, std::nullopt},
+        {"ground terms", {{k(1), k(1)}}, std::make_pair("{}", "{}")},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto got = matchIso(quotedPrinters(), {}, c.eqs);
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (got) {
+            EXPECT_EQ(show(got->first), c.expected->first);
+            EXPECT_EQ(show(got->second), c.expected->second);
+        }
+    }
+}
+
+TEST(Renaming, InverseAndIdentity) {
+    EXPECT_EQ(show(*substInverse({})), "{}");
+    EXPECT_EQ(show(*substInverse({{"x", y}, {"y", x}})), "{x↦y, y↦x}");
+    EXPECT_FALSE(substInverse({{"x", v("z")}, {"y", v("z")}}));
+    EXPECT_FALSE(substInverse({{"x", k(1)}}));
+    EXPECT_TRUE(substIsSubid({}));
+    EXPECT_TRUE(substIsSubid({{"x", x}}));
+    EXPECT_FALSE(substIsSubid({{"x", y}}));
+    EXPECT_TRUE(varEqTerm("x", x));
+    EXPECT_FALSE(varEqTerm("x", y));
+    EXPECT_FALSE(varEqTerm("x", f(U'x', {})));
+}
+
+}  // namespace
+}  // namespace provana::matching
