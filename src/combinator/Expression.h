@@ -1,0 +1,270 @@
+// The operator-precedence expression builder: a parser of expressions made
+// from a table of operator rows over an operand parser.
+//
+// The table lists rows from the tightest to the loosest. Each row holds infix
+// operators (left-, right- or non-associative), prefix operators and postfix
+// operators; an operator is a parser that yields the builder of its node. The
+// builder makes one parser per row, each over the parser of the rows before
+// it (the first over the operand parser). A row reads:
+//
+// 1. a row operand: an optional prefix operator, an operand of the previous
+//    row, an optional postfix operator; its value is post(pre(operand)). The
+//    prefix and the postfix operators of the row are each one ordered choice
+//    with the empty label, so they add no text to an "expecting" list (a row
+//    without such operators tries the empty choice, which adds only an empty
+//    expected item);
+// 2. then, labelled "operator", one of these alternatives in this order:
+//    - a right-associative operator, a row operand and possibly more such
+//      pairs, grouped to the right; or, when a left- or non-associative
+//      operator stands there instead, the failure "ambiguous use of a left
+//      associative operator" (resp. "non");
+//    - a left-associative operator, a row operand, repeated, grouped to the
+//      left; or the ambiguity failure for a right- or non-associative operator;
+//    - one non-associative operator and a row operand, after which an infix
+//      operator of any associativity gives the ambiguity failure of its kind;
+//    - nothing: the row operand alone.
+//    The ambiguity failures are tried with backtracking after reading the
+//    operator, so they stand after it and fail without consuming input; they
+//    take part in the errors like any other alternative. The operators of one
+//    associativity are one ordered choice in row order. Once an operator has
+//    consumed input its operand is required; an operator that succeeds
+//    without consuming input and finds no operand behind it ends the row as
+//    if no operator had been found.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "combinator/Parser.h"
+
+namespace provana::combinator {
+
+enum class Assoc { None, Left, Right };
+
+template <class T>
+using BinaryBuilder = std::function<T(T, T)>;
+template <class T>
+using UnaryBuilder = std::function<T(T)>;
+
+// One operator of a row: an infix operator with its associativity, or a
+// prefix or postfix operator.
+template <class T>
+struct Operator {
+    enum class Kind { Infix, Prefix, Postfix };
+    Kind kind;
+    Assoc assoc;
+    Parser<BinaryBuilder<T>> binary;  // infix only
+    Parser<UnaryBuilder<T>> unary;    // prefix and postfix only
+};
+
+template <class T>
+Operator<T> infix(Parser<BinaryBuilder<T>> op, Assoc assoc) {
+    return {Operator<T>::Kind::Infix, assoc, std::move(op), {}};
+}
+template <class T>
+Operator<T> prefix(Parser<UnaryBuilder<T>> op) {
+    return {Operator<T>::Kind::Prefix, Assoc::None, {}, std::move(op)};
+}
+template <class T>
+Operator<T> postfix(Parser<UnaryBuilder<T>> op) {
+    return {Operator<T>::Kind::Postfix, Assoc::None, {}, std::move(op)};
+}
+
+// Rows of operators, tightest first.
+template <class T>
+using OperatorTable = std::vector<std::vector<Operator<T>>>;
+
+namespace detail {
+
+template <class T>
+class OperatorRowNode final : public ParserNode<T> {
+public:
+    OperatorRowNode(const std::vector<Operator<T>>& row, Parser<T> operand) : operand_(std::move(operand)) {
+        std::vector<Parser<BinaryBuilder<T>>> rassoc, lassoc, nassoc;
+        std::vector<Parser<UnaryBuilder<T>>> prefixes, postfixes;
+        for (const auto& op : row) {
+            switch (op.kind) {
+                case Operator<T>::Kind::Infix:
+                    (op.assoc == Assoc::Right ? rassoc : op.assoc == Assoc::Left ? lassoc : nassoc).push_back(op.binary);
+                    break;
+                case Operator<T>::Kind::Prefix:
+                    prefixes.push_back(op.unary);
+                    break;
+                case Operator<T>::Kind::Postfix:
+                    postfixes.push_back(op.unary);
+                    break;
+            }
+        }
+        rassocOp_ = choice(std::move(rassoc));
+        lassocOp_ = choice(std::move(lassoc));
+        nassocOp_ = choice(std::move(nassoc));
+        prefixOp_ = label(choice(std::move(prefixes)), "");
+        postfixOp_ = label(choice(std::move(postfixes)), "");
+        ambiguousRight_ = ambiguous("right", rassocOp_);
+        ambiguousLeft_ = ambiguous("left", lassocOp_);
+        ambiguousNon_ = ambiguous("non", nassocOp_);
+    }
+
+    Reply<T> run(State& s) const override {
+        Reply<T> x = rowOperand(s);
+        if (!x.ok()) return x;
+        Reply<T> r = operatorPart(std::move(*x.value), s);
+        continueSequence(x.consumed, std::move(x.error), r);
+        return r;
+    }
+
+private:
+    static Parser<Unit> ambiguous(const char* assoc, const Parser<BinaryBuilder<T>>& op) {
+        std::string message = std::string("ambiguous use of a ") + assoc + " associative operator";
+        return attempt(then(op, fail<Unit>(message)));
+    }
+
+    // An optional prefix or postfix operator: absent, it is the identity.
+    Reply<UnaryBuilder<T>> optionalUnary(const Parser<UnaryBuilder<T>>& op, State& s) const {
+        Reply<UnaryBuilder<T>> r = op.run(s);
+        if (r.ok() || r.consumed) return r;
+        SyntaxError none(s.position());
+        mergeIntoLater(std::move(r.error), none);
+        return emptyOk<UnaryBuilder<T>>([](T v) { return v; }, std::move(none));
+    }
+
+    Reply<T> rowOperand(State& s) const {
+        Reply<UnaryBuilder<T>> pre = optionalUnary(prefixOp_, s);
+        if (!pre.ok()) return failureAs<T>(std::move(pre));
+        Reply<T> x = operand_.run(s);
+        continueSequence(pre.consumed, std::move(pre.error), x);
+        if (!x.ok()) return x;
+        Reply<UnaryBuilder<T>> post = optionalUnary(postfixOp_, s);
+        continueSequence(x.consumed, std::move(x.error), post);
+        if (!post.ok()) return failureAs<T>(std::move(post));
+        return {std::optional<T>((*post.value)((*pre.value)(std::move(*x.value)))), post.consumed,
+                std::move(post.error)};
+    }
+
+    // The ambiguity alternatives run where a chain step failed without
+    // consuming input; they always fail so. Their errors are merged into e.
+    void runAmbiguities(std::initializer_list<const Parser<Unit>*> alternatives, SyntaxError& e, State& s) const {
+        for (const Parser<Unit>* a : alternatives) {
+            Reply<Unit> r = a->run(s);
+            mergeInto(e, std::move(r.error));
+        }
+    }
+
+    // A chain of right- or left-associative operators after x. Fails without
+    // consuming input when no operator of the class (and its operand) follows.
+    Reply<T> chain(T x, bool right, State& s) const {
+        const Parser<BinaryBuilder<T>>& op = right ? rassocOp_ : lassocOp_;
+        std::vector<std::pair<BinaryBuilder<T>, T>> pending;  // right: builders and operands, folded at the end
+        T value = std::move(x);
+        bool first = true;
+        SyntaxError error;  // of the steps read, each of which consumed input
+        for (;;) {
+            Reply<BinaryBuilder<T>> f = op.run(s);
+            SyntaxError failure;
+            bool failureConsumed = f.consumed;
+            if (f.ok()) {
+                Reply<T> y = rowOperand(s);
+                continueSequence(f.consumed, std::move(f.error), y);
+                if (y.ok()) {
+                    // Every operand consumed input, so the chain would never end.
+                    if (!y.consumed) {
+                        throw InternalError(
+                            "buildExpressionParser: an operator and its operand succeeded without consuming input");
+                    }
+                    first = false;
+                    error = std::move(y.error);
+                    if (right) {
+                        pending.emplace_back(std::move(*f.value), std::move(*y.value));
+                    } else {
+                        value = (*f.value)(std::move(value), std::move(*y.value));
+                    }
+                    continue;
+                }
+                failure = std::move(y.error);
+                failureConsumed = y.consumed;
+            } else {
+                failure = std::move(f.error);
+            }
+            if (failureConsumed) return consumedError<T>(std::move(failure));
+            // No further operator: the alternatives of an ambiguous operator,
+            // then (after the first step) the value read so far.
+            if (right) {
+                runAmbiguities({&ambiguousLeft_, &ambiguousNon_}, failure, s);
+            } else {
+                runAmbiguities({&ambiguousRight_, &ambiguousNon_}, failure, s);
+            }
+            if (first) return emptyError<T>(std::move(failure));
+            SyntaxError none(s.position());
+            mergeIntoLater(std::move(failure), none);
+            mergeInto(error, std::move(none));
+            break;
+        }
+        if (right) {
+            // x f1 z1 f2 z2 ... fk zk is f1(x, f2(z1, ... fk(z(k-1), zk))).
+            T acc = std::move(pending.back().second);
+            for (std::size_t i = pending.size() - 1; i > 0; --i) {
+                acc = pending[i].first(std::move(pending[i - 1].second), std::move(acc));
+            }
+            value = pending.front().first(std::move(value), std::move(acc));
+        }
+        return consumedOk<T>(std::move(value), std::move(error));
+    }
+
+    // One non-associative operator and its operand after x.
+    Reply<T> nonAssociative(T x, State& s) const {
+        Reply<BinaryBuilder<T>> f = nassocOp_.run(s);
+        if (!f.ok()) return failureAs<T>(std::move(f));
+        Reply<T> y = rowOperand(s);
+        continueSequence(f.consumed, std::move(f.error), y);
+        if (!y.ok()) return y;
+        SyntaxError after(s.position());
+        runAmbiguities({&ambiguousRight_, &ambiguousLeft_, &ambiguousNon_}, after, s);
+        SyntaxError none(s.position());
+        mergeIntoLater(std::move(after), none);
+        Reply<T> out = emptyOk<T>((*f.value)(std::move(x), std::move(*y.value)), std::move(none));
+        continueSequence(y.consumed, std::move(y.error), out);
+        return out;
+    }
+
+    // The operator part after a row operand x, labelled "operator".
+    Reply<T> operatorPart(T x, State& s) const {
+        SyntaxError error(s.position());
+        Reply<T> r = chain(x, true, s);
+        if (!r.ok() && !r.consumed) {
+            error = std::move(r.error);
+            r = chain(x, false, s);
+            if (!r.ok() && !r.consumed) {
+                mergeInto(error, std::move(r.error));
+                r = nonAssociative(x, s);
+                if (!r.ok() && !r.consumed) {
+                    mergeInto(error, std::move(r.error));
+                    r = emptyOk<T>(std::move(x), SyntaxError(s.position()));
+                }
+            }
+        }
+        if (!r.consumed) mergeIntoLater(std::move(error), r.error);
+        applyLabel(r, operatorLabel_);
+        return r;
+    }
+
+    Parser<T> operand_;
+    Parser<BinaryBuilder<T>> rassocOp_, lassocOp_, nassocOp_;
+    Parser<UnaryBuilder<T>> prefixOp_, postfixOp_;
+    Parser<Unit> ambiguousRight_, ambiguousLeft_, ambiguousNon_;
+    InternedString operatorLabel_{"operator"};
+};
+
+}  // namespace detail
+
+// The expression parser of `table` (rows tightest first) over `operand`.
+template <class T>
+Parser<T> buildExpressionParser(const OperatorTable<T>& table, Parser<T> operand) {
+    Parser<T> p = std::move(operand);
+    for (const auto& row : table) {
+        p = Parser<T>(std::make_shared<detail::OperatorRowNode<T>>(row, std::move(p)));
+    }
+    return p;
+}
+
+}  // namespace provana::combinator

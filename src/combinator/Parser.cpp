@@ -1,0 +1,165 @@
+#include "combinator/Parser.h"
+
+#include <algorithm>
+
+#include "text/Unicode.h"
+
+namespace provana::combinator {
+
+State::State(std::u32string_view input, SourcePosition start)
+    : begin_(input.data()), cur_(input.data()), end_(input.data() + input.size()), position_(start) {}
+
+State::~State() = default;
+
+MemoTable& State::memoTable() {
+    if (!memo_) memo_ = std::make_unique<MemoTable>();
+    return *memo_;
+}
+
+SyntaxError failureAt(const State& s, std::string_view message) {
+    return SyntaxError(s.position(), {ErrorMessage::failureMessage(InternedString(message))});
+}
+
+namespace {
+
+// The character classes, with the ASCII range decided here without a table look-up.
+bool isLetterChar(char32_t c) {
+    if (c < 0x80) return (c | 0x20) >= U'a' && (c | 0x20) <= U'z';
+    return text::isLetter(c);
+}
+
+bool isAlphaNumChar(char32_t c) {
+    if (c < 0x80) return ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') || (c >= U'0' && c <= U'9');
+    return text::isAlphaNum(c);
+}
+
+bool isSpaceChar(char32_t c) {
+    if (c < 0x80) return c == U' ' || (c >= U'\t' && c <= U'\r');
+    return text::isSpace(c);
+}
+
+}  // namespace
+
+Parser<char32_t> charP(char32_t c) {
+    return satisfy([c](char32_t x) { return x == c; }, showQuotedChar(c));
+}
+
+Parser<char32_t> oneOf(std::u32string_view set) {
+    return satisfy([set = std::u32string(set)](char32_t x) { return set.find(x) != std::u32string::npos; });
+}
+
+Parser<char32_t> noneOf(std::u32string_view set) {
+    return satisfy([set = std::u32string(set)](char32_t x) { return set.find(x) == std::u32string::npos; });
+}
+
+Parser<char32_t> anyChar() {
+    return satisfy([](char32_t) { return true; });
+}
+
+Parser<char32_t> letter() {
+    return satisfy(isLetterChar, "letter");
+}
+
+Parser<char32_t> digit() {
+    return satisfy([](char32_t c) { return c >= U'0' && c <= U'9'; }, "digit");
+}
+
+Parser<char32_t> alphaNum() {
+    return satisfy(isAlphaNumChar, "letter or digit");
+}
+
+Parser<char32_t> space() {
+    return satisfy(isSpaceChar, "space");
+}
+
+Parser<Unit> spaces() {
+    // skipMany of `space`, labelled "white space", in one loop.
+    InternedString spaceLabel("space");
+    InternedString whiteSpaceLabel("white space");
+    return makeParser([spaceLabel, whiteSpaceLabel](State& s) -> Reply<Unit> {
+        bool consumed = false;
+        while (!s.atEnd() && isSpaceChar(s.peek())) {
+            s.advance();
+            consumed = true;
+        }
+        ErrorMessage found =
+            s.atEnd() ? ErrorMessage::unexpectedEndOfInput() : ErrorMessage::unexpectedInput(s.peek());
+        InternedString expected = consumed ? spaceLabel : whiteSpaceLabel;
+        return {Unit{}, consumed, SyntaxError(s.position(), {ErrorMessage::expectedItem(expected), found})};
+    });
+}
+
+Parser<std::u32string> string(std::u32string s) {
+    ErrorMessage expected = ErrorMessage::expectedItem(InternedString(showQuotedText(s)));
+    return makeParser([s = std::move(s), expected](State& st) -> Reply<std::u32string> {
+        if (s.empty()) return emptyOk(s, SyntaxError(st.position()));
+        SourcePosition start = st.position();
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (st.atEnd() || st.peek() != s[i]) {
+                ErrorMessage found =
+                    st.atEnd() ? ErrorMessage::unexpectedEndOfInput() : ErrorMessage::unexpectedInput(st.peek());
+                return {std::nullopt, i > 0, SyntaxError(start, {expected, found})};
+            }
+            st.advance();
+        }
+        return consumedOk(s, SyntaxError(st.position()));
+    });
+}
+
+Parser<Unit> eof() {
+    InternedString endLabel("end of input");
+    return makeParser([endLabel](State& s) -> Reply<Unit> {
+        if (s.atEnd()) {
+            return emptyOk(Unit{}, SyntaxError(s.position(), {ErrorMessage::expectedItem(endLabel),
+                                                              ErrorMessage::unexpectedEndOfInput()}));
+        }
+        return emptyError<Unit>(SyntaxError(
+            s.position(), {ErrorMessage::expectedItem(endLabel), ErrorMessage::unexpectedItem(s.peek())}));
+    });
+}
+
+Parser<std::u32string> manyChars(Parser<char32_t> p) {
+    return detail::repeat<char32_t, detail::TextAcc>(std::nullopt, std::move(p), "manyChars");
+}
+
+Parser<std::u32string> many1Chars(Parser<char32_t> p) {
+    return detail::repeat<char32_t, detail::TextAcc>(p, p, "many1Chars");
+}
+
+namespace {
+
+template <class T, class Refuse>
+Parser<Unit> notFollowedByWith(Parser<T> q, Refuse refuse) {
+    return makeParser([q = std::move(q), refuse](State& s) -> Reply<Unit> {
+        State::Mark start = s.mark();
+        SourcePosition startPosition = s.position();
+        Reply<T> r = q.run(s);
+        if (!r.ok()) {
+            s.reset(start);
+            SyntaxError error(startPosition);
+            mergeIntoLater(std::move(r.error), error);
+            return emptyOk(Unit{}, std::move(error));
+        }
+        SyntaxError refused(s.position(), {refuse(*r.value)});
+        mergeIntoLater(std::move(r.error), refused);
+        s.reset(start);
+        if (r.consumed) return emptyError<Unit>(std::move(refused));
+        SyntaxError carried(startPosition);
+        mergeIntoLater(std::move(refused), carried);
+        return emptyOk(Unit{}, std::move(carried));
+    });
+}
+
+}  // namespace
+
+Parser<Unit> notFollowedBy(Parser<char32_t> q) {
+    return notFollowedByWith(std::move(q), [](char32_t c) { return ErrorMessage::unexpectedItem(c); });
+}
+
+Parser<Unit> notFollowedBy(Parser<std::u32string> q) {
+    return notFollowedByWith(std::move(q), [](const std::u32string& t) {
+        return ErrorMessage(MessageKind::UnexpectedItem, InternedString(showQuotedText(t)));
+    });
+}
+
+}  // namespace provana::combinator

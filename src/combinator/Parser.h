@@ -1,0 +1,790 @@
+// Parsers and their combinators over a decoded text (`std::u32string`).
+//
+// A `Parser<T>` is a value: a shared, immutable parsing function that reads
+// from a `State` (the input and the current position) and returns a
+// `Reply<T>`. A reply ends in one of four ways: succeeded after consuming
+// input, succeeded without consuming input, failed after consuming input,
+// failed without consuming input; every reply carries a `SyntaxError` (on a
+// success it records what else could have been accepted where the success
+// ended). The combinators below build and merge these errors by fixed rules:
+//
+// - sequence (`then`, `before`, `bind`, `combine`): when the first parser
+//   succeeded and the second one consumed input, the second one's outcome and
+//   error stand; when the second one consumed nothing, its error is merged
+//   after the first one's and the sequence has consumed input exactly when the
+//   first one did;
+// - ordered alternatives (`orElse`, `choice`): a later alternative runs only
+//   when all earlier ones failed without consuming input; when it consumes
+//   input its outcome stands, otherwise the errors are merged in order;
+// - `attempt` turns a failure after consuming input into one without,
+//   restoring the input position but keeping the error's position;
+// - `label` replaces the expected items of an error when its parser consumed
+//   nothing (on a success only when the carried error has messages);
+// - repetitions end at the first run that fails without consuming input and
+//   carry that run's error; a run that fails after consuming input fails the
+//   repetition, and a run that succeeds without consuming input is a broken
+//   grammar and throws `InternalError`.
+//
+// Rules of a parsing function (for parsers written with `makeParser`): a
+// failure without consuming input leaves the state where it started; a
+// success leaves it after what was read. After a failure that consumed input
+// the state is left anywhere: `attempt` (or the caller that gives up) puts
+// it back.
+//
+// Recursive grammars refer to rules that are completed later through `Rule`
+// (a named forward declaration) or `lazy` (a rule built on its first use).
+// A rule that refers to itself keeps itself alive; grammars are meant to be
+// built once and kept.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "InternalError.h"
+#include "combinator/SyntaxError.h"
+
+namespace provana::combinator {
+
+// The result of parsers that yield nothing.
+struct Unit {
+    friend bool operator==(Unit, Unit) { return true; }
+};
+
+class MemoTable;
+
+// The input of one parse and the current place in it. The input text is not
+// copied: it must outlive the parse.
+class State {
+public:
+    State(std::u32string_view input, SourcePosition start);
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    bool atEnd() const { return cur_ == end_; }
+    // The character at the current place; only when not at the end.
+    char32_t peek() const { return *cur_; }
+    // Consumes the current character; only when not at the end.
+    void advance() {
+        char32_t c = *cur_++;
+        if (c == U'\n') {
+            ++position_.line;
+            position_.column = 1;
+        } else if (c == U'\t') {
+            position_.column += 8 - ((position_.column - 1) % 8);
+        } else {
+            ++position_.column;
+        }
+    }
+    const SourcePosition& position() const { return position_; }
+    // Characters consumed since the start of the parse.
+    std::size_t offset() const { return static_cast<std::size_t>(cur_ - begin_); }
+    // The unread rest of the input.
+    std::u32string_view rest() const { return {cur_, static_cast<std::size_t>(end_ - cur_)}; }
+
+    // A saved place, to return to with `reset`.
+    struct Mark {
+        const char32_t* at;
+        int line;
+        int column;
+    };
+    Mark mark() const { return {cur_, position_.line, position_.column}; }
+    void reset(const Mark& m) {
+        cur_ = m.at;
+        position_.line = m.line;
+        position_.column = m.column;
+    }
+
+    // The memo table of this parse, made on first use.
+    MemoTable& memoTable();
+
+private:
+    const char32_t* begin_;
+    const char32_t* cur_;
+    const char32_t* end_;
+    SourcePosition position_;
+    std::unique_ptr<MemoTable> memo_;
+};
+
+// The outcome of running a parser: a value exactly on success, whether input
+// was consumed, and the error that comes with every outcome.
+template <class T>
+struct Reply {
+    std::optional<T> value;
+    bool consumed = false;
+    SyntaxError error;
+
+    bool ok() const { return value.has_value(); }
+};
+
+template <class T>
+Reply<T> consumedOk(T value, SyntaxError error) {
+    return {std::optional<T>(std::move(value)), true, std::move(error)};
+}
+template <class T>
+Reply<T> emptyOk(T value, SyntaxError error) {
+    return {std::optional<T>(std::move(value)), false, std::move(error)};
+}
+template <class T>
+Reply<T> consumedError(SyntaxError error) {
+    return {std::nullopt, true, std::move(error)};
+}
+template <class T>
+Reply<T> emptyError(SyntaxError error) {
+    return {std::nullopt, false, std::move(error)};
+}
+// A failed reply passed on as a failure of another result type.
+template <class U, class T>
+Reply<U> failureAs(Reply<T>&& r) {
+    return {std::nullopt, r.consumed, std::move(r.error)};
+}
+
+template <class T>
+class ParserNode {
+public:
+    virtual ~ParserNode() = default;
+    virtual Reply<T> run(State& s) const = 0;
+};
+
+template <class T>
+class Parser {
+public:
+    using Result = T;
+
+    // A parser that is not set yet; running it throws `InternalError`.
+    Parser();
+    explicit Parser(std::shared_ptr<const ParserNode<T>> node) : node_(std::move(node)) {}
+
+    Reply<T> run(State& s) const { return node_->run(s); }
+    // Identifies the parser (memo keys).
+    const void* id() const { return node_.get(); }
+
+private:
+    std::shared_ptr<const ParserNode<T>> node_;
+};
+
+namespace detail {
+
+template <class R>
+struct ReplyValue;
+template <class T>
+struct ReplyValue<Reply<T>> {
+    using type = T;
+};
+
+template <class T, class F>
+class FunctionNode final : public ParserNode<T> {
+public:
+    explicit FunctionNode(F f) : f_(std::move(f)) {}
+    Reply<T> run(State& s) const override { return f_(s); }
+
+private:
+    F f_;
+};
+
+}  // namespace detail
+
+// A parser from a parsing function `Reply<T>(State&)` (see the rules above).
+template <class F>
+auto makeParser(F f) {
+    using T = typename detail::ReplyValue<std::invoke_result_t<F&, State&>>::type;
+    return Parser<T>(std::make_shared<detail::FunctionNode<T, F>>(std::move(f)));
+}
+
+template <class T>
+Parser<T>::Parser()
+    : Parser(makeParser([](State&) -> Reply<T> { throw InternalError("combinator: a parser was run before it was set"); })) {}
+
+// ---------------------------------------------------------------------------
+// Results without reading
+
+// Succeeds without consuming input, yielding x and carrying the empty error.
+template <class T>
+Parser<T> pure(T x) {
+    return makeParser([x = std::move(x)](State& s) { return emptyOk<T>(x, SyntaxError(s.position())); });
+}
+
+// Fails without consuming input with the failure message `message`.
+template <class T>
+Parser<T> fail(std::string_view message) {
+    ErrorMessage m = ErrorMessage::failureMessage(InternedString(message));
+    return makeParser([m](State& s) { return emptyError<T>(SyntaxError(s.position(), {m})); });
+}
+
+// The error of an explicit failure with `message` at the current position (for
+// parsing functions that fail with a text made while parsing).
+SyntaxError failureAt(const State& s, std::string_view message);
+
+// ---------------------------------------------------------------------------
+// Character tests. Each looks at one character: when it qualifies it is
+// consumed (the empty error at the new position is carried); otherwise the
+// test fails without consuming input, the found character (or the end of the
+// input) being the unexpected input, and its own expected item, if any, put in
+// as a label.
+
+namespace detail {
+
+template <class Pred>
+class SatisfyNode final : public ParserNode<char32_t> {
+public:
+    SatisfyNode(Pred pred, std::optional<InternedString> label) : pred_(std::move(pred)), label_(label) {}
+    Reply<char32_t> run(State& s) const override {
+        if (!s.atEnd()) {
+            char32_t c = s.peek();
+            if (pred_(c)) {
+                s.advance();
+                return consumedOk<char32_t>(c, SyntaxError(s.position()));
+            }
+            return emptyError<char32_t>(SyntaxError(s.position(), messages(ErrorMessage::unexpectedInput(c))));
+        }
+        return emptyError<char32_t>(SyntaxError(s.position(), messages(ErrorMessage::unexpectedEndOfInput())));
+    }
+
+private:
+    MessageList messages(ErrorMessage found) const {
+        if (label_) return {ErrorMessage::expectedItem(*label_), found};
+        return {found};
+    }
+    Pred pred_;
+    std::optional<InternedString> label_;
+};
+
+}  // namespace detail
+
+// A character for which pred holds; no expected item of its own.
+template <class Pred>
+Parser<char32_t> satisfy(Pred pred) {
+    return Parser<char32_t>(std::make_shared<detail::SatisfyNode<Pred>>(std::move(pred), std::nullopt));
+}
+// A character for which pred holds, with the expected item `expected`.
+template <class Pred>
+Parser<char32_t> satisfy(Pred pred, std::string_view expected) {
+    return Parser<char32_t>(
+        std::make_shared<detail::SatisfyNode<Pred>>(std::move(pred), InternedString(expected)));
+}
+
+// The character c; expected item: c in double-quoted form.
+Parser<char32_t> charP(char32_t c);
+// Any character of `set` / any character not in `set`; no expected item.
+Parser<char32_t> oneOf(std::u32string_view set);
+Parser<char32_t> noneOf(std::u32string_view set);
+// Any character; no expected item.
+Parser<char32_t> anyChar();
+// A letter (Unicode Lu, Ll, Lt, Lm, Lo); expected item "letter".
+Parser<char32_t> letter();
+// An ASCII digit 0 to 9; expected item "digit".
+Parser<char32_t> digit();
+// A letter, mark or number (Unicode L*, M*, N*); expected item "letter or digit".
+Parser<char32_t> alphaNum();
+// One white-space character; expected item "space".
+Parser<char32_t> space();
+// Zero or more white-space characters, labelled "white space": having skipped
+// nothing it expects "white space"; having skipped some, its carried error
+// keeps "space" from its last, failed attempt.
+Parser<Unit> spaces();
+
+// The fixed text s, compared character by character. Fails with an error at
+// the position where s began, expecting s in double-quoted form and naming
+// the first differing character (or the end of the input) as unexpected; the
+// failure counts as after consuming input unless the first character already
+// differs. The empty text succeeds without consuming input.
+Parser<std::u32string> string(std::u32string s);
+
+// Succeeds without consuming input at the end of the input; elsewhere fails
+// without consuming input, refusing the next character (single-quoted) and
+// expecting "end of input".
+Parser<Unit> eof();
+
+// ---------------------------------------------------------------------------
+// Sequence
+
+namespace detail {
+
+// The sequence rule: `next` ran after a parser that succeeded, had consumed
+// input as `consumed` says and carried `error`. Leaves the combined outcome in
+// `next`.
+template <class U>
+void continueSequence(bool consumed, SyntaxError&& error, Reply<U>& next) {
+    if (next.consumed) return;
+    mergeIntoLater(std::move(error), next.error);
+    next.consumed = consumed;
+}
+
+}  // namespace detail
+
+// p, then q; yields q's result.
+template <class T, class U>
+Parser<U> then(Parser<T> p, Parser<U> q) {
+    return makeParser([p = std::move(p), q = std::move(q)](State& s) -> Reply<U> {
+        Reply<T> r1 = p.run(s);
+        if (!r1.ok()) return failureAs<U>(std::move(r1));
+        Reply<U> r2 = q.run(s);
+        detail::continueSequence(r1.consumed, std::move(r1.error), r2);
+        return r2;
+    });
+}
+
+// p, then q; yields p's result.
+template <class T, class U>
+Parser<T> before(Parser<T> p, Parser<U> q) {
+    return makeParser([p = std::move(p), q = std::move(q)](State& s) -> Reply<T> {
+        Reply<T> r1 = p.run(s);
+        if (!r1.ok()) return r1;
+        Reply<U> r2 = q.run(s);
+        detail::continueSequence(r1.consumed, std::move(r1.error), r2);
+        return {r2.ok() ? std::move(r1.value) : std::nullopt, r2.consumed, std::move(r2.error)};
+    });
+}
+
+// p, then the parser that f makes of p's result.
+template <class T, class F>
+auto bind(Parser<T> p, F f) {
+    using P = std::invoke_result_t<F&, const T&>;
+    using U = typename P::Result;
+    return makeParser([p = std::move(p), f = std::move(f)](State& s) -> Reply<U> {
+        Reply<T> r1 = p.run(s);
+        if (!r1.ok()) return failureAs<U>(std::move(r1));
+        Reply<U> r2 = f(*r1.value).run(s);
+        detail::continueSequence(r1.consumed, std::move(r1.error), r2);
+        return r2;
+    });
+}
+
+// p with f applied to its result; outcome and error unchanged.
+template <class T, class F>
+auto map(Parser<T> p, F f) {
+    using U = std::invoke_result_t<F&, T&&>;
+    return makeParser([p = std::move(p), f = std::move(f)](State& s) -> Reply<U> {
+        Reply<T> r = p.run(s);
+        if (!r.ok()) return failureAs<U>(std::move(r));
+        return {std::optional<U>(f(std::move(*r.value))), r.consumed, std::move(r.error)};
+    });
+}
+
+namespace detail {
+
+template <class F, class... Ts>
+class CombineNode final : public ParserNode<std::invoke_result_t<F&, Ts&&...>> {
+public:
+    using R = std::invoke_result_t<F&, Ts&&...>;
+    CombineNode(F f, Parser<Ts>... ps) : f_(std::move(f)), ps_(std::move(ps)...) {}
+
+    Reply<R> run(State& s) const override { return runAll(s, std::index_sequence_for<Ts...>{}); }
+
+private:
+    template <std::size_t... I>
+    Reply<R> runAll(State& s, std::index_sequence<I...>) const {
+        std::tuple<std::optional<Ts>...> values;
+        bool consumed = false;
+        SyntaxError error(s.position());
+        bool ok = (step<I>(s, values, consumed, error) && ...);
+        if (!ok) return {std::nullopt, consumed, std::move(error)};
+        return {std::optional<R>(f_(std::move(*std::get<I>(values))...)), consumed, std::move(error)};
+    }
+
+    template <std::size_t I, class Values>
+    bool step(State& s, Values& values, bool& consumed, SyntaxError& error) const {
+        auto r = std::get<I>(ps_).run(s);
+        if constexpr (I == 0) {
+            consumed = r.consumed;
+            error = std::move(r.error);
+        } else {
+            continueSequence(consumed, std::move(error), r);
+            consumed = r.consumed;
+            error = std::move(r.error);
+        }
+        if (!r.ok()) return false;
+        std::get<I>(values) = std::move(r.value);
+        return true;
+    }
+
+    F f_;
+    std::tuple<Parser<Ts>...> ps_;
+};
+
+}  // namespace detail
+
+// The parsers in order, by the sequence rule; yields f of all their results.
+template <class F, class... Ts>
+auto combine(F f, Parser<Ts>... ps) {
+    using Node = detail::CombineNode<F, Ts...>;
+    return Parser<typename Node::R>(std::make_shared<Node>(std::move(f), std::move(ps)...));
+}
+
+// ---------------------------------------------------------------------------
+// Alternatives, backtracking, labels
+
+// p, else q: q runs only when p failed without consuming input.
+template <class T>
+Parser<T> orElse(Parser<T> p, Parser<T> q) {
+    return makeParser([p = std::move(p), q = std::move(q)](State& s) -> Reply<T> {
+        Reply<T> r1 = p.run(s);
+        if (r1.ok() || r1.consumed) return r1;
+        Reply<T> r2 = q.run(s);
+        if (!r2.consumed) mergeIntoLater(std::move(r1.error), r2.error);
+        return r2;
+    });
+}
+
+// The alternatives in order; an empty list fails without consuming input and
+// with the empty error.
+template <class T>
+Parser<T> choice(std::vector<Parser<T>> ps) {
+    return makeParser([ps = std::move(ps)](State& s) -> Reply<T> {
+        SyntaxError error(s.position());
+        for (const auto& p : ps) {
+            Reply<T> r = p.run(s);
+            if (r.consumed) return r;
+            mergeIntoLater(std::move(error), r.error);
+            if (r.ok()) return r;
+            error = std::move(r.error);
+        }
+        return emptyError<T>(std::move(error));
+    });
+}
+
+// p with backtracking: a failure after consuming input becomes one without,
+// with the same error; the input position is restored.
+template <class T>
+Parser<T> attempt(Parser<T> p) {
+    return makeParser([p = std::move(p)](State& s) -> Reply<T> {
+        State::Mark start = s.mark();
+        Reply<T> r = p.run(s);
+        if (!r.ok() && r.consumed) {
+            s.reset(start);
+            r.consumed = false;
+        }
+        return r;
+    });
+}
+
+// Applies the label rule to a reply: when nothing was consumed, the expected
+// items of a failure (or of a success's non-empty error) become `text` alone.
+template <class T>
+void applyLabel(Reply<T>& r, InternedString text) {
+    if (r.consumed) return;
+    if (r.ok() && r.error.empty()) return;
+    r.error.messages.setExpected(text);
+}
+
+// p labelled with `text` (the empty text removes the expected items).
+template <class T>
+Parser<T> label(Parser<T> p, std::string_view text) {
+    InternedString l(text);
+    return makeParser([p = std::move(p), l](State& s) -> Reply<T> {
+        Reply<T> r = p.run(s);
+        applyLabel(r, l);
+        return r;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Repetitions and optional parts
+
+namespace detail {
+
+// Runs `each` while it succeeds after consuming input (see the file comment),
+// after an optional first element. Acc collects the results.
+template <class T, class Acc>
+class RepeatNode final : public ParserNode<typename Acc::Result> {
+public:
+    using R = typename Acc::Result;
+    RepeatNode(std::optional<Parser<T>> first, Parser<T> each, const char* name)
+        : first_(std::move(first)), each_(std::move(each)), name_(name) {}
+
+    Reply<R> run(State& s) const override {
+        Acc acc;
+        bool firstConsumed = false;
+        SyntaxError firstError;
+        if (first_) {
+            Reply<T> r = first_->run(s);
+            if (!r.ok()) return failureAs<R>(std::move(r));
+            acc.add(std::move(*r.value));
+            firstConsumed = r.consumed;
+            firstError = std::move(r.error);
+        }
+        bool consumed = false;
+        for (;;) {
+            Reply<T> r = each_.run(s);
+            if (r.ok()) {
+                if (!r.consumed) {
+                    throw InternalError(std::string(name_) +
+                                        ": the repeated parser succeeded without consuming input");
+                }
+                acc.add(std::move(*r.value));
+                consumed = true;
+                continue;
+            }
+            if (r.consumed) return failureAs<R>(std::move(r));
+            Reply<R> out{std::optional<R>(acc.take()), consumed, std::move(r.error)};
+            if (first_) continueSequence(firstConsumed, std::move(firstError), out);
+            return out;
+        }
+    }
+
+private:
+    std::optional<Parser<T>> first_;
+    Parser<T> each_;
+    const char* name_;
+};
+
+template <class T>
+struct VectorAcc {
+    using Result = std::vector<T>;
+    std::vector<T> items;
+    void add(T&& x) { items.push_back(std::move(x)); }
+    Result take() { return std::move(items); }
+};
+
+struct TextAcc {
+    using Result = std::u32string;
+    std::u32string text;
+    void add(char32_t c) { text.push_back(c); }
+    Result take() { return std::move(text); }
+};
+
+template <class T>
+struct SkipAcc {
+    using Result = Unit;
+    void add(T&&) {}
+    Result take() { return {}; }
+};
+
+template <class T, class Acc>
+Parser<typename Acc::Result> repeat(std::optional<Parser<T>> first, Parser<T> each, const char* name) {
+    return Parser<typename Acc::Result>(
+        std::make_shared<RepeatNode<T, Acc>>(std::move(first), std::move(each), name));
+}
+
+}  // namespace detail
+
+// Zero or more p.
+template <class T>
+Parser<std::vector<T>> many(Parser<T> p) {
+    return detail::repeat<T, detail::VectorAcc<T>>(std::nullopt, std::move(p), "many");
+}
+// One or more p: p, then zero or more p, by the sequence rule.
+template <class T>
+Parser<std::vector<T>> many1(Parser<T> p) {
+    return detail::repeat<T, detail::VectorAcc<T>>(p, p, "many1");
+}
+// Zero or more p, results dropped.
+template <class T>
+Parser<Unit> skipMany(Parser<T> p) {
+    return detail::repeat<T, detail::SkipAcc<T>>(std::nullopt, std::move(p), "skipMany");
+}
+// Zero or more / one or more characters, yielded as one text.
+Parser<std::u32string> manyChars(Parser<char32_t> p);
+Parser<std::u32string> many1Chars(Parser<char32_t> p);
+
+// One or more p separated by sep: p, then zero or more of sep followed by p.
+// After a separator that consumed input the element is required.
+template <class T, class S>
+Parser<std::vector<T>> sepBy1(Parser<T> p, Parser<S> sep) {
+    return detail::repeat<T, detail::VectorAcc<T>>(p, then(std::move(sep), p), "sepBy1");
+}
+
+// p, or absent when p fails without consuming input (then carrying p's error).
+template <class T>
+Parser<std::optional<T>> optional(Parser<T> p) {
+    return makeParser([p = std::move(p)](State& s) -> Reply<std::optional<T>> {
+        Reply<T> r = p.run(s);
+        if (r.ok()) return {std::optional<std::optional<T>>(std::move(r.value)), r.consumed, std::move(r.error)};
+        if (r.consumed) return failureAs<std::optional<T>>(std::move(r));
+        SyntaxError none(s.position());
+        mergeIntoLater(std::move(r.error), none);
+        return emptyOk<std::optional<T>>(std::nullopt, std::move(none));
+    });
+}
+
+// p, or x when p fails without consuming input (then carrying p's error).
+template <class T>
+Parser<T> option(T x, Parser<T> p) {
+    return orElse(std::move(p), pure(std::move(x)));
+}
+
+// ---------------------------------------------------------------------------
+// Must-not-follow tests. q runs at the current position and the input is
+// always given back. When q fails in any way, the test succeeds without
+// consuming input and carries q's error. When q succeeds after reading, the
+// test fails without consuming input; its error stands after what q read and
+// refuses q's result as an `UnexpectedItem` (merged after q's carried error).
+// (When q succeeds without reading, the refusal does not apply and the test
+// succeeds, carrying the same error.)
+
+// Refuses a character (shown in single-quoted form).
+Parser<Unit> notFollowedBy(Parser<char32_t> q);
+// Refuses a text (shown in double-quoted form).
+Parser<Unit> notFollowedBy(Parser<std::u32string> q);
+
+// ---------------------------------------------------------------------------
+// Recursion
+
+// A named rule that can be used before it is defined: every copy of the rule
+// (and every parser made from it) runs the definition given last to `define`.
+// Running it undefined throws `InternalError` naming the rule.
+template <class T>
+class Rule {
+public:
+    explicit Rule(std::string name) : cell_(std::make_shared<Cell>()) { cell_->name = std::move(name); }
+
+    void define(Parser<T> p) const { cell_->definition = std::move(p); }
+    Parser<T> parser() const {
+        return makeParser([cell = cell_](State& s) -> Reply<T> {
+            if (!cell->definition) throw InternalError("combinator: rule used before it was defined: " + cell->name);
+            return cell->definition->run(s);
+        });
+    }
+    operator Parser<T>() const { return parser(); }
+
+private:
+    struct Cell {
+        std::string name;
+        std::optional<Parser<T>> definition;
+    };
+    std::shared_ptr<Cell> cell_;
+};
+
+// A parser made by make() on its first run and kept from then on, so that
+// rules written as functions can refer to each other in a cycle.
+template <class F>
+auto lazy(F make) {
+    using P = std::invoke_result_t<F&>;
+    using T = typename P::Result;
+    struct Cell {
+        explicit Cell(F f) : make(std::move(f)) {}
+        F make;
+        std::once_flag once;
+        std::optional<P> parser;
+    };
+    auto cell = std::make_shared<Cell>(std::move(make));
+    return makeParser([cell](State& s) -> Reply<T> {
+        std::call_once(cell->once, [&] { cell->parser.emplace(cell->make()); });
+        return cell->parser->run(s);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Memoisation
+
+class MemoTable {
+public:
+    struct EntryBase {
+        virtual ~EntryBase() = default;
+    };
+    template <class T>
+    struct Entry final : EntryBase {
+        Entry(Reply<T> r, State::Mark e) : reply(std::move(r)), end(e) {}
+        Reply<T> reply;
+        State::Mark end;
+    };
+
+    EntryBase* find(const void* parser, std::size_t offset) const {
+        auto it = entries_.find(Key{parser, offset});
+        return it == entries_.end() ? nullptr : it->second.get();
+    }
+    void put(const void* parser, std::size_t offset, std::unique_ptr<EntryBase> entry) {
+        entries_[Key{parser, offset}] = std::move(entry);
+    }
+
+private:
+    struct Key {
+        const void* parser;
+        std::size_t offset;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.parser) ^ (k.offset * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<Key, std::unique_ptr<EntryBase>, KeyHash> entries_;
+};
+
+// p, with its reply at each input position kept for the rest of the parse:
+// a second run at the same position gives the same outcome, value, error and
+// end position without reading again.
+template <class T>
+Parser<T> memo(Parser<T> p) {
+    return makeParser([p](State& s) -> Reply<T> {
+        // Keyed by the inner parser, which every copy of this memo parser shares.
+        const void* key = p.id();
+        std::size_t offset = s.offset();
+        MemoTable& table = s.memoTable();
+        if (auto* found = table.find(key, offset)) {
+            auto& entry = static_cast<MemoTable::Entry<T>&>(*found);
+            s.reset(entry.end);
+            return entry.reply;
+        }
+        Reply<T> r = p.run(s);
+        table.put(key, offset, std::make_unique<MemoTable::Entry<T>>(r, s.mark()));
+        return r;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Operators for grammar texts: p >> q is then(p, q), p << q is before(p, q),
+// p | q is orElse(p, q).
+
+template <class T, class U>
+Parser<U> operator>>(Parser<T> p, Parser<U> q) {
+    return then(std::move(p), std::move(q));
+}
+template <class T, class U>
+Parser<T> operator<<(Parser<T> p, Parser<U> q) {
+    return before(std::move(p), std::move(q));
+}
+template <class T>
+Parser<T> operator|(Parser<T> p, Parser<T> q) {
+    return orElse(std::move(p), std::move(q));
+}
+
+// ---------------------------------------------------------------------------
+// Running a parse
+
+// The outcome of a whole parse: the value, or the syntax error.
+template <class T>
+class ParseResult {
+public:
+    explicit ParseResult(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+    explicit ParseResult(SyntaxError error) : v_(std::in_place_index<1>, std::move(error)) {}
+
+    bool ok() const { return v_.index() == 0; }
+    const T& value() const& { return std::get<0>(v_); }
+    T&& value() && { return std::get<0>(std::move(v_)); }
+    const SyntaxError& error() const { return std::get<1>(v_); }
+
+private:
+    std::variant<T, SyntaxError> v_;
+};
+
+// Runs p as a parse of its own over input from the position `start` (source
+// name, line, column). Nothing tests for the end of the input: the parse ends
+// where p ends. May be called from inside another parse, which goes on
+// unaffected.
+template <class T>
+ParseResult<T> runParserAt(const Parser<T>& p, std::u32string_view input, SourcePosition start) {
+    State s(input, start);
+    Reply<T> r = p.run(s);
+    if (r.ok()) return ParseResult<T>(std::move(*r.value));
+    return ParseResult<T>(std::move(r.error));
+}
+
+// Runs p over input from line 1, column 1 of the source `sourceName`.
+template <class T>
+ParseResult<T> runParser(const Parser<T>& p, std::string_view sourceName, std::u32string_view input) {
+    return runParserAt(p, input, SourcePosition(sourceName, 1, 1));
+}
+
+}  // namespace provana::combinator
