@@ -1,0 +1,16 @@
+#include "render/Pieces.h"
+
+#include "model/Chars.h"
+#include "model/Print.h"
+
+namespace provana::render {
+
+void showsCharsWith(CharPrinter ch, std::string_view text, std::string& out) {
+    for (char32_t c : model::codePoints(text)) ch(c, out);
+}
+
+void showsTextChars(std::string_view text, std::string& out) { showsCharsWith(model::opShows, text, out); }
+
+void showsHTMLChars(std::string_view text, std::string& out) { model::showsTextHTML(text, out); }
+
+}  // namespace provana::render

@@ -1,0 +1,20 @@
+// The small printers that the text and HTML reports share: document text
+// written character by character in its text or HTML form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace provana::render {
+
+// A printer of one character, such as the model's opShows or opHTML.
+using CharPrinter = void (*)(char32_t, std::string&);
+
+// Every character of the UTF-8 text through the character printer, in order.
+void showsCharsWith(CharPrinter ch, std::string_view text, std::string& out);
+// Every character of the UTF-8 text in its text form (opShows).
+void showsTextChars(std::string_view text, std::string& out);
+// Every character of the UTF-8 text in its HTML form (opHTML).
+void showsHTMLChars(std::string_view text, std::string& out);
+
+}  // namespace provana::render
