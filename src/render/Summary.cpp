@@ -1,0 +1,50 @@
+#include "render/Summary.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <variant>
+
+namespace provana::render {
+
+namespace {
+
+// The reports for `checked` fully checked calculations out of `total`.
+std::vector<model::Report> summaryReports(std::size_t checked, std::size_t total) {
+    // The count text depends on the total alone: "1 calculation" only when
+    // there is exactly one calculation.
+    auto countText = [total](std::size_t x) {
+        if (total == 1) return std::string("1 calculation");
+        return std::to_string(x) + " out of " + std::to_string(total) + " calculations";
+    };
+    std::vector<model::Report> reports;
+    if (checked > 0) reports.push_back({{countText(checked) + " fully checked"}, true});
+    if (total - checked > 0) reports.push_back({{countText(total - checked) + " not fully justified"}, false});
+    return reports;
+}
+
+}  // namespace
+
+bool okCalc(const model::Calc& calc) {
+    return std::all_of(calc.calcGoalCheck.begin(), calc.calcGoalCheck.end(),
+                       [](const model::Report& r) { return r.confirmedOK; });
+}
+
+std::vector<model::Report> okCalcs(const std::vector<model::Calc>& calcs) {
+    return summaryReports(static_cast<std::size_t>(std::count_if(calcs.begin(), calcs.end(), okCalc)),
+                          calcs.size());
+}
+
+std::vector<model::Report> itemsSummary(const std::vector<model::Item>& items) {
+    std::size_t checked = 0;
+    std::size_t total = 0;
+    for (const model::Item& item : items) {
+        if (const auto* calcs = std::get_if<model::Calcs>(&item)) {
+            total += calcs->calcs.size();
+            checked += static_cast<std::size_t>(std::count_if(calcs->calcs.begin(), calcs->calcs.end(), okCalc));
+        }
+    }
+    return summaryReports(checked, total);
+}
+
+}  // namespace provana::render
