@@ -23,7 +23,9 @@
 //    - one non-associative operator and a row operand, after which an infix
 //      operator of any associativity gives the ambiguity failure of its kind;
 //    - nothing: the row operand alone.
-//    The ambiguity failures are tried with backtracking after reading the
+//    The label applies only when nothing was read: after a chain, the failed
+//    attempt to read one more operator leaves the row's own expected items,
+//    as a repetition does. The ambiguity failures are tried with backtracking after reading the
 //    operator, so they stand after it and fail without consuming input; they
 //    take part in the errors like any other alternative. The operators of one
 //    associativity are one ordered choice in row order. Once an operator has

@@ -1,0 +1,188 @@
+// The operator-precedence expression builder: grouping by row and
+// associativity, prefix and postfix operators, the "operator" expectation
+// after an operand and the ambiguity failures.
+#include "combinator/Expression.h"
+
+#include <gtest/gtest.h>
+
+#include "support/Outcome.h"
+
+namespace provana::combinator {
+namespace {
+
+using Expr = std::string;
+using testing::utf8;
+
+Parser<BinaryBuilder<Expr>> bin(char32_t op) {
+    std::string name = utf8(std::u32string(1, op));
+    return map(charP(op), [name](char32_t) {
+        return BinaryBuilder<Expr>([name](Expr a, Expr b) { return "(" + a + name + b + ")"; });
+    });
+}
+
+Parser<UnaryBuilder<Expr>> pre(char32_t op) {
+    std::string name = utf8(std::u32string(1, op));
+    return map(charP(op), [name](char32_t) { return UnaryBuilder<Expr>([name](Expr a) { return "(" + name + a + ")"; }); });
+}
+
+Parser<UnaryBuilder<Expr>> post(char32_t op) {
+    std::string name = utf8(std::u32string(1, op));
+    return map(charP(op), [name](char32_t) { return UnaryBuilder<Expr>([name](Expr a) { return "(" + a + name + ")"; }); });
+}
+
+Parser<Expr> variable() {
+    return map(letter(), [](char32_t c) { return utf8(std::u32string(1, c)); });
+}
+
+// The whole input as one expression: its tree, or the rendered syntax error.
+std::string parseAll(const Parser<Expr>& expr, std::u32string_view input) {
+    auto r = runParser(before(expr, eof()), "", input);
+    return r.ok() ? r.value() : showSyntaxError(r.error());
+}
+
+struct Case {
+    std::u32string input;
+    std::string expected;
+};
+
+void check(const Parser<Expr>& expr, const std::vector<Case>& cases) {
+    for (const auto& c : cases) EXPECT_EQ(parseAll(expr, c.input), c.expected) << utf8(c.input);
+}
+
+// Rows, tightest first, each of one kind and one associativity.
+Parser<Expr> arithmetic() {
+    OperatorTable<Expr> table = {
+        {infix(bin(U':'), Assoc::Right)},
+        {postfix(post(U'!'))},
+        {prefix(pre(U'-')), prefix(pre(U'~'))},
+        {infix(bin(U'*'), Assoc::Left), infix(bin(U'/'), Assoc::Left)},
+        {infix(bin(U'+'), Assoc::Left), infix(bin(U'-'), Assoc::Left)},
+        {infix(bin(U'^'), Assoc::Right)},
+        {infix(bin(U'='), Assoc::None), infix(bin(U'<'), Assoc::None)},
+    };
+    return buildExpressionParser(table, variable());
+}
+
+TEST(ExpressionBuilder, GroupsByRowAndAssociativity) {
+    check(arithmetic(), {
+                            {U"a", "a"},
+                            {U"a*b*c", "((a*b)*c)"},
+                            {U"a*b/c", "((a*b)/c)"},
+                            {U"a/b*c", "((a/b)*c)"},
+                            {U"a^b^c", "(a^(b^c))"},
+                            {U"a:b:c", "(a:(b:c))"},
+                            {U"a+b*c", "(a+(b*c))"},
+                            {U"a*b+c*d", "((a*b)+(c*d))"},
+                            {U"a+b^c+d", "((a+b)^(c+d))"},
+                            {U"a=b", "(a=b)"},
+                            {U"a=b+c", "(a=(b+c))"},
+                            {U"a:b*c", "((a:b)*c)"},
+                            {U"-a!", "(-(a!))"},
+                            {U"-a-b", "((-a)-b)"},
+                            {U"~a:b", "(~(a:b))"},
+                            {U"-a^-b", "((-a)^(-b))"},
+                        });
+}
+
+TEST(ExpressionBuilder, ErrorsNameOperatorsAndHidePrefixAndPostfix) {
+    check(arithmetic(),
+          {
+              // After an operand the row operators are expected as "operator".
+              {U"a?", "(line 1, column 2):\nunexpected '?'\nexpecting operator or end of input"},
+              // The prefix operators carry the empty label: only the operand is expected.
+              {U"?", "(line 1, column 1):\nunexpected \"?\"\nexpecting letter"},
+              {U"a+", "(line 1, column 3):\nunexpected end of input\nexpecting letter"},
+              // One prefix and one postfix operator per row operand.
+              {U"--a", "(line 1, column 2):\nunexpected \"-\"\nexpecting letter"},
+              {U"a!!", "(line 1, column 3):\nunexpected '!'\nexpecting operator or end of input"},
+              // A chain of non-associative operators.
+              {U"a=b=c", "(line 1, column 5):\nambiguous use of a non associative operator"},
+              {U"a=b<c", "(line 1, column 5):\nambiguous use of a non associative operator"},
+              {U"a=", "(line 1, column 3):\nunexpected end of input\nexpecting letter"},
+          });
+    // After an operand the tighter rows' "operator" comes first; after a
+    // chain that read operators of a row, the label no longer applies to that
+    // row, whose own operators stay expected from the failed next attempt.
+    auto r = runParser(before(arithmetic(), charP(U';')), "f.tex", U"a*b ;");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(showSyntaxError(r.error()),
+              "\"f.tex\" (line 1, column 4):\nunexpected \" \"\nexpecting operator, \"*\", \"/\" or \";\"");
+    r = runParser(before(arithmetic(), charP(U';')), "f.tex", U"a ;");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(showSyntaxError(r.error()), "\"f.tex\" (line 1, column 2):\nunexpected \" \"\nexpecting operator or \";\"");
+}
+
+TEST(ExpressionBuilder, MixedAssociativityInOneRowIsAmbiguous) {
+    OperatorTable<Expr> table = {
+        {infix(bin(U'>'), Assoc::Right), infix(bin(U'+'), Assoc::Left), infix(bin(U'='), Assoc::None)},
+    };
+    check(buildExpressionParser(table, variable()),
+          {
+              {U"a>b>c", "(a>(b>c))"},
+              {U"a+b+c", "((a+b)+c)"},
+              {U"a=b", "(a=b)"},
+              {U"a>b+c", "(line 1, column 5):\nambiguous use of a left associative operator"},
+              {U"a>b=c", "(line 1, column 5):\nambiguous use of a non associative operator"},
+              {U"a+b>c", "(line 1, column 5):\nambiguous use of a right associative operator"},
+              {U"a+b=c", "(line 1, column 5):\nambiguous use of a non associative operator"},
+              {U"a=b>c", "(line 1, column 5):\nambiguous use of a right associative operator"},
+              {U"a=b+c", "(line 1, column 5):\nambiguous use of a left associative operator"},
+              {U"a=b=c", "(line 1, column 5):\nambiguous use of a non associative operator"},
+          });
+}
+
+TEST(ExpressionBuilder, OperatorThatReadsNothing) {
+    // Application by juxtaposition: the operator reads nothing, so it applies
+    // only where an operand follows. Where none follows, the row ends with the
+    // operand read so far; the ambiguity alternative for a left-associative
+    // operator has matched there too, so its message stays in the error that
+    // a later failure at that place reports.
+    auto juxtaposition = pure(BinaryBuilder<Expr>([](Expr f, Expr x) { return "(" + f + " " + x + ")"; }));
+    OperatorTable<Expr> table = {{infix(juxtaposition, Assoc::Left)}};
+    check(buildExpressionParser(table, variable()),
+          {
+              {U"a", "a"},
+              {U"fx", "(f x)"},
+              {U"fxy", "((f x) y)"},
+              {U"f?", "(line 1, column 2):\nunexpected '?'\nexpecting operator or end of input\n"
+                      "ambiguous use of a left associative operator"},
+          });
+
+    // An operator and an operand that both read nothing would repeat forever.
+    auto nothing = buildExpressionParser(table, pure(Expr("x")));
+    try {
+        runParser(nothing, "", U"");
+        ADD_FAILURE() << "no internal error";
+    } catch (const InternalError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "buildExpressionParser: an operator and its operand succeeded without consuming input");
+    }
+}
+
+TEST(ExpressionBuilder, LongChainsNeedNoDeepRecursion) {
+    auto one = map(charP(U'1'), [](char32_t) { return 1; });
+    auto op = [](char32_t c, int (*f)(int, int)) {
+        return map(charP(c), [f](char32_t) { return BinaryBuilder<int>(f); });
+    };
+    OperatorTable<int> table = {
+        {infix(op(U'+', [](int a, int b) { return a + b; }), Assoc::Left)},
+        {infix(op(U'-', [](int a, int b) { return a - b; }), Assoc::Right)},
+    };
+    auto expr = buildExpressionParser(table, one);
+    const int n = 200000;
+    std::u32string sum = U"1", difference = U"1";
+    for (int i = 1; i < n; ++i) {
+        sum += U"+1";
+        difference += U"-1";
+    }
+    auto s = runParser(expr, "", sum);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s.value(), n);
+    // Grouped to the right, 1-(1-(1-...)) of an even number of operands is 0.
+    auto d = runParser(expr, "", difference);
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d.value(), 0);
+}
+
+}  // namespace
+}  // namespace provana::combinator
