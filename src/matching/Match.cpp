@@ -10,7 +10,11 @@ namespace provana::matching {
 
 // ---- fresh names -------------------------------------------------------------
 
-std::string freshName(std::uint64_t n) { return "v" + std::to_string(n); }
+std::string freshName(std::uint64_t n) {
+    std::string name(1, 'v');
+    name += std::to_string(n);
+    return name;
+}
 
 FreshSupply FreshSupply::finite(std::uint64_t count) {
     FreshSupply s;

@@ -1,0 +1,132 @@
+// Benchmarks of the term engine's innermost operations: AC matching (first
+// solution and all solutions), term comparison and the AC merge.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "matching/Match.h"
+#include "matching/Term.h"
+
+namespace {
+
+using namespace provana::matching;
+
+std::string named(const char* prefix, int i) {
+    std::string s(prefix);
+    s += std::to_string(i);
+    return s;
+}
+
+constexpr char32_t AND = U'∧';
+constexpr char32_t OR = U'∨';
+
+const LeafPrinters& printers() {
+    static const LeafPrinters p{
+        [](std::string& out, const std::string& n) { out += n; },
+        [](std::string& out, char32_t) { out += '?'; },
+        [](std::string& out, const mpz_class& k) { out += k.get_str(); },
+    };
+    return p;
+}
+
+// The ∧ node of n distinct arguments: variables, applications and a nested ∨.
+Term chain(int n) {
+    std::vector<Term> args;
+    for (int i = 0; i < n; ++i) {
+        switch (i % 3) {
+            case 0: args.push_back(var(named("a", i))); break;
+            case 1: args.push_back(apply(U'f', {var(named("b", i))})); break;
+            default: args.push_back(applyAC(OR, var(named("c", i)), var("d"))); break;
+        }
+    }
+    return applyACs(AND, args);
+}
+
+Term pattern(int vars) {
+    std::vector<Term> args;
+    for (int i = 0; i < vars; ++i) args.push_back(var(std::string(1, static_cast<char>('p' + i))));
+    return applyACs(AND, args);
+}
+
+// Counts the solutions, stopping after `limit` of them.
+void runMatch(benchmark::State& state, int patternVars, long limit) {
+    const int n = static_cast<int>(state.range(0));
+    SMP problem = initSMP({{pattern(patternVars), chain(n)}});
+    long solutions = 0;
+    for (auto _ : state) {
+        solutions = 0;
+        matchResults(printers(), {}, problem, [&](const Subst& s) {
+            benchmark::DoNotOptimize(&s);
+            if (limit < 0) ++solutions;
+            return limit < 0 || ++solutions < limit;
+        });
+    }
+    state.counters["solutions"] = static_cast<double>(solutions);
+    state.counters["per_solution"] =
+        benchmark::Counter(static_cast<double>(solutions), benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+
+void BM_MatchPQ_First(benchmark::State& s) { runMatch(s, 2, 1); }
+void BM_MatchPQR_First(benchmark::State& s) { runMatch(s, 3, 1); }
+void BM_MatchPQ_All(benchmark::State& s) { runMatch(s, 2, -1); }
+void BM_MatchPQR_All(benchmark::State& s) { runMatch(s, 3, -1); }
+// The first million solutions, where all of them are too many to enumerate.
+void BM_MatchPQ_Million(benchmark::State& s) { runMatch(s, 2, 1000000); }
+void BM_MatchPQR_Million(benchmark::State& s) { runMatch(s, 3, 1000000); }
+
+BENCHMARK(BM_MatchPQ_First)->Arg(6)->Arg(8)->Arg(10)->Arg(12);
+BENCHMARK(BM_MatchPQR_First)->Arg(6)->Arg(8)->Arg(10)->Arg(12);
+BENCHMARK(BM_MatchPQ_All)->Arg(6)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchPQR_All)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchPQ_Million)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchPQR_Million)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+
+// A wide term: one ∧ node of n arguments; a deep term: n nested applications.
+Term wide(int n, int last) {
+    std::vector<Term> args;
+    for (int i = 0; i < n - 1; ++i) args.push_back(apply(U'g', {var(named("x", i))}));
+    args.push_back(var(named("z", last)));
+    return Term(AC{AND, std::move(args)});
+}
+
+Term deep(int n, int last) {
+    Term t = var(named("z", last));
+    for (int i = 0; i < n; ++i) t = apply(U'f', {t, var("y")});
+    return t;
+}
+
+void BM_CompareWide(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Term x = wide(n, 1), y = wide(n, 2);  // equal but for the last argument
+    for (auto _ : state) benchmark::DoNotOptimize(compareTerm(x, y));
+}
+void BM_CompareDeep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Term x = deep(n, 1), y = deep(n, 2);  // equal but for the innermost leaf
+    for (auto _ : state) benchmark::DoNotOptimize(compareTerm(x, y));
+}
+BENCHMARK(BM_CompareWide)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_CompareDeep)->Arg(10)->Arg(100)->Arg(1000);
+
+void BM_ApplyACWide(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Term> xs, ys;
+    for (int i = 0; i < n; ++i) (i % 2 ? xs : ys).push_back(var(named("v", 1000 + i)));
+    Term x = applyACs(AND, xs), y = applyACs(AND, ys);
+    for (auto _ : state) benchmark::DoNotOptimize(applyAC(AND, x, y));
+}
+void BM_ApplyACDeepArguments(benchmark::State& state) {
+    // Arguments that differ only deep inside, so every comparison of the merge descends.
+    const int n = static_cast<int>(state.range(0));
+    Term x = applyAC(AND, deep(n, 1), deep(n, 3));
+    Term y = applyAC(AND, deep(n, 2), deep(n, 4));
+    for (auto _ : state) benchmark::DoNotOptimize(applyAC(AND, x, y));
+}
+BENCHMARK(BM_ApplyACWide)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_ApplyACDeepArguments)->Arg(10)->Arg(100)->Arg(1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
