@@ -1,0 +1,40 @@
+// Scopes: the names of an expression level by level of its binders. A level
+// holds the names that stand as variables at it and, for every binder at it,
+// the names the binder binds with the scope of the level that it opens.
+#pragma once
+
+#include "model/Expr.h"
+
+#include <compare>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace provana::model {
+
+struct Scope;
+using ScopeInner = std::pair<std::set<std::string>, Scope>;
+
+struct Scope {
+    std::set<std::string> scopeFree;
+    // Held in ascending order, without repeats.
+    std::vector<ScopeInner> scopeInner;
+
+    friend bool operator==(const Scope& a, const Scope& b);
+    friend std::strong_ordering operator<=>(const Scope& a, const Scope& b);
+};
+
+const Scope& emptyScope();
+// A scope with no free names and the single binder entry (names, inner).
+Scope innerScope(std::set<std::string> names, Scope inner);
+// The union of both fields.
+Scope scopeJoin(const Scope& a, const Scope& b);
+Scope scopeJoins(const std::vector<Scope>& scopes);
+
+Scope scopeFromExpr(const Expr& e);
+Scope scopeFromExprs(const std::vector<Expr>& es);
+Scope scopeFromExprM(const std::optional<Expr>& e);
+
+}  // namespace provana::model
