@@ -18,7 +18,11 @@ model::Law enumerationMembership(int n) {
     using namespace build;
     const Expr x = var("x");
     std::vector<Expr> elements;
-    for (int i = 1; i <= n; ++i) elements.push_back(model::mkVar("e" + std::to_string(i)));
+    for (int i = 1; i <= n; ++i) {
+        std::string name = "e";
+        name += std::to_string(i);
+        elements.push_back(model::mkVar(std::move(name)));
+    }
     Expr disjunction = bin(x, U'=', elements.back());
     for (int i = n - 2; i >= 0; --i) disjunction = bin(bin(x, U'=', elements[i]), U'∨', disjunction);
     return law({"(11.2e)"}, {"Membership in set enumeration"},
