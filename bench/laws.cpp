@@ -1,6 +1,7 @@
 // The law collection on the road of every hint: selecting the laws that a
-// cited number names.
+// cited number names, and the one-time cost of the laws' terms.
 #include "laws/Laws.h"
+#include "model/Terms.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,15 @@ void BM_LawsNumbered(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(laws::lawsNumbered(number));
 }
 BENCHMARK(BM_LawsNumbered)->DenseRange(0, 3);
+
+// What building `lawsP` costs on first use: the term of every law's formula.
+void BM_TermsOfAllLaws(benchmark::State& state) {
+    const auto& all = laws::laws();
+    for (auto _ : state) {
+        for (const auto& law : all) benchmark::DoNotOptimize(model::toTerm(law.formula));
+    }
+}
+BENCHMARK(BM_TermsOfAllLaws);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "laws/Laws.h"
 
-#include <algorithm>
+#include "model/Builders.h"
+#include "model/Terms.h"
+
 #include <map>
 
 namespace provana::laws {
@@ -15,6 +17,25 @@ const std::vector<model::Law>& laws() {
         return joined;
     }();
     return all;
+}
+
+const std::vector<LawTerm>& lawsP() {
+    static const std::vector<LawTerm> withTerms = [] {
+        std::vector<LawTerm> pairs;
+        pairs.reserve(laws().size());
+        for (const model::Law& law : laws()) pairs.emplace_back(law, model::toTerm(law.formula));
+        return pairs;
+    }();
+    return withTerms;
+}
+
+const std::pair<matching::Term, matching::Term>& symEquivTP() {
+    static const std::pair<matching::Term, matching::Term> sides = [] {
+        const model::Expr p = model::mkVar("p");
+        const model::Expr q = model::mkVar("q");
+        return std::pair{model::toTerm(model::binary(U'≡', p, model::binary(U'≡', q, q))), model::toTerm(p)};
+    }();
+    return sides;
 }
 
 namespace {

@@ -6,10 +6,12 @@
 // it is built.
 #pragma once
 
+#include "matching/Term.h"
 #include "model/Law.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace provana::laws {
@@ -27,6 +29,17 @@ const std::vector<model::Law>& integerLaws();  // 86 laws, positions 338 to 423
 
 // The nine tables joined in the order above; nothing is sorted, merged or removed.
 const std::vector<model::Law>& laws();
+
+// Every law of `laws`, in the same order, with the term of its formula; built
+// once, on first use.
+using LawTerm = std::pair<model::Law, matching::Term>;
+const std::vector<LawTerm>& lawsP();
+
+// The number of Symmetry of ≡, the one law that the checker also applies as the
+// cancelling of two equal operands of ≡.
+inline constexpr std::string_view symEquivNumber = "(3.2)";
+// The two sides of that cancelling rule: the terms of (p ≡ (q ≡ q)) and of p.
+const std::pair<matching::Term, matching::Term>& symEquivTP();
 
 // The laws that carry the given number text (with its parentheses, compared as
 // a whole text), in `laws` order; empty when no law carries it.
