@@ -1,0 +1,97 @@
+#include "model/TermVars.h"
+
+#include "InternalError.h"
+#include "model/Operators.h"
+#include "model/Print.h"
+
+#include <algorithm>
+
+namespace provana::model {
+
+namespace {
+
+namespace m = matching;
+
+void addAll(NameSet& into, const NameSet& from) { into.insert(from.begin(), from.end()); }
+
+bool isJoinedVars(const Term& t) {
+    const auto* ac = t.get<m::AC>();
+    return ac && ac->op == U'∾';
+}
+
+}  // namespace
+
+NameSet freeVarsT(const Term& t) {
+    switch (t.kind()) {
+        case m::TermKind::Const: return {};
+        case m::TermKind::Var: return {t.name()};
+        case m::TermKind::AC: return freeVarssT(t.args());
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            NameSet s = freeVarsT(c.left);
+            addAll(s, freeVarsT(c.right));
+            return s;
+        }
+        case m::TermKind::Appl: break;
+    }
+    const char32_t op = t.op();
+    const std::vector<Term>& args = t.args();
+    if (op == U'⇇') {
+        auto split = splitSubstArgs(args);
+        if (const auto* err = std::get_if<std::string>(&split)) {
+            std::string msg = "freeVarsT: ";
+            showsTermText(0, t, msg);
+            throw InternalError(msg + *err);
+        }
+        const auto& parts = std::get<SubstArgs<Term>>(split);
+        NameSet body = freeVarsT(parts.body);
+        for (const Term& v : parts.variables)
+            if (auto name = m::unVar(v)) body.erase(*name);
+        addAll(body, freeVarssT(parts.replacements));
+        return body;
+    }
+    if (args.empty()) return {};
+    if (isJoinedVars(args.front()) || quantToBin(op)) {
+        NameSet inner = freeVarssT(std::vector<Term>(args.begin() + 1, args.end()));
+        if (inner.empty()) return inner;
+        for (const std::string& d : unVarList(args.front())) inner.erase(d);
+        return inner;
+    }
+    return freeVarssT(args);
+}
+
+NameSet freeVarssT(const std::vector<Term>& ts) {
+    NameSet s;
+    for (const Term& t : ts) addAll(s, freeVarsT(t));
+    return s;
+}
+
+NameSet freeVarsmT(const std::optional<Term>& t) { return t ? freeVarsT(*t) : NameSet{}; }
+
+bool occursInTerm(const std::vector<std::string>& names, const std::vector<Term>& ts) {
+    if (names.empty()) return false;
+    const NameSet free = freeVarssT(ts);
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return free.count(n) > 0; });
+}
+
+std::pair<std::vector<Condition>, std::vector<Condition>> cleanOccsNOccs(const std::vector<StepConditions>& steps) {
+    std::vector<Condition> violated, remaining;
+    const auto addOnce = [&](const Condition& c) {
+        const bool seen = std::any_of(remaining.begin(), remaining.end(), [&](const Condition& r) {
+            return r.first == c.first && m::termEquals(r.second, c.second);
+        });
+        if (!seen) remaining.push_back(c);
+    };
+    for (const auto& step : steps)
+        for (const Condition& c : step.first) {
+            if (freeVarsT(c.second).count(c.first))
+                violated.push_back(c);
+            else
+                addOnce(c);
+        }
+    for (const auto& step : steps)
+        for (const Condition& c : step.second) addOnce(c);
+    return {std::move(violated), std::move(remaining)};
+}
+
+}  // namespace provana::model

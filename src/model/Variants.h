@@ -1,0 +1,29 @@
+// The readings of a term in which equations (=) may also be read as
+// equivalences (≡). A term with k = nodes has 2^k readings, so they are
+// produced one at a time, in a fixed order, for consumers that stop early.
+#pragma once
+
+#include "model/Terms.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace provana::model {
+
+// The number of = nodes in a term.
+std::size_t equalityNodes(const Term& t);
+
+// The reading in which the = nodes marked in asEquiv (in post-order: operands
+// before the node, left to right) are read as ≡. Subterms without a marked node
+// are returned as they are.
+Term equivVariant(const Term& t, const std::vector<bool>& asEquiv);
+
+// Calls sink with every reading in order, the term itself first: the readings
+// of the first argument vary slowest, and each = node gives itself before its
+// ≡ reading. Stops when the sink returns false; returns whether it ran to the end.
+bool forEachEquEquiv(const Term& t, const std::function<bool(const Term&)>& sink);
+// All readings, in that order.
+std::vector<Term> equEquiv(const Term& t);
+
+}  // namespace provana::model

@@ -1,0 +1,93 @@
+#include "model/TermVars.h"
+#include "model/Variants.h"
+#include "support/Exprs.h"
+#include "support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace provana::model {
+namespace {
+
+using namespace testing;
+namespace m = matching;
+
+Term tv(const std::string& n) { return m::var(n); }
+Term tk(long n) { return Term(m::Const{n}); }
+Term tapp(char32_t op, std::vector<Term> args) { return m::apply(op, std::move(args)); }
+Term joined(std::vector<Term> vs) { return m::applyACs(U'∾', vs); }
+
+TEST(FreeVarsT, BindingShapesOfTerms) {
+    const Term x = tv("x"), y = tv("y"), z = tv("z"), e = tv("e");
+    const std::vector<std::pair<Term, NameSet>> table = {
+        {tk(1), {}},
+        {x, {"x"}},
+        {m::applyC(U'=', x, y), {"x", "y"}},
+        {tapp(U'∀', {x, tapp(U'<', {x, y}), tapp(U'=', {x, y})}), {"y"}},
+        {tapp(U'∑', {joined({x, y}), tapp(U'<', {x, tk(0)}), m::applyAC(U'+', y, z)}), {"z"}},
+        {tapp(U'f', {joined({x, y}), m::applyAC(U'+', x, z)}), {"z"}},
+        {tapp(U'f', {x, z}), {"x", "z"}},
+        {tapp(U'∀', {x}), {}},
+        {tapp(U'∀', {tk(1), tapp(U'Ⓣ', {})}), {}},
+        {tapp(U'⇇', {x, e, m::applyAC(U'∧', x, y)}), {"e", "y"}},
+        {tapp(U'⇇', {x, e, y}), {"e", "y"}},
+        {tapp(U'⇇', {x, e, x}), {"e"}},
+        {tapp(U'⇇', {y}), {"y"}},
+        {tapp(U'⇇', {tk(1), e, y}), {"e", "y"}},
+    };
+    for (const auto& [t, expected] : table) EXPECT_EQ(freeVarsT(t), expected) << showTermText(t);
+    EXPECT_EQ(internalErrorOf([&] { freeVarsT(tapp(U'∀', {tk(1), x})); }),
+              "unVarList: non-variable encountered: 1!");
+    // A malformed substitution cannot even be printed, so the stop names the split's failure.
+    EXPECT_THAT(internalErrorOf([] { freeVarsT(tapp(U'⇇', {})); }), ::testing::EndsWith("splitSubstArgs: no term"));
+    EXPECT_THAT(internalErrorOf([&] { freeVarsT(tapp(U'⇇', {x, y})); }),
+                ::testing::EndsWith("splitSubstArgs: substitution does not match up!"));
+    EXPECT_TRUE(freeVarsmT(std::nullopt).empty());
+    EXPECT_FALSE(occursInTerm({}, {x}));
+    EXPECT_TRUE(occursInTerm({"q", "x"}, {x}));
+}
+
+TEST(CleanOccsNOccs, SortsConditionsIntoViolatedAndRemaining) {
+    const Term x = tv("x"), P = tv("P");
+    const Term bound = tapp(U'∀', {x, tapp(U'Ⓣ', {}), m::applyAC(U'∧', x, P)});
+    const Condition free{"x", m::applyAC(U'∧', x, P)}, underBinder{"x", bound}, other{"y", P};
+    using Conds = std::vector<Condition>;
+    const auto run = [](std::vector<StepConditions> steps) { return cleanOccsNOccs(steps); };
+
+    EXPECT_EQ(run({}), (std::pair<Conds, Conds>{}));
+    EXPECT_EQ(run({{{free}, {}}}), (std::pair<Conds, Conds>{{free}, {}}));
+    EXPECT_EQ(run({{{underBinder}, {}}}), (std::pair<Conds, Conds>{{}, {underBinder}}));
+    EXPECT_EQ(run({{{free}, {}}, {{free}, {}}}), (std::pair<Conds, Conds>{{free, free}, {}}));
+    // Moved conditions come first; later repeats of any condition are dropped.
+    EXPECT_EQ(run({{{}, {other}}, {{underBinder}, {underBinder, other}}}),
+              (std::pair<Conds, Conds>{{}, {underBinder, other}}));
+}
+
+TEST(EquEquiv, ReadingsOfEqualitiesAsEquivalences) {
+    const Term p = tv("p"), q = tv("q"), r = tv("r"), s = tv("s"), x = tv("x"), y = tv("y"), z = tv("z");
+    const auto eq = [](const Term& a, const Term& b) { return m::applyC(U'=', a, b); };
+    const auto equiv = [](const Term& a, const Term& b) { return m::applyAC(U'≡', a, b); };
+
+    const Term noEq = m::applyAC(U'∧', p, q);
+    ASSERT_EQ(equEquiv(noEq).size(), 1u);
+    EXPECT_TRUE(sameNode(equEquiv(noEq).front(), noEq));
+
+    EXPECT_EQ(equEquiv(eq(p, q)), (std::vector<Term>{eq(p, q), equiv(p, q)}));
+    EXPECT_EQ(equEquiv(equiv(eq(p, q), r)), (std::vector<Term>{equiv(eq(p, q), r), m::applyACs(U'≡', {p, q, r})}));
+    EXPECT_EQ(equEquiv(eq(eq(x, y), z)),
+              (std::vector<Term>{eq(eq(x, y), z), equiv(eq(x, y), z), eq(equiv(x, y), z),
+                                 m::applyACs(U'≡', {x, y, z})}));
+    const auto conj = [](const Term& a, const Term& b) { return m::applyAC(U'∧', a, b); };
+    EXPECT_EQ(equEquiv(conj(eq(p, q), eq(r, s))),
+              (std::vector<Term>{conj(eq(p, q), eq(r, s)), conj(eq(p, q), equiv(r, s)), conj(equiv(p, q), eq(r, s)),
+                                 conj(equiv(p, q), equiv(r, s))}));
+    const Term appl = tapp(U'⇒', {eq(p, q), eq(r, s)});
+    EXPECT_EQ(equEquiv(appl)[1], tapp(U'⇒', {eq(p, q), equiv(r, s)}));
+
+    int seen = 0;
+    EXPECT_FALSE(forEachEquEquiv(conj(eq(p, q), eq(r, s)), [&](const Term&) { return ++seen < 2; }));
+    EXPECT_EQ(seen, 2);
+}
+
+}  // namespace
+}  // namespace provana::model
