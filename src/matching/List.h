@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -222,6 +223,33 @@ std::vector<std::pair<T, std::vector<T>>> uninsert(Eq eq, const std::vector<T>& 
         out.emplace_back(x, std::move(rest));
         return true;
     });
+    return out;
+}
+
+// (x_i, rebuild_i) for every position i, where rebuild_i(y) is the list with y
+// in place of x_i. Every position counts, equal elements included.
+template <class T, class Sink>
+bool forEachUninsertP(const std::vector<T>& xs, Sink&& sink) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        auto rebuild = [&xs, i](T y) {
+            std::vector<T> out = xs;
+            out[i] = std::move(y);
+            return out;
+        };
+        if (!sink(xs[i], rebuild)) return false;
+    }
+    return true;
+}
+
+template <class T>
+std::vector<std::pair<T, std::function<std::vector<T>(T)>>> uninsertP(const std::vector<T>& xs) {
+    std::vector<std::pair<T, std::function<std::vector<T>(T)>>> out;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        out.emplace_back(xs[i], [xs, i](T y) {
+            std::vector<T> copy = xs;
+            copy[i] = std::move(y);
+            return copy;
+        });
     return out;
 }
 

@@ -1,0 +1,477 @@
+#include "matching/Rewrite.h"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+#include "InternalError.h"
+#include "matching/List.h"
+#include "matching/MatchEngine.h"
+
+namespace provana::matching {
+
+// ---- NOR -----------------------------------------------------------------------
+
+namespace {
+
+std::strong_ordering compareConditions(const std::vector<Condition>& a, const std::vector<Condition>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (auto c = a[i].first.compare(b[i].first) <=> 0; c != 0) return c;
+        if (auto c = compareTerm(a[i].second, b[i].second); c != 0) return c;
+    }
+    return a.size() <=> b.size();
+}
+
+}  // namespace
+
+std::strong_ordering compareNOR(const NOR& a, const NOR& b) {
+    if (auto c = a.errors <=> b.errors; c != 0) return c;
+    if (auto c = compareConditions(a.occurs, b.occurs); c != 0) return c;
+    return compareConditions(a.notOccurs, b.notOccurs);
+}
+
+bool operator==(const NOR& a, const NOR& b) { return compareNOR(a, b) == 0; }
+
+const NOR& emptyNOR() {
+    static const NOR empty;
+    return empty;
+}
+
+struct LazyNOR::State {
+    std::optional<NOR> value;
+    std::function<NOR()> compute;
+};
+
+LazyNOR::LazyNOR(NOR ready) : state_(std::make_shared<State>(State{std::move(ready), nullptr})) {}
+
+LazyNOR::LazyNOR(std::function<NOR()> compute)
+    : state_(std::make_shared<State>(State{std::nullopt, std::move(compute)})) {}
+
+const NOR& LazyNOR::get() const {
+    if (!state_) return emptyNOR();
+    if (!state_->value) {
+        state_->value = state_->compute();
+        state_->compute = nullptr;
+    }
+    return *state_->value;
+}
+
+Entry::Entry(Equation tp, std::vector<NotOccursAC> no, Reason reason, NOR nor)
+    : rule_(std::make_shared<const Rule>(Rule{std::move(tp), std::move(no), std::move(reason)})),
+      nor_(std::move(nor)) {}
+
+Entry::Entry(std::shared_ptr<const Rule> rule, LazyNOR nor) : rule_(std::move(rule)), nor_(std::move(nor)) {}
+
+// ---- provisos --------------------------------------------------------------------
+
+NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, const Subst& sigma,
+                        const std::vector<NotOccursAC>& provisos) {
+    NOR out;
+    for (auto& [vs, t] : provisos) {
+        const Term instance = applySubst(sigma, t);
+        for (auto& v : vs) {
+            auto hit = sigma.find(v);
+            if (hit == sigma.end()) {
+                std::string error = "Unmatched variable ";
+                printers.var(error, v);
+                out.errors.push_back(std::move(error));
+                continue;
+            }
+            for (auto& y : names(hit->second)) {
+                if (varInTerm(y, instance))
+                    out.occurs.emplace_back(y, instance);
+                else
+                    out.notOccurs.emplace_back(y, instance);
+            }
+        }
+    }
+    return out;
+}
+
+// ---- one-step rewriting ----------------------------------------------------------
+
+namespace {
+
+// Whether matching the pattern against the term can get past its first step;
+// when not, the matcher would yield nothing at once.
+bool mayMatchAt(const Term& p, const Term& t) {
+    switch (p.kind()) {
+        case TermKind::Var: return true;
+        case TermKind::Const: return headEqual(p, t);
+        case TermKind::Appl: return headEqual(p, t) && p.args().size() == t.args().size();
+        case TermKind::C: return headEqual(p, t);
+        case TermKind::AC: return headEqual(p, t) && !p.args().empty() && p.args().size() <= t.args().size();
+    }
+    return true;
+}
+
+bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, const Term& pattern, const Term& t,
+             FreshSupply supply, MatchSink sink) {
+    if (!mayMatchAt(pattern, t)) return true;
+    MatchEngine engine{fresh, {}};
+    engine.state.unsolved.emplace_back(pattern, t);
+    return engine.run(printers, supply, sink);
+}
+
+void noteProvisos(FreshScope& scope, const std::vector<NotOccursAC>& provisos) {
+    for (auto& [vs, t] : provisos) {
+        for (auto& v : vs) scope.noteName(v);
+        scope.noteTerm(t);
+    }
+}
+
+// The inputs of the proviso check, kept alive for results whose NOR is read later.
+struct NorInputs {
+    LeafPrinters printers;
+    NameList names;
+    std::vector<NotOccursAC> provisos;
+};
+
+class RuleRewriter {
+public:
+    RuleRewriter(const LeafPrinters& printers, const FreshAction& fresh, const Equation& sides,
+                 const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs)
+        : printers_(printers), fresh_(fresh), sides_(sides), provisos_(provisos), norInputs_(std::move(norInputs)) {}
+
+    bool run(const Term& t, FreshSupply s, RewriteAltSink k) {
+        // The root: the left side against the whole term.
+        bool go = matchAt(printers_, fresh_, sides_.first, t, s, [&](const Subst& sigma, FreshSupply s2) {
+            return k(applySubst(sigma, sides_.second), norOf(sigma), s2);
+        });
+        if (!go) return false;
+        switch (t.kind()) {
+            case TermKind::Const:
+            case TermKind::Var: return true;
+            case TermKind::Appl: {
+                auto& a = *t.get<Appl>();
+                for (std::size_t i = 0; i < a.args.size(); ++i) {
+                    go = run(a.args[i], s, [&](const Term& u, const LazyNOR& nor, FreshSupply s2) {
+                        std::vector<Term> args = a.args;
+                        args[i] = u;
+                        return k(apply(a.op, std::move(args)), nor, s2);
+                    });
+                    if (!go) return false;
+                }
+                return true;
+            }
+            case TermKind::C: {
+                auto& c = *t.get<C>();
+                go = run(c.left, s, [&](const Term& u, const LazyNOR& nor, FreshSupply s2) {
+                    return k(applyCs(c.op, {u, c.right}), nor, s2);
+                });
+                if (!go) return false;
+                return run(c.right, s, [&](const Term& u, const LazyNOR& nor, FreshSupply s2) {
+                    return k(applyCs(c.op, {c.left, u}), nor, s2);
+                });
+            }
+            case TermKind::AC: {
+                auto& a = *t.get<AC>();
+                // The extension: the left side against proper sub-collections of the arguments.
+                FreshSupply s1 = s;
+                std::string w = fresh_.draw(s1);
+                const Extension& ext = extension(a.op, w);
+                go = matchAt(printers_, fresh_, ext.pattern, t, s1, [&](const Subst& sigma, FreshSupply s2) {
+                    return k(applySubst(sigma, ext.right), norOf(sigma), s2);
+                });
+                if (!go) return false;
+                // Inside the arguments, skipping one equal to the one before it.
+                for (std::size_t i = 0; i < a.args.size(); ++i) {
+                    if (i > 0 && termEquals(a.args[i], a.args[i - 1])) continue;
+                    Term rest;
+                    go = run(a.args[i], s, [&](const Term& u, const LazyNOR& nor, FreshSupply s2) {
+                        if (!rest) rest = mkAC(a.op, withoutPosition(a.args, i));
+                        return k(applyAC(a.op, u, rest), nor, s2);
+                    });
+                    if (!go) return false;
+                }
+                return true;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Extension {
+        char32_t op;
+        std::string name;
+        Term pattern;  // applyAC(op, w, left side)
+        Term right;    // applyAC(op, w, right side)
+    };
+
+    const Extension& extension(char32_t op, const std::string& w) {
+        for (auto& e : extensions_)
+            if (e.op == op && e.name == w) return e;
+        Term v = var(w);
+        extensions_.push_back({op, w, applyAC(op, v, sides_.first), applyAC(op, v, sides_.second)});
+        return extensions_.back();
+    }
+
+    LazyNOR norOf(const Subst& sigma) const {
+        if (provisos_.empty()) return LazyNOR();
+        return LazyNOR([inputs = norInputs_, sigma] {
+            return substCheckNotOccurs(inputs->printers, inputs->names, sigma, inputs->provisos);
+        });
+    }
+
+    const LeafPrinters& printers_;
+    const FreshAction& fresh_;
+    const Equation& sides_;
+    const std::vector<NotOccursAC>& provisos_;
+    std::shared_ptr<const NorInputs> norInputs_;
+    std::deque<Extension> extensions_;  // stable references while runs nest
+};
+
+bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
+                 const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
+                 const Term& t, RewriteAltSink sink) {
+    FreshScope scope;
+    scope.noteTerm(sides.first);
+    scope.noteTerm(sides.second);
+    noteProvisos(scope, provisos);
+    bool entered = scope.enter(supply, {&t}, {});
+    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs));
+    if (!entered) return rewriter.run(t, supply, sink);
+    return rewriter.run(t, supply, [&](const Term& u, const LazyNOR& nor, FreshSupply s) {
+        return sink(u, nor, FreshScope::leave(s));
+    });
+}
+
+std::shared_ptr<const NorInputs> norInputsFor(const LeafPrinters& printers, const NameList& names,
+                                              const std::vector<NotOccursAC>& provisos) {
+    if (provisos.empty()) return nullptr;
+    return std::make_shared<const NorInputs>(NorInputs{printers, names, provisos});
+}
+
+const FreshAction& rewriteFresh() {
+    static const FreshAction fresh = mkFresh("Rewrite.rewrite");
+    return fresh;
+}
+
+const FreshAction& rewriteBFresh() {
+    static const FreshAction fresh = mkFresh("Rewrite.rewriteB");
+    return fresh;
+}
+
+bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation& sides,
+                const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
+                const Term& t, RewriteResultSink sink) {
+    struct Result {
+        Term term;
+        LazyNOR nor;
+    };
+    auto less = [](const Result& a, const Result& b) {
+        if (auto c = compareTerm(a.term, b.term); c != 0) return c < 0;
+        return compareNOR(a.nor.get(), b.nor.get()) < 0;
+    };
+    std::set<Result, decltype(less)> seen(less);
+    return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs), t,
+                       [&](const Term& u, const LazyNOR& nor, FreshSupply) {
+                           if (!seen.insert(Result{u, nor}).second) return true;
+                           return sink(u, nor);
+                       });
+}
+
+}  // namespace
+
+bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
+             const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink) {
+    return rewriteWith(printers, fresh, supply, sides, provisos, norInputsFor(printers, names, provisos), t, sink);
+}
+
+bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,
+              const std::vector<NotOccursAC>& provisos, const Term& t, RewriteResultSink sink) {
+    return nubResults(printers, supply, sides, provisos, norInputsFor(printers, names, provisos), t, sink);
+}
+
+Rewriter rewritePP(const LeafPrinters& printers, NameList names, FreshSupply supply, Rule rule) {
+    auto shared = std::make_shared<const Rule>(std::move(rule));
+    auto inputs = norInputsFor(printers, names, shared->provisos);
+    return [printers, shared, inputs, supply](const Term& t, RewriteSink sink) {
+        return nubResults(printers, supply, shared->sides, shared->provisos, inputs, t,
+                          [&](const Term& u, const LazyNOR& nor) { return sink(Entry(shared, nor), u); });
+    };
+}
+
+// ---- the breadth-first search --------------------------------------------------
+
+Trace traceOf(const TracePtr& trace) {
+    Trace out;
+    for (const TraceNode* n = trace.get(); n; n = n->parent.get()) out.push_back(n->entry);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+bool level(const Generator& generator, const std::vector<Rewriter>& rewriters,
+           const std::vector<FrontierElement>& frontier, LevelSink sink) {
+    for (auto& element : frontier) {
+        for (auto& rewriter : rewriters) {
+            bool go = generator(element.term, [&](const Term& u) {
+                return rewriter(u, [&](const Entry& step, const Term& result) {
+                    return generator(result, [&](const Term& z) { return sink(element, step, z); });
+                });
+            });
+            if (!go) return false;
+        }
+    }
+    return true;
+}
+
+std::optional<Trace> check(const Generator& generator, const std::vector<std::vector<Rewriter>>& levels,
+                           const Term& start, const Term& target) {
+    std::vector<FrontierElement> frontier{{nullptr, start}};
+    for (auto& rewriters : levels) {
+        std::set<Term, TermOrder> seen;
+        std::vector<FrontierElement> next;
+        std::optional<Trace> found;
+        level(generator, rewriters, frontier, [&](const FrontierElement& from, const Entry& step, const Term& z) {
+            if (termEquals(z, target)) {
+                found = traceOf(from.trace);
+                found->push_back(step);
+                return false;
+            }
+            if (!seen.insert(z).second) return true;
+            next.push_back({std::make_shared<const TraceNode>(TraceNode{step, from.trace}), z});
+            return true;
+        });
+        if (found) return found;
+        frontier = std::move(next);
+    }
+    return std::nullopt;
+}
+
+// ---- the grouped variant -------------------------------------------------------
+
+namespace {
+
+class GroupRewriter {
+public:
+    GroupRewriter(const LeafPrinters& printers, const FreshAction& fresh, const Group& group)
+        : printers_(printers), fresh_(fresh), group_(group) {}
+
+    bool run(const Term& t, FreshSupply s, GroupAltSink k) {
+        bool go = matchAt(printers_, fresh_, group_.left, t, s, [&](const Subst& sigma, FreshSupply s2) {
+            for (auto& [r, payload] : group_.rights)
+                if (!k(applySubst(sigma, r), GroupItem{{group_.left, r}, payload}, s2)) return false;
+            return true;
+        });
+        if (!go) return false;
+        switch (t.kind()) {
+            case TermKind::Const:
+            case TermKind::Var: return true;
+            case TermKind::Appl: {
+                auto& a = *t.get<Appl>();
+                return forEachUninsertP(a.args, [&](const Term& x, auto& rebuild) {
+                    return run(x, s, [&](const Term& u, const GroupItem& e, FreshSupply s2) {
+                        return k(apply(a.op, rebuild(u)), e, s2);
+                    });
+                });
+            }
+            case TermKind::C: {
+                auto& c = *t.get<C>();
+                return forEachUninsertP(std::vector<Term>{c.left, c.right}, [&](const Term& x, auto& rebuild) {
+                    return run(x, s, [&](const Term& u, const GroupItem& e, FreshSupply s2) {
+                        return k(applyCs(c.op, rebuild(u)), e, s2);
+                    });
+                });
+            }
+            case TermKind::AC: {
+                auto& a = *t.get<AC>();
+                FreshSupply s1 = s;
+                Term v = var(fresh_.draw(s1));
+                go = matchAt(printers_, fresh_, applyAC(a.op, v, group_.left), t, s1,
+                             [&](const Subst& sigma, FreshSupply s2) {
+                                 for (auto& [r, payload] : group_.rights)
+                                     if (!k(applySubst(sigma, applyAC(a.op, v, r)), GroupItem{{group_.left, r}, payload},
+                                            s2))
+                                         return false;
+                                 return true;
+                             });
+                if (!go) return false;
+                return forEachUninsert(termEquality, a.args, [&](const Term& x, std::vector<Term>&& rest) {
+                    Term restNode;
+                    return run(x, s, [&](const Term& u, const GroupItem& e, FreshSupply s2) {
+                        if (!restNode) restNode = mkAC(a.op, rest);
+                        return k(applyAC(a.op, u, restNode), e, s2);
+                    });
+                });
+            }
+        }
+        return true;
+    }
+
+private:
+    const LeafPrinters& printers_;
+    const FreshAction& fresh_;
+    const Group& group_;
+};
+
+}  // namespace
+
+bool rewriteB(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Group& group,
+              const Term& t, GroupAltSink sink) {
+    FreshScope scope;
+    scope.noteTerm(group.left);
+    for (auto& r : group.rights) scope.noteTerm(r.first);
+    bool entered = scope.enter(supply, {&t}, {});
+    GroupRewriter rewriter(printers, fresh, group);
+    if (!entered) return rewriter.run(t, supply, sink);
+    return rewriter.run(t, supply, [&](const Term& u, const GroupItem& e, FreshSupply s) {
+        return sink(u, e, FreshScope::leave(s));
+    });
+}
+
+bool rewriteBP(const LeafPrinters& printers, FreshSupply supply, const Group& group, const Term& t,
+               GroupResultSink sink) {
+    std::set<Term, TermOrder> seen;
+    return rewriteB(printers, rewriteBFresh(), supply, group, t, [&](const Term& u, const GroupItem& e, FreshSupply) {
+        if (!seen.insert(u).second) return true;
+        return sink(u, e);
+    });
+}
+
+std::vector<GroupItem> traceOf(const GroupTracePtr& trace) {
+    std::vector<GroupItem> out;
+    for (const GroupTraceNode* n = trace.get(); n; n = n->parent.get()) out.push_back(n->applied);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+bool levelB(const LeafPrinters& printers, FreshSupply supply, const std::vector<Group>& groups,
+            const std::vector<GroupFrontierElement>& frontier, GroupLevelSink sink) {
+    for (auto& element : frontier)
+        for (auto& group : groups) {
+            bool go = rewriteBP(printers, supply, group, element.term,
+                                [&](const Term& u, const GroupItem& e) { return sink(element, e, u); });
+            if (!go) return false;
+        }
+    return true;
+}
+
+std::optional<std::vector<GroupItem>> checkB(const LeafPrinters& printers, FreshSupply supply,
+                                             const std::vector<std::vector<GroupItem>>& levels, const Term& start,
+                                             const Term& target) {
+    std::vector<GroupFrontierElement> frontier{{nullptr, start}};
+    for (auto& items : levels) {
+        std::vector<Group> groups = groupEqus(printers, supply, items);
+        std::set<Term, TermOrder> seen;
+        std::vector<GroupFrontierElement> next;
+        std::optional<std::vector<GroupItem>> found;
+        levelB(printers, supply, groups, frontier,
+               [&](const GroupFrontierElement& from, const GroupItem& e, const Term& z) {
+                   if (termEquals(z, target)) {
+                       found = traceOf(from.trace);
+                       found->push_back(e);
+                       return false;
+                   }
+                   if (!seen.insert(z).second) return true;
+                   next.push_back({std::make_shared<const GroupTraceNode>(GroupTraceNode{e, from.trace}), z});
+                   return true;
+               });
+        if (found) return found;
+        frontier = std::move(next);
+    }
+    return std::nullopt;
+}
+
+}  // namespace provana::matching

@@ -1,0 +1,188 @@
+// Rewriting: one-step rewriting of a term with a rule at any single position,
+// with the rule's not-occurs provisos checked under each match, and the
+// breadth-first search that finds the first chain of rewrites turning one term
+// into another; beside them a grouped variant in which one left side serves
+// several right sides.
+//
+// Results come in a fixed order, on demand: a rewrite at a node comes before
+// every rewrite inside it, at an AC node the rewrites of proper sub-collections
+// of its arguments (the extension) come next, then the positions from left to
+// right. The outcome of a proviso check (NOR) is computed only when it is read:
+// by the duplicate removal when two results have equal terms, or by whoever
+// reads a step's entry. The name-list function, which turns the term bound to a
+// proviso variable into the names it stands for, is a parameter, and so is the
+// law a rule came from, which rewriting only carries along.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "matching/Equations.h"
+#include "matching/FunctionRef.h"
+#include "matching/Match.h"
+#include "matching/Reason.h"
+#include "matching/Term.h"
+
+namespace provana::matching {
+
+// A proviso: none of the variables may occur in the term.
+struct NotOccursAC {
+    std::vector<std::string> vars;
+    Term term;
+};
+
+using Condition = std::pair<std::string, Term>;
+
+// The outcome of checking a rule's provisos under one match.
+struct NOR {
+    std::vector<std::string> errors;  // "Unmatched variable " and the printed variable
+    std::vector<Condition> occurs;     // the name occurs in the term
+    std::vector<Condition> notOccurs;  // it does not
+};
+
+bool operator==(const NOR& a, const NOR& b);
+// Lexicographic: errors, then occurs, then not-occurs; pairs by name, then term.
+std::strong_ordering compareNOR(const NOR& a, const NOR& b);
+
+const NOR& emptyNOR();
+
+// A NOR that is worked out on its first reading and kept.
+class LazyNOR {
+public:
+    LazyNOR() = default;  // the empty NOR
+    explicit LazyNOR(NOR ready);
+    explicit LazyNOR(std::function<NOR()> compute);
+    const NOR& get() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+// A rewrite rule: its two sides, its provisos, and the law it came from.
+struct Rule {
+    Equation sides;
+    std::vector<NotOccursAC> provisos;
+    Reason law;
+};
+
+// The record of one rewriting step.
+class Entry {
+public:
+    Entry(Equation tp, std::vector<NotOccursAC> no, Reason reason, NOR nor);
+    Entry(std::shared_ptr<const Rule> rule, LazyNOR nor);
+
+    const Equation& e_tp() const { return rule_->sides; }
+    const std::vector<NotOccursAC>& e_no() const { return rule_->provisos; }
+    const Reason& e_reason() const { return rule_->law; }
+    // Works the proviso check out on the first reading.
+    const NOR& e_nor() const { return nor_.get(); }
+
+private:
+    std::shared_ptr<const Rule> rule_;
+    LazyNOR nor_;
+};
+
+// The names that the term bound to a proviso variable stands for.
+using NameList = std::function<std::vector<std::string>(const Term& bound)>;
+
+// A trace: the entries of the steps in the order they were applied.
+using Trace = std::vector<Entry>;
+
+// A Rewriter calls the sink, in order, with every one-step rewrite of a term and
+// the entry of that step; the sink returns whether to go on.
+using RewriteSink = FunctionRef<bool(const Entry& step, const Term& result)>;
+using Rewriter = std::function<bool(const Term& t, RewriteSink sink)>;
+
+// ---- one-step rewriting --------------------------------------------------------
+
+NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, const Subst& sigma,
+                        const std::vector<NotOccursAC>& provisos);
+
+using RewriteAltSink = FunctionRef<bool(const Term& result, const LazyNOR& nor, FreshSupply supply)>;
+using RewriteResultSink = FunctionRef<bool(const Term& result, const LazyNOR& nor)>;
+
+// Every one-step rewrite of t with the rule's sides, in order, each with the
+// outcome of the provisos and the supply its alternative ends with.
+bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
+             const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink);
+// rewrite from the supply with the fresh names of "Rewrite.rewrite", without
+// repeated (term, NOR) pairs: the first occurrence stays.
+bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,
+              const std::vector<NotOccursAC>& provisos, const Term& t, RewriteResultSink sink);
+// The Rewriter of a rule: rewriteP's results, each with its entry. Every call
+// starts again from the supply.
+Rewriter rewritePP(const LeafPrinters& printers, NameList names, FreshSupply supply, Rule rule);
+
+// ---- the breadth-first search --------------------------------------------------
+
+// A generator calls the sink with every variant of a term, in order.
+using Generator = std::function<bool(const Term& t, FunctionRef<bool(const Term& variant)> sink)>;
+
+// The steps that led to a frontier term, newest first through parent links.
+struct TraceNode {
+    Entry entry;
+    std::shared_ptr<const TraceNode> parent;
+};
+using TracePtr = std::shared_ptr<const TraceNode>;
+
+struct FrontierElement {
+    TracePtr trace;  // null for the start term
+    Term term;
+};
+
+// The trace of a frontier element, in application order.
+Trace traceOf(const TracePtr& trace);
+
+// One further step from every frontier element: for each element, each
+// rewriter, each variant of the element's term, each result of the rewriter on
+// it and each variant of the result, the sink gets (the element, the step, the
+// new term). Repeated terms are not removed.
+using LevelSink = FunctionRef<bool(const FrontierElement& from, const Entry& step, const Term& term)>;
+bool level(const Generator& generator, const std::vector<Rewriter>& rewriters,
+           const std::vector<FrontierElement>& frontier, LevelSink sink);
+
+// The trace of the first term equal to the target that the levels reach from
+// the start term, one level per step; within a level a term already met in
+// that level is dropped. The start term itself is never compared.
+std::optional<Trace> check(const Generator& generator, const std::vector<std::vector<Rewriter>>& levels,
+                           const Term& start, const Term& target);
+
+// ---- the grouped variant -------------------------------------------------------
+
+using GroupResultSink = FunctionRef<bool(const Term& result, const GroupItem& applied)>;
+using GroupAltSink = FunctionRef<bool(const Term& result, const GroupItem& applied, FreshSupply supply)>;
+
+// Every rewrite of t with the group: at each match of its left side, one result
+// per right side, in group order.
+bool rewriteB(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Group& group,
+              const Term& t, GroupAltSink sink);
+// rewriteB with the fresh names of "Rewrite.rewriteB", keeping only the first
+// result for each new term.
+bool rewriteBP(const LeafPrinters& printers, FreshSupply supply, const Group& group, const Term& t,
+               GroupResultSink sink);
+
+struct GroupTraceNode {
+    GroupItem applied;
+    std::shared_ptr<const GroupTraceNode> parent;
+};
+using GroupTracePtr = std::shared_ptr<const GroupTraceNode>;
+struct GroupFrontierElement {
+    GroupTracePtr trace;
+    Term term;
+};
+std::vector<GroupItem> traceOf(const GroupTracePtr& trace);
+
+using GroupLevelSink = FunctionRef<bool(const GroupFrontierElement& from, const GroupItem& applied, const Term& term)>;
+bool levelB(const LeafPrinters& printers, FreshSupply supply, const std::vector<Group>& groups,
+            const std::vector<GroupFrontierElement>& frontier, GroupLevelSink sink);
+// The search of check over levels of grouping items, each level grouped with groupEqus first.
+std::optional<std::vector<GroupItem>> checkB(const LeafPrinters& printers, FreshSupply supply,
+                                             const std::vector<std::vector<GroupItem>>& levels, const Term& start,
+                                             const Term& target);
+
+}  // namespace provana::matching
