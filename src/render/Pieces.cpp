@@ -1,6 +1,7 @@
 #include "render/Pieces.h"
 
 #include "model/Chars.h"
+#include "model/ExprPrint.h"
 #include "model/Print.h"
 
 namespace provana::render {
@@ -12,5 +13,7 @@ void showsCharsWith(CharPrinter ch, std::string_view text, std::string& out) {
 void showsTextChars(std::string_view text, std::string& out) { showsCharsWith(model::opShows, text, out); }
 
 void showsHTMLChars(std::string_view text, std::string& out) { model::showsTextHTML(text, out); }
+
+void showsExprTop(const model::Expr& e, std::string& out) { model::showsExprText(0, e, out); }
 
 }  // namespace provana::render

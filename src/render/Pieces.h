@@ -1,6 +1,9 @@
 // The small printers that the text and HTML reports share: document text
-// written character by character in its text or HTML form.
+// written character by character in its text or HTML form, and expressions
+// as text at the top level.
 #pragma once
+
+#include "model/Expr.h"
 
 #include <string>
 #include <string_view>
@@ -16,5 +19,8 @@ void showsCharsWith(CharPrinter ch, std::string_view text, std::string& out);
 void showsTextChars(std::string_view text, std::string& out);
 // Every character of the UTF-8 text in its HTML form (opHTML).
 void showsHTMLChars(std::string_view text, std::string& out);
+
+// An expression as text, with no parent operator at context precedence 0.
+void showsExprTop(const model::Expr& e, std::string& out);
 
 }  // namespace provana::render

@@ -1,0 +1,32 @@
+// Calculations as text for the terminal and as HTML for the page: the goal
+// header, the start expression, the \ThisIs statements, every step with its
+// relation, hint, verdict and result, and the goal-check block, line for line
+// in the same order and with the same indentation in both forms.
+//
+// The HTML forms write plain blanks and line ends; the page body escapes them.
+#pragma once
+
+#include "driver/Options.h"
+#include "model/Calc.h"
+
+#include <string>
+#include <vector>
+
+namespace provana::render {
+
+// All calculations, with "\n\n" between neighbours.
+void showsCalcs(const driver::ProvanaOpts& opts, const std::vector<model::Calc>& calcs, std::string& out);
+void showsCalc(const driver::ProvanaOpts& opts, const model::Calc& calc, std::string& out);
+void showsCalcStep(const driver::ProvanaOpts& opts, const model::CalcStep& step, std::string& out);
+// The goal's number, name and formula, each only when present; nothing for the empty goal.
+void showsGoal(const model::CalcGoal& goal, std::string& out);
+// "   ─ This is: " and the goal; nothing for the empty goal.
+void showsThisIs(const model::CalcGoal& goal, std::string& out);
+
+void showsCalcsHTML(const driver::ProvanaOpts& opts, const std::vector<model::Calc>& calcs, std::string& out);
+void showsCalcHTML(const driver::ProvanaOpts& opts, const model::Calc& calc, std::string& out);
+void showsCalcStepHTML(const driver::ProvanaOpts& opts, const model::CalcStep& step, std::string& out);
+void showsGoalHTML(const model::CalcGoal& goal, std::string& out);
+void showsThisIsHTML(const model::CalcGoal& goal, std::string& out);
+
+}  // namespace provana::render
