@@ -1,16 +1,127 @@
 #include "render/Items.h"
 
+#include "model/ExprPrint.h"
+#include "model/Print.h"
+#include "render/Calcs.h"
+#include "render/Pieces.h"
 #include "render/Reports.h"
 #include "render/Summary.h"
 
+#include <string_view>
+#include <variant>
+
 namespace provana::render {
 
-// Placeholders until the calculation and declaration printers land; they
-// print nothing.
+namespace {
 
-void showsItems(const driver::ProvanaOpts&, const std::vector<model::Item>&, std::string&) {}
+// Between two items of the text report.
+constexpr std::string_view itemRule = "\n\n=======================\n\n";
+// Between two elements of the page body; it is not escaped.
+constexpr std::string_view elementRule = "\n<hr/>\n";
+// The colour of a right side kept as text, on the page.
+constexpr std::string_view grey = "CCCCCC";
 
-void showsItemsHTML(const driver::ProvanaOpts&, const std::vector<model::Item>&, std::string&) {}
+void nameText(std::string_view name, std::string& out) { out += name; }
+
+// A right side kept as text, between "⟪ " and " ⟫", unchanged.
+void rightText(std::string_view text, std::string& out) {
+    out += "\u27EA ";
+    out += text;
+    out += " \u27EB";
+}
+
+// A right side kept as text, in grey, every character in its HTML form.
+void rightTextHTML(std::string_view text, std::string& out) {
+    fontColor(grey, [text](std::string& o) { showsHTMLChars(text, o); }, out);
+}
+
+void showsDecls(void (*decl)(const model::Decl&, std::string&), const model::Decls& decls, std::string& out) {
+    for (std::size_t i = 0; i < decls.decls.size(); ++i) {
+        if (i > 0) out += "\n\n";
+        decl(decls.decls[i], out);
+    }
+}
+
+}  // namespace
+
+void genShowsDecl(std::string_view leftSep, TextPrinter name, OpPrinter op, ExprPrinter expr, TextPrinter text,
+                  TextPrinter remark, const model::Decl& decl, std::string& out) {
+    const std::optional<std::string>* remarkText = nullptr;
+    if (const auto* d = std::get_if<model::DeclType>(&decl)) {
+        model::Printers names;
+        for (const std::string& n : d->names) names.push_back([name, &n](std::string& o) { name(n, o); });
+        model::showsCommaSep(names, out);
+        out += leftSep;
+        out += " : ";
+        expr(d->type, out);
+        remarkText = &d->remark;
+    } else {
+        const auto& e = std::get<model::DeclEqu>(decl);
+        expr(e.left, out);
+        out += leftSep;
+        out += " :";
+        op(e.op, out);
+        out += ' ';
+        if (const auto* t = std::get_if<std::string>(&e.right)) {
+            text(*t, out);
+        } else {
+            expr(std::get<model::Expr>(e.right), out);
+        }
+        remarkText = &e.remark;
+    }
+    if (*remarkText) remark(**remarkText, out);
+}
+
+void textDashSeparator(std::string_view remark, std::string& out) {
+    out += " \u2500 ";
+    out += remark;
+}
+
+void showsDecl(const model::Decl& decl, std::string& out) {
+    genShowsDecl("\t", nameText, model::opShows, showsExprTop, rightText, textDashSeparator, decl, out);
+}
+
+void showsDeclHTML(const model::Decl& decl, std::string& out) {
+    // Declared names are document text: they reach the page in their HTML form.
+    genShowsDecl("\t", showsHTMLChars, model::opHTML, model::showsExprHTML, rightTextHTML, model::htmlDashSeparator, decl, out);
+}
+
+void showsItem(const driver::ProvanaOpts& opts, const model::Item& item, std::string& out) {
+    if (const auto* calcs = std::get_if<model::Calcs>(&item)) {
+        showsCalcs(opts, calcs->calcs, out);
+    } else {
+        showsDecls(showsDecl, std::get<model::Decls>(item), out);
+    }
+}
+
+void showsItemHTML(const driver::ProvanaOpts& opts, const model::Item& item, std::string& out) {
+    if (const auto* calcs = std::get_if<model::Calcs>(&item)) {
+        showsCalcsHTML(opts, calcs->calcs, out);
+    } else {
+        showsDecls(showsDeclHTML, std::get<model::Decls>(item), out);
+    }
+}
+
+void showsItems(const driver::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += itemRule;
+        showsItem(opts, items[i], out);
+    }
+}
+
+void showsItemsHTML(const driver::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out) {
+    std::string element;
+    for (const model::Item& item : items) {
+        element.clear();
+        showsItemHTML(opts, item, element);
+        model::showsItemsHTML_f(element, out);
+        out += elementRule;
+    }
+    // The summary element closes the body, also when the document holds no calculation.
+    element.clear();
+    showsCalcGoalCheckHTML(opts, itemsSummary(items), element);
+    model::showsItemsHTML_f(element, out);
+}
 
 std::string itemsSummaryP(const driver::ProvanaOpts& opts, const std::vector<model::Item>& items) {
     std::string lines;

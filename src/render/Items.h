@@ -1,10 +1,15 @@
-// The text and HTML reports of a checked document and its summary.
+// The reports of a whole checked document: the text report (every item in
+// document order, with a rule line between items), the body of the HTML page
+// (every item's HTML escaped for the page, then the coloured summary, with a
+// horizontal rule between them) and the summary lines. Declarations are laid
+// out here; calculations by render/Calcs.h.
 #pragma once
 
 #include "driver/Options.h"
 #include "model/Calc.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace provana::render {
@@ -17,5 +22,28 @@ void showsItemsHTML(const driver::ProvanaOpts& opts, const std::vector<model::It
 
 // The summary lines of the document's calculations, each ending in a line end.
 std::string itemsSummaryP(const driver::ProvanaOpts& opts, const std::vector<model::Item>& items);
+
+// The text of one item: its calculations, or its declarations joined by "\n\n".
+void showsItem(const driver::ProvanaOpts& opts, const model::Item& item, std::string& out);
+// The HTML of one item, not yet escaped for the page.
+void showsItemHTML(const driver::ProvanaOpts& opts, const model::Item& item, std::string& out);
+
+// The printers that set the text and the HTML form of a declaration apart.
+using TextPrinter = void (*)(std::string_view, std::string&);
+using OpPrinter = void (*)(char32_t, std::string&);
+using ExprPrinter = void (*)(const model::Expr&, std::string&);
+
+// The layout of a declaration with its parts supplied by the caller: the names
+// joined by ", ", the left-side separator, " : " and the type; or the left
+// side, the separator, " :", the operator, a blank and the right side (text or
+// expression); then the remark when there is one.
+void genShowsDecl(std::string_view leftSep, TextPrinter name, OpPrinter op, ExprPrinter expr, TextPrinter text,
+                  TextPrinter remark, const model::Decl& decl, std::string& out);
+// A declaration as text.
+void showsDecl(const model::Decl& decl, std::string& out);
+// A declaration as HTML, not yet escaped for the page.
+void showsDeclHTML(const model::Decl& decl, std::string& out);
+// " ─ " and the remark unchanged.
+void textDashSeparator(std::string_view remark, std::string& out);
 
 }  // namespace provana::render
