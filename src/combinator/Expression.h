@@ -98,14 +98,22 @@ public:
                     break;
             }
         }
+        // A class without operators is left unset: its choice would fail
+        // without consuming input and with the empty error, which changes no
+        // merged error, so it is not run at all.
+        hasRight_ = !rassoc.empty();
+        hasLeft_ = !lassoc.empty();
+        hasNon_ = !nassoc.empty();
+        hasPrefix_ = !prefixes.empty();
+        hasPostfix_ = !postfixes.empty();
         rassocOp_ = choice(std::move(rassoc));
         lassocOp_ = choice(std::move(lassoc));
         nassocOp_ = choice(std::move(nassoc));
         prefixOp_ = label(choice(std::move(prefixes)), "");
         postfixOp_ = label(choice(std::move(postfixes)), "");
-        ambiguousRight_ = ambiguous("right", rassocOp_);
-        ambiguousLeft_ = ambiguous("left", lassocOp_);
-        ambiguousNon_ = ambiguous("non", nassocOp_);
+        if (hasRight_) ambiguousRight_ = ambiguous("right", rassocOp_);
+        if (hasLeft_) ambiguousLeft_ = ambiguous("left", lassocOp_);
+        if (hasNon_) ambiguousNon_ = ambiguous("non", nassocOp_);
     }
 
     Reply<T> run(State& s) const override {
@@ -122,8 +130,14 @@ private:
         return attempt(then(op, fail<Unit>(message)));
     }
 
-    // An optional prefix or postfix operator: absent, it is the identity.
-    Reply<UnaryBuilder<T>> optionalUnary(const Parser<UnaryBuilder<T>>& op, State& s) const {
+    // An optional prefix or postfix operator: absent, it is the identity. The
+    // empty choice of a row without such operators fails with the empty error,
+    // which the empty label turns into one empty expected item.
+    Reply<UnaryBuilder<T>> optionalUnary(bool present, const Parser<UnaryBuilder<T>>& op, State& s) const {
+        if (!present) {
+            return emptyOk<UnaryBuilder<T>>([](T v) { return v; },
+                                            SyntaxError(s.position(), {ErrorMessage::expectedItem(InternedString())}));
+        }
         Reply<UnaryBuilder<T>> r = op.run(s);
         if (r.ok() || r.consumed) return r;
         SyntaxError none(s.position());
@@ -132,12 +146,12 @@ private:
     }
 
     Reply<T> rowOperand(State& s) const {
-        Reply<UnaryBuilder<T>> pre = optionalUnary(prefixOp_, s);
+        Reply<UnaryBuilder<T>> pre = optionalUnary(hasPrefix_, prefixOp_, s);
         if (!pre.ok()) return failureAs<T>(std::move(pre));
         Reply<T> x = operand_.run(s);
         continueSequence(pre.consumed, std::move(pre.error), x);
         if (!x.ok()) return x;
-        Reply<UnaryBuilder<T>> post = optionalUnary(postfixOp_, s);
+        Reply<UnaryBuilder<T>> post = optionalUnary(hasPostfix_, postfixOp_, s);
         continueSequence(x.consumed, std::move(x.error), post);
         if (!post.ok()) return failureAs<T>(std::move(post));
         return {std::optional<T>((*post.value)((*pre.value)(std::move(*x.value)))), post.consumed,
@@ -146,11 +160,10 @@ private:
 
     // The ambiguity alternatives run where a chain step failed without
     // consuming input; they always fail so. Their errors are merged into e.
-    void runAmbiguities(std::initializer_list<const Parser<Unit>*> alternatives, SyntaxError& e, State& s) const {
-        for (const Parser<Unit>* a : alternatives) {
-            Reply<Unit> r = a->run(s);
-            mergeInto(e, std::move(r.error));
-        }
+    void runAmbiguities(bool right, bool left, bool non, SyntaxError& e, State& s) const {
+        if (right && hasRight_) mergeInto(e, std::move(ambiguousRight_.run(s).error));
+        if (left && hasLeft_) mergeInto(e, std::move(ambiguousLeft_.run(s).error));
+        if (non && hasNon_) mergeInto(e, std::move(ambiguousNon_.run(s).error));
     }
 
     // A chain of right- or left-associative operators after x. Fails without
@@ -162,7 +175,8 @@ private:
         bool first = true;
         SyntaxError error;  // of the steps read, each of which consumed input
         for (;;) {
-            Reply<BinaryBuilder<T>> f = op.run(s);
+            Reply<BinaryBuilder<T>> f =
+                (right ? hasRight_ : hasLeft_) ? op.run(s) : emptyError<BinaryBuilder<T>>(SyntaxError(s.position()));
             SyntaxError failure;
             bool failureConsumed = f.consumed;
             if (f.ok()) {
@@ -192,9 +206,9 @@ private:
             // No further operator: the alternatives of an ambiguous operator,
             // then (after the first step) the value read so far.
             if (right) {
-                runAmbiguities({&ambiguousLeft_, &ambiguousNon_}, failure, s);
+                runAmbiguities(false, true, true, failure, s);
             } else {
-                runAmbiguities({&ambiguousRight_, &ambiguousNon_}, failure, s);
+                runAmbiguities(true, false, true, failure, s);
             }
             if (first) return emptyError<T>(std::move(failure));
             SyntaxError none(s.position());
@@ -215,13 +229,14 @@ private:
 
     // One non-associative operator and its operand after x.
     Reply<T> nonAssociative(T x, State& s) const {
+        if (!hasNon_) return emptyError<T>(SyntaxError(s.position()));
         Reply<BinaryBuilder<T>> f = nassocOp_.run(s);
         if (!f.ok()) return failureAs<T>(std::move(f));
         Reply<T> y = rowOperand(s);
         continueSequence(f.consumed, std::move(f.error), y);
         if (!y.ok()) return y;
         SyntaxError after(s.position());
-        runAmbiguities({&ambiguousRight_, &ambiguousLeft_, &ambiguousNon_}, after, s);
+        runAmbiguities(true, true, true, after, s);
         SyntaxError none(s.position());
         mergeIntoLater(std::move(after), none);
         Reply<T> out = emptyOk<T>((*f.value)(std::move(x), std::move(*y.value)), std::move(none));
@@ -254,6 +269,7 @@ private:
     Parser<BinaryBuilder<T>> rassocOp_, lassocOp_, nassocOp_;
     Parser<UnaryBuilder<T>> prefixOp_, postfixOp_;
     Parser<Unit> ambiguousRight_, ambiguousLeft_, ambiguousNon_;
+    bool hasRight_, hasLeft_, hasNon_, hasPrefix_, hasPostfix_;
     InternedString operatorLabel_{"operator"};
 };
 

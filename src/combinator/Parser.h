@@ -129,19 +129,19 @@ struct Reply {
 };
 
 template <class T>
-Reply<T> consumedOk(T value, SyntaxError error) {
+Reply<T> consumedOk(T value, SyntaxError&& error) {
     return {std::optional<T>(std::move(value)), true, std::move(error)};
 }
 template <class T>
-Reply<T> emptyOk(T value, SyntaxError error) {
+Reply<T> emptyOk(T value, SyntaxError&& error) {
     return {std::optional<T>(std::move(value)), false, std::move(error)};
 }
 template <class T>
-Reply<T> consumedError(SyntaxError error) {
+Reply<T> consumedError(SyntaxError&& error) {
     return {std::nullopt, true, std::move(error)};
 }
 template <class T>
-Reply<T> emptyError(SyntaxError error) {
+Reply<T> emptyError(SyntaxError&& error) {
     return {std::nullopt, false, std::move(error)};
 }
 // A failed reply passed on as a failure of another result type.
@@ -240,15 +240,23 @@ class SatisfyNode final : public ParserNode<char32_t> {
 public:
     SatisfyNode(Pred pred, std::optional<InternedString> label) : pred_(std::move(pred)), label_(label) {}
     Reply<char32_t> run(State& s) const override {
+        Reply<char32_t> r;
         if (!s.atEnd()) {
             char32_t c = s.peek();
             if (pred_(c)) {
                 s.advance();
-                return consumedOk<char32_t>(c, SyntaxError(s.position()));
+                r.value = c;
+                r.consumed = true;
+                r.error.position = s.position();
+                return r;
             }
-            return emptyError<char32_t>(SyntaxError(s.position(), messages(ErrorMessage::unexpectedInput(c))));
+            r.error.position = s.position();
+            r.error.messages = messages(ErrorMessage::unexpectedInput(c));
+            return r;
         }
-        return emptyError<char32_t>(SyntaxError(s.position(), messages(ErrorMessage::unexpectedEndOfInput())));
+        r.error.position = s.position();
+        r.error.messages = messages(ErrorMessage::unexpectedEndOfInput());
+        return r;
     }
 
 private:
@@ -446,9 +454,11 @@ Parser<T> choice(std::vector<Parser<T>> ps) {
         for (const auto& p : ps) {
             Reply<T> r = p.run(s);
             if (r.consumed) return r;
-            mergeIntoLater(std::move(error), r.error);
-            if (r.ok()) return r;
-            error = std::move(r.error);
+            mergeInto(error, std::move(r.error));
+            if (r.ok()) {
+                r.error = std::move(error);
+                return r;
+            }
         }
         return emptyError<T>(std::move(error));
     });

@@ -4,12 +4,13 @@
 #include <array>
 #include <cstdlib>
 #include <mutex>
-#include <unordered_set>
+#include <memory>
+#include <unordered_map>
 
 namespace provana::combinator {
 
 namespace detail {
-const std::string emptyInternedText;
+const InternedText emptyInternedText;
 }
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 // valid for the whole run; the table only grows.
 struct InternTable {
     std::mutex lock;
-    std::unordered_set<std::string> texts;
+    std::unordered_map<std::string, std::unique_ptr<detail::InternedText>> texts;
 };
 
 InternTable& internTable() {
@@ -88,75 +89,30 @@ InternedString::InternedString(std::string_view text) : text_(&detail::emptyInte
     if (text.empty()) return;
     auto& table = internTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    text_ = &*table.texts.emplace(text).first;
+    auto& slot = table.texts[std::string(text)];
+    if (!slot) slot = std::make_unique<detail::InternedText>(detail::InternedText{std::string(text)});
+    text_ = slot.get();
 }
 
 std::string ErrorMessage::text() const {
-    switch (form_) {
+    switch (form()) {
         case Form::QuotedChar:
-            return showQuotedChar(char_);
+            return showQuotedChar(character());
         case Form::CharLiteral:
-            return showCharLiteral(char_);
+            return showCharLiteral(character());
         case Form::Text:
             break;
     }
-    return *text_;
-}
-
-MessageList::MessageList(std::initializer_list<ErrorMessage> messages) {
-    for (const auto& m : messages) push_back(m);
-}
-
-MessageList::MessageList(const MessageList& other) { append(other); }
-
-MessageList::MessageList(MessageList&& other) noexcept : size_(other.size_), capacity_(other.capacity_) {
-    if (other.isHeap()) {
-        data_ = other.data_;
-        other.capacity_ = inlineCapacity;
-    } else {
-        std::memcpy(inline_, other.inline_, sizeof inline_);
-    }
-    other.size_ = 0;
-}
-
-MessageList& MessageList::operator=(const MessageList& other) {
-    if (this != &other) {
-        size_ = 0;
-        append(other);
-    }
-    return *this;
-}
-
-MessageList& MessageList::operator=(MessageList&& other) noexcept {
-    if (this == &other) return *this;
-    if (isHeap()) ::operator delete(data_);
-    size_ = other.size_;
-    capacity_ = other.capacity_;
-    if (other.isHeap()) {
-        data_ = other.data_;
-        other.capacity_ = inlineCapacity;
-    } else {
-        std::memcpy(inline_, other.inline_, sizeof inline_);
-    }
-    other.size_ = 0;
-    return *this;
+    return textHandle().str();
 }
 
 void MessageList::grow(std::size_t needed) {
-    std::size_t capacity = std::max<std::size_t>(needed, 2 * std::size_t{capacity_});
+    std::size_t capacity = std::max<std::size_t>({needed, 2 * std::size_t{capacity_}, 16});
     auto* fresh = static_cast<ErrorMessage*>(::operator new(capacity * sizeof(ErrorMessage)));
     std::memcpy(static_cast<void*>(fresh), static_cast<const void*>(data()), size_ * sizeof(ErrorMessage));
     if (isHeap()) ::operator delete(data_);
     data_ = fresh;
     capacity_ = static_cast<std::uint32_t>(capacity);
-}
-
-void MessageList::append(const MessageList& other) {
-    if (other.size_ == 0) return;
-    if (size_ + other.size_ > capacity_) grow(size_ + other.size_);
-    std::memcpy(static_cast<void*>(data() + size_), static_cast<const void*>(other.data()),
-                other.size_ * sizeof(ErrorMessage));
-    size_ += other.size_;
 }
 
 void MessageList::setExpected(InternedString text) {

@@ -27,17 +27,22 @@ namespace provana::combinator {
 // comparison. Interning takes a lock; do it when a grammar is built or when a
 // rare failure message is made, not per character.
 namespace detail {
-extern const std::string emptyInternedText;
-}
+// An interned text; over-aligned so that a message can keep its tag in the
+// low bits of a pointer to it.
+struct alignas(16) InternedText {
+    std::string text;
+};
+extern const InternedText emptyInternedText;
+}  // namespace detail
 
 class InternedString {
 public:
     InternedString() : text_(&detail::emptyInternedText) {}  // the empty text
     explicit InternedString(std::string_view text);
 
-    const std::string& str() const { return *text_; }
-    std::string_view view() const { return *text_; }
-    bool empty() const { return text_->empty(); }
+    const std::string& str() const { return text_->text; }
+    std::string_view view() const { return text_->text; }
+    bool empty() const { return text_->text.empty(); }
 
     friend bool operator==(InternedString a, InternedString b) { return a.text_ == b.text_; }
     friend std::strong_ordering operator<=>(InternedString a, InternedString b) {
@@ -46,7 +51,9 @@ public:
     }
 
 private:
-    const std::string* text_;
+    friend class ErrorMessage;
+    explicit InternedString(const detail::InternedText* text) : text_(text) {}
+    const detail::InternedText* text_;
 };
 
 // A place in the input: source name, line (1 for the first line) and column
@@ -94,54 +101,91 @@ enum class MessageKind : std::uint8_t {
 };
 
 // One message of a syntax error: a kind and a text. The text is held in a
-// compact form and rendered by `text()`.
+// compact form (one word: a character, or a handle to an interned text, with
+// the kind and the form in the low bits) and rendered by `text()`.
 class ErrorMessage {
 public:
     // The found character c in double-quoted form.
-    static ErrorMessage unexpectedInput(char32_t c) { return {MessageKind::UnexpectedInput, Form::QuotedChar, c, nullptr}; }
+    static ErrorMessage unexpectedInput(char32_t c) { return ErrorMessage(MessageKind::UnexpectedInput, Form::QuotedChar, c); }
     // The end of the input: an `UnexpectedInput` with the empty text.
     static ErrorMessage unexpectedEndOfInput() { return {MessageKind::UnexpectedInput, InternedString()}; }
     // The refused character c in single-quoted form.
-    static ErrorMessage unexpectedItem(char32_t c) { return {MessageKind::UnexpectedItem, Form::CharLiteral, c, nullptr}; }
+    static ErrorMessage unexpectedItem(char32_t c) { return ErrorMessage(MessageKind::UnexpectedItem, Form::CharLiteral, c); }
     static ErrorMessage expectedItem(InternedString text) { return {MessageKind::ExpectedItem, text}; }
     static ErrorMessage failureMessage(InternedString text) { return {MessageKind::FailureMessage, text}; }
 
     // A message of any kind whose text is given as it is shown.
     ErrorMessage(MessageKind kind, InternedString text)
-        : kind_(kind), form_(Form::Text), char_(0), text_(&text.str()) {}
+        : bits_(reinterpret_cast<std::uintptr_t>(text.text_) | tag(kind, Form::Text)) {}
 
-    MessageKind kind() const { return kind_; }
+    MessageKind kind() const { return static_cast<MessageKind>(bits_ & 3); }
     // The text as the rendered error shows it.
     std::string text() const;
     // Whether the text is empty (the end of the input, or an empty label).
-    bool hasEmptyText() const { return form_ == Form::Text && text_->empty(); }
+    bool hasEmptyText() const { return form() == Form::Text && textHandle().empty(); }
 
     // Equal kind and equal text. (Sorting and labelling look at the kind alone.)
     friend bool operator==(const ErrorMessage& a, const ErrorMessage& b) {
-        return a.kind_ == b.kind_ && a.text() == b.text();
+        return a.kind() == b.kind() && a.text() == b.text();
     }
 
 private:
     enum class Form : std::uint8_t { Text, QuotedChar, CharLiteral };
-    ErrorMessage(MessageKind kind, Form form, char32_t c, const std::string* text)
-        : kind_(kind), form_(form), char_(c), text_(text) {}
+    static constexpr std::uint64_t tag(MessageKind kind, Form form) {
+        return static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(form) << 2);
+    }
+    ErrorMessage(MessageKind kind, Form form, char32_t c) : bits_((std::uint64_t{c} << 4) | tag(kind, form)) {}
+    Form form() const { return static_cast<Form>((bits_ >> 2) & 3); }
+    char32_t character() const { return static_cast<char32_t>(bits_ >> 4); }
+    InternedString textHandle() const {
+        return InternedString(reinterpret_cast<const detail::InternedText*>(static_cast<std::uintptr_t>(bits_ & ~std::uint64_t{15})));
+    }
 
-    MessageKind kind_;
-    Form form_;
-    char32_t char_;
-    const std::string* text_;
+    std::uint64_t bits_;
 };
 
-// An ordered list of messages that keeps up to two messages without a heap
-// allocation (a failed character test makes exactly two).
+static_assert(sizeof(ErrorMessage) == 8);
+
+// An ordered list of messages that keeps up to three messages without a heap
+// allocation (a failed character test makes two).
 class MessageList {
 public:
     MessageList() = default;
-    MessageList(std::initializer_list<ErrorMessage> messages);
-    MessageList(const MessageList& other);
-    MessageList(MessageList&& other) noexcept;
-    MessageList& operator=(const MessageList& other);
-    MessageList& operator=(MessageList&& other) noexcept;
+    MessageList(std::initializer_list<ErrorMessage> messages) {
+        if (messages.size() > inlineCapacity) grow(messages.size());
+        for (const auto& m : messages) new (data() + size_++) ErrorMessage(m);
+    }
+    MessageList(const MessageList& other) { append(other); }
+    [[gnu::always_inline]] MessageList(MessageList&& other) noexcept : size_(other.size_), capacity_(other.capacity_) {
+        if (other.isHeap()) {
+            data_ = other.data_;
+            other.capacity_ = inlineCapacity;
+        } else {
+            std::memcpy(inline_, other.inline_, sizeof inline_);
+        }
+        other.size_ = 0;
+    }
+    MessageList& operator=(const MessageList& other) {
+        if (this != &other) {
+            size_ = 0;
+            append(other);
+        }
+        return *this;
+    }
+    [[gnu::always_inline]] MessageList& operator=(MessageList&& other) noexcept {
+        if (this == &other) return *this;
+        if (isHeap()) ::operator delete(data_);
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        if (other.isHeap()) {
+            data_ = other.data_;
+            other.capacity_ = inlineCapacity;
+        } else {
+            std::memcpy(inline_, other.inline_, sizeof inline_);
+        }
+        other.size_ = 0;
+        return *this;
+    }
     ~MessageList() {
         if (isHeap()) ::operator delete(data_);
     }
@@ -158,7 +202,13 @@ public:
         ++size_;
     }
     // Appends all messages of other, in order.
-    void append(const MessageList& other);
+    void append(const MessageList& other) {
+        if (other.size_ == 0) return;
+        if (size_ + other.size_ > capacity_) grow(size_ + other.size_);
+        std::memcpy(static_cast<void*>(data() + size_), static_cast<const void*>(other.data()),
+                    other.size_ * sizeof(ErrorMessage));
+        size_ += other.size_;
+    }
     void clear() { size_ = 0; }
     // Removes every `ExpectedItem` and puts one `ExpectedItem` with text at the front.
     void setExpected(InternedString text);
@@ -166,7 +216,7 @@ public:
     std::vector<ErrorMessage> toVector() const { return {begin(), end()}; }
 
 private:
-    static constexpr std::uint32_t inlineCapacity = 2;
+    static constexpr std::uint32_t inlineCapacity = 3;
     bool isHeap() const { return capacity_ > inlineCapacity; }
     ErrorMessage* data() { return isHeap() ? data_ : reinterpret_cast<ErrorMessage*>(inline_); }
     const ErrorMessage* data() const { return isHeap() ? data_ : reinterpret_cast<const ErrorMessage*>(inline_); }
@@ -176,7 +226,7 @@ private:
     std::uint32_t capacity_ = inlineCapacity;
     union {
         ErrorMessage* data_;
-        alignas(ErrorMessage) unsigned char inline_[inlineCapacity * sizeof(ErrorMessage)];
+        alignas(ErrorMessage) unsigned char inline_[inlineCapacity * sizeof(ErrorMessage)] = {};
     };
 };
 
@@ -187,6 +237,15 @@ struct SyntaxError {
 
     SyntaxError() = default;
     explicit SyntaxError(SourcePosition position) : position(position) {}
+    SyntaxError(const SyntaxError&) = default;
+    SyntaxError& operator=(const SyntaxError&) = default;
+    [[gnu::always_inline]] SyntaxError(SyntaxError&& other) noexcept
+        : position(other.position), messages(std::move(other.messages)) {}
+    [[gnu::always_inline]] SyntaxError& operator=(SyntaxError&& other) noexcept {
+        position = other.position;
+        messages = std::move(other.messages);
+        return *this;
+    }
     SyntaxError(SourcePosition position, MessageList messages) : position(position), messages(std::move(messages)) {}
 
     // No messages: the error that a success without alternatives carries.
