@@ -196,7 +196,8 @@ void showsOpWith(const OpMode& mode, char32_t c, const Printers& xs, std::string
                 Printer range = xs[n - 2];
                 return showsSetCompr(dummiesOf(xs), range, xs[n - 1], out);
             }
-            if (!mode.html) throw InternalError("LogicE.showsOp: incomplete set comprehension");
+            // Alone it is the quantifier symbol of a quantification, written as itself.
+            if (!mode.html && n != 0) throw InternalError("LogicE.showsOp: incomplete set comprehension");
             break;
         case U'⇇':
             if (n >= 3 && n % 2 == 1) {

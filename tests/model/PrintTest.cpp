@@ -88,6 +88,7 @@ TEST(ShowsOp, GeneralAndSpecialForms) {
         {U'∑', {"i", "R", "E"}, "(∑ i |R• E)"},
         {U'★', {"x ∾ y", "R", "E"}, "(★ x ∾ y |R• E)"},
         {U'⨃', {"x", "R", "E"}, "{x |R• E}"},
+        {U'⨃', {}, "⨃"},  // the quantifier symbol of (⨃ x | R : E)
         {U'⇇', {"x", "e", "P"}, "(P)[x := e]"},
         {U'⇇', {"x", "y", "a", "b", "P"}, "(P)[y, x := b, a]"},
     };
@@ -102,7 +103,6 @@ TEST(ShowsOp, ShapesWithoutAFormStop) {
         {U'∀', {"R", "P"}, "LogicE.showsOp: incomplete universal quantification"},
         {U'∀', {"P"}, "LogicE.showsOp: incomplete universal quantification"},
         {U'∃', {"R", "P"}, "LogicE.showsOp: incomplete existential quantification"},
-        {U'⨃', {}, "LogicE.showsOp: incomplete set comprehension"},
         {U'⨃', {"R", "E"}, "LogicE.showsOp: incomplete set comprehension"},
         {U'⇇', {"x", "P"}, "showsOp: Internal error: splitSubstArgs: substitution does not match up!"},
         {U'⇇', {}, "showsOp: Internal error: splitSubstArgs: no term"},
