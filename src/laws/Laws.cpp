@@ -38,6 +38,16 @@ const std::pair<matching::Term, matching::Term>& symEquivTP() {
     return sides;
 }
 
+const std::vector<std::pair<char32_t, model::Law>>& symLaws() {
+    static const auto found = model::getSymLaws(laws());
+    return found;
+}
+
+const std::vector<std::pair<std::pair<char32_t, char32_t>, model::Law>>& mutAssocLaws() {
+    static const auto found = model::getMutAssocLaws(laws());
+    return found;
+}
+
 namespace {
 
 // Every number text of the collection with the positions in `laws` of the laws

@@ -8,6 +8,7 @@
 
 #include "matching/Term.h"
 #include "model/Law.h"
+#include "model/LawShapes.h"
 
 #include <string>
 #include <string_view>
@@ -37,9 +38,15 @@ const std::vector<LawTerm>& lawsP();
 
 // The number of Symmetry of ≡, the one law that the checker also applies as the
 // cancelling of two equal operands of ≡.
-inline constexpr std::string_view symEquivNumber = "(3.2)";
+inline constexpr std::string_view symEquivNumber = model::symEquivNumber;
 // The two sides of that cancelling rule: the terms of (p ≡ (q ≡ q)) and of p.
 const std::pair<matching::Term, matching::Term>& symEquivTP();
+
+// The symmetry laws of the collection with their operators, and its mutual
+// associativity laws with their (inner, outer) operators, each followed by its
+// swapped pair when both operators are symmetric; built on first use.
+const std::vector<std::pair<char32_t, model::Law>>& symLaws();
+const std::vector<std::pair<std::pair<char32_t, char32_t>, model::Law>>& mutAssocLaws();
 
 // The laws that carry the given number text (with its parentheses, compared as
 // a whole text), in `laws` order; empty when no law carries it.

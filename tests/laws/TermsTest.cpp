@@ -1,5 +1,5 @@
-// The law collection with its terms: `lawsP` and the two constants of the
-// symmetry of ≡.
+// The law collection with its terms (`lawsP`, the two constants of the
+// symmetry of ≡) and the lists derived from its laws' shapes.
 #include "laws/Laws.h"
 #include "model/Terms.h"
 
@@ -43,6 +43,35 @@ TEST(LawsWithTerms, SymmetryOfEquivalenceCancelsTwoEqualOperands) {
     EXPECT_EQ(names, (std::vector<std::string>{"p", "q", "q"}));
     ASSERT_EQ(right.kind(), TermKind::Var);
     EXPECT_EQ(right.name(), "p");
+}
+
+TEST(DerivedLists, SymmetryLawsWithTheirOperators) {
+    const std::vector<std::pair<char32_t, std::size_t>> expected = {
+        {U'=', 2},    {U'≡', 6},    {U'≢', 18},   {U'∨', 22},  {U'∧', 32},
+        {U'∪', 246}, {U'∩', 251}, {U'⊖', 287}, {U'+', 341}, {U'·', 342},
+    };
+    const auto& found = symLaws();
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(found[i].first, expected[i].first) << i;
+        EXPECT_EQ(found[i].second.formula, laws()[expected[i].second].formula) << i;
+    }
+}
+
+// (3.18) relates two symmetric operators and so comes twice; (15.25a) relates
+// + with -, which has no symmetry law.
+TEST(DerivedLists, MutualAssociativityLaws) {
+    const std::vector<std::pair<std::pair<char32_t, char32_t>, std::size_t>> expected = {
+        {{U'≢', U'≡'}, 20},
+        {{U'≡', U'≢'}, 20},
+        {{U'+', U'-'}, 374},
+    };
+    const auto& found = mutAssocLaws();
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(found[i].first, expected[i].first) << i;
+        EXPECT_EQ(found[i].second.formula, laws()[expected[i].second].formula) << i;
+    }
 }
 
 }  // namespace
