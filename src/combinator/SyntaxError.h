@@ -77,6 +77,14 @@ struct SourcePosition {
     }
 };
 
+// The order of two positions as a negative, zero or positive number; the
+// source names are compared as texts only when they differ.
+inline int comparePositions(const SourcePosition& a, const SourcePosition& b) {
+    if (a.sourceName != b.sourceName) [[unlikely]] return a.sourceName < b.sourceName ? -1 : 1;
+    if (a.line != b.line) return a.line < b.line ? -1 : 1;
+    return (a.column > b.column) - (a.column < b.column);
+}
+
 // The position after consuming c at p: a line feed starts the next line at
 // column 1, a tab moves to the next of the columns 1, 9, 17, ..., and every
 // other character (the carriage return included) moves one column on.
@@ -262,7 +270,7 @@ inline void mergeInto(SyntaxError& e1, SyntaxError&& e2) {
         e1 = std::move(e2);
         return;
     }
-    auto order = e1.position <=> e2.position;
+    int order = comparePositions(e1.position, e2.position);
     if (order < 0) {
         e1 = std::move(e2);
     } else if (order == 0) {
@@ -277,7 +285,7 @@ inline void mergeIntoLater(SyntaxError&& e1, SyntaxError& e2) {
         e2 = std::move(e1);
         return;
     }
-    auto order = e1.position <=> e2.position;
+    int order = comparePositions(e1.position, e2.position);
     if (order > 0) {
         e2 = std::move(e1);
     } else if (order == 0 && !e1.messages.empty()) {
