@@ -25,9 +25,11 @@
 //    - nothing: the row operand alone.
 //    The label applies only when nothing was read: after a chain, the failed
 //    attempt to read one more operator leaves the row's own expected items,
-//    as a repetition does. The ambiguity failures are tried with backtracking after reading the
-//    operator, so they stand after it and fail without consuming input; they
-//    take part in the errors like any other alternative. The operators of one
+//    as a repetition does. The ambiguity failures are tried with
+//    backtracking after reading the operator, so they stand after it and fail
+//    without consuming input; they take part in the errors like any other
+//    alternative (where an operator reads nothing, its ambiguity message
+//    stays in the error carried at that place). The operators of one
 //    associativity are one ordered choice in row order. Once an operator has
 //    consumed input its operand is required; an operator that succeeds
 //    without consuming input and finds no operand behind it ends the row as
