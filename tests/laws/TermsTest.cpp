@@ -45,6 +45,18 @@ TEST(LawsWithTerms, SymmetryOfEquivalenceCancelsTwoEqualOperands) {
     EXPECT_EQ(right.name(), "p");
 }
 
+// Exactly ten laws of the collection are associativity laws, which the
+// matching's flattening makes trivial; the mutual associativity laws (3.18) and
+// (15.25a) are not among them.
+TEST(DerivedLists, AssociativityLaws) {
+    const std::vector<std::size_t> expected = {5, 19, 23, 33, 247, 252, 288, 335, 339, 340};
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < laws().size(); ++i) {
+        if (model::isAssocLaw(laws()[i].formula)) found.push_back(i);
+    }
+    EXPECT_EQ(found, expected);
+}
+
 TEST(DerivedLists, SymmetryLawsWithTheirOperators) {
     const std::vector<std::pair<char32_t, std::size_t>> expected = {
         {U'=', 2},    {U'≡', 6},    {U'≢', 18},   {U'∨', 22},  {U'∧', 32},
