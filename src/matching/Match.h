@@ -47,6 +47,8 @@ public:
     static FreshSupply finite(std::uint64_t count);
     // The position of the next name to be considered (1 for a new supply).
     std::uint64_t position() const { return next_; }
+    // True for a supply without end.
+    bool unbounded() const { return end_ == UINT64_MAX; }
 
 private:
     friend class FreshAction;

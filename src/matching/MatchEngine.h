@@ -74,6 +74,14 @@ struct MatchEngine {
     const FreshAction& fresh;
     MatchState state;
     const char* failure = nullptr;  // the reason of the last step that failed with one
+    // When set, a rest variable takes only arguments not less than the argument
+    // given before it. A variable's share of an AC argument list is then taken
+    // once, in ascending order, instead of once in every order: the distinct
+    // solutions still come in the order of their first occurrence, and only the
+    // later repetitions of a solution are left out. Only callers that drop
+    // repeated solutions anyway, and whose supply cannot run out, set it.
+    bool ascendingShares = false;
+    std::vector<std::pair<std::string, Term>> shareBounds{};  // rest variable, least argument it may take
 
     // Calls k(supply) once for each successor of the current problem, in order,
     // with the state changed into that successor; restores the state afterwards.
@@ -87,6 +95,11 @@ private:
     const Term* boundValue(const std::string& x) const {
         for (auto& b : state.solved)
             if (b.first == x) return &b.second;
+        return nullptr;
+    }
+    const Term* shareBound(const std::string& x) const {
+        for (auto it = shareBounds.rbegin(); it != shareBounds.rend(); ++it)
+            if (it->first == x) return &it->second;
         return nullptr;
     }
     const EnginePSol* partialOf(const std::string& x) const {
@@ -273,8 +286,13 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         }
         return true;
     }
+    // Arguments below a rest variable's bound would only repeat earlier solutions.
+    std::size_t first = 0;
+    if (ascendingShares && !shareBounds.empty())
+        if (const Term* least = shareBound(x))
+            while (first < m && compareTerm(ts[first], *least) < 0) ++first;
     // 5.7.1: x takes each distinct single argument.
-    for (std::size_t i = 0; i < m; ++i) {
+    for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         state.solved.emplace_back(x, ts[i]);
         push(pr, mkACOrPending(f, withoutPosition(ts, i)));
@@ -288,12 +306,14 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     FreshSupply after = supply;
     Term v = var(fresh.draw(after));
     Term pvTerm = restPattern(v);
-    for (std::size_t i = 0; i < m; ++i) {
+    for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         state.partly.push_back({x, f, v, ts[i]});
+        if (ascendingShares) shareBounds.emplace_back(v.name(), ts[i]);
         push(pvTerm, mkACOrPending(f, withoutPosition(ts, i)));
         bool go = k(after);
         pop();
+        if (ascendingShares) shareBounds.pop_back();
         state.partly.pop_back();
         if (!go) return false;
     }

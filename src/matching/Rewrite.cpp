@@ -106,10 +106,13 @@ bool mayMatchAt(const Term& p, const Term& t) {
     return true;
 }
 
+// The solutions of matching the pattern against t. With ascendingShares the
+// repetitions of a solution are left out (see MatchEngine).
 bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, const Term& pattern, const Term& t,
-             FreshSupply supply, MatchSink sink) {
+             FreshSupply supply, bool ascendingShares, MatchSink sink) {
     if (!mayMatchAt(pattern, t)) return true;
     MatchEngine engine{fresh, {}};
+    engine.ascendingShares = ascendingShares;
     engine.state.unsolved.emplace_back(pattern, t);
     return engine.run(printers, supply, sink);
 }
@@ -131,12 +134,18 @@ struct NorInputs {
 class RuleRewriter {
 public:
     RuleRewriter(const LeafPrinters& printers, const FreshAction& fresh, const Equation& sides,
-                 const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs)
-        : printers_(printers), fresh_(fresh), sides_(sides), provisos_(provisos), norInputs_(std::move(norInputs)) {}
+                 const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
+                 bool dropsRepeats)
+        : printers_(printers),
+          fresh_(fresh),
+          sides_(sides),
+          provisos_(provisos),
+          norInputs_(std::move(norInputs)),
+          dropsRepeats_(dropsRepeats) {}
 
     bool run(const Term& t, FreshSupply s, RewriteAltSink k) {
         // The root: the left side against the whole term.
-        bool go = matchAt(printers_, fresh_, sides_.first, t, s, [&](const Subst& sigma, FreshSupply s2) {
+        bool go = matchAt(printers_, fresh_, sides_.first, t, s, ascending(s), [&](const Subst& sigma, FreshSupply s2) {
             return k(applySubst(sigma, sides_.second), norOf(sigma), s2);
         });
         if (!go) return false;
@@ -171,7 +180,7 @@ public:
                 FreshSupply s1 = s;
                 std::string w = fresh_.draw(s1);
                 const Extension& ext = extension(a.op, w);
-                go = matchAt(printers_, fresh_, ext.pattern, t, s1, [&](const Subst& sigma, FreshSupply s2) {
+                go = matchAt(printers_, fresh_, ext.pattern, t, s1, ascending(s1), [&](const Subst& sigma, FreshSupply s2) {
                     return k(applySubst(sigma, ext.right), norOf(sigma), s2);
                 });
                 if (!go) return false;
@@ -207,6 +216,12 @@ private:
         return extensions_.back();
     }
 
+    // Repeated matches give repeated (term, NOR) pairs, which rewrite' drops.
+    // They may be left out where that is all they do: without provisos a NOR
+    // is empty, so no proviso check is forced by comparing them, and with a
+    // supply without end no draw of theirs can fail.
+    bool ascending(const FreshSupply& s) const { return dropsRepeats_ && provisos_.empty() && s.unbounded(); }
+
     LazyNOR norOf(const Subst& sigma) const {
         if (provisos_.empty()) return LazyNOR();
         return LazyNOR([inputs = norInputs_, sigma] {
@@ -219,18 +234,19 @@ private:
     const Equation& sides_;
     const std::vector<NotOccursAC>& provisos_;
     std::shared_ptr<const NorInputs> norInputs_;
+    bool dropsRepeats_;
     std::deque<Extension> extensions_;  // stable references while runs nest
 };
 
 bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                 const Term& t, RewriteAltSink sink) {
+                 bool dropsRepeats, const Term& t, RewriteAltSink sink) {
     FreshScope scope;
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
     bool entered = scope.enter(supply, {&t}, {});
-    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs));
+    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), dropsRepeats);
     if (!entered) return rewriter.run(t, supply, sink);
     return rewriter.run(t, supply, [&](const Term& u, const LazyNOR& nor, FreshSupply s) {
         return sink(u, nor, FreshScope::leave(s));
@@ -265,7 +281,7 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
         return compareNOR(a.nor.get(), b.nor.get()) < 0;
     };
     std::set<Result, decltype(less)> seen(less);
-    return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs), t,
+    return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs), true, t,
                        [&](const Term& u, const LazyNOR& nor, FreshSupply) {
                            if (!seen.insert(Result{u, nor}).second) return true;
                            return sink(u, nor);
@@ -276,7 +292,8 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
 
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
              const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink) {
-    return rewriteWith(printers, fresh, supply, sides, provisos, norInputsFor(printers, names, provisos), t, sink);
+    return rewriteWith(printers, fresh, supply, sides, provisos, norInputsFor(printers, names, provisos), false, t,
+                       sink);
 }
 
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,
@@ -346,11 +363,13 @@ namespace {
 
 class GroupRewriter {
 public:
-    GroupRewriter(const LeafPrinters& printers, const FreshAction& fresh, const Group& group)
-        : printers_(printers), fresh_(fresh), group_(group) {}
+    // dropsRepeats: the caller keeps only the first result for each new term, so
+    // repeated matches may be left out when the supply cannot run out.
+    GroupRewriter(const LeafPrinters& printers, const FreshAction& fresh, const Group& group, bool dropsRepeats)
+        : printers_(printers), fresh_(fresh), group_(group), dropsRepeats_(dropsRepeats) {}
 
     bool run(const Term& t, FreshSupply s, GroupAltSink k) {
-        bool go = matchAt(printers_, fresh_, group_.left, t, s, [&](const Subst& sigma, FreshSupply s2) {
+        bool go = matchAt(printers_, fresh_, group_.left, t, s, dropsRepeats_ && s.unbounded(), [&](const Subst& sigma, FreshSupply s2) {
             for (auto& [r, payload] : group_.rights)
                 if (!k(applySubst(sigma, r), GroupItem{{group_.left, r}, payload}, s2)) return false;
             return true;
@@ -379,7 +398,7 @@ public:
                 auto& a = *t.get<AC>();
                 FreshSupply s1 = s;
                 Term v = var(fresh_.draw(s1));
-                go = matchAt(printers_, fresh_, applyAC(a.op, v, group_.left), t, s1,
+                go = matchAt(printers_, fresh_, applyAC(a.op, v, group_.left), t, s1, dropsRepeats_ && s1.unbounded(),
                              [&](const Subst& sigma, FreshSupply s2) {
                                  for (auto& [r, payload] : group_.rights)
                                      if (!k(applySubst(sigma, applyAC(a.op, v, r)), GroupItem{{group_.left, r}, payload},
@@ -404,27 +423,37 @@ private:
     const LeafPrinters& printers_;
     const FreshAction& fresh_;
     const Group& group_;
+    bool dropsRepeats_;
 };
 
 }  // namespace
 
-bool rewriteB(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Group& group,
-              const Term& t, GroupAltSink sink) {
+namespace {
+
+bool rewriteGroup(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Group& group,
+                  bool dropsRepeats, const Term& t, GroupAltSink sink) {
     FreshScope scope;
     scope.noteTerm(group.left);
     for (auto& r : group.rights) scope.noteTerm(r.first);
     bool entered = scope.enter(supply, {&t}, {});
-    GroupRewriter rewriter(printers, fresh, group);
+    GroupRewriter rewriter(printers, fresh, group, dropsRepeats);
     if (!entered) return rewriter.run(t, supply, sink);
     return rewriter.run(t, supply, [&](const Term& u, const GroupItem& e, FreshSupply s) {
         return sink(u, e, FreshScope::leave(s));
     });
 }
 
+}  // namespace
+
+bool rewriteB(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Group& group,
+              const Term& t, GroupAltSink sink) {
+    return rewriteGroup(printers, fresh, supply, group, false, t, sink);
+}
+
 bool rewriteBP(const LeafPrinters& printers, FreshSupply supply, const Group& group, const Term& t,
                GroupResultSink sink) {
     std::set<Term, TermOrder> seen;
-    return rewriteB(printers, rewriteBFresh(), supply, group, t, [&](const Term& u, const GroupItem& e, FreshSupply) {
+    return rewriteGroup(printers, rewriteBFresh(), supply, group, true, t, [&](const Term& u, const GroupItem& e, FreshSupply) {
         if (!seen.insert(u).second) return true;
         return sink(u, e);
     });

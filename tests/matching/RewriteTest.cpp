@@ -180,6 +180,41 @@ TEST(Rewrite, RunsOutOfNamesOnlyAtAnExtension) {
     EXPECT_EQ(seen, 1);
 }
 
+TEST(Rewrite, LeavingOutRepeatedMatchesKeepsEveryResultInPlace) {
+    // With a supply that can run out, every repeated match is enumerated and
+    // then dropped; with the endless supply the repetitions are never made.
+    // The results must be the same, in the same order.
+    Term e = v("e"), q = v("q"), r = v("r");
+    Term ab = ac(OR, {a, b});
+    const std::vector<std::pair<Equation, Term>> cases = {
+        {{ac(AND, {p, ac(OR, {q, r})}), ac(OR, {ac(AND, {p, q}), ac(AND, {p, r})})},
+         ac(AND, {a, b, cc, d, ac(OR, {e, x}), ac(OR, {y, z})})},
+        {{ac(OR, {p, p}), p}, ac(OR, {a, a, b, b, cc, ac(AND, {d, d, e})})},
+        {{ac(AND, {p, q}), f(U'h', {p, q})}, ac(AND, {a, b, cc, d, e})},
+        {{ac(AND, {p, q, r}), f(U'h', {p, ac(OR, {q, r})})}, ac(AND, {a, a, b, cc, d})},
+        {{ac(AND, {p, p, q}), q}, ac(AND, {a, a, b, b, cc})},
+        {{ac(AND, {p, f(U'g', {q})}), q}, ac(AND, {a, b, f(U'g', {cc}), f(U'g', {d}), ab})},
+        {{ac(AND, {ac(OR, {p, q}), r}), r}, ac(AND, {ac(OR, {a, b, cc}), ac(OR, {d, e}), x, y})},
+        {{ac(OR, {p, ac(AND, {p, q})}), p}, ac(OR, {a, b, ac(AND, {a, b, cc}), ac(AND, {b, d})})},
+    };
+    for (auto& [rule, t] : cases) {
+        auto endless = rewrites(rule, t);
+        EXPECT_EQ(endless, rewrites(rule, t, {}, FreshSupply::finite(1000000))) << testing::show(t);
+        EXPECT_FALSE(endless.empty());
+
+        Group g{rule.first, {{rule.second, Reason::of(std::string("g"))}}};
+        std::vector<std::string> grouped[2];
+        for (int i = 0; i < 2; ++i)
+            rewriteBP(quotedPrinters(), i ? FreshSupply::finite(1000000) : FreshSupply{}, g, t,
+                      [&](const Term& u, const GroupItem&) {
+                          grouped[i].push_back(testing::show(u));
+                          return true;
+                      });
+        EXPECT_EQ(grouped[0], grouped[1]) << testing::show(t);
+        EXPECT_EQ(grouped[0], endless);
+    }
+}
+
 // ---- the search --------------------------------------------------------------
 
 // A rewriter given as a table from a term's text to its results, each with an entry named by its law.
