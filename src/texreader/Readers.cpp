@@ -1,0 +1,255 @@
+// The character-level readers: text sequencing, braces, theorem numbers,
+// control words, overlay specifications, lengths, line ends and TeX tokens.
+#include <string>
+
+#include "texreader/TeXParse.h"
+#include "text/Unicode.h"
+#include "text/Utf8.h"
+
+namespace provana::texreader {
+
+using namespace combinator;
+
+namespace {
+
+bool isLetterChar(char32_t c) {
+    if (c < 0x80) return (c | 0x20) >= U'a' && (c | 0x20) <= U'z';
+    return text::isLetter(c);
+}
+
+Parser<Text> asText(Parser<char32_t> p) {
+    return map(std::move(p), [](char32_t c) { return Text(1, c); });
+}
+
+template <class T>
+Parser<Unit> dropped(Parser<T> p) {
+    return map(std::move(p), [](T&&) { return Unit{}; });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reader combinators, braces and theorem numbers
+
+Parser<Text> concatText(Parser<Text> p, Parser<Text> q) {
+    return combine([](Text a, Text b) { return a + b; }, std::move(p), std::move(q));
+}
+
+Parser<Text> betweenCC(Parser<char32_t> open, Parser<char32_t> close, Parser<Text> p) {
+    return combine(
+        [](char32_t o, Text body, char32_t c) {
+            Text out(1, o);
+            out += body;
+            out += c;
+            return out;
+        },
+        std::move(open), std::move(p), std::move(close));
+}
+
+Parser<char32_t> leftBrace() {
+    static const Parser<char32_t> p = charP(U'{');
+    return p;
+}
+
+Parser<char32_t> rightBrace() {
+    static const Parser<char32_t> p = charP(U'}');
+    return p;
+}
+
+Parser<Text> rawThNum() {
+    static const Parser<Text> p = many1Chars(orElse(alphaNum(), charP(U'.')));
+    return p;
+}
+
+void showsDelimiter(const Text& delimiter, std::string& out) {
+    for (char32_t c : delimiter) text::appendUtf8(out, c);
+}
+
+// ---------------------------------------------------------------------------
+// Control words
+
+Parser<Unit> macro(std::u32string_view name) {
+    Text word = U"\\" + Text(name);
+    std::string labelText = text::encodeUtf8(word);
+    bool controlSymbol = name.size() == 1 && !isLetterChar(name[0]);
+    Parser<Unit> read = controlSymbol ? dropped(string(word)) : then(string(word), notFollowedBy(letter()));
+    return label(attempt(std::move(read)), labelText);
+}
+
+Parser<Text> macro0(std::u32string_view name) {
+    Text word = U"\\" + Text(name);
+    return map(macro(name), [word](Unit) { return word; });
+}
+
+Parser<Text> charMacro0(char32_t c) {
+    Text word = {U'\\', c};
+    return label(attempt(string(word)), text::encodeUtf8(word));
+}
+
+Parser<Unit> charMacro(char32_t c) {
+    return dropped(charMacro0(c));
+}
+
+Parser<Unit> beamerMacro(std::u32string_view name) {
+    return before(macro(name), optional(beamerRange()));
+}
+
+Parser<Unit> only() {
+    static const Parser<Unit> p = beamerMacro(U"only");
+    return p;
+}
+
+Parser<Text> beamerMacro0(std::u32string_view name) {
+    return concatText(macro0(name), optionalOverlayText());
+}
+
+// ---------------------------------------------------------------------------
+// Overlay specifications
+
+Parser<Text> overlayBodyText() {
+    static const Parser<Text> p = [] {
+        Parser<Text> prefix = orElse(asText(charP(U'+')), manyChars(digit()));
+        return concatText(concatText(prefix, asText(charP(U'-'))), manyChars(digit()));
+    }();
+    return p;
+}
+
+Parser<Unit> overlayBody() {
+    static const Parser<Unit> p = dropped(overlayBodyText());
+    return p;
+}
+
+Parser<Text> beamerRange0() {
+    static const Parser<Text> p = betweenCC(charP(U'<'), charP(U'>'), overlayBodyText());
+    return p;
+}
+
+Parser<Unit> beamerRange() {
+    static const Parser<Unit> p = dropped(beamerRange0());
+    return p;
+}
+
+Parser<Text> optionalOverlayText() {
+    static const Parser<Text> p = option(Text(), beamerRange0());
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers, units and lengths
+
+Parser<Text> floatOp() {
+    static const Parser<Text> p = [] {
+        Parser<Text> fraction = concatText(asText(charP(U'.')), manyChars(digit()));
+        Parser<Text> whole = concatText(many1Chars(digit()), option(Text(), fraction));
+        return orElse(whole, fraction);
+    }();
+    return p;
+}
+
+Parser<Text> texUnit() {
+    static const Parser<Text> p = [] {
+        std::vector<Parser<Text>> units;
+        for (const char32_t* unit : {U"pt", U"em", U"ex", U"mm", U"cm", U"\\textwidth", U"\\textheight"}) {
+            units.push_back(attempt(string(unit)));
+        }
+        return before(choice(std::move(units)), notFollowedBy(letter()));
+    }();
+    return p;
+}
+
+Parser<Text> texLength() {
+    static const Parser<Text> p = label(
+        attempt(concatText(concatText(option(Text(), string(U"-")), floatOp()), texUnit())), "length");
+    return p;
+}
+
+Parser<Text> kern() {
+    static const Parser<Text> p = label(attempt(concatText(string(U"\\kern"), texLength())), "\\kern");
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// Line ends and lines
+
+Parser<char32_t> crlf_lf() {
+    static const Parser<char32_t> p = charP(U'\n');
+    return p;
+}
+
+Parser<char32_t> crlf_cr() {
+    static const Parser<char32_t> p = charP(U'\r');
+    return p;
+}
+
+Parser<Unit> crlf() {
+    static const Parser<Unit> p =
+        orElse(dropped(then(crlf_cr(), optional(crlf_lf()))), dropped(crlf_lf()));
+    return p;
+}
+
+Parser<Text> crlf0() {
+    static const Parser<Text> p = map(crlf(), [](Unit) { return Text(U"\n"); });
+    return p;
+}
+
+Parser<Text> rawLine() {
+    static const Parser<Text> p = manyChars(noneOf(U"\r\n"));
+    return p;
+}
+
+Parser<Text> line0() {
+    // A non-empty rest with an optional line end, else a line end alone; the
+    // same outcomes and errors as reading the rest and then deciding.
+    static const Parser<Text> p = [] {
+        Parser<Text> rest = combine(
+            [](Text chars, std::optional<Unit> end) {
+                if (end) chars += U'\n';
+                return chars;
+            },
+            many1Chars(noneOf(U"\r\n")), optional(crlf()));
+        return label(orElse(rest, crlf0()), "<ignored line>");
+    }();
+    return p;
+}
+
+Parser<Unit> line() {
+    static const Parser<Unit> p = dropped(line0());
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// TeX tokens
+
+Parser<Text> pMacroNoTry() {
+    static const Parser<Text> p = then(
+        charP(U'\\'), orElse(asText(satisfy([](char32_t c) { return !isLetterChar(c); })), many1Chars(letter())));
+    return p;
+}
+
+Parser<Text> pMacro() {
+    static const Parser<Text> p = attempt(pMacroNoTry());
+    return p;
+}
+
+Parser<Text> pMacro0() {
+    static const Parser<Text> p = map(pMacro(), [](Text name) { return U"\\" + name; });
+    return p;
+}
+
+Parser<model::TeX> pTeX() {
+    static const Parser<model::TeX> p = [] {
+        Rule<model::TeX> token("pTeX");
+        Parser<model::TeX> ordinary =
+            map(noneOf(U"%\\{}"), [](char32_t c) { return model::TeX{model::TChar{c}}; });
+        Parser<model::TeX> comment = then(then(charP(U'%'), line()), token.parser());
+        Parser<model::TeX> control =
+            map(pMacro(), [](Text name) { return model::TeX{model::TMacro{text::encodeUtf8(name)}}; });
+        Parser<model::TeX> group = map(brace(many(token.parser())),
+                                       [](model::TeXs tokens) { return model::TeX{model::TGroup{std::move(tokens)}}; });
+        token.define(choice<model::TeX>({ordinary, comment, control, group}));
+        return token.parser();
+    }();
+    return p;
+}
+
+}  // namespace provana::texreader

@@ -1,0 +1,50 @@
+// Deeply nested braces end in a result or a syntax error, never a crash; the
+// readers run on a large stack, as the program runs them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LargeStack.h"
+#include "support/Run.h"
+#include "texreader/TeXParse.h"
+
+namespace provana::texreader {
+namespace {
+
+using namespace testing;
+
+constexpr int depth = 10000;
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+TEST(DeepNestingTest, TenThousandLevels) {
+    std::string open = repeat("{", depth);
+    std::string close = repeat("}", depth);
+    std::string tokens, unclosedTokens, spacing, unclosedSpacing, wrappedToken, wrappedDigit, number;
+    provana::runOnLargeStack([&] {
+        tokens = outcome(combinator::then(pTeX(), combinator::eof()), open + close);
+        unclosedTokens = outcome(pTeX(), open);
+        spacing = outcome(mspace(), open + close + "x");
+        unclosedSpacing = outcome(mspace(), open);
+        Parser<char32_t> token = combinator::before(combinator::letter(), mspace());
+        wrappedToken = outcome(wrapped(token), open + "x" + close);
+        wrappedDigit = outcome(wrapped(token), open + "1" + close);
+        number = outcome(parenThNum(), open + "(" + close + "1)");
+    });
+    EXPECT_EQ(tokens, R"-(ok consumed rest="")-");
+    EXPECT_EQ(unclosedTokens, "fail consumed (line 1, column 10001):\nunexpected end of input\n"
+                              "expecting \"%\", \"\\\\\", \"{\" or \"}\"");
+    EXPECT_EQ(spacing, R"-(ok consumed rest="x")-");
+    EXPECT_EQ(unclosedSpacing, "ok empty rest=\"" + open + "\"");
+    EXPECT_EQ(wrappedToken, R"-(ok consumed 'x' rest="")-");
+    EXPECT_EQ(wrappedDigit, "fail empty (line 1, column 10001):\nunexpected \"1\"\n"
+                            "expecting <spacing>, letter, \\only, \\mathop or \"{\"");
+    EXPECT_EQ(number, R"-(ok consumed "1" rest="")-");
+}
+
+}  // namespace
+}  // namespace provana::texreader

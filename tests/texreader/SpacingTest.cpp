@@ -1,0 +1,241 @@
+// Text spacing, forced line breaks, math spacing, spacing groups, colours,
+// and the group readers built on them.
+#include <gtest/gtest.h>
+
+#include "support/Run.h"
+#include "texreader/TeXParse.h"
+
+namespace provana::texreader {
+namespace {
+
+using namespace testing;
+using combinator::before;
+using combinator::letter;
+using combinator::Parser;
+using combinator::then;
+
+// A formula token as the grammar reads one: a letter, then math spacing.
+Parser<char32_t> token() {
+    return before(letter(), mspace());
+}
+
+TEST(TextSpacingTest, Items) {
+    expectOutcomes(texspace0(), {
+        {" ~\tx", "ok consumed \" ~\t\" rest=\"x\""},
+        {"\r\n\fx", "ok consumed \"\r\n\f\" rest=\"x\""},
+        {"  \\\\ %c\ny", "ok consumed \"  \\\\ %c\n\" rest=\"y\""},
+        // A comment ends with one line feed, whichever line end it had.
+        {"%abc\r\nx", "ok consumed \"%abc\n\" rest=\"x\""},
+        {"%abc\rx", "ok consumed \"%abc\n\" rest=\"x\""},
+        {"%abc", R"-(ok consumed "%abc" rest="")-"},
+        {"%\nx", "ok consumed \"%\n\" rest=\"x\""},
+        {R"-(\\x)-", R"-(ok consumed "\\" rest="x")-"},
+        {R"-(\\[2pt] x)-", R"-(ok consumed "\\[2pt]" rest="x")-"},
+        {R"-(\\[-1.5mm])-", R"-(ok consumed "\\[-1.5mm]" rest="")-"},
+        // Math spacing after "]" is consumed but not part of the text.
+        {R"-(\\[2pt]\quad x)-", R"-(ok consumed "\\[2pt]" rest="x")-"},
+        {R"-(\ x)-", R"-(ok consumed "\ " rest="x")-"},
+        {R"-(\kern-2pt x)-", R"-(ok consumed "\kern-2pt " rest="x")-"},
+        {R"-(\strut1)-", R"-(ok consumed "\strut" rest="1")-"},
+        {R"-(\hfill)-", R"-(ok consumed "\hfill" rest="")-"},
+        {R"-(\onslide x)-", R"-(ok consumed "\onslide " rest="x")-"},
+        {R"-(\onslide<2-3>x)-", R"-(ok consumed "\onslide<2-3>" rest="x")-"},
+        {R"-(\phantom{abc}  x)-", R"-(ok consumed "\phantom{}" rest="x")-"},
+        {R"-(\phantom{a}\phantom{b}x)-", R"-(ok consumed "\phantom{}" rest="x")-"},
+    });
+}
+
+TEST(TextSpacingTest, WhatIsNoTextSpacing) {
+    for (std::string input : {"x", "\\\n", R"-(\alpha)-", R"-(\quad)-", R"-(\kern 2pt)-", R"-(\struts)-",
+                              R"-(\hfil)-", R"-(\onslide<x>)-", R"-(\phantom{})-", R"-(\phantom{a{b}})-",
+                              R"-(\phantom {a})-", R"-(\phantom{a}%)-", R"-(\,)-"}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(outcome(texspace0(), input), "ok empty \"\" rest=\"" + input + "\"");
+    }
+}
+
+TEST(TextSpacingTest, Failures) {
+    expectOutcomes(texspace0(), {
+        {"  %", R"-(fail consumed (line 1, column 4):
+unexpected end of input
+expecting <ignored line>)-"},
+        {R"-(\\[x])-", R"-(fail consumed (line 1, column 4):
+unexpected "x"
+expecting length)-"},
+        {R"-(\\[ 2pt])-", R"-(fail consumed (line 1, column 4):
+unexpected " "
+expecting length)-"},
+        {R"-(\\[2pt)-", R"-(fail consumed (line 1, column 7):
+unexpected end of input
+expecting letter or "]")-"},
+    });
+    expectOutcomes(texspace(), {
+        {"", R"-(fail empty (line 1, column 1):
+unexpected end of input
+expecting <spacing>)-"},
+        {" %", R"-(fail consumed (line 1, column 3):
+unexpected end of input
+expecting <ignored line>)-"},
+        {" x", R"-(ok consumed " " rest="x")-"},
+    });
+    expectOutcomes(texspaceItem(), {
+        {"%", R"-(fail consumed (line 1, column 2):
+unexpected end of input
+expecting <ignored line>)-"},
+        {"x", R"-(fail empty (line 1, column 1):
+unexpected "x"
+expecting <spacing>)-"},
+    });
+    expectOutcomes(linebreak0(), {{R"-(\\[1em]x)-", R"-(ok consumed "\\[1em]" rest="x")-"}});
+}
+
+TEST(MathSpacingTest, Items) {
+    expectOutcomes(mspace(), {
+        {"x", R"-(ok empty rest="x")-"},
+        {"", R"-(ok empty rest="")-"},
+        {" \\,\\;\\!\nx", R"-(ok consumed rest="x")-"},
+        {R"-(\quad\qquad x)-", R"-(ok consumed rest="x")-"},
+        {R"-(\quadx)-", R"-(ok empty rest="\quadx")-"},
+        {R"-(\quadrant)-", R"-(ok empty rest="\quadrant")-"},
+        {R"-(\quad1)-", R"-(ok consumed rest="1")-"},
+        {R"-(\Quad)-", R"-(ok empty rest="\Quad")-"},
+        {R"-(\break)-", R"-(ok empty rest="\break")-"},
+        {R"-(\BREAK y)-", R"-(ok consumed rest="y")-"},
+        {R"-(\,a)-", R"-(ok consumed rest="a")-"},
+        // Control words after spacing are left whole for the next reader.
+        {R"-( \equiv)-", R"-(ok consumed rest="\equiv")-"},
+        {R"-(\,\alpha)-", R"-(ok consumed rest="\alpha")-"},
+        {R"-(\\[2pt]\quad x)-", R"-(ok consumed rest="x")-"},
+    });
+}
+
+TEST(MathSpacingTest, SpacingGroups) {
+    for (std::string group : {"{}", "{ }", "{\\,}", "{{}\\quad}", "\\mathop{}", "\\only{}", "\\only<2->{ }"}) {
+        SCOPED_TRACE(group);
+        EXPECT_EQ(outcome(mspace(), group + " \\quad x"), R"-(ok consumed rest="x")-");
+    }
+    for (std::string input : {"\\only<2>{}", "\\mathop {}", "\\only {}", "{\\\\[x]}", "{", "{ "}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(outcome(mspace(), input), "ok empty rest=\"" + input + "\"");
+    }
+    // The error carried past a group that holds more than spacing stands
+    // inside it, where the group went wrong.
+    EXPECT_EQ(carriedError(mspace(), "{x}"), R"-((line 1, column 2):
+unexpected "x"
+expecting <spacing>)-");
+    // Unclosed nested groups: the error of the innermost place stands.
+    EXPECT_EQ(carriedError(mspace(), "{{{{{{{{{{"), R"-((line 1, column 11):
+unexpected end of input
+expecting <spacing>)-");
+    EXPECT_EQ(carriedError(mspace(), "\\only{{\\mathop{{{{{{{x}}}}}}}}}"), R"-((line 1, column 22):
+unexpected "x"
+expecting <spacing>)-");
+    EXPECT_EQ(carriedError(mspace(), " x"), R"-((line 1, column 2):
+unexpected "x"
+expecting <spacing>)-");
+}
+
+TEST(MathSpacingTest, Colours) {
+    expectOutcomes(mspace(), {
+        {R"-(\color{red}x)-", R"-(ok consumed rest="x")-"},
+        {R"-(\color{red} \, x)-", R"-(ok consumed rest="x")-"},
+        {R"-(\color<2->{blue2}x)-", R"-(ok consumed rest="x")-"},
+    });
+    for (std::string input : {"\\color{red!50}", "\\color{}", "\\color{ red}", "\\color {red}", "\\color[rgb]{1,0,0}",
+                              "\\colorbox{red}{x}", "\\color<2>{red}"}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(outcome(mspace(), input), "ok empty rest=\"" + input + "\"");
+    }
+}
+
+TEST(MathSpacingTest, Failures) {
+    expectOutcomes(mspace(), {
+        {R"-(\\[x])-", R"-(fail consumed (line 1, column 4):
+unexpected "x"
+expecting length)-"},
+        {"x %", "ok empty rest=\"x %\""},
+        {" %", R"-(fail consumed (line 1, column 3):
+unexpected end of input
+expecting <ignored line>)-"},
+    });
+}
+
+TEST(GroupReaderTest, Wrapped) {
+    auto wrappedToken = wrapped(token());
+    for (std::string input : {"x", "{x}", "{ x }", "{{x}}", "\\mathop{x}", "\\only{x}", "\\only<1->{ {x} }",
+                              "{\\mathop{x}}", "{\\,x\\quad}"}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(outcome(wrappedToken, input), R"-(ok consumed 'x' rest="")-");
+    }
+    expectOutcomes(wrappedToken, {
+        {"{x} y", R"-(ok consumed 'x' rest="y")-"},
+        {"x} y", R"-(ok consumed 'x' rest="} y")-"},
+        {"1", R"-(fail empty (line 1, column 1):
+unexpected "1"
+expecting letter, \only, \mathop or "{")-"},
+        {"{1}", R"-(fail empty (line 1, column 2):
+unexpected "1"
+expecting <spacing>, letter, \only, \mathop or "{")-"},
+        {"{x", R"-(fail empty (line 1, column 3):
+unexpected end of input
+expecting <spacing> or "}")-"},
+        {"{x y}", R"-(fail empty (line 1, column 4):
+unexpected "y"
+expecting <spacing> or "}")-"},
+        {"{}", R"-(fail empty (line 1, column 2):
+unexpected "}"
+expecting <spacing>, letter, \only, \mathop or "{")-"},
+        {R"-(\only<2>{x})-", R"-(fail empty (line 1, column 8):
+unexpected ">"
+expecting digit or "-")-"},
+    });
+}
+
+TEST(GroupReaderTest, OnlyWrapBracePAndBracket) {
+    expectOutcomes(onlyWrap(token()), {
+        {"{x} y", R"-(ok consumed 'x' rest="y")-"},
+        {"x", R"-(fail empty (line 1, column 1):
+unexpected "x"
+expecting \only, \mathop or "{")-"},
+        {"{1}", R"-(fail consumed (line 1, column 2):
+unexpected "1"
+expecting <spacing> or letter)-"},
+        {"{x", R"-(fail consumed (line 1, column 3):
+unexpected end of input
+expecting <spacing> or "}")-"},
+        {R"-(\only x)-", R"-(fail consumed (line 1, column 6):
+unexpected " "
+expecting letter, "<" or "{")-"},
+        {R"-(\mathop {x})-", R"-(fail consumed (line 1, column 8):
+unexpected " "
+expecting letter or "{")-"},
+    });
+    expectOutcomes(braceP(token()), {
+        {"{ x } y", R"-(ok consumed 'x' rest="y")-"},
+        {"x", R"-(fail empty (line 1, column 1):
+unexpected "x"
+expecting "{")-"},
+        {"{x", R"-(fail consumed (line 1, column 3):
+unexpected end of input
+expecting <spacing> or "}")-"},
+        {"{1}", R"-(fail consumed (line 1, column 2):
+unexpected "1"
+expecting <spacing> or letter)-"},
+    });
+    expectOutcomes(bracket(token()), {
+        {"[x] y", R"-(ok consumed 'x' rest="y")-"},
+        {"[ x]", R"-(fail consumed (line 1, column 2):
+unexpected " "
+expecting letter)-"},
+        {"x", R"-(fail empty (line 1, column 1):
+unexpected "x"
+expecting "[")-"},
+        {"[x", R"-(fail consumed (line 1, column 3):
+unexpected end of input
+expecting <spacing> or "]")-"},
+    });
+    expectOutcomes(then(leftBraceSpaced(), rightBraceSpaced()), {{"{ } x", R"-(ok consumed rest="x")-"}});
+}
+
+}  // namespace
+}  // namespace provana::texreader
