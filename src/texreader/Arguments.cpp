@@ -35,9 +35,9 @@ Parser<Text> macro0P(std::u32string_view name) {
 }
 
 Parser<Text> smacro1(std::u32string_view name, Parser<Text> p) {
-    Text head = U"\\" + Text(name) + U"{";
+    Text head = joinTexts({U"\\", name, U"{"});
     return map(before(then(macro(name), brace(std::move(p))), mspace()),
-               [head](Text x) { return head + x + U"}"; });
+               [head](Text x) { return joinTexts({head, x, U"}"}); });
 }
 
 Parser<Unit> mboxKeyword() {
@@ -95,7 +95,7 @@ Parser<Unit> detail::macroParenOpen(std::u32string_view openingWord) {
 }
 
 Parser<Unit> detail::macroParenClose(std::u32string_view closingWord) {
-    Text closing = U"\\" + Text(closingWord) + U")";
+    Text closing = joinTexts({U"\\", closingWord, U")"});
     return label(dropped(wrapped(string(closing))), text::encodeUtf8(closing));
 }
 

@@ -32,7 +32,7 @@ Parser<Unit> dropped(Parser<T> p) {
 // Reader combinators, braces and theorem numbers
 
 Parser<Text> concatText(Parser<Text> p, Parser<Text> q) {
-    return combine([](Text a, Text b) { return a + b; }, std::move(p), std::move(q));
+    return combine([](Text a, Text b) { return joinTexts({a, b}); }, std::move(p), std::move(q));
 }
 
 Parser<Text> betweenCC(Parser<char32_t> open, Parser<char32_t> close, Parser<Text> p) {
@@ -69,7 +69,7 @@ void showsDelimiter(const Text& delimiter, std::string& out) {
 // Control words
 
 Parser<Unit> macro(std::u32string_view name) {
-    Text word = U"\\" + Text(name);
+    Text word = joinTexts({U"\\", name});
     std::string labelText = text::encodeUtf8(word);
     bool controlSymbol = name.size() == 1 && !isLetterChar(name[0]);
     Parser<Unit> read = controlSymbol ? dropped(string(word)) : then(string(word), notFollowedBy(letter()));
@@ -77,7 +77,7 @@ Parser<Unit> macro(std::u32string_view name) {
 }
 
 Parser<Text> macro0(std::u32string_view name) {
-    Text word = U"\\" + Text(name);
+    Text word = joinTexts({U"\\", name});
     return map(macro(name), [word](Unit) { return word; });
 }
 
@@ -232,7 +232,7 @@ Parser<Text> pMacro() {
 }
 
 Parser<Text> pMacro0() {
-    static const Parser<Text> p = map(pMacro(), [](Text name) { return U"\\" + name; });
+    static const Parser<Text> p = map(pMacro(), [](Text name) { return joinTexts({U"\\", name}); });
     return p;
 }
 

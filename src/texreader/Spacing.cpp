@@ -32,6 +32,30 @@ bool mayOpenGroup(std::u32string_view rest) {
     return rest.starts_with(U"\\only") || rest.starts_with(U"\\mathop");
 }
 
+// A spacing item, labelled "<spacing>", that can begin only with one of the
+// characters `starts`. At any other character, and at the end of the input,
+// every alternative of the item fails there without consuming input, so the
+// item fails at once with what the rendered error of trying them all shows:
+// the character found (or the end of the input) and "<spacing>". This is the
+// common case after every token.
+template <class T>
+Parser<T> spacingItem(std::u32string_view starts, Parser<T> item) {
+    ErrorMessage expected = ErrorMessage::expectedItem(InternedString("<spacing>"));
+    return makeParser([starts = Text(starts), item = label(std::move(item), "<spacing>"),
+                       expected](State& s) -> Reply<T> {
+        if (s.atEnd()) return emptyError<T>(SyntaxError(s.position(), {expected, ErrorMessage::unexpectedEndOfInput()}));
+        char32_t c = s.peek();
+        if (starts.find(c) == Text::npos) {
+            return emptyError<T>(SyntaxError(s.position(), {expected, ErrorMessage::unexpectedInput(c)}));
+        }
+        return item.run(s);
+    });
+}
+
+// The characters that can begin a text-spacing item, and a math-spacing item.
+constexpr std::u32string_view textSpacingStarts = U" ~\t\n\r\f%\\";
+constexpr std::u32string_view mathSpacingStarts = U" ~\t\n\r\f%\\{";
+
 struct Spacing {
     Parser<Unit> mspace;
     Parser<Unit> mspaceItem;
@@ -51,14 +75,14 @@ struct Spacing {
         mspace = mspaceRule.parser();
         rawspace = rawspaceRule.parser();
 
-        texspaceItem = label(rawspace, "<spacing>");
+        texspaceItem = spacingItem(textSpacingStarts, rawspace);
         texspace0 = map(many(texspaceItem), join);
         texspace = map(many1(texspaceItem), join);
 
         Parser<Text> bracketedLength =
             before(before(then(charP(U'['), texLength()), charP(U']')), mspace);
         linebreak0 = concatText(attempt(string(U"\\\\")),
-                                option(Text(), map(bracketedLength, [](Text l) { return U"[" + l + U"]"; })));
+                                option(Text(), map(bracketedLength, [](Text l) { return joinTexts({U"[", l, U"]"}); })));
 
         std::vector<Parser<Text>> items;
         for (char32_t c : {U' ', U'~', U'\t', U'\n', U'\r', U'\f'}) items.push_back(char0(c));
@@ -94,9 +118,9 @@ struct Spacing {
             return mayOpenGroup(s.rest()) ? rememberedGroup.run(s) : group.run(s);
         });
 
-        mspaceItem = label(choice<Unit>({dropped(rawspace), charMacro(U','), charMacro(U';'), charMacro(U'!'), color,
-                                         spacingGroup, macro(U"BREAK"), macro(U"quad"), macro(U"qquad")}),
-                           "<spacing>");
+        mspaceItem = spacingItem(mathSpacingStarts,
+                                 choice<Unit>({dropped(rawspace), charMacro(U','), charMacro(U';'), charMacro(U'!'),
+                                               color, spacingGroup, macro(U"BREAK"), macro(U"quad"), macro(U"qquad")}));
         mspaceRule.define(skipMany(mspaceItem));
     }
 };

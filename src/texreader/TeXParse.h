@@ -25,6 +25,7 @@
 // parser's result (`<$>`).
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ namespace provana::texreader {
 using combinator::Parser;
 using combinator::Unit;
 using Text = std::u32string;
+
+// The texts one after another, as one text.
+inline Text joinTexts(std::initializer_list<std::u32string_view> parts) {
+    Text out;
+    for (std::u32string_view part : parts) out.append(part);
+    return out;
+}
 
 // ---------------------------------------------------------------------------
 // Reader combinators, braces and theorem numbers
