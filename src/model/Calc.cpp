@@ -31,6 +31,4 @@ std::vector<std::vector<Calc>> calcItems(const std::vector<Item>& items) {
     return result;
 }
 
-std::string freshVars(std::uint64_t n) { return "v" + std::to_string(n); }
-
 }  // namespace provana::model

@@ -7,7 +7,6 @@
 #include "model/Expr.h"
 #include "model/TeX.h"
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -101,9 +100,5 @@ bool isNoGoal(const CalcGoal& goal);
 Item mapCalcs(const std::function<std::vector<Calc>(const std::vector<Calc>&)>& f, const Item& item);
 // The calculations of each Calcs item, in document order (an empty item gives an empty list).
 std::vector<std::vector<Calc>> calcItems(const std::vector<Item>& items);
-
-// The fresh-name supply v1, v2, v3, ...: the name at position n, counted from 1.
-// A consumer keeps the position of its next name, so the supply never runs out.
-std::string freshVars(std::uint64_t n);
 
 }  // namespace provana::model

@@ -157,7 +157,9 @@ void showCharLiteral(char32_t c, std::string& out) {
     out += '\'';
 }
 
-const matching::LeafPrinters& plainLeaves() {
+}  // namespace
+
+const matching::LeafPrinters& termLeafPrinters() {
     static const matching::LeafPrinters p{
         [](std::string& o, const std::string& n) { showStringDict(n, o); },
         [](std::string& o, char32_t c) { showCharLiteral(c, o); },
@@ -165,6 +167,8 @@ const matching::LeafPrinters& plainLeaves() {
     };
     return p;
 }
+
+namespace {
 
 void unVarListInto(const Term& t, std::vector<std::string>& names) {
     if (const auto* v = t.get<matching::Var>()) {
@@ -208,7 +212,7 @@ void showsTermWith(bool html, int context, const Term& t, std::string& out) {
 
 }  // namespace
 
-void showsTermPlain(const Term& t, std::string& out) { matching::showsTerm(plainLeaves(), t, out); }
+void showsTermPlain(const Term& t, std::string& out) { matching::showsTerm(termLeafPrinters(), t, out); }
 
 std::vector<std::string> unVarList(const Term& t) {
     std::vector<std::string> names;

@@ -5,7 +5,10 @@
 // lists back from terms, and the text and HTML printing of terms.
 #pragma once
 
+#include "matching/Match.h"
+#include "matching/Rewrite.h"
 #include "matching/Term.h"
+#include "matching/TermPrint.h"
 #include "model/Calc.h"
 #include "model/Expr.h"
 
@@ -18,10 +21,7 @@ namespace provana::model {
 using matching::Term;
 
 // A proviso in term form: none of the names occurs free in the term.
-struct NotOccursAC {
-    std::vector<std::string> vars;
-    Term term;
-};
+using matching::NotOccursAC;
 
 // The term of an expression. Quantifications become the quantifier symbol over
 // [dummies, range, body], the dummies joined by ∾; substitutions become ⇇ over
@@ -40,11 +40,18 @@ std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos);
 // The names of a variable-list term (a Var, or a ∾ node of Vars); any other
 // term stops the program.
 std::vector<std::string> unVarList(const Term& t);
+// The printers of names, operator characters and constants in internal-error
+// texts (showStringDict, character literals, showsConst).
+const matching::LeafPrinters& termLeafPrinters();
 // A name between double quotes in string-literal notation (characters above
 // '~' as a backslash and their decimal code).
 void showStringDict(const std::string& name, std::string& out);
 // The fully bracketed form of a term for internal-error texts.
 void showsTermPlain(const Term& t, std::string& out);
+
+// The supply of fresh variable names v1, v2, v3, ... without end, handed to
+// matching and rewriting.
+inline matching::FreshSupply freshVars() { return {}; }
 
 // The text of a term with the fewest parentheses, at a context precedence.
 void showsTermText(int context, const Term& t, std::string& out);

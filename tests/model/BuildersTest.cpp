@@ -105,10 +105,5 @@ TEST(Items, CalcItemsAndMapCalcs) {
     EXPECT_EQ(std::get<Decls>(mapCalcs(twice, decls)).decls.size(), 1u);
 }
 
-TEST(FreshVars, NamesCountFromOne) {
-    EXPECT_EQ(freshVars(1), "v1");
-    EXPECT_EQ(freshVars(10), "v10");
-}
-
 }  // namespace
 }  // namespace provana::model

@@ -155,3 +155,17 @@ TEST(TermHTML, HtmlOperatorsAndEscapedNames) {
 
 }  // namespace
 }  // namespace provana::model
+
+namespace provana::model {
+namespace {
+
+TEST(FreshVars, SupplyStartsAtV1) {
+    matching::FreshSupply supply = freshVars();
+    const auto draw = matching::mkFresh("test");
+    EXPECT_EQ(draw.draw(supply), "v1");
+    for (int i = 2; i < 10; ++i) draw.draw(supply);
+    EXPECT_EQ(draw.draw(supply), "v10");
+}
+
+}  // namespace
+}  // namespace provana::model
