@@ -91,6 +91,12 @@ QuickRefusal::QuickRefusal(const StartChars& starts, const Probe& probe)
         backslashOther_ = learn(probe, U"\\" + probeText, U'\\');
         backslashAtEnd_ = learn(probe, U"\\", U'\\');
     }
+    // The refusals at ASCII characters, the most frequent ones, are made ready.
+    for (char32_t c = 0; c < 128; ++c) {
+        other_.ascii.push_back(other_.usable ? instantiate(other_, ErrorMessage::unexpectedInput(c)) : MessageList());
+        backslashOther_.ascii.push_back(backslashOther_.usable ? instantiate(backslashOther_, ErrorMessage::unexpectedInput(c))
+                                                               : MessageList());
+    }
 }
 
 QuickRefusal::Shape QuickRefusal::learn(const Probe& probe, std::u32string_view input,
@@ -129,29 +135,38 @@ MessageList QuickRefusal::instantiate(const Shape& shape, const ErrorMessage& fo
 
 bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
     const Shape* shape;
-    ErrorMessage found = ErrorMessage::unexpectedEndOfInput();
+    char32_t found = 0;
+    bool atEnd = false;
     if (s.atEnd()) {
         shape = &otherAtEnd_;
+        atEnd = true;
     } else {
         char32_t c = s.peek();
         if (c == U'\\' && backslash_) {
             std::u32string_view rest = s.rest();
             if (rest.size() < 2) {
                 shape = &backslashAtEnd_;
+                atEnd = true;
             } else {
                 // A second backslash would be named as found twice; let the parser say so.
                 if (afterBackslash_.contains(rest[1]) || rest[1] == U'\\') return false;
                 shape = &backslashOther_;
-                found = ErrorMessage::unexpectedInput(rest[1]);
+                found = rest[1];
             }
         } else {
             if (first_.contains(c)) return false;
             shape = &other_;
-            found = ErrorMessage::unexpectedInput(c);
+            found = c;
         }
     }
     if (!shape->usable) return false;
-    error = SyntaxError(s.position(), instantiate(*shape, found));
+    if (atEnd) {
+        error = SyntaxError(s.position(), shape->messages);
+    } else if (found < 128) {
+        error = SyntaxError(s.position(), shape->ascii[found]);
+    } else {
+        error = SyntaxError(s.position(), instantiate(*shape, ErrorMessage::unexpectedInput(found)));
+    }
     return true;
 }
 

@@ -72,6 +72,7 @@ private:
         bool usable = false;
         combinator::MessageList messages;
         std::vector<bool> placeholder;
+        std::vector<combinator::MessageList> ascii;  // the messages for each ASCII character found
     };
     struct CharSet {
         std::array<std::uint64_t, 2> ascii{};
