@@ -90,6 +90,27 @@ void expectSameEverywhere(const std::string& name, const Parser<T>& checkedParse
     EXPECT_EQ(differences, 0) << name;
 }
 
+template <class T>
+void expectInputGivenBack(const std::string& name, const Parser<T>& p) {
+    static const std::vector<std::u32string> inputs = corpus();
+    for (const auto& input : inputs) {
+        State s(input, SourcePosition());
+        Reply<T> r = p.run(s);
+        if (!r.ok() && !r.consumed) EXPECT_EQ(s.offset(), 0u) << name << " on \"" << testing::utf8(input) << "\"";
+    }
+}
+
+TEST(OpChoiceTest, AFailureWithoutConsumingLeavesTheInputWhereItWas) {
+    for (std::size_t i = 0; i < calcOpParsers().size(); ++i) expectInputGivenBack(std::string(calcOpTable()[i].name), calcOpParsers()[i]);
+    for (std::size_t i = 0; i < otherBinOps().size(); ++i) expectInputGivenBack(std::string(otherBinOpTable()[i].name), otherBinOps()[i]);
+    expectInputGivenBack("rel", rel());
+    expectInputGivenBack("pBinOp", pBinOp());
+    expectInputGivenBack("pUnOps", pUnOps());
+    expectInputGivenBack("pPostOps", pPostOps());
+    expectInputGivenBack("pUnOpMacro", pUnOpMacro());
+    for (const QuantParser* q : {&pForall(), &pSum(), &pProduct(), &pEquiv()}) expectInputGivenBack("quantifier", *q);
+}
+
 TEST(OpChoiceTest, EveryCheckedRecogniserAnswersAsItsPlainParser) {
     for (std::size_t i = 0; i < calcOpTable().size(); ++i) {
         expectSameEverywhere(std::string(calcOpTable()[i].name), calcOpParsers()[i],

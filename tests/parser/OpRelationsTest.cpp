@@ -150,6 +150,7 @@ TEST(OpRelationsTest, SpellingsThatAreNotTheRelationsAreRefusedWithoutConsuming)
     expectOutcomes(nin(), {{U"\\notnis", "fail empty @1:8 unexpected 's' | expecting \\notni"}});
     expectOutcomes(equiv(), {
         {U"≡q", ok(U'≡', "q")},
+        {U"\\equiv2", ok(U'≡', "2")},
         {U"\\equivalent", "fail empty @1:8 unexpected 'a' | expecting \\equiv"},
         {U"\\Equiv", "fail empty @1:1 unexpected \"\\\\\" | expecting ≡ or \\equiv"},
         {U"⇔", "fail empty @1:1 unexpected \"\\8660\" | expecting ≡ or \\equiv"},
