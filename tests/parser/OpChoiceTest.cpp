@@ -96,7 +96,9 @@ void expectInputGivenBack(const std::string& name, const Parser<T>& p) {
     for (const auto& input : inputs) {
         State s(input, SourcePosition());
         Reply<T> r = p.run(s);
-        if (!r.ok() && !r.consumed) EXPECT_EQ(s.offset(), 0u) << name << " on \"" << testing::utf8(input) << "\"";
+        if (!r.ok() && !r.consumed) {
+            EXPECT_EQ(s.offset(), 0u) << name << " on \"" << testing::utf8(input) << "\"";
+        }
     }
 }
 
