@@ -29,8 +29,8 @@ inline constexpr std::nullopt_t none = std::nullopt;
 // A bound variable as a table writes it: "x", or typed("x", T).
 struct Dummy {
     model::Dummy dummy;
-    Dummy(const char* name) : dummy{name, std::nullopt} {}  // NOLINT: implicit on purpose
-    Dummy(model::Dummy d) : dummy(std::move(d)) {}          // NOLINT: implicit on purpose
+    Dummy(const char* name) : dummy{name, std::nullopt} {}  // implicit: a row writes "x"
+    Dummy(model::Dummy d) : dummy(std::move(d)) {}          // implicit: a row writes typed("x", T)
 };
 
 inline model::Dummy typed(const char* name, Expr type) { return {name, std::move(type)}; }
