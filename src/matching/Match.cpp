@@ -122,8 +122,8 @@ MatchState MatchState::of(const SMP& problem) {
     MatchState st;
     st.unsolved.assign(problem.unsolved.rbegin(), problem.unsolved.rend());
     for (auto it = problem.partlySolved.rbegin(); it != problem.partlySolved.rend(); ++it)
-        st.partly.push_back({it->first, it->second.op, var(it->second.rest), it->second.given});
-    for (auto& [x, t] : problem.solved) st.solved.emplace_back(x, t);
+        st.partly.push_back({var(it->first), it->second.op, var(it->second.rest), it->second.given});
+    for (auto& [x, t] : problem.solved) st.solved.emplace_back(var(x), t);
     return st;
 }
 
@@ -131,8 +131,8 @@ SMP MatchState::toSMP() const {
     SMP p;
     p.unsolved.assign(unsolved.rbegin(), unsolved.rend());
     for (auto it = partly.rbegin(); it != partly.rend(); ++it)
-        p.partlySolved.emplace_back(it->var, PSol{it->op, it->restVar.name(), it->given});
-    for (auto& [x, t] : solved) p.solved.emplace(x, t);
+        p.partlySolved.emplace_back(it->var.name(), PSol{it->op, it->restVar.name(), it->given});
+    for (auto& [x, t] : solved) p.solved.emplace(x.name(), t);
     return p;
 }
 
@@ -153,9 +153,9 @@ StepOutcome step(const FreshAction& fresh, FreshSupply supply, const SMP& proble
 
 Subst MatchEngine::extract(const LeafPrinters& printers) const {
     Subst s;
-    for (auto& [x, t] : state.solved) s.emplace(x, t);
+    for (auto& [x, t] : state.solved) s.emplace(x.name(), t);
     for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
-        resolvePartial(printers, it->var, it->op, it->restVar.name(), it->given, s);
+        resolvePartial(printers, it->var.name(), it->op, it->restVar.name(), it->given, s);
     return s;
 }
 

@@ -17,9 +17,14 @@
 
 namespace provana::matching {
 
-// A partial solution in the engine: the rest variable is kept as its Var term.
+// Variables are kept as their Var terms, whose hashes tell most names apart at once.
+inline bool sameVar(const Term& x, const Term& y) {
+    return sameNode(x, y) || (x.hash() == y.hash() && x.name() == y.name());
+}
+
+// A partial solution in the engine.
 struct EnginePSol {
-    std::string var;
+    Term var;
     char32_t op;
     Term restVar;
     Term given;
@@ -28,7 +33,7 @@ struct EnginePSol {
 struct MatchState {
     std::vector<Equation> unsolved;                    // the first equation at the back
     std::vector<EnginePSol> partly;                    // the most recent entry at the back
-    std::vector<std::pair<std::string, Term>> solved;  // in binding order
+    std::vector<std::pair<Term, Term>> solved;  // (Var term, value) in binding order
 
     static MatchState of(const SMP& problem);
     SMP toSMP() const;
@@ -81,7 +86,7 @@ struct MatchEngine {
     // later repetitions of a solution are left out. Only callers that drop
     // repeated solutions anyway, and whose supply cannot run out, set it.
     bool ascendingShares = false;
-    std::vector<std::pair<std::string, Term>> shareBounds{};  // rest variable, least argument it may take
+    std::vector<std::pair<Term, Term>> shareBounds{};  // rest variable, least argument it may take
 
     // Calls k(supply) once for each successor of the current problem, in order,
     // with the state changed into that successor; restores the state afterwards.
@@ -92,19 +97,19 @@ struct MatchEngine {
     Subst extract(const LeafPrinters& printers) const;
 
 private:
-    const Term* boundValue(const std::string& x) const {
+    const Term* boundValue(const Term& x) const {
         for (auto& b : state.solved)
-            if (b.first == x) return &b.second;
+            if (sameVar(b.first, x)) return &b.second;
         return nullptr;
     }
-    const Term* shareBound(const std::string& x) const {
+    const Term* shareBound(const Term& x) const {
         for (auto it = shareBounds.rbegin(); it != shareBounds.rend(); ++it)
-            if (it->first == x) return &it->second;
+            if (sameVar(it->first, x)) return &it->second;
         return nullptr;
     }
-    const EnginePSol* partialOf(const std::string& x) const {
+    const EnginePSol* partialOf(const Term& x) const {
         for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
-            if (it->var == x) return &*it;
+            if (sameVar(it->var, x)) return &*it;
         return nullptr;
     }
     // Puts the equations in front of the remaining ones, the first given first.
@@ -167,7 +172,7 @@ bool MatchEngine::stepEquation(const Term& p, const Term& t, FreshSupply supply,
             return go;
         }
         case TermKind::Var: {
-            const std::string& x = p.name();
+            const Term& x = p;
             if (const Term* bound = boundValue(x)) {
                 if (!termEquals(*bound, t)) return fail("Clash_S");
                 return k(supply);
@@ -232,7 +237,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         }
         return true;
     }
-    const std::string& x = pv->name;
+    const Term& x = p1;
     if (const Term* bound = boundValue(x)) {
         // 5.5: the bound value stands for one or several arguments.
         auto* bac = bound->get<AC>();
@@ -309,7 +314,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         state.partly.push_back({x, f, v, ts[i]});
-        if (ascendingShares) shareBounds.emplace_back(v.name(), ts[i]);
+        if (ascendingShares) shareBounds.emplace_back(v, ts[i]);
         push(pvTerm, mkACOrPending(f, withoutPosition(ts, i)));
         bool go = k(after);
         pop();

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <deque>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "InternalError.h"
 #include "matching/List.h"
@@ -272,18 +273,15 @@ const FreshAction& rewriteBFresh() {
 bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation& sides,
                 const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
                 const Term& t, RewriteResultSink sink) {
-    struct Result {
-        Term term;
-        LazyNOR nor;
-    };
-    auto less = [](const Result& a, const Result& b) {
-        if (auto c = compareTerm(a.term, b.term); c != 0) return c < 0;
-        return compareNOR(a.nor.get(), b.nor.get()) < 0;
-    };
-    std::set<Result, decltype(less)> seen(less);
+    // The NORs met so far for each result term; they are compared only between equal terms.
+    std::unordered_map<Term, std::vector<LazyNOR>, TermHash, TermEquality> seen;
     return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs), true, t,
                        [&](const Term& u, const LazyNOR& nor, FreshSupply) {
-                           if (!seen.insert(Result{u, nor}).second) return true;
+                           auto [it, fresh] = seen.try_emplace(u);
+                           if (!fresh)
+                               for (auto& earlier : it->second)
+                                   if (compareNOR(earlier.get(), nor.get()) == 0) return true;
+                           it->second.push_back(nor);
                            return sink(u, nor);
                        });
 }
@@ -338,7 +336,7 @@ std::optional<Trace> check(const Generator& generator, const std::vector<std::ve
                            const Term& start, const Term& target) {
     std::vector<FrontierElement> frontier{{nullptr, start}};
     for (auto& rewriters : levels) {
-        std::set<Term, TermOrder> seen;
+        std::unordered_set<Term, TermHash, TermEquality> seen;
         std::vector<FrontierElement> next;
         std::optional<Trace> found;
         level(generator, rewriters, frontier, [&](const FrontierElement& from, const Entry& step, const Term& z) {
@@ -452,7 +450,7 @@ bool rewriteB(const LeafPrinters& printers, const FreshAction& fresh, FreshSuppl
 
 bool rewriteBP(const LeafPrinters& printers, FreshSupply supply, const Group& group, const Term& t,
                GroupResultSink sink) {
-    std::set<Term, TermOrder> seen;
+    std::unordered_set<Term, TermHash, TermEquality> seen;
     return rewriteGroup(printers, rewriteBFresh(), supply, group, true, t, [&](const Term& u, const GroupItem& e, FreshSupply) {
         if (!seen.insert(u).second) return true;
         return sink(u, e);
@@ -483,7 +481,7 @@ std::optional<std::vector<GroupItem>> checkB(const LeafPrinters& printers, Fresh
     std::vector<GroupFrontierElement> frontier{{nullptr, start}};
     for (auto& items : levels) {
         std::vector<Group> groups = groupEqus(printers, supply, items);
-        std::set<Term, TermOrder> seen;
+        std::unordered_set<Term, TermHash, TermEquality> seen;
         std::vector<GroupFrontierElement> next;
         std::optional<std::vector<GroupItem>> found;
         levelB(printers, supply, groups, frontier,

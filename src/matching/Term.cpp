@@ -49,12 +49,34 @@ void collectVars(const Term& t, VarSet& out) {
 
 }  // namespace
 
+namespace {
+
+inline std::size_t mix(std::size_t h, std::size_t x) {
+    h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::size_t hashArgs(std::size_t seed, char32_t op, const std::vector<Term>& args) {
+    std::size_t h = mix(seed, op);
+    for (auto& a : args) h = mix(h, a.hash());
+    return h;
+}
+
+}  // namespace
+
+std::size_t hashOf(const Const& alt) {
+    return mix(mix(0x1001, mpz_get_ui(alt.value.get_mpz_t())), static_cast<std::size_t>(mpz_size(alt.value.get_mpz_t()) * 2 + (sgn(alt.value) < 0)));
+}
+std::size_t hashOf(const Appl& alt) { return hashArgs(0x2002, alt.op, alt.args); }
+std::size_t hashOf(const AC& alt) { return hashArgs(0x3003, alt.op, alt.args); }
+std::size_t hashOf(const C& alt) { return mix(mix(mix(0x4004, alt.op), alt.left.hash()), alt.right.hash()); }
+std::size_t hashOf(const Var& alt) { return mix(0x5005, std::hash<std::string>{}(alt.name)); }
+
 void throwWrongAlternative(const char* field) {
     throw InternalError(std::string("Internal error: term has no field ") + field);
 }
 
-bool termEquals(const Term& x, const Term& y) {
-    if (sameNode(x, y)) return true;
+bool termEqualsDeep(const Term& x, const Term& y) {
     const auto& ax = x.node().alt;
     const auto& ay = y.node().alt;
     if (ax.index() != ay.index()) return false;

@@ -63,6 +63,9 @@ public:
     const std::string& name() const;           // Var
     const mpz_class& value() const;            // Const
 
+    // The structural hash: equal terms have equal hashes.
+    std::size_t hash() const;
+
     // True when both handles hold the very same node.
     friend bool sameNode(const Term& a, const Term& b) { return a.node_ == b.node_; }
 
@@ -92,6 +95,9 @@ struct Var {
 
 struct TermNode {
     std::variant<Const, Appl, AC, C, Var> alt;
+    // A structural hash, equal for equal terms, computed when the node is built;
+    // it lets equality reject most unequal terms at once.
+    std::size_t hash = 0;
 };
 
 // A pair of terms: (left side, right side) of an equation, or (pattern, term)
@@ -102,6 +108,8 @@ using Equation = std::pair<Term, Term>;
 
 // Structural equality: same alternative, equal fields, argument lists element by element.
 bool termEquals(const Term& x, const Term& y);
+// termEquals once the node identity and the hashes have not decided.
+bool termEqualsDeep(const Term& x, const Term& y);
 // The total order of terms: Const < Appl < AC < C < Var, then the fields left
 // to right; argument lists lexicographically, a proper prefix first.
 std::strong_ordering compareTerm(const Term& x, const Term& y);
@@ -110,6 +118,9 @@ inline bool operator==(const Term& x, const Term& y) { return termEquals(x, y); 
 
 struct TermEquality {
     bool operator()(const Term& x, const Term& y) const { return termEquals(x, y); }
+};
+struct TermHash {
+    std::size_t operator()(const Term& t) const { return t.hash(); }
 };
 struct TermOrder {
     bool operator()(const Term& x, const Term& y) const { return compareTerm(x, y) < 0; }
@@ -176,11 +187,40 @@ bool findInAC(char32_t op, const Term& t, const std::vector<Term>& ts, const Fin
 
 // ---- inline definitions --------------------------------------------------------
 
-inline Term::Term(Const alt) : node_(std::make_shared<const TermNode>(TermNode{std::move(alt)})) {}
-inline Term::Term(Appl alt) : node_(std::make_shared<const TermNode>(TermNode{std::move(alt)})) {}
-inline Term::Term(AC alt) : node_(std::make_shared<const TermNode>(TermNode{std::move(alt)})) {}
-inline Term::Term(C alt) : node_(std::make_shared<const TermNode>(TermNode{std::move(alt)})) {}
-inline Term::Term(Var alt) : node_(std::make_shared<const TermNode>(TermNode{std::move(alt)})) {}
+std::size_t hashOf(const Const& alt);
+std::size_t hashOf(const Appl& alt);
+std::size_t hashOf(const AC& alt);
+std::size_t hashOf(const C& alt);
+std::size_t hashOf(const Var& alt);
+
+inline Term::Term(Const alt) {
+    std::size_t h = hashOf(alt);
+    node_ = std::make_shared<const TermNode>(TermNode{std::move(alt), h});
+}
+inline Term::Term(Appl alt) {
+    std::size_t h = hashOf(alt);
+    node_ = std::make_shared<const TermNode>(TermNode{std::move(alt), h});
+}
+inline Term::Term(AC alt) {
+    std::size_t h = hashOf(alt);
+    node_ = std::make_shared<const TermNode>(TermNode{std::move(alt), h});
+}
+inline Term::Term(C alt) {
+    std::size_t h = hashOf(alt);
+    node_ = std::make_shared<const TermNode>(TermNode{std::move(alt), h});
+}
+inline Term::Term(Var alt) {
+    std::size_t h = hashOf(alt);
+    node_ = std::make_shared<const TermNode>(TermNode{std::move(alt), h});
+}
+
+inline std::size_t Term::hash() const { return node_->hash; }
+
+inline bool termEquals(const Term& x, const Term& y) {
+    if (sameNode(x, y)) return true;
+    if (x.hash() != y.hash()) return false;
+    return termEqualsDeep(x, y);
+}
 
 inline TermKind Term::kind() const { return static_cast<TermKind>(node_->alt.index()); }
 
