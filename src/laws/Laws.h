@@ -9,6 +9,7 @@
 #include "matching/Term.h"
 #include "model/Law.h"
 #include "model/LawShapes.h"
+#include "model/Rules.h"
 
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ const std::vector<LawTerm>& lawsP();
 inline constexpr std::string_view symEquivNumber = model::symEquivNumber;
 // The two sides of that cancelling rule: the terms of (p ≡ (q ≡ q)) and of p.
 const std::pair<matching::Term, matching::Term>& symEquivTP();
+
+// The rewrite rules of every law, law by law in collection order, handed to the
+// sink one by one until it returns false; true when it ran to the end. Made
+// only as far as the sink asks: the readings of = as ≡ in the enumeration laws
+// (11.2e) alone run into millions of rules, and nothing on the road of a
+// document needs them all.
+bool allRules(const model::RuleSink& sink);
 
 // The symmetry laws of the collection with their operators, and its mutual
 // associativity laws with their (inner, outer) operators, each followed by its

@@ -57,6 +57,50 @@ TEST(DerivedLists, AssociativityLaws) {
     EXPECT_EQ(found, expected);
 }
 
+// The position in `laws` of the law a rule came from.
+std::size_t positionOf(const matching::Rule& rule) {
+    const auto& all = laws();
+    std::size_t i = 0;
+    while (i < all.size() && all[i].formula != model::ruleLaw(rule).formula) ++i;
+    return i;
+}
+
+bool isTrivialRule(const matching::Rule& rule) {
+    return rule.sides.first.kind() == TermKind::Var && model::sameTerm(rule.sides.first, rule.sides.second) &&
+           rule.provisos.empty();
+}
+
+// The rules come law after law in collection order, every law giving some; an
+// associativity law of a flattened operator gives only the trivial rule. The
+// walk stops before the enumeration laws (11.2e), whose readings of = as ≡ run
+// into millions of rules.
+TEST(DerivedLists, AllRulesLawByLaw) {
+    const std::size_t stopAt = 204;  // the first (11.2e) law
+    std::vector<std::size_t> counts(stopAt, 0);
+    std::vector<bool> trivial(stopAt, true);
+    std::size_t previous = 0;
+    const bool ranToTheEnd = allRules([&](const matching::Rule& rule) {
+        const std::size_t at = positionOf(rule);
+        if (at >= stopAt) return false;
+        EXPECT_GE(at, previous);
+        previous = at;
+        ++counts[at];
+        trivial[at] = trivial[at] && isTrivialRule(rule);
+        return true;
+    });
+    EXPECT_FALSE(ranToTheEnd);
+    for (std::size_t i = 0; i < stopAt; ++i) {
+        const bool assoc = i == 5 || i == 19 || i == 23 || i == 33;
+        EXPECT_GE(counts[i], 1u) << "position " << i;
+        EXPECT_EQ(counts[i] == 1 && trivial[i], assoc) << "position " << i;
+    }
+    // The associativity laws of ∪, ∩, ⊖, + and · beyond the walk.
+    for (std::size_t i : {247, 252, 288, 339, 340}) {
+        const auto rules = model::lawRules(laws()[i], {});
+        EXPECT_TRUE(rules.size() == 1 && isTrivialRule(rules[0])) << "position " << i;
+    }
+}
+
 TEST(DerivedLists, SymmetryLawsWithTheirOperators) {
     const std::vector<std::pair<char32_t, std::size_t>> expected = {
         {U'=', 2},    {U'≡', 6},    {U'≢', 18},   {U'∨', 22},  {U'∧', 32},
