@@ -112,11 +112,11 @@ for name in "${cases[@]}"; do
         : >"$out/stdout"
         ;;
       closed-pipe)
-        # The reader of standard output is gone before the program has its
-        # input, so the program's writes after that find a closed pipe.
-        { sleep 1; cat "$stdin_file"; } |
-          { env -i "${envs[@]}" "$program" "${args[@]}" 2>"$out/stderr"; echo $? >"$out/status"; } |
-          true
+        # Standard output is a pipe whose reading end is closed before the
+        # program starts, so its first write finds the pipe closed.
+        perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV or die' \
+          env -i "${envs[@]}" "$program" "${args[@]}" <"$stdin_file" 2>"$out/stderr"
+        echo $? >"$out/status"
         : >"$out/stdout"
         ;;
       *)
