@@ -1,0 +1,32 @@
+// The skipping of ordinary document text between the environments that
+// matter.
+//
+// The document reader alternates between its environments, one piece of
+// ordinary text read here, and the rest of a line. `docSkip` reads one
+// piece: a word, a stretch of text spacing, one control sequence, or one
+// punctuation or separator character. It refuses, without consuming input,
+// everything at which the document reader should give up on the rest of
+// the line instead: "{", "}", "$", mathematical and other symbols, control
+// characters and the end of the input.
+#pragma once
+
+#include <string>
+
+#include "combinator/Parser.h"
+
+namespace provana::parser {
+
+using combinator::Parser;
+
+// One piece of ordinary text, tried in this order:
+//  1. one or more letters, marks or numbers ("letter or digit" each);
+//  2. one or more text-spacing items (blanks, "~", line ends, "%" comments,
+//     "\\", "\ " and the spacing control words), their texts joined; an item
+//     that fails after consuming input fails the piece so;
+//  3. a backslash and a control-sequence name, with backtracking (a
+//     backslash that ends the input is no piece);
+//  4. one separator or punctuation character other than "\", "{", "}", "$".
+// Yields the text of the piece (a control sequence with its backslash).
+const Parser<std::u32string>& docSkip();
+
+}  // namespace provana::parser

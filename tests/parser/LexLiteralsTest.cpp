@@ -1,0 +1,77 @@
+// Integer literals: the sign, the digits, the spacing after them, exact
+// values of any length, and the failures that leave the input untouched.
+#include "parser/LexLiterals.h"
+
+#include <gtest/gtest.h>
+
+#include "support/LexOutcome.h"
+
+namespace provana::parser {
+namespace {
+
+using lextest::expectOutcomes;
+using lextest::outcome;
+
+TEST(LexIntegers, ReadsAnOptionalSignDirectlyBeforeDigitsAndTheSpacingAfter) {
+    expectOutcomes(pInteger(), {
+        {U"42", "ok consumed 42 @1:3 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
+        {U"42 \\, \\quad x", "ok consumed 42 @1:13 rest=\"x\" | unexpected \"x\" | expecting <spacing>"},
+        {U"-7", "ok consumed -7 @1:3 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
+        {U"007", "ok consumed 7 @1:4 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
+        {U"-0", "ok consumed 0 @1:3 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
+        {U"123456789012345678901234567890123",
+         "ok consumed 123456789012345678901234567890123 @1:34 rest=\"\" | unexpected end of input | "
+         "expecting digit or <spacing>"},
+        {U"-98765432109876543210987654321098",
+         "ok consumed -98765432109876543210987654321098 @1:34 rest=\"\" | unexpected end of input | "
+         "expecting digit or <spacing>"},
+        // Reading stops at the first character that is no ASCII digit.
+        {U"3x", "ok consumed 3 @1:2 rest=\"x\" | unexpected \"x\" | expecting digit or <spacing>"},
+        {U"3.5", "ok consumed 3 @1:2 rest=\".5\" | unexpected \".\" | expecting digit or <spacing>"},
+        {U"12 34", "ok consumed 12 @1:4 rest=\"34\" | unexpected \"3\" | expecting <spacing>"},
+        {U"3-4", "ok consumed 3 @1:2 rest=\"-4\" | unexpected \"-\" | expecting digit or <spacing>"},
+        {U"3٣", "ok consumed 3 @1:2 rest=\"٣\" | unexpected \"\\1635\" | expecting digit or <spacing>"},
+        // A "-" without a digit directly after it stays for the minus operators.
+        {U"- 3", "fail empty @1:2 rest=\"- 3\" | unexpected \" \" | expecting digit"},
+        {U"--3", "fail empty @1:2 rest=\"--3\" | unexpected \"-\" | expecting digit"},
+        {U"-x", "fail empty @1:2 rest=\"-x\" | unexpected \"x\" | expecting digit"},
+        {U"-", "fail empty @1:2 rest=\"-\" | unexpected end of input | expecting digit"},
+        // Nothing that begins a literal.
+        {U"+3", "fail empty @1:1 rest=\"+3\" | unexpected \"+\" | expecting <integer>"},
+        {U"−3", "fail empty @1:1 rest=\"−3\" | unexpected \"\\8722\" | expecting <integer>"},
+        {U"٣", "fail empty @1:1 rest=\"٣\" | unexpected \"\\1635\" | expecting <integer>"},
+        {U"３", "fail empty @1:1 rest=\"３\" | unexpected \"\\65299\" | expecting <integer>"},
+        {U"²", "fail empty @1:1 rest=\"²\" | unexpected \"\\178\" | expecting <integer>"},
+        {U" 3", "fail empty @1:1 rest=\" 3\" | unexpected \" \" | expecting <integer>"},
+        {U"x", "fail empty @1:1 rest=\"x\" | unexpected \"x\" | expecting <integer>"},
+        {U"", "fail empty @1:1 rest=\"\" | unexpected end of input | expecting <integer>"},
+    });
+}
+
+TEST(LexIntegers, TheTextKeepsSignAndLeadingZeros) {
+    expectOutcomes(pInt(), {
+        {U"007 ", "ok consumed \"007\" @1:5 rest=\"\" | unexpected end of input | expecting <spacing>"},
+        {U"-0", "ok consumed \"-0\" @1:3 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
+        {U"-", "fail empty @1:2 rest=\"-\" | unexpected end of input | expecting digit"},
+    });
+}
+
+TEST(LexIntegers, ALiteralOfAnyLengthIsReadExactly) {
+    std::u32string digits = U"-";
+    for (int i = 0; i < 5000; ++i) digits += static_cast<char32_t>(U'1' + i % 9);
+    auto r = combinator::runParser(pInteger(), "", digits);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.value().get_str(), lextest::utf8(digits));
+}
+
+TEST(LexIntegers, SpacingThatFailsAfterTheDigitsGivesTheInputBack) {
+    // A "%" comment that ends the input lacks its line end: the literal fails
+    // without consuming, with the spacing's error and no "<integer>".
+    std::string result = outcome(pInteger(), U"42 %");
+    EXPECT_EQ(result.substr(0, 11), "fail empty ");
+    EXPECT_NE(result.find("rest=\"42 %\""), std::string::npos);
+    EXPECT_EQ(result.find("<integer>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace provana::parser
