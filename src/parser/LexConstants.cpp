@@ -1,5 +1,8 @@
 #include "parser/LexConstants.h"
 
+#include <algorithm>
+
+#include "parser/LexRefusal.h"
 #include "parser/OpTokens.h"
 #include "texreader/TeXParse.h"
 
@@ -54,7 +57,13 @@ const Parser<model::Expr>& pConstRest() {
 }
 
 const Parser<model::Expr>& pConst() {
-    static const Parser<model::Expr> p = label(orElse(pConstFalse(), pConstRest()), "<constant entity>");
+    static const Parser<model::Expr> p = withRefusal(
+        label(orElse(pConstFalse(), pConstRest()), "<constant entity>"), [](char32_t c) {
+            // A control word, or one of the characters of the table.
+            const auto& rows = constTable();
+            return c == U'\\' || (c != 0 && std::any_of(rows.begin(), rows.end(),
+                                                          [c](const ConstRow& row) { return row.character == c; }));
+        });
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "parser/LexDocSkip.h"
 
+#include "parser/LexRefusal.h"
 #include "texreader/TeXParse.h"
 #include "text/Unicode.h"
 
@@ -9,20 +10,123 @@ using namespace combinator;
 
 namespace {
 
+// Alternative 4: a separator or punctuation character other than these four.
 bool isTextMark(char32_t c) {
     if (c == U'\\' || c == U'{' || c == U'}' || c == U'$') return false;
     return text::isSeparator(c) || text::isPunctuation(c);
 }
 
+// The characters other than the backslash with which a text-spacing item begins.
+bool beginsSpacing(char32_t c) {
+    switch (c) {
+        case U' ':
+        case U'~':
+        case U'\t':
+        case U'\n':
+        case U'\r':
+        case U'\f':
+        case U'%':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether the spacing item reads the character c by itself, whatever follows
+// it: its text is c and it carries no error.
+bool isItemOfItsOwn(const Parser<std::u32string>& item, char32_t c) {
+    for (char32_t next : std::u32string_view(U" ~\t\n\r\f%\\a\x01")) {
+        const char32_t input[] = {c, next};
+        State s(std::u32string_view(input, 2), SourcePosition());
+        Reply<std::u32string> r = item.run(s);
+        if (!r.ok() || !r.consumed || *r.value != std::u32string(1, c) || s.offset() != 1 || !r.error.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Alternatives {
+    Parser<std::u32string> word = many1Chars(alphaNum());
+    Parser<std::u32string> spacing = texreader::texspace();
+    Parser<std::u32string> controlSequence = texreader::pMacro0();
+    Parser<std::u32string> mark = map(satisfy(isTextMark), [](char32_t c) { return std::u32string(1, c); });
+    Parser<std::u32string> all = choice<std::u32string>({word, spacing, controlSequence, mark});
+    InternedString letterOrDigit{"letter or digit"};
+
+    // For runs of plain spacing characters: the rest of a run of items, the
+    // characters that are items of their own, and the failure of an item
+    // where no spacing begins.
+    Parser<std::u32string> spacingRest = texreader::texspace0();
+    std::u32string plainSpacing;
+    Refusal noSpacing = Refusal::learn(texreader::texspaceItem());
+
+    Alternatives() {
+        if (!noSpacing.usable()) return;
+        for (char32_t c : std::u32string_view(U" ~\t\n\r\f")) {
+            if (isItemOfItsOwn(texreader::texspaceItem(), c)) plainSpacing += c;
+        }
+    }
+    bool isPlainSpacing(char32_t c) const { return plainSpacing.find(c) != std::u32string::npos; }
+};
+
+const Alternatives& alternatives() {
+    static const Alternatives a;
+    return a;
+}
+
+// The ordered choice of the four alternatives, with its outcome known from
+// the first character: where an alternative must consume input, the ones
+// before it fail there without consuming, so the choice's outcome is that
+// alternative's own. Failures without consuming input, and the backslash,
+// go through the whole choice. Words, runs of plain spacing and single marks
+// are read here directly, with the outcome their alternative would give.
+Reply<std::u32string> skipPiece(State& s) {
+    const Alternatives& a = alternatives();
+    if (s.atEnd()) return a.all.run(s);
+    char32_t c = s.peek();
+    if (text::isAlphaNum(c)) {
+        // The word, as its repetition reads it: the run, then the failed
+        // attempt at the character after it.
+        std::u32string word;
+        do {
+            word += c;
+            s.advance();
+        } while (!s.atEnd() && text::isAlphaNum(c = s.peek()));
+        ErrorMessage found = s.atEnd() ? ErrorMessage::unexpectedEndOfInput() : ErrorMessage::unexpectedInput(c);
+        return consumedOk(std::move(word),
+                          SyntaxError(s.position(), {ErrorMessage::expectedItem(a.letterOrDigit), found}));
+    }
+    if (a.isPlainSpacing(c)) {
+        // The run of items as their repetition reads it: a failure of the
+        // next item where no spacing begins is the learnt one; elsewhere the
+        // repetition goes on, and its failed attempt is the run's error.
+        std::u32string run;
+        do {
+            run += c;
+            s.advance();
+        } while (!s.atEnd() && a.isPlainSpacing(c = s.peek()));
+        if (!s.atEnd() && !beginsSpacing(c) && c != U'\\') return consumedOk(std::move(run), a.noSpacing.at(s, c));
+        Reply<std::u32string> rest = a.spacingRest.run(s);
+        if (!rest.ok()) return consumedError<std::u32string>(std::move(rest.error));
+        return consumedOk(run + *rest.value, std::move(rest.error));
+    }
+    if (beginsSpacing(c)) {
+        Reply<std::u32string> r = a.spacing.run(s);
+        if (r.ok() || r.consumed) return r;
+        return a.all.run(s);
+    }
+    if (c != U'\\' && isTextMark(c)) {
+        s.advance();
+        return consumedOk(std::u32string(1, c), SyntaxError(s.position()));
+    }
+    return a.all.run(s);
+}
+
 }  // namespace
 
 const Parser<std::u32string>& docSkip() {
-    static const Parser<std::u32string> p = choice<std::u32string>({
-        many1Chars(alphaNum()),
-        texreader::texspace(),
-        texreader::pMacro0(),
-        map(satisfy(isTextMark), [](char32_t c) { return std::u32string(1, c); }),
-    });
+    static const Parser<std::u32string> p = makeParser(skipPiece);
     return p;
 }
 

@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "model/TeX.h"
+#include "parser/LexRefusal.h"
 #include "parser/OpGreek.h"
 #include "texreader/TeXParse.h"
+#include "text/Unicode.h"
 #include "text/Utf8.h"
 
 namespace provana::parser {
@@ -104,19 +106,24 @@ const Parser<std::string>& mathbfVar() {
 }
 
 const Parser<std::string>& rawVar() {
-    static const Parser<std::string> p = choice<std::string>({
-        bind(varName(), varSuffix),
-        bind(choice(greekVarParsers()), varSuffix),
-        fboxVar(),
-        mathsfVar(),
-        mathrmVar(),
-        mathbfVar(),
-    });
+    // Every form begins with a letter or a backslash.
+    static const Parser<std::string> p = withRefusal(choice<std::string>({
+                                                         bind(varName(), varSuffix),
+                                                         bind(choice(greekVarParsers()), varSuffix),
+                                                         fboxVar(),
+                                                         mathsfVar(),
+                                                         mathrmVar(),
+                                                         mathbfVar(),
+                                                     }),
+                                                     [](char32_t c) { return c == U'\\' || text::isLetter(c); });
     return p;
 }
 
 const Parser<std::string>& var() {
-    static const Parser<std::string> p = label(texreader::wrapped(rawVar()), "<variable>");
+    // A group begins with "{" or with a backslash (\only, \mathop).
+    static const Parser<std::string> p =
+        withRefusal(label(texreader::wrapped(rawVar()), "<variable>"),
+                    [](char32_t c) { return c == U'\\' || c == U'{' || text::isLetter(c); });
     return p;
 }
 

@@ -131,5 +131,14 @@ TEST(LexConstants, ThePiecesOfTheConstantParser) {
     });
 }
 
+TEST(LexConstants, GivesExactlyWhatItsDefinitionGivesAlsoWhereNoConstantStands) {
+    const Parser<model::Expr> plain =
+        combinator::label(combinator::orElse(pConstFalse(), pConstRest()), "<constant entity>");
+    for (std::u32string input : {U"x", U"(", U"1", U"", U" ", U"\x01", U"Ⓣ", U"ℕ", U"𝐔 ", U"\\true", U"\\fo",
+                                 U"\\truex", U"+"}) {
+        EXPECT_EQ(lextest::reply(pConst(), input), lextest::reply(plain, input)) << lextest::utf8(input);
+    }
+}
+
 }  // namespace
 }  // namespace provana::parser

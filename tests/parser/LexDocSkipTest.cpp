@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "support/LexOutcome.h"
+#include "texreader/TeXParse.h"
+#include "text/Unicode.h"
 
 namespace provana::parser {
 namespace {
@@ -123,6 +125,31 @@ TEST(LexDocSkip, TextReadsPieceByPiece) {
     EXPECT_EQ(pieces(U"a \\\\\nb--c\\%d"),
               (std::vector<std::string>{"a", " \\\\\n", "b", "-", "-", "c", "\\%", "d", "fail empty rest=\"\""}));
     EXPECT_EQ(pieces(U"Let $x$ be"), (std::vector<std::string>{"Let", " ", "fail empty rest=\"$x$ be\""}));
+}
+
+// The four alternatives as an ordered choice, written out plainly.
+Parser<std::u32string> plainDocSkip() {
+    auto isMark = [](char32_t c) {
+        return c != U'\\' && c != U'{' && c != U'}' && c != U'$' && (text::isSeparator(c) || text::isPunctuation(c));
+    };
+    return combinator::choice<std::u32string>({
+        combinator::many1Chars(combinator::alphaNum()),
+        texreader::texspace(),
+        texreader::pMacro0(),
+        combinator::map(combinator::satisfy(isMark), [](char32_t c) { return std::u32string(1, c); }),
+    });
+}
+
+TEST(LexDocSkip, GivesExactlyWhatTheOrderedChoiceOfItsAlternativesGives) {
+    const Parser<std::u32string> plain = plainDocSkip();
+    for (std::u32string input :
+         {U"word", U"word ", U"w", U"é\u0301x", U"42.", U" ", U" x", U"  \t x", U" \n\r\n\f~ x", U"\r\n\r\nx",
+          U"~~", U" %c\nx", U" %", U"%c\n %d\nx", U" \\\\ x", U" \\\\[2pt]x", U" \\, x", U" \\ x",
+          U" \\", U" {", U" $x$", U" \\hfill x", U"\\hfill\\strut x", U"\t\t\u00A0", U" \u2028", U" +",
+          U"\\section{A}", U"\\%", U"\\", U"\\ ", U".", U"\u00A0 ", U"\u2029x", U"{", U"}", U"$", U"+",
+          U"\v", U"\x01", U"", U"\u00AD", U"€"}) {
+        EXPECT_EQ(lextest::reply(docSkip(), input), lextest::reply(plain, input)) << lextest::utf8(input);
+    }
 }
 
 }  // namespace

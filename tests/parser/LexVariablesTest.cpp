@@ -6,6 +6,7 @@
 
 #include "parser/OpGreek.h"
 #include "support/LexOutcome.h"
+#include "texreader/TeXParse.h"
 
 namespace provana::parser {
 namespace {
@@ -231,6 +232,25 @@ TEST(LexVar, GroupsAroundAVariableAddNothingToItsName) {
         {U"{x", "fail empty @1:3 rest=\"{x\" | unexpected end of input | expecting <variable>"},
         {U"{x y}", "fail empty @1:4 rest=\"{x y}\" | unexpected \"y\" | expecting <variable>"},
     });
+}
+
+TEST(LexVar, GivesExactlyWhatItsDefinitionGivesAlsoWhereNoVariableStands) {
+    // rawVar: the six forms in order; var: rawVar inside groups, labelled.
+    const Parser<std::string> plainRawVar = combinator::choice<std::string>({
+        combinator::bind(varName(), varSuffix),
+        combinator::bind(combinator::choice(greekVarParsers()), varSuffix),
+        fboxVar(),
+        mathsfVar(),
+        mathrmVar(),
+        mathbfVar(),
+    });
+    const Parser<std::string> plainVar = combinator::label(texreader::wrapped(plainRawVar), "<variable>");
+    for (std::u32string input : {U"1", U"(", U"+", U")", U"}", U"", U" x", U"_x", U"'", U"∅", U"\u0301", U"\x01",
+                                 U"x", U"\\alpha", U"\\Sigma", U"\\land", U"{x}", U"{1}", U"\\only{x}",
+                                 U"\\mathsf{x}", U"true"}) {
+        EXPECT_EQ(lextest::reply(rawVar(), input), lextest::reply(plainRawVar, input)) << lextest::utf8(input);
+        EXPECT_EQ(lextest::reply(var(), input), lextest::reply(plainVar, input)) << lextest::utf8(input);
+    }
 }
 
 }  // namespace

@@ -58,6 +58,19 @@ std::string outcome(const combinator::Parser<T>& p, std::u32string_view input) {
     return out;
 }
 
+// The whole reply: outcome, value, the error with every message in order
+// (see `showError`) and the unread input, for comparing two parsers.
+template <class T>
+std::string reply(const combinator::Parser<T>& p, std::u32string_view input) {
+    combinator::State s(input, combinator::SourcePosition("doc.tex", 1, 1));
+    combinator::Reply<T> r = p.run(s);
+    std::string out = r.ok() ? "ok " + showValue(*r.value) : "fail";
+    out += r.consumed ? " consumed " : " empty ";
+    out += showError(r.error);
+    if (r.ok() || !r.consumed) out += " rest=\"" + utf8(s.rest()) + "\"";
+    return out;
+}
+
 // The messages of the reply's error in order (see `showError`).
 template <class T>
 std::string messages(const combinator::Parser<T>& p, std::u32string_view input) {
