@@ -1,0 +1,211 @@
+#include "checker/Subst.h"
+
+#include "InternalError.h"
+#include "model/Operators.h"
+#include "model/Print.h"
+#include "model/Terms.h"
+
+#include <utility>
+
+namespace provana::checker {
+
+namespace {
+
+using matching::TermKind;
+
+constexpr char32_t substOp = U'⇇';
+
+bool isSubstNode(const Term& t) { return t.kind() == TermKind::Appl && t.op() == substOp; }
+
+// A quantification in term form: a quantifier symbol over exactly three arguments.
+bool isQuantNode(const Term& t) {
+    return t.kind() == TermKind::Appl && t.args().size() == 3 && model::quantToBinMap().count(t.op()) != 0;
+}
+
+// The outcome of the change step of applySubstE on one term.
+enum class Outcome { Fail, Unchanged, Changed };
+struct Changed {
+    Outcome outcome;
+    Term term;  // the new term when Changed
+};
+
+Changed replaceIn(const SubstMap& map, const Term& t);
+
+// The step over a list: fails at the first failing element, without visiting
+// the later ones; unchanged when no element changed.
+Outcome replaceInList(const SubstMap& map, const std::vector<Term>& ts, std::vector<Term>& out) {
+    bool changed = false;
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        Changed c = replaceIn(map, ts[i]);
+        if (c.outcome == Outcome::Fail) return Outcome::Fail;
+        if (c.outcome == Outcome::Changed) {
+            if (!changed) out.assign(ts.begin(), ts.end());
+            changed = true;
+            out[i] = std::move(c.term);
+        }
+    }
+    return changed ? Outcome::Changed : Outcome::Unchanged;
+}
+
+Changed replaceIn(const SubstMap& map, const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Const: return {Outcome::Unchanged, {}};
+        case TermKind::Var: {
+            auto hit = map.find(t.name());
+            if (hit == map.end()) return {Outcome::Unchanged, {}};
+            return {Outcome::Changed, hit->second};
+        }
+        case TermKind::Appl: {
+            if (isSubstNode(t)) {
+                auto split = model::splitSubstArgs(t.args());
+                if (auto* error = std::get_if<std::string>(&split))
+                    throw InternalError("Internal error, please report: applySubstE: " + *error);
+                return {Outcome::Fail, {}};
+            }
+            if (isQuantNode(t)) return {Outcome::Fail, {}};
+            std::vector<Term> args;
+            Outcome o = replaceInList(map, t.args(), args);
+            if (o != Outcome::Changed) return {o, {}};
+            return {Outcome::Changed, matching::apply(t.op(), std::move(args))};
+        }
+        case TermKind::AC: {
+            std::vector<Term> args;
+            Outcome o = replaceInList(map, t.args(), args);
+            if (o != Outcome::Changed) return {o, {}};
+            return {Outcome::Changed, matching::applyACs(t.op(), args)};
+        }
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            std::vector<Term> args;
+            Outcome o = replaceInList(map, {c.left, c.right}, args);
+            if (o != Outcome::Changed) return {o, {}};
+            return {Outcome::Changed, matching::applyCs(c.op, args)};
+        }
+    }
+    return {Outcome::Unchanged, {}};
+}
+
+using Sink = matching::FunctionRef<bool(const Term&)>;
+
+bool variants(const Term& t, Sink sink);
+
+// Every combination of the arguments' variants, the first argument varying
+// slowest, each handed to `done` in `current`.
+template <class Done>
+bool combinations(const std::vector<Term>& args, std::size_t i, std::vector<Term>& current, Done& done) {
+    if (i == args.size()) return done();
+    if (!hasPendingSubst(args[i])) {
+        current[i] = args[i];
+        return combinations(args, i + 1, current, done);
+    }
+    return variants(args[i], [&](const Term& v) {
+        current[i] = v;
+        return combinations(args, i + 1, current, done);
+    });
+}
+
+bool sameArgs(const std::vector<Term>& a, const std::vector<Term>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!sameNode(a[i], b[i])) return false;
+    return true;
+}
+
+bool variants(const Term& t, Sink sink) {
+    switch (t.kind()) {
+        case TermKind::Const:
+        case TermKind::Var: return sink(t);
+        case TermKind::Appl: {
+            const auto& args = t.args();
+            std::vector<Term> current(args.size());
+            auto done = [&] { return sink(sameArgs(current, args) ? t : matching::apply(t.op(), current)); };
+            if (!combinations(args, 0, current, done)) return false;
+            for (const Term& r : doSubst(t))
+                if (!variants(r, sink)) return false;
+            return true;
+        }
+        case TermKind::AC: {
+            const auto& args = t.args();
+            std::vector<Term> current(args.size());
+            auto done = [&] { return sink(sameArgs(current, args) ? t : matching::applyACs(t.op(), current)); };
+            return combinations(args, 0, current, done);
+        }
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            const std::vector<Term> args{c.left, c.right};
+            std::vector<Term> current(2);
+            auto done = [&] { return sink(sameArgs(current, args) ? t : matching::applyCs(c.op, current)); };
+            return combinations(args, 0, current, done);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Term> applySubstE(const SubstMap& map, const Term& t) {
+    Changed c = replaceIn(map, t);
+    switch (c.outcome) {
+        case Outcome::Fail: return std::nullopt;
+        case Outcome::Unchanged: return t;
+        case Outcome::Changed: return std::move(c.term);
+    }
+    return std::nullopt;
+}
+
+std::vector<Term> doSubst(const Term& t) {
+    if (!isSubstNode(t)) return {};
+    auto split = model::splitSubstArgs(t.args());
+    if (auto* error = std::get_if<std::string>(&split))
+        throw InternalError("Internal error, please report: doSubst: " + *error);
+    auto& parts = std::get<model::SubstArgs<Term>>(split);
+    SubstMap map;
+    for (std::size_t i = 0; i < parts.variables.size(); ++i) {
+        auto name = matching::unVar(parts.variables[i]);
+        if (!name) {
+            std::string text = "Internal error, please report: doSubst: non-variables! ";
+            model::showTermList(parts.variables, text);
+            text += " := ";
+            model::showTermList(parts.replacements, text);
+            throw InternalError(text);
+        }
+        // The pairs come last written first, so the first written one stays.
+        map.insert_or_assign(*name, parts.replacements[i]);
+    }
+    if (auto r = applySubstE(map, parts.body)) return {std::move(*r)};
+    return {};
+}
+
+bool hasPendingSubst(const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Const:
+        case TermKind::Var: return false;
+        case TermKind::Appl:
+            if (t.op() == substOp) return true;
+            [[fallthrough]];
+        case TermKind::AC:
+            for (const Term& a : t.args())
+                if (hasPendingSubst(a)) return true;
+            return false;
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            return hasPendingSubst(c.left) || hasPendingSubst(c.right);
+        }
+    }
+    return false;
+}
+
+bool trySubst(const Term& t, matching::FunctionRef<bool(const Term&)> sink) {
+    if (!hasPendingSubst(t)) return sink(t);
+    return variants(t, sink);
+}
+
+std::vector<Term> trySubstList(const Term& t) {
+    std::vector<Term> out;
+    trySubst(t, [&](const Term& v) {
+        out.push_back(v);
+        return true;
+    });
+    return out;
+}
+
+}  // namespace provana::checker

@@ -1,0 +1,46 @@
+// Pending substitutions. A substitution E[x1, ..., xn := F1, ..., Fn] written in
+// a formula stays in its term as a ⇇ node over the variables, the replacements
+// and the body; a step may carry such substitutions out. `trySubst` lists the
+// variants of a term obtained by carrying out a selection of its pending
+// substitutions, the term itself first, on demand. A substitution is carried
+// out only when its body holds no quantification and no other pending
+// substitution; no bound variable is ever renamed.
+#pragma once
+
+#include "matching/FunctionRef.h"
+#include "matching/Term.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace provana::checker {
+
+using matching::Term;
+
+// Variable names to the terms that replace them.
+using SubstMap = std::map<std::string, Term, std::less<>>;
+
+// The term with every variable of the map replaced by its term, all at once;
+// nothing when the term holds a pending substitution or a quantification.
+// Unchanged subterms are kept as the same nodes, and an unchanged term is
+// returned as itself.
+std::optional<Term> applySubstE(const SubstMap& map, const Term& t);
+
+// The term that carrying out the pending substitution at the root of t gives:
+// empty when t is no ⇇ node or its body cannot take the substitution.
+std::vector<Term> doSubst(const Term& t);
+
+// Calls the sink with every variant of t, in order, the term itself first;
+// stops when the sink returns false and then returns false.
+bool trySubst(const Term& t, matching::FunctionRef<bool(const Term&)> sink);
+// All variants of t, in order.
+std::vector<Term> trySubstList(const Term& t);
+
+// Whether the term holds a ⇇ node anywhere; a term without one has itself as
+// its only variant.
+bool hasPendingSubst(const Term& t);
+
+}  // namespace provana::checker

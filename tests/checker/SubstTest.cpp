@@ -1,0 +1,124 @@
+#include "checker/Subst.h"
+
+#include "support/CheckTerms.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace provana::checker {
+namespace {
+
+using namespace checkterms;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+constexpr char32_t AND = U'∧', OR = U'∨', EQV = U'≡';
+
+struct VariantCase {
+    const char* name;
+    Term term;
+    std::vector<Term> variants;
+};
+
+TEST(TrySubst, VariantsInOrder) {
+    const Term x = v("x"), y = v("y"), z = v("z"), p = v("p"), q = v("q"), a = v("a"), b = v("b"), cc = v("c");
+    const Term E = ac(OR, {v("e"), v("g")});
+    const Term quantBody = f(U'∀', {v("w"), tru(), ac(AND, {x, v("w")})});
+    const Term P = sub(x, {"x"}, {y});
+    const Term A = sub(f(U'¬', {x}), {"x"}, {a});
+    const Term B = sub(f(U'¬', {y}), {"y"}, {b});
+    const Term inner = sub(ac(AND, {x, y}), {"x"}, {p});
+    const std::vector<VariantCase> cases = {
+        {"no pending substitution", ac(AND, {x, f(U'¬', {y})}), {ac(AND, {x, f(U'¬', {y})})}},
+        {"equal arguments are kept", sub(ac(AND, {x, y}), {"x"}, {y}),
+         {sub(ac(AND, {x, y}), {"x"}, {y}), ac(AND, {y, y})}},
+        {"a replacement is merged into the node", sub(ac(OR, {x, z}), {"x"}, {ac(OR, {p, q})}),
+         {sub(ac(OR, {x, z}), {"x"}, {ac(OR, {p, q})}), ac(OR, {p, q, z})}},
+        {"a carried-out conjunction joins its parent", ac(AND, {sub(x, {"x"}, {ac(AND, {a, b})}), cc}),
+         {ac(AND, {sub(x, {"x"}, {ac(AND, {a, b})}), cc}), ac(AND, {a, b, cc})}},
+        {"a variable that does not occur", sub(E, {"x"}, {p}), {sub(E, {"x"}, {p}), E}},
+        {"a quantification in the body blocks it", sub(ac(AND, {x, quantBody}), {"x"}, {p}),
+         {sub(ac(AND, {x, quantBody}), {"x"}, {p})}},
+        {"a repeated variable takes its first replacement", sub(ac(AND, {x, z}), {"x", "x"}, {a, b}),
+         {sub(ac(AND, {x, z}), {"x", "x"}, {a, b}), ac(AND, {a, z})}},
+        {"of two chained substitutions only the inner one", sub(inner, {"y"}, {q}),
+         {sub(inner, {"y"}, {q}), sub(ac(AND, {p, y}), {"y"}, {q})}},
+        {"two equal substitutions give four variants", ac(AND, {P, P}),
+         {ac(AND, {P, P}), ac(AND, {P, y}), ac(AND, {P, y}), ac(AND, {y, y})}},
+        {"neither, the later only, the earlier only, both", f(U'f', {A, B}),
+         {f(U'f', {A, B}), f(U'f', {A, f(U'¬', {b})}), f(U'f', {f(U'¬', {a}), B}),
+          f(U'f', {f(U'¬', {a}), f(U'¬', {b})})}},
+        {"a substitution in a replacement is copied, then carried out in every selection",
+         sub(ac(EQV, {x, x, z}), {"x"}, {sub(y, {"y"}, {a})}),
+         {sub(ac(EQV, {x, x, z}), {"x"}, {sub(y, {"y"}, {a})}),
+          sub(ac(EQV, {x, x, z}), {"x"}, {a}),
+          ac(EQV, {sub(y, {"y"}, {a}), sub(y, {"y"}, {a}), z}),
+          ac(EQV, {sub(y, {"y"}, {a}), a, z}),
+          ac(EQV, {sub(y, {"y"}, {a}), a, z}),
+          ac(EQV, {a, a, z})}},
+    };
+    for (const auto& tc : cases) EXPECT_EQ(trySubstList(tc.term), tc.variants) << tc.name;
+}
+
+TEST(TrySubst, FirstVariantIsTheTermItselfAndStopsEarly) {
+    const Term t = ac(AND, {sub(v("x"), {"x"}, {v("y")}), v("z")});
+    int calls = 0;
+    trySubst(t, [&](const Term& u) {
+        ++calls;
+        EXPECT_TRUE(sameNode(u, t));
+        return false;
+    });
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(TrySubst, MalformedSubstitutionsStopTheProgramOnlyWhenReached) {
+    // Two arguments before the body cannot pair up into variables and replacements.
+    const Term even = f(U'⇇', {v("x"), v("body")});
+    int calls = 0;
+    EXPECT_EQ(internalErrorOf([&] {
+                  trySubst(even, [&](const Term&) {
+                      ++calls;
+                      return false;
+                  });
+              }),
+              "<no error>");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(internalErrorOf([&] { trySubstList(even); }),
+              "Internal error, please report: doSubst: splitSubstArgs: substitution does not match up!");
+    EXPECT_EQ(internalErrorOf([&] { trySubstList(f(U'⇇', {})); }),
+              "Internal error, please report: doSubst: splitSubstArgs: no term");
+    EXPECT_EQ(internalErrorOf([&] { trySubstList(f(U'⇇', {k(1), v("e"), v("x")})); }),
+              "Internal error, please report: doSubst: non-variables! [1] := [e]");
+    EXPECT_EQ(internalErrorOf([&] { doSubst(sub(ac(AND, {v("x"), even}), {"x"}, {v("p")})); }),
+              "Internal error, please report: applySubstE: splitSubstArgs: substitution does not match up!");
+}
+
+TEST(ApplySubstE, ReplacesAtOnceAndKeepsUnchangedParts) {
+    const Term x = v("x"), y = v("y"), z = v("z");
+    const Term untouched = f(U'¬', {z});
+    const Term t = f(U'g', {ac(AND, {x, y}), untouched});
+    const SubstMap swap{{"x", y}, {"y", x}};
+    auto r = applySubstE(swap, t);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, f(U'g', {ac(AND, {x, y}), untouched}));
+    EXPECT_TRUE(sameNode(r->args()[1], untouched));
+    auto same = applySubstE(SubstMap{{"w", x}}, t);
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(sameNode(*same, t));
+    // Commutative nodes are rebuilt in order.
+    EXPECT_EQ(applySubstE(SubstMap{{"x", v("a")}}, c(U'=', x, y)), c(U'=', v("a"), y));
+    // A pending substitution or a quantification anywhere fails.
+    EXPECT_FALSE(applySubstE(swap, f(U'g', {sub(x, {"x"}, {y})})));
+    EXPECT_FALSE(applySubstE(swap, f(U'∃', {x, tru(), y})));
+    // A quantifier symbol over another number of arguments is an ordinary application.
+    EXPECT_EQ(applySubstE(swap, f(U'∃', {x, y})), f(U'∃', {y, x}));
+    // The first failing argument ends the visit: a malformed node after it raises nothing.
+    EXPECT_FALSE(applySubstE(swap, f(U'g', {f(U'∀', {x, tru(), y}), f(U'⇇', {x, y})})));
+}
+
+TEST(DoSubst, OnlyAtTheRoot) {
+    EXPECT_THAT(doSubst(ac(AND, {sub(v("x"), {"x"}, {v("y")}), v("z")})), IsEmpty());
+    EXPECT_THAT(doSubst(sub(v("x"), {"x"}, {v("y")})), ElementsAre(v("y")));
+}
+
+}  // namespace
+}  // namespace provana::checker
