@@ -1,0 +1,182 @@
+#include "checker/Goal.h"
+
+#include "laws/Laws.h"
+#include "model/Operators.h"
+#include "model/Terms.h"
+#include "model/Variants.h"
+#include "render/Calcs.h"
+
+#include <string>
+#include <string_view>
+
+namespace provana::checker {
+
+namespace {
+
+using matching::Term;
+using model::Expr;
+using model::Report;
+
+// The texts that tell an initial \ThisIs from a final one.
+struct ThisIsSide {
+    std::string_view notUnderstood;
+    std::string_view opening;
+};
+constexpr ThisIsSide initialSide{"Initial \\ThisIs{...} not understood", "Initial \\ThisIs{"};
+constexpr ThisIsSide finalSide{"Final \\ThisIs{...} not understood", "Final \\ThisIs{"};
+
+constexpr std::string_view onlyOneThisIs = "Only one \\ThisIs{...} allowed!";
+constexpr std::string_view thisIsMatches = " matches ─ OK";
+constexpr std::string_view thisIsDoesNotMatch = " does not match";
+constexpr std::string_view goalMatches = "Proof matches goal ─ OK";
+constexpr std::string_view goalNotMatched = "Could not match proof with stated goal.";
+constexpr std::string_view goalNoInformation = "Could not extract information from stated goal.";
+constexpr std::string_view goalAmbiguous = "Ambigous theorem reference in stated goal.";
+
+Report report(std::string_view line, bool ok) { return Report{{std::string(line)}, ok}; }
+
+// The laws that carry the theorem number written without its parentheses.
+std::vector<model::Law> lawsWithNumber(const std::string& number) {
+    return laws::lawsNumbered("(" + number + ")");
+}
+
+// The one-sided check of a \ThisIs statement D against the target.
+ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, const Expr& target,
+                             const Expr& otherEnd) {
+    std::vector<Expr> patterns;
+    if (d.goalExpr) {
+        patterns.push_back(*d.goalExpr);
+    } else if (d.goalNr) {
+        for (const model::Law& law : lawsWithNumber(*d.goalNr)) patterns.push_back(law.formula);
+    }
+    if (patterns.empty()) return {report(side.notUnderstood, false), {}};
+    std::string line(side.opening);
+    render::showsGoal(d, line);
+    line += '}';
+    for (const Expr& p : patterns) {
+        if (statementMatchesAny(p, target)) return {report(line + std::string(thisIsMatches), true), {otherEnd}};
+    }
+    return {report(line + std::string(thisIsDoesNotMatch), false), {}};
+}
+
+// Calls the sink with every solution of matching the forms of the pattern
+// against the target; stops when the sink returns false.
+bool forEachStatementMatch(const Expr& pattern, const Expr& target,
+                           matching::FunctionRef<bool(const matching::Subst&)> sink) {
+    const Term subject = model::toTerm(target);
+    return model::forEachEquEquiv(model::toTerm(pattern), [&](const Term& form) {
+        matching::SMP problem;
+        problem.unsolved.emplace_back(form, subject);
+        return matching::matchResults(model::termLeafPrinters(), model::freshVars(), problem, sink);
+    });
+}
+
+}  // namespace
+
+const Expr& calcEnd(const std::vector<model::CalcStep>& steps) { return steps.back().calcResult; }
+
+std::vector<matching::Subst> statementMatches(const Expr& pattern, const Expr& target) {
+    std::vector<matching::Subst> all;
+    forEachStatementMatch(pattern, target, [&](const matching::Subst& s) {
+        all.push_back(s);
+        return true;
+    });
+    return all;
+}
+
+bool statementMatchesAny(const Expr& pattern, const Expr& target) {
+    return !forEachStatementMatch(pattern, target, [](const matching::Subst&) { return false; });
+}
+
+ThisIsOutcome thisIsCheck(const Expr& s, const Expr& e, const model::CalcGoal& startDecl,
+                          const model::CalcGoal& endDecl) {
+    const bool hasStart = !model::isNoGoal(startDecl);
+    const bool hasEnd = !model::isNoGoal(endDecl);
+    if (hasStart && hasEnd) return {report(onlyOneThisIs, false), {}};
+    if (hasStart) return checkOneThisIs(initialSide, startDecl, s, e);
+    if (hasEnd) return checkOneThisIs(finalSide, endDecl, e, s);
+    return {};
+}
+
+std::vector<Expr> otherSideOfTrue(const Expr& s, const Expr& e) {
+    std::vector<Expr> left;
+    if (!model::isTrue(s)) left.push_back(s);
+    if (!model::isTrue(e)) left.push_back(e);
+    if (left.size() != 1) return {};
+    return left;
+}
+
+std::vector<Expr> provedStatements(char32_t r, const Expr& s, const Expr& e, const std::vector<Expr>& thisIsProved) {
+    std::vector<Expr> out{model::mkBin(r, s, e)};
+    auto add = [&](const std::vector<Expr>& more) { out.insert(out.end(), more.begin(), more.end()); };
+    switch (r) {
+        case U'=':
+            add(thisIsProved);
+            add({model::mkBin(U'=', e, s), model::mkBin(U'≡', s, e), model::mkBin(U'≡', e, s)});
+            add(otherSideOfTrue(s, e));
+            break;
+        case U'≡':
+            add(thisIsProved);
+            add({model::mkBin(U'≡', e, s)});
+            add(otherSideOfTrue(s, e));
+            break;
+        case U'⇒':
+            add({model::mkBin(U'⇐', e, s)});
+            if (model::isTrue(s)) add({e});
+            break;
+        case U'⇐':
+            add({model::mkBin(U'⇒', e, s)});
+            if (model::isTrue(e)) add({s});
+            break;
+        default: break;
+    }
+    return out;
+}
+
+std::vector<Term> goalCandidates(const model::CalcGoal& goal) {
+    if (goal.goalExpr) return {model::toTerm(*goal.goalExpr)};
+    std::vector<Term> out;
+    if (!goal.goalNr) return out;
+    for (const model::Law& law : lawsWithNumber(*goal.goalNr)) {
+        Term t = model::toTerm(law.formula);
+        bool repeat = false;
+        for (const Term& earlier : out) repeat = repeat || matching::termEquals(earlier, t);
+        if (!repeat) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::optional<Report> goalCheck(const model::CalcGoal& goal, char32_t r, const Expr& s, const Expr& e,
+                                const std::vector<Expr>& thisIsProved) {
+    const std::vector<Term> candidates = goalCandidates(goal);
+    if (candidates.empty()) {
+        if (model::isNoGoal(goal)) return std::nullopt;
+        return report(goalNoInformation, false);
+    }
+    if (candidates.size() > 1) return report(goalAmbiguous, false);
+    for (const Expr& statement : provedStatements(r, s, e, thisIsProved))
+        if (matching::termEquals(candidates.front(), model::toTerm(statement))) return report(goalMatches, true);
+    return report(goalNotMatched, false);
+}
+
+std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGoal& startDecl,
+                                const model::CalcGoal& endDecl, const Expr& start,
+                                const std::vector<model::CalcStep>& steps) {
+    std::vector<char32_t> relations;
+    relations.reserve(steps.size());
+    for (const model::CalcStep& step : steps) relations.push_back(step.calcOp);
+    const std::optional<char32_t> relation = relations.empty() ? std::nullopt : model::conjOps(relations);
+    if (!relation) {
+        // Nothing was proved that a stated goal could be compared with.
+        if (model::isNoGoal(goal)) return {};
+        return {report(goalNotMatched, false)};
+    }
+    const Expr& end = calcEnd(steps);
+    ThisIsOutcome outcome = thisIsCheck(start, end, startDecl, endDecl);
+    std::vector<Report> out;
+    if (outcome.report) out.push_back(std::move(*outcome.report));
+    if (auto g = goalCheck(goal, *relation, start, end, outcome.thisIsProved)) out.push_back(std::move(*g));
+    return out;
+}
+
+}  // namespace provana::checker

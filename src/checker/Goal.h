@@ -1,0 +1,55 @@
+// What a calculation proves as a whole: the relation its steps establish
+// together, the check of a \ThisIs statement against the expression it stands
+// at, the statements that the calculation proves, and the comparison of a
+// stated goal with them. Every outcome is a report or the absence of one.
+#pragma once
+
+#include "matching/Match.h"
+#include "matching/Term.h"
+#include "model/Calc.h"
+#include "model/Expr.h"
+
+#include <optional>
+#include <vector>
+
+namespace provana::checker {
+
+// The result of thisIsCheck: the report of the \ThisIs statements, if any,
+// and the expression at the other end of the calculation when one matched.
+struct ThisIsOutcome {
+    std::optional<model::Report> report;
+    std::vector<model::Expr> thisIsProved;  // at most one expression
+};
+
+// The \ThisIs report and the stated-goal report, each when present, in this
+// order. A calculation without steps, or whose step relations do not combine,
+// gets no \ThisIs report, and its stated goal, when it has one, is reported as
+// not matched.
+std::vector<model::Report> goalReports(const model::CalcGoal& goal, const model::CalcGoal& startDecl,
+                                       const model::CalcGoal& endDecl, const model::Expr& start,
+                                       const std::vector<model::CalcStep>& steps);
+
+// The check of the \ThisIs statements of a calculation from s to e.
+ThisIsOutcome thisIsCheck(const model::Expr& s, const model::Expr& e, const model::CalcGoal& startDecl,
+                          const model::CalcGoal& endDecl);
+
+// Every solution of matching the pattern's term, and its readings with = as ≡,
+// against the target's term, form after form.
+std::vector<matching::Subst> statementMatches(const model::Expr& pattern, const model::Expr& target);
+// Whether statementMatches has a solution; stops at the first.
+bool statementMatchesAny(const model::Expr& pattern, const model::Expr& target);
+
+// The statements that a calculation of relation r from s to e proves, in order.
+std::vector<model::Expr> provedStatements(char32_t r, const model::Expr& s, const model::Expr& e,
+                                          const std::vector<model::Expr>& thisIsProved);
+// The one of s and e that is not true, when exactly one of them is true.
+std::vector<model::Expr> otherSideOfTrue(const model::Expr& s, const model::Expr& e);
+// The distinct terms a goal may stand for: its formula, or else the laws of its number.
+std::vector<matching::Term> goalCandidates(const model::CalcGoal& goal);
+// The stated-goal report of a calculation of relation r from s to e; none for no goal.
+std::optional<model::Report> goalCheck(const model::CalcGoal& goal, char32_t r, const model::Expr& s,
+                                       const model::Expr& e, const std::vector<model::Expr>& thisIsProved);
+// The result of the last of a non-empty list of steps.
+const model::Expr& calcEnd(const std::vector<model::CalcStep>& steps);
+
+}  // namespace provana::checker

@@ -1,0 +1,173 @@
+#include "checker/Goal.h"
+
+#include "support/CheckTerms.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace provana::checker {
+namespace {
+
+using namespace checkterms;
+using model::CalcGoal;
+using model::Expr;
+using model::Report;
+
+CalcGoal goalExpr(const Expr& e) { return CalcGoal{std::nullopt, std::nullopt, e}; }
+CalcGoal goalNr(const std::string& nr) { return CalcGoal{nr, std::nullopt, std::nullopt}; }
+CalcGoal goalName(const std::string& name) { return CalcGoal{std::nullopt, name, std::nullopt}; }
+
+std::vector<model::CalcStep> steps(const std::vector<std::pair<char32_t, Expr>>& links) {
+    std::vector<model::CalcStep> out;
+    for (const auto& [op, e] : links) out.push_back(model::CalcStep{op, {}, {}, e});
+    return out;
+}
+
+struct GoalCase {
+    const char* name;
+    CalcGoal goal, startDecl, endDecl;
+    Expr start;
+    std::vector<std::pair<char32_t, Expr>> links;
+    std::vector<std::pair<std::string, bool>> reports;
+};
+
+TEST(GoalReports, EveryReport) {
+    const Expr a = ev("a"), b = ev("b"), p = ev("p"), q = ev("q");
+    const Expr aa = eb(U'≡', a, a);
+    const Expr excluded = eb(U'∨', p, eu(U'¬', p));
+    const CalcGoal none;
+    const std::vector<GoalCase> cases = {
+        {"no statement", none, none, none, aa, {{U'≡', etrue()}}, {}},
+        {"both \\ThisIs", none, goalNr("3.5"), goalNr("3.5"), aa, {{U'≡', etrue()}},
+         {{"Only one \\ThisIs{...} allowed!", false}}},
+        {"initial by number", none, goalNr("3.5"), none, aa, {{U'≡', etrue()}},
+         {{"Initial \\ThisIs{  (3.5)} matches ─ OK", true}}},
+        {"initial with only a name", none, goalName("Reflexivity"), none, aa, {{U'≡', etrue()}},
+         {{"Initial \\ThisIs{...} not understood", false}}},
+        {"initial with a number no law carries", none, goalNr("99.99"), none, aa, {{U'≡', etrue()}},
+         {{"Initial \\ThisIs{...} not understood", false}}},
+        {"initial by formula, not matching", none, goalExpr(excluded), none, aa, {{U'≡', etrue()}},
+         {{"Initial \\ThisIs{  p ∨ ¬p} does not match", false}}},
+        {"final by formula", none, none, goalExpr(excluded), etrue(), {{U'≡', eb(U'∨', b, eu(U'¬', b))}},
+         {{"Final \\ThisIs{  p ∨ ¬p} matches ─ OK", true}}},
+        {"final with only a name", none, none, goalName("X"), a, {{U'=', b}},
+         {{"Final \\ThisIs{...} not understood", false}}},
+        {"final not matching", none, none, goalExpr(aa), a, {{U'=', b}},
+         {{"Final \\ThisIs{  a ≡ a} does not match", false}}},
+        {"goal proved", goalExpr(eb(U'≡', b, a)), none, none, a, {{U'=', b}, {U'≡', b}},
+         {{"Proof matches goal ─ OK", true}}},
+        {"goal with a name and a formula", CalcGoal{"1.1", "Name", eb(U'≡', b, a)}, none, none, a, {{U'≡', b}},
+         {{"Proof matches goal ─ OK", true}}},
+        {"goal not proved", goalExpr(eb(U'=', a, b)), none, none, a, {{U'≡', b}},
+         {{"Could not match proof with stated goal.", false}}},
+        {"goal without information", goalName("Lemma"), none, none, a, {{U'=', b}},
+         {{"Could not extract information from stated goal.", false}}},
+        {"goal number no law carries", goalNr("99.99"), none, none, a, {{U'=', b}},
+         {{"Could not extract information from stated goal.", false}}},
+        {"goal number of several laws", goalNr("3.44"), none, none, a, {{U'=', b}},
+         {{"Ambigous theorem reference in stated goal.", false}}},
+        {"\\ThisIs before the goal", goalExpr(b), goalNr("3.5"), none, aa, {{U'≡', b}},
+         {{"Initial \\ThisIs{  (3.5)} matches ─ OK", true}, {"Proof matches goal ─ OK", true}}},
+        // A goal needs a relation proved: none without steps, none when the relations do not combine.
+        {"no steps, no goal", none, goalNr("3.5"), none, aa, {}, {}},
+        {"no steps, a goal", goalExpr(aa), goalNr("3.5"), none, aa, {},
+         {{"Could not match proof with stated goal.", false}}},
+        {"relations that do not combine, no goal", none, goalNr("3.5"), goalNr("3.5"), a, {{U'⇒', b}, {U'⇐', a}},
+         {}},
+        {"relations that do not combine, a goal", goalExpr(eb(U'⇒', a, a)), goalNr("3.5"), none, a,
+         {{U'⇒', b}, {U'⇐', a}},
+         {{"Could not match proof with stated goal.", false}}},
+    };
+    for (const auto& tc : cases) {
+        std::vector<std::pair<std::string, bool>> got;
+        for (const Report& r : goalReports(tc.goal, tc.startDecl, tc.endDecl, tc.start, steps(tc.links))) {
+            ASSERT_EQ(r.message.size(), 1u) << tc.name;
+            got.emplace_back(r.message.front(), r.confirmedOK);
+        }
+        EXPECT_EQ(got, tc.reports) << tc.name;
+    }
+}
+
+// Whether a calculation of the relations, from s through the middle terms to e,
+// proves the goal formula.
+bool proves(const Expr& goal, const Expr& s, const std::vector<std::pair<char32_t, Expr>>& links,
+            CalcGoal startDecl = {}, CalcGoal endDecl = {}) {
+    for (const Report& r : goalReports(goalExpr(goal), startDecl, endDecl, s, steps(links)))
+        if (r.message.front() == "Proof matches goal ─ OK") return true;
+    return false;
+}
+
+TEST(GoalReports, WhatACalculationProves) {
+    const Expr s = ev("s"), e = ev("e"), m = ev("m"), T = etrue();
+    const CalcGoal anything = goalExpr(ev("P"));
+    struct Case {
+        const char* name;
+        Expr goal, start;
+        std::vector<std::pair<char32_t, Expr>> links;
+        CalcGoal startDecl, endDecl;
+        bool proved;
+    };
+    const std::vector<Case> cases = {
+        {"= steps, s = e", eb(U'=', s, e), s, {{U'=', e}}, {}, {}, true},
+        {"= steps, e = s", eb(U'=', e, s), s, {{U'=', e}}, {}, {}, true},
+        {"= steps, s ≡ e", eb(U'≡', s, e), s, {{U'=', e}}, {}, {}, true},
+        {"= steps, e ≡ s", eb(U'≡', e, s), s, {{U'=', m}, {U'=', e}}, {}, {}, true},
+        {"≡ steps, e ≡ s", eb(U'≡', e, s), s, {{U'≡', e}}, {}, {}, true},
+        {"≡ steps, not s = e", eb(U'=', s, e), s, {{U'≡', e}}, {}, {}, false},
+        {"= and ≡ give ≡", eb(U'≡', s, e), s, {{U'=', m}, {U'≡', e}}, {}, {}, true},
+        {"≡, ⇒ and = give ⇒", eb(U'⇒', s, e), s, {{U'≡', m}, {U'⇒', m}, {U'=', e}}, {}, {}, true},
+        {"⊆ and ⊂ give ⊂", eb(U'⊂', s, e), s, {{U'⊆', m}, {U'⊂', e}}, {}, {}, true},
+        {"= and < give <", eb(U'<', s, e), s, {{U'=', m}, {U'<', e}}, {}, {}, true},
+        {"a single ∈", eb(U'∈', s, e), s, {{U'∈', e}}, {}, {}, true},
+        {"⇒ steps, e ⇐ s", eb(U'⇐', e, s), s, {{U'⇒', e}}, {}, {}, true},
+        {"⇒ steps from true, e alone", e, T, {{U'⇒', e}}, {}, {}, true},
+        {"⇒ steps not from true, not e alone", e, s, {{U'⇒', e}}, {}, {}, false},
+        {"⇐ steps to true, s alone", s, s, {{U'⇐', T}}, {}, {}, true},
+        {"≡ steps to true, s alone", s, s, {{U'≡', T}}, {}, {}, true},
+        {"≡ steps from true, e alone", e, T, {{U'≡', e}}, {}, {}, true},
+        {"≡ steps between trues, neither alone", T, T, {{U'≡', T}}, {}, {}, false},
+        {"other variable names", eb(U'≡', ev("x"), ev("y")), s, {{U'≡', e}}, {}, {}, false},
+        {"≡ steps after an initial \\ThisIs, e alone", e, s, {{U'≡', e}}, anything, {}, true},
+        {"⇒ steps after an initial \\ThisIs, not e alone", e, s, {{U'⇒', e}}, anything, {}, false},
+        {"= steps before a final \\ThisIs, s alone", s, s, {{U'=', e}}, {}, anything, true},
+        {"a \\ThisIs that does not match proves nothing", e, s, {{U'≡', e}}, goalExpr(eb(U'∧', ev("p"), ev("q"))),
+         {}, false},
+    };
+    for (const auto& tc : cases) EXPECT_EQ(proves(tc.goal, tc.start, tc.links, tc.startDecl, tc.endDecl), tc.proved)
+                                     << tc.name;
+}
+
+TEST(StatementMatches, PatternVariablesStandForSubterms) {
+    const Expr a = ev("a"), b = ev("b"), p = ev("p"), q = ev("q"), x = ev("x"), y = ev("y");
+    const Expr ab = eb(U'∧', a, b);
+    struct Case {
+        Expr pattern, target;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {eb(U'∨', p, eu(U'¬', p)), eb(U'∨', ab, eu(U'¬', ab)), true},
+        {eb(U'∨', q, p), eb(U'∨', x, y), true},
+        {eb(U'=', p, q), eb(U'=', a, b), true},
+        {eb(U'=', p, q), eb(U'≡', a, b), true},
+        {eb(U'≡', p, q), eb(U'=', a, b), false},
+        {p, eb(U'⇒', ab, a), true},
+        {eb(U'∧', p, p), ab, false},
+    };
+    for (const auto& tc : cases) {
+        EXPECT_EQ(statementMatchesAny(tc.pattern, tc.target), tc.matches)
+            << model::showTermText(model::toTerm(tc.pattern)) << " against "
+            << model::showTermText(model::toTerm(tc.target));
+        EXPECT_EQ(!statementMatches(tc.pattern, tc.target).empty(), tc.matches);
+    }
+}
+
+TEST(GoalCandidates, FormulaFirstThenDistinctLawTerms) {
+    EXPECT_EQ(goalCandidates(CalcGoal{"3.44", std::nullopt, ev("z")}), std::vector<Term>{v("z")});
+    EXPECT_EQ(goalCandidates(goalNr("3.5")).size(), 1u);
+    EXPECT_EQ(goalCandidates(goalNr("3.44")).size(), 4u);
+    EXPECT_TRUE(goalCandidates(goalName("x")).empty());
+    EXPECT_TRUE(goalCandidates(CalcGoal{}).empty());
+}
+
+}  // namespace
+}  // namespace provana::checker
