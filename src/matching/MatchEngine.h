@@ -85,6 +85,9 @@ struct MatchEngine {
     // solutions still come in the order of their first occurrence, and only the
     // later repetitions of a solution are left out. Only callers that drop
     // repeated solutions anyway, and whose supply cannot run out, set it.
+    // Then also no variable takes an argument of which the term has fewer
+    // further copies than the pattern has further occurrences of the variable
+    // (or of the variable whose share it continues): every such successor fails.
     bool ascendingShares = false;
     std::vector<std::pair<Term, Term>> shareBounds{};  // rest variable, least argument it may take
 
@@ -111,6 +114,12 @@ private:
         for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
             if (sameVar(it->var, x)) return &*it;
         return nullptr;
+    }
+    // The variable whose share of an AC argument list x continues, or x itself.
+    const Term& shareOwner(const Term& x) const {
+        for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
+            if (sameVar(it->restVar, x)) return shareOwner(it->var);
+        return x;
     }
     // Puts the equations in front of the remaining ones, the first given first.
     void push(Term p, Term t) { state.unsolved.emplace_back(std::move(p), std::move(t)); }
@@ -296,9 +305,25 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     if (ascendingShares && !shareBounds.empty())
         if (const Term* least = shareBound(x))
             while (first < m && compareTerm(ts[first], *least) < 0) ++first;
+    // An argument that x takes must also be taken by every further occurrence
+    // of x, or of the variable whose share x continues, in this pattern.
+    std::size_t further = 0;
+    if (ascendingShares) {
+        const Term& owner = shareOwner(x);
+        for (std::size_t j = 1; j < n; ++j)
+            if (ps[j].kind() == TermKind::Var && sameVar(ps[j], owner)) ++further;
+    }
+    auto tooFewCopies = [&](std::size_t i) {
+        // The arguments are in order, so the copies of ts[i] stand next to it.
+        std::size_t copies = 0;
+        for (std::size_t j = i + 1; j < m && copies < further && termEquals(ts[j], ts[i]); ++j) ++copies;
+        for (std::size_t j = i; j > 0 && copies < further && termEquals(ts[j - 1], ts[i]); --j) ++copies;
+        return copies < further;
+    };
     // 5.7.1: x takes each distinct single argument.
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
+        if (further > 0 && tooFewCopies(i)) continue;
         state.solved.emplace_back(x, ts[i]);
         push(pr, mkACOrPending(f, withoutPosition(ts, i)));
         bool go = k(supply);
@@ -313,6 +338,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     Term pvTerm = restPattern(v);
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
+        if (further > 0 && tooFewCopies(i)) continue;
         state.partly.push_back({x, f, v, ts[i]});
         if (ascendingShares) shareBounds.emplace_back(v, ts[i]);
         push(pvTerm, mkACOrPending(f, withoutPosition(ts, i)));

@@ -289,9 +289,10 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
 }  // namespace
 
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
-             const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink) {
-    return rewriteWith(printers, fresh, supply, sides, provisos, norInputsFor(printers, names, provisos), false, t,
-                       sink);
+             const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink,
+             Repeats repeats) {
+    return rewriteWith(printers, fresh, supply, sides, provisos, norInputsFor(printers, names, provisos),
+                       repeats == Repeats::Skip, t, sink);
 }
 
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,

@@ -106,10 +106,18 @@ NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, con
 using RewriteAltSink = FunctionRef<bool(const Term& result, const LazyNOR& nor, FreshSupply supply)>;
 using RewriteResultSink = FunctionRef<bool(const Term& result, const LazyNOR& nor)>;
 
+// Whether a rewriting keeps the results of repeated matches: Keep gives every
+// match the matcher yields; Skip leaves out, for a rule without provisos and
+// an unbounded supply, matches that can only repeat an earlier one, keeping
+// the first occurrence of each and their order, and so gives the same results
+// as Keep once repeated results are removed.
+enum class Repeats { Keep, Skip };
+
 // Every one-step rewrite of t with the rule's sides, in order, each with the
 // outcome of the provisos and the supply its alternative ends with.
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
-             const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink);
+             const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink,
+             Repeats repeats = Repeats::Keep);
 // rewrite from the supply with the fresh names of "Rewrite.rewrite", without
 // repeated (term, NOR) pairs: the first occurrence stays.
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,
