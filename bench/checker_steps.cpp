@@ -1,0 +1,70 @@
+// Benchmarks of step justification on single steps that stress the search:
+// an unjustified step over a long ∧ chain citing a law with a variable left
+// side, steps citing the membership laws of set enumerations, and a justified
+// propositional step.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "checker/CheckStep.h"
+#include "laws/Laws.h"
+#include "matching/Term.h"
+
+namespace {
+
+using namespace provana;
+using matching::Term;
+
+Term chain(char32_t op, int n, const char* prefix) {
+    std::vector<Term> args;
+    for (int i = 1; i <= n; ++i) args.push_back(matching::var(prefix + std::to_string(i)));
+    return matching::applyACs(op, args);
+}
+
+checker::StepHint citing(const std::string& number) {
+    return checker::StepHint{number, false, false, laws::lawsNumbered(number)};
+}
+
+// a1 ∧ ... ∧ an = a1 ∧ ... ∧ a(n-1), citing Idempotency of ∧: not justified.
+void BM_UnjustifiedChain(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const Term before = chain(U'∧', n, "a"), after = chain(U'∧', n - 1, "a");
+    const auto hint = citing("(3.38)");
+    for (auto _ : state) benchmark::DoNotOptimize(checker::justifyStep(before, after, U'=', hint));
+}
+BENCHMARK(BM_UnjustifiedChain)->Arg(4)->Arg(6)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// x ∈ {e1, ..., en} = (x = e1) ∨ ... ∨ (x = en), citing (11.2e), which holds
+// one law for every enumeration size up to 20.
+Term membership(int n) {
+    Term set = matching::apply(U'︷', {matching::var("e" + std::to_string(n))});
+    for (int i = n - 1; i >= 1; --i)
+        set = matching::apply(U'⊍', {matching::apply(U'︷', {matching::var("e" + std::to_string(i))}), set});
+    return matching::apply(U'∈', {matching::var("x"), set});
+}
+Term disjunction(int n) {
+    std::vector<Term> args;
+    for (int i = 1; i <= n; ++i) args.push_back(matching::applyC(U'=', matching::var("x"), matching::var("e" + std::to_string(i))));
+    return matching::applyACs(U'∨', args);
+}
+
+void BM_Membership(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const Term before = membership(n), after = disjunction(n);
+    const auto hint = citing("(11.2e)");
+    for (auto _ : state) benchmark::DoNotOptimize(checker::justifyStep(before, after, U'=', hint));
+}
+BENCHMARK(BM_Membership)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void BM_MembershipBackward(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const Term before = disjunction(n), after = membership(n);
+    const auto hint = citing("(11.2e)");
+    for (auto _ : state) benchmark::DoNotOptimize(checker::justifyStep(before, after, U'=', hint));
+}
+BENCHMARK(BM_MembershipBackward)->Arg(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

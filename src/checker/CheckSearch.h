@@ -1,0 +1,103 @@
+// The search that justifies a step: breadth-first, one level per rewriting
+// step, over the rewriters of the laws a hint cites, with the pending
+// substitutions of every term carried out on the way. It finds the same first
+// trace as the rewriting search of matching/Rewrite.h run with the generator
+// trySubst, and is fast where that one would spend its time on work that
+// cannot change the result:
+//
+// - the rules of the cited laws are made only as far as the search reads them,
+//   and kept for both levels and both directions;
+// - a rule is not tried on a term that lacks one of the operators, constants
+//   or applications of the rule's left side, since it cannot match there;
+// - on the last level no frontier is kept: a term only counts when it equals
+//   the target, so a rule is not tried on a term from which one rewriting step
+//   cannot reach the target's symbols or its number of leaves;
+// - repeated rewrites of one term are not removed one by one, since the search
+//   drops repeated terms of a level anyway.
+#pragma once
+
+#include "matching/Rewrite.h"
+#include "matching/Term.h"
+#include "model/Law.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace provana::checker {
+
+using matching::Term;
+
+// Hashed symbols of a term (operator characters, variable names, constants),
+// sorted and without repeats. Two symbols may share a hash; the tests below
+// then only skip less.
+using SymbolSet = std::vector<std::uint64_t>;
+
+// What the search knows of a term before it rewrites it.
+struct TermFacts {
+    SymbolSet heads;    // kinds of node with their operators, and constants
+    SymbolSet symbols;  // operators, variable names and constants
+    std::int64_t leaves = 0;
+    bool hasSubst = false;
+    explicit TermFacts(const Term& t);
+};
+
+// One rewriter of a step: the cancelling of equal operands of ≡ for the law
+// Symmetry of ≡, or one rule of a cited law, with what is known of it beforehand.
+class StepRewriter {
+public:
+    static StepRewriter symEquiv(const model::Law& law);
+    static StepRewriter rule(const matching::Rule& rule);
+
+    // Whether the rewriter may yield a rewrite of t or of a variant of t.
+    bool mayApply(const TermFacts& t) const;
+    // Whether one of its rewrites of t, or of a variant of t, may equal the target.
+    bool mayReach(const TermFacts& t, const TermFacts& target) const;
+
+    using Sink = matching::FunctionRef<bool(const matching::Entry& step, const Term& result)>;
+    // Every one-step rewrite of t, in the order of the rewriting module; a
+    // result may repeat an earlier one.
+    bool rewrite(const Term& t, Sink sink) const;
+    // The same without repeated results: the Rewriter that matching makes of the rule.
+    matching::Rewriter rewriter() const;
+
+private:
+    std::shared_ptr<const matching::Rule> rule_;  // null for Symmetry of ≡
+    SymbolSet requiredHeads_;                       // empty when the left side is a variable
+    bool anywhere_ = false;
+    bool cancelsEquiv_ = false;
+    SymbolSet broughtIn_;  // symbols that a rewrite may bring in
+    bool bringsSubst_ = false;
+    std::optional<std::int64_t> minLeafChange_, maxLeafChange_;
+};
+
+// The rewriters of the laws a step cites, made as the search reads them: the
+// Symmetry of ≡ canceller first when such a law is cited, then one rewriter per
+// rule of the other laws, in the order of their rules.
+class CitedRewriters {
+public:
+    explicit CitedRewriters(const std::vector<model::Law>& citedLaws);
+    ~CitedRewriters();
+    CitedRewriters(const CitedRewriters&) = delete;
+    CitedRewriters& operator=(const CitedRewriters&) = delete;
+
+    // The i-th rewriter, or null past the last one.
+    const StepRewriter* at(std::size_t i);
+    // All rewriters (makes every rule).
+    std::vector<matching::Rewriter> all();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The trace of the first term equal to the target that `levels` rewriting steps
+// reach from the start term, the pending substitutions of every term carried
+// out before and after each step; nothing when there is none. The start term
+// itself is never compared with the target.
+std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
+                                           const Term& target);
+
+}  // namespace provana::checker

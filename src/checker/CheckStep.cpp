@@ -1,0 +1,95 @@
+#include "checker/CheckStep.h"
+
+#include "checker/Subst.h"
+#include "model/Print.h"
+#include "model/TermVars.h"
+#include "model/Terms.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace provana::checker {
+
+namespace {
+
+using model::Report;
+
+// The relations that hold between equal operands.
+constexpr std::u32string_view reflexiveRelations = U"=≡⇒⇐≤≥⊆⊇≮≯⊄⊅";
+
+Report oneLine(std::string line, bool ok) { return Report{{std::move(line)}, ok}; }
+
+// Whether some variant of the term before equals some variant of the term
+// after; the variants of the term after are made once.
+bool equalAfterSubstitution(const Term& before, const Term& after) {
+    const std::vector<Term> afters = trySubstList(after);
+    return !trySubst(before, [&](const Term& b) {
+        return std::none_of(afters.begin(), afters.end(), [&](const Term& a) { return matching::termEquals(a, b); });
+    });
+}
+
+}  // namespace
+
+bool reflexiveRelation(char32_t relation) { return reflexiveRelations.find(relation) != std::u32string_view::npos; }
+
+Report justifyStep(const Term& before, const Term& after, char32_t relation, const StepHint& hint) {
+    CitedRewriters rewriters(hint.citedLaws);
+    constexpr std::size_t levels = 2;
+    if (auto trace = searchTrace(rewriters, levels, before, after)) return reportFromTrace(hint.hintMessage, *trace);
+    if (auto trace = searchTrace(rewriters, levels, after, before)) return reportFromTrace(hint.hintMessage, *trace);
+    const bool noLaw = hint.citedLaws.empty();
+    if (reflexiveRelation(relation)) {
+        if (matching::termEquals(before, after)) {
+            if (noLaw && hint.hasParen) return oneLine(std::string(parenthesesOkText), true);
+            return oneLine(hint.hintMessage + std::string(noChangeText), true);
+        }
+        if (equalAfterSubstitution(before, after)) {
+            if (noLaw && hint.hasSubst) return oneLine(std::string(substitutionOkText), true);
+            return oneLine(hint.hintMessage + std::string(substitutionText), true);
+        }
+    }
+    return oneLine(hint.hintMessage + std::string(notJustifiedText), false);
+}
+
+std::vector<matching::Rewriter> buildRewriters(const std::vector<model::Law>& citedLaws) {
+    return CitedRewriters(citedLaws).all();
+}
+
+matching::Rewriter lawRewriter(const matching::Rule& rule) { return StepRewriter::rule(rule).rewriter(); }
+
+matching::Rewriter symEquivRewriter(const model::Law& law) { return StepRewriter::symEquiv(law).rewriter(); }
+
+void showsViolatedProviso(const NotOccursCondition& condition, std::string& out) {
+    model::showsOccurs([&](std::string& o) { model::showsVar(condition.first, o); },
+                       [&](std::string& o) { model::showsTermText(0, condition.second, o); }, out);
+}
+
+Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace) {
+    std::vector<std::string> errors;
+    for (const matching::Entry& e : trace)
+        for (const std::string& text : e.e_nor().errors)
+            if (std::find(errors.begin(), errors.end(), text) == errors.end()) errors.push_back(text);
+    if (!errors.empty()) {
+        Report r{{hintMessage + std::string(internalErrorText)}, false};
+        r.message.insert(r.message.end(), errors.begin(), errors.end());
+        return r;
+    }
+    std::vector<model::StepConditions> steps;
+    steps.reserve(trace.size());
+    for (const matching::Entry& e : trace) steps.emplace_back(e.e_nor().occurs, e.e_nor().notOccurs);
+    auto [violated, remaining] = model::cleanOccsNOccs(steps);
+    if (!violated.empty()) {
+        std::string line = hintMessage + std::string(provisoViolatedText);
+        model::Printers items;
+        for (const auto& c : violated) items.push_back([&c](std::string& o) { showsViolatedProviso(c, o); });
+        model::showsCommaSep(items, line);
+        return oneLine(std::move(line), false);
+    }
+    if (remaining.empty()) return oneLine(hintMessage + std::string(okText), true);
+    std::string line = hintMessage + std::string(provisoBreakText) + std::string(okText) + ": ";
+    showsNotOccursP(remaining, line);
+    return oneLine(std::move(line), true);
+}
+
+}  // namespace provana::checker
+

@@ -1,0 +1,67 @@
+// Step justification: the verdict of one calculation step. A step is justified
+// when the term before can be rewritten into the term after, or back, in one
+// or two steps by the laws its hint cites, pending substitutions carried out
+// on the way; or, for a relation that holds between equal operands, when the
+// two terms are equal or become equal by carrying out substitutions. The
+// verdict names the cited laws and lists the provisos a rewriting leaves
+// standing; nothing in a document makes the check fail.
+#pragma once
+
+#include "checker/CheckProvisos.h"
+#include "checker/CheckSearch.h"
+#include "matching/Rewrite.h"
+#include "matching/Term.h"
+#include "model/Calc.h"
+#include "model/Law.h"
+#include "model/TeX.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace provana::checker {
+
+// The verdict texts; ─ is U+2500.
+inline constexpr std::string_view okText = "   ─   OK";
+inline constexpr std::string_view provisoViolatedText = "   ─   proviso violated: ";
+inline constexpr std::string_view internalErrorText = "   ─   INTERNAL ERROR:";
+inline constexpr std::string_view noChangeText = "   ─   OK (no change)";
+inline constexpr std::string_view parenthesesOkText = "Parentheses  ─   OK";
+inline constexpr std::string_view substitutionText = "   ─   OK (substitution)";
+inline constexpr std::string_view substitutionOkText = "Substitution   ─   OK";
+inline constexpr std::string_view notJustifiedText = "; could not justify this step!";
+// What stands between the hint message and "   ─   OK" when provisos follow.
+inline constexpr std::string_view provisoBreakText = "\n      ";
+
+// What step justification reads of a hint.
+struct StepHint {
+    std::string hintMessage;
+    bool hasSubst = false;
+    bool hasParen = false;
+    std::vector<model::Law> citedLaws;  // in hint order, repeats kept
+};
+
+// The verdict of a step from the term before to the term after, with the
+// step's relation and hint.
+model::Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint);
+// The same with the hint already analysed.
+model::Report justifyStep(const Term& before, const Term& after, char32_t relation, const StepHint& hint);
+
+// Whether a relation holds between equal operands, so that a step between
+// equal terms is justified without a law.
+bool reflexiveRelation(char32_t relation);
+
+// The rewriters of the cited laws: the Symmetry of ≡ canceller first when a
+// law numbered as Symmetry of ≡ is cited, then one per rule of the other laws.
+std::vector<matching::Rewriter> buildRewriters(const std::vector<model::Law>& citedLaws);
+// The rewriter of one rule.
+matching::Rewriter lawRewriter(const matching::Rule& rule);
+// The rewriter that cancels pairs of equal operands of ≡, recording the law.
+matching::Rewriter symEquivRewriter(const model::Law& law);
+
+// The verdict of a step justified by the trace.
+model::Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace);
+// "occurs(‘v’, ‘t’)".
+void showsViolatedProviso(const NotOccursCondition& condition, std::string& out);
+
+}  // namespace provana::checker

@@ -1,0 +1,171 @@
+#include "checker/CheckStep.h"
+
+#include "laws/Laws.h"
+#include "support/CheckTerms.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace provana::checker {
+namespace {
+
+using namespace checkterms;
+using model::Law;
+using model::Report;
+
+const Law& lawNumbered(const std::string& number) {
+    static std::map<std::string, Law> cache;
+    auto hit = cache.find(number);
+    if (hit == cache.end()) hit = cache.emplace(number, laws::lawsNumbered(number).at(0)).first;
+    return hit->second;
+}
+
+// A hint citing the laws, with the message that names them.
+StepHint citing(std::string message, std::vector<Law> cited, bool subst = false, bool paren = false) {
+    return StepHint{std::move(message), subst, paren, std::move(cited)};
+}
+
+// ((∀x |: P) ≡ P) ∧ (q ≡ q): the rules of its second conjunct carry the
+// proviso on x, which their matches leave unbound.
+Law unmatchedProvisoLaw() {
+    using namespace model;
+    const Expr P = mkVar("P"), q = mkVar("q");
+    const Expr all = mkQuant(U'∀', {{"x", std::nullopt}}, std::nullopt, P);
+    return Law{{"(T)"}, {"Test"}, mkBin(U'∧', mkBin(U'≡', all, P), mkBin(U'≡', q, q))};
+}
+
+struct VerdictCase {
+    const char* name;
+    Term before, after;
+    char32_t relation;
+    StepHint hint;
+    std::vector<std::string> message;
+    bool ok;
+};
+
+TEST(JustifyStep, EveryVerdict) {
+    const Term a = v("a"), b = v("b"), y = v("y"), q = v("q"), r = v("r"), x = v("x");
+    auto neg = [](const Term& t, int n) {
+        Term out = t;
+        for (int i = 0; i < n; ++i) out = f(U'¬', {out});
+        return out;
+    };
+    auto forall = [&](const Term& body) { return f(U'∀', {y, r, body}); };
+    const std::string doubleNeg = "(3.12) Double negation";
+    const std::string distr = "(9.5) Distributivity of ∨ over ∀";
+    const std::string symOr = "(3.24) Symmetry of ∨";
+    const std::string equivOp = "Cannot handle CalcStep operator ‶≡″ yet";
+    const std::string lessOp = "Cannot handle CalcStep operator ‶<″ yet";
+    const std::string subsetOp = "Cannot handle CalcStep operator ‶⊂″ yet";
+    const Term substituted = sub(ac(U'∧', {x, y}), {"x"}, {b});
+    const std::vector<VerdictCase> cases = {
+        {"one rewrite", neg(a, 2), a, U'=', citing(doubleNeg, {lawNumbered("(3.12)")}), {doubleNeg + "   ─   OK"}, true},
+        {"two rewrites", neg(a, 4), a, U'=', citing(doubleNeg, {lawNumbered("(3.12)")}), {doubleNeg + "   ─   OK"},
+         true},
+        {"three rewrites are too many", neg(a, 6), a, U'=', citing(doubleNeg, {lawNumbered("(3.12)")}),
+         {doubleNeg + "; could not justify this step!"}, false},
+        {"backward", a, neg(a, 2), U'=', citing(doubleNeg, {lawNumbered("(3.12)")}), {doubleNeg + "   ─   OK"}, true},
+        {"provisos remain", ac(U'∨', {a, forall(q)}), forall(ac(U'∨', {a, q})), U'=',
+         citing(distr, {lawNumbered("(9.5)")}), {distr + "\n         ─   OK: ¬occurs(‘y’, ‘a’)"}, true},
+        {"proviso violated", ac(U'∨', {y, forall(q)}), forall(ac(U'∨', {y, q})), U'=',
+         citing(distr, {lawNumbered("(9.5)")}), {distr + "   ─   proviso violated: occurs(‘y’, ‘y’)"}, false},
+        {"errors of the rewriting, each once", ac(U'∧', {ac(U'≡', {a, a}), ac(U'≡', {b, b})}),
+         ac(U'∧', {tru(), tru()}), U'=', citing("(T) Test", {unmatchedProvisoLaw()}),
+         {"(T) Test   ─   INTERNAL ERROR:", "Unmatched variable \"x\""}, false},
+        {"parentheses", ac(U'∧', {a, b}), ac(U'∧', {b, a}), U'=',
+         citing("Could not extract theorem information", {}, false, true), {"Parentheses  ─   OK"}, true},
+        {"no change, the flag counts only without a law", ac(U'∧', {a, b}), ac(U'∧', {b, a}), U'=',
+         citing(symOr, {lawNumbered("(3.24)")}, true, true), {symOr + "   ─   OK (no change)"}, true},
+        {"no change for another reflexive relation", ac(U'∨', {a, b}), ac(U'∨', {b, a}), U'≡', citing(equivOp, {}),
+         {equivOp + "   ─   OK (no change)"}, true},
+        {"substitution", substituted, ac(U'∧', {b, y}), U'=',
+         citing("Could not extract theorem information", {}, true), {"Substitution   ─   OK"}, true},
+        {"substitution with a law", substituted, ac(U'∧', {b, y}), U'=', citing(symOr, {lawNumbered("(3.24)")}, true),
+         {symOr + "   ─   OK (substitution)"}, true},
+        {"unreadable hint, equal terms", a, a, U'=', citing("Could not extract information", {}),
+         {"Could not extract information   ─   OK (no change)"}, true},
+        {"unreadable hint, unrelated terms", a, b, U'=', citing("Could not extract information", {}),
+         {"Could not extract information; could not justify this step!"}, false},
+        {"other relation, unrelated terms", a, b, U'≡', citing(equivOp, {}),
+         {equivOp + "; could not justify this step!"}, false},
+        // Equal terms do not make a strict relation hold.
+        {"strict relation between equal terms", ac(U'+', {x, y}), ac(U'+', {y, x}), U'<', citing(lessOp, {}),
+         {lessOp + "; could not justify this step!"}, false},
+        {"strict relation after substitution", substituted, ac(U'∧', {b, y}), U'⊂', citing(subsetOp, {}),
+         {subsetOp + "; could not justify this step!"}, false},
+    };
+    for (const auto& tc : cases) {
+        const Report r = justifyStep(tc.before, tc.after, tc.relation, tc.hint);
+        EXPECT_EQ(r.message, tc.message) << tc.name;
+        EXPECT_EQ(r.confirmedOK, tc.ok) << tc.name;
+    }
+}
+
+TEST(JustifyStep, EqualOperandsJustifyExactlyTheReflexiveRelations) {
+    const std::u32string reflexive = U"=≡⇒⇐≤≥⊆⊇≮≯⊄⊅";
+    const std::u32string strict = U"<>⊂⊃≢≠∈";
+    for (char32_t r : reflexive) EXPECT_TRUE(justifyStep(v("a"), v("a"), r, citing("m", {})).confirmedOK);
+    for (char32_t r : strict) EXPECT_FALSE(justifyStep(v("a"), v("a"), r, citing("m", {})).confirmedOK);
+}
+
+TEST(BuildRewriters, SymmetryOfEquivalenceOnceAndFirst) {
+    const Law& sym = lawNumbered("(3.2)");
+    const Law& refl = lawNumbered("(3.5)");
+    // (3.5), p ≡ p, gives two rules: p ≡ p into Ⓣ, and p into p.
+    EXPECT_EQ(buildRewriters({refl}).size(), 2u);
+    EXPECT_EQ(buildRewriters({sym, sym}).size(), 1u);
+    auto rewriters = buildRewriters({refl, sym, sym});
+    ASSERT_EQ(rewriters.size(), 3u);
+    // The first cancels equal operands of ≡ and records the pair of Symmetry of ≡.
+    std::vector<Term> results;
+    rewriters[0](ac(U'≡', {v("a"), v("a"), v("b")}), [&](const matching::Entry& e, const Term& t) {
+        EXPECT_EQ(e.e_tp(), laws::symEquivTP());
+        EXPECT_EQ(e.e_nor(), matching::emptyNOR());
+        EXPECT_EQ(e.e_reason().get<Law>()->numbers.front(), "(3.2)");
+        results.push_back(t);
+        return true;
+    });
+    EXPECT_EQ(results, std::vector<Term>{v("b")});
+}
+
+matching::Entry entryWith(matching::NOR nor) {
+    return matching::Entry({v("p"), v("p")}, {}, matching::Reason(), std::move(nor));
+}
+
+TEST(ReportFromTrace, VerdictOfAFoundTrace) {
+    const Term x = v("x"), y = v("y"), a = v("a");
+    const Term notX = f(U'¬', {x});
+    const Term bound = f(U'∀', {x, tru(), x});
+    struct Case {
+        const char* name;
+        std::vector<matching::NOR> nors;
+        std::vector<std::string> message;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"nothing to check", {{}, {}}, {"m   ─   OK"}, true},
+        {"errors first, each once",
+         {{{"Unmatched variable \"x\"", "Unmatched variable \"y\""}, {{"x", notX}}, {}},
+          {{"Unmatched variable \"x\""}, {}, {}}},
+         {"m   ─   INTERNAL ERROR:", "Unmatched variable \"x\"", "Unmatched variable \"y\""},
+         false},
+        {"violated, each by itself",
+         {{{}, {{"x", notX}}, {{"y", a}}}, {{}, {{"x", ac(U'∧', {x, y})}}, {}}},
+         {"m   ─   proviso violated: occurs(‘x’, ‘¬x’), occurs(‘x’, ‘x ∧ y’)"},
+         false},
+        {"bound occurrences and absent variables remain",
+         {{{}, {{"x", bound}}, {{"y", a}}}, {{}, {}, {{"y", a}, {"x", a}}}},
+         {"m\n         ─   OK: ¬occurs(‘x’, ‘" + model::showTermText(bound) + ", a’), ¬occurs(‘y’, ‘a’)"},
+         true},
+    };
+    for (const auto& tc : cases) {
+        matching::Trace trace;
+        for (const auto& nor : tc.nors) trace.push_back(entryWith(nor));
+        const Report r = reportFromTrace("m", trace);
+        EXPECT_EQ(r.message, tc.message) << tc.name;
+        EXPECT_EQ(r.confirmedOK, tc.ok) << tc.name;
+    }
+}
+
+}  // namespace
+}  // namespace provana::checker
