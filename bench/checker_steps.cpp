@@ -65,6 +65,16 @@ void BM_MembershipBackward(benchmark::State& state) {
 }
 BENCHMARK(BM_MembershipBackward)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// x ∈ {e1, ..., en} = (x = e1) ∨ ... ∨ (x = e(n-1)), citing (11.2e): not
+// justified, so every rule of the twenty laws is tried.
+void BM_MembershipUnjustified(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const Term before = membership(n), after = disjunction(n - 1);
+    const auto hint = citing("(11.2e)");
+    for (auto _ : state) benchmark::DoNotOptimize(checker::justifyStep(before, after, U'=', hint));
+}
+BENCHMARK(BM_MembershipUnjustified)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

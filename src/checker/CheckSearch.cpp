@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ using matching::TermKind;
 constexpr std::uint64_t tagShift = 56;
 constexpr std::uint64_t valueMask = (std::uint64_t{1} << tagShift) - 1;
 
-enum Tag : std::uint64_t { OpTag = 1, NameTag = 2, ConstTag = 3, HeadTag = 4 };
+enum Tag : std::uint64_t { OpTag = 1, NameTag = 2, ConstTag = 3, HeadTag = 4, LeafTag = 5 };
 
 std::uint64_t tagged(Tag tag, std::uint64_t value) { return (std::uint64_t{tag} << tagShift) | (value & valueMask); }
 
@@ -48,9 +49,28 @@ bool subset(const SymbolSet& small, const SymbolSet& big) {
     return true;
 }
 
+LeafCounts countsOf(SymbolSet leaves) {
+    std::sort(leaves.begin(), leaves.end());
+    LeafCounts out;
+    for (std::uint64_t s : leaves) {
+        if (out.empty() || out.back().first != s)
+            out.emplace_back(s, 1);
+        else
+            ++out.back().second;
+    }
+    return out;
+}
+
+std::int64_t countOf(const LeafCounts& counts, std::uint64_t s) {
+    auto it = std::lower_bound(counts.begin(), counts.end(), std::pair<std::uint64_t, std::int64_t>{s, 0});
+    return it != counts.end() && it->first == s ? it->second : 0;
+}
+
 // Walks a term once for its heads, symbols, leaves and pending substitutions.
 struct FactsWalk {
     SymbolSet heads, symbols;
+    SymbolSet leafSymbols;  // with repeats; variables only when asked for
+    bool withVariableLeaves = true;
     std::int64_t leaves = 0;
     bool hasSubst = false;
 
@@ -60,16 +80,21 @@ struct FactsWalk {
                 const std::uint64_t c = constSymbol(t.value());
                 heads.push_back(c);
                 symbols.push_back(c);
+                leafSymbols.push_back(c);
                 ++leaves;
                 return;
             }
             case TermKind::Var:
                 symbols.push_back(nameSymbol(t.name()));
+                if (withVariableLeaves) leafSymbols.push_back(nameSymbol(t.name()));
                 ++leaves;
                 return;
             case TermKind::Appl:
                 if (t.op() == U'⇇') hasSubst = true;
-                if (t.args().empty()) ++leaves;
+                if (t.args().empty()) {
+                    ++leaves;
+                    leafSymbols.push_back(tagged(LeafTag, t.op()));
+                }
                 [[fallthrough]];
             case TermKind::AC:
                 heads.push_back(headSymbol(t.kind(), t.op()));
@@ -129,6 +154,7 @@ TermFacts::TermFacts(const Term& t) {
     normalise(w.symbols);
     heads = std::move(w.heads);
     symbols = std::move(w.symbols);
+    leafCounts = countsOf(std::move(w.leafSymbols));
     leaves = w.leaves;
     hasSubst = w.hasSubst;
 }
@@ -180,8 +206,50 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     }
     if (allUp) r.minLeafChange_ = least;
     if (allDown) r.maxLeafChange_ = least;
+    // The same leaf by leaf.
+    std::map<std::string, std::int64_t> leftOccurrences;
+    std::int64_t ignored = 0;
+    countLeaves(left, leftOccurrences, ignored, 1);
+    for (auto& [name, k] : surplus) r.shares_.push_back({leftOccurrences[name], k});
+    FactsWalk leftLeaves, rightLeaves;
+    leftLeaves.withVariableLeaves = rightLeaves.withVariableLeaves = false;
+    leftLeaves.walk(left);
+    rightLeaves.walk(right);
+    r.leftLeaves_ = countsOf(std::move(leftLeaves.leafSymbols));
+    r.rightLeaves_ = countsOf(std::move(rightLeaves.leafSymbols));
+    r.balanced_ = true;
     return r;
 }
+
+namespace {
+
+// Whether non-negative numbers y_x of copies of one leaf in the values of the
+// rule's variables can make the leaf's count change by `change`, with the
+// left side's copies `room` at most: Σ surplus_x·y_x = change and
+// Σ left_x·y_x ≤ room.
+bool leafBalanceHolds(const std::vector<StepRewriter::VarShare>& shares, std::int64_t change, std::int64_t room) {
+    if (room < 0) return false;
+    if (shares.size() == 1) {
+        const auto [left, surplus] = shares.front();
+        if (surplus == 0) return change == 0;
+        if (change % surplus != 0) return false;
+        const std::int64_t y = change / surplus;
+        return y >= 0 && left * y <= room;
+    }
+    bool allUp = true, allDown = true;
+    long double most = 0;  // the largest |surplus| per left occurrence
+    for (auto [left, surplus] : shares) {
+        allUp = allUp && surplus >= 0;
+        allDown = allDown && surplus <= 0;
+        if (left > 0) most = std::max(most, static_cast<long double>(surplus < 0 ? -surplus : surplus) / left);
+    }
+    if (allUp && allDown) return change == 0;
+    if (allUp) return change >= 0 && change <= most * room + 1e-9L;
+    if (allDown) return change <= 0 && -change <= most * room + 1e-9L;
+    return true;
+}
+
+}  // namespace
 
 bool StepRewriter::mayApply(const TermFacts& t) const { return anywhere_ || subset(requiredHeads_, t.heads); }
 
@@ -192,6 +260,19 @@ bool StepRewriter::mayReach(const TermFacts& t, const TermFacts& target) const {
     const std::int64_t change = target.leaves - t.leaves;
     if (minLeafChange_ && change < *minLeafChange_) return false;
     if (maxLeafChange_ && change > *maxLeafChange_) return false;
+    if (!balanced_) return true;
+    // Leaf by leaf: the rewrite takes the left side's copies out of t and
+    // puts the right side's in; a leaf that none of these four lists holds
+    // keeps its count of zero.
+    SymbolSet leafSymbols;
+    for (const LeafCounts* c : {&t.leafCounts, &target.leafCounts, &leftLeaves_, &rightLeaves_})
+        for (auto& entry : *c) leafSymbols.push_back(entry.first);
+    normalise(leafSymbols);
+    for (std::uint64_t s : leafSymbols) {
+        const std::int64_t inT = countOf(t.leafCounts, s), left = countOf(leftLeaves_, s);
+        const std::int64_t leafChange = countOf(target.leafCounts, s) - inT - (countOf(rightLeaves_, s) - left);
+        if (!leafBalanceHolds(shares_, leafChange, inT - left)) return false;
+    }
     return true;
 }
 
@@ -223,53 +304,133 @@ matching::Rewriter StepRewriter::rewriter() const {
 
 // ---- the cited rewriters -------------------------------------------------------
 
-struct CitedRewriters::State {
-    std::vector<model::Law> others;  // the laws whose rules are used
-    std::vector<StepRewriter> made;
-    std::size_t rulesMade = 0;
-    bool complete = false;
+namespace {
 
-    // Makes at least one more rewriter, unless the rules are used up.
-    void extend() {
-        const std::size_t skip = rulesMade;
-        const std::size_t want = std::max<std::size_t>(skip, 8);
-        std::size_t seen = 0, added = 0;
-        model::forEachRule(others, [&](const matching::Rule& rule) {
-            if (seen++ < skip) return true;
-            made.push_back(StepRewriter::rule(rule));
-            return ++added < want;
-        });
-        rulesMade += added;
-        if (added < want) complete = true;
+// The operands left when the ≡, = and ∧ nodes and the negations of a law's
+// term are taken apart: every rule of every reading of the law has a left side
+// that holds the reading of one of them.
+void atomsOf(const Term& t, std::vector<Term>& out) {
+    const bool apart = (t.kind() == TermKind::AC && (t.op() == U'≡' || t.op() == U'∧')) ||
+                       (t.kind() == TermKind::C && t.op() == U'=') ||
+                       (t.kind() == TermKind::Appl && t.op() == U'¬' && t.args().size() == 1);
+    if (!apart) {
+        out.push_back(t);
+        return;
+    }
+    if (t.kind() == TermKind::C) {
+        auto& c = *t.get<matching::C>();
+        atomsOf(c.left, out);
+        atomsOf(c.right, out);
+        return;
+    }
+    for (const Term& a : t.args()) atomsOf(a, out);
+}
+
+const std::uint64_t equalsHead = headSymbol(TermKind::C, U'=');
+const std::uint64_t equivHead = headSymbol(TermKind::AC, U'≡');
+
+// Whether t holds the heads, where a reading may have made an = node a ≡ node.
+bool headsUpToReadings(const SymbolSet& required, const SymbolSet& heads) {
+    for (std::uint64_t h : required)
+        if (!contains(heads, h) && !(h == equalsHead && contains(heads, equivHead))) return false;
+    return true;
+}
+
+}  // namespace
+
+// What is known of every rule of every reading of a law. Every left side holds
+// the reading of one of the atoms: the operands left when ≡, = and ∧ nodes and
+// negations are taken apart.
+struct LawRewriters::Facts {
+    bool anywhere = false;                                          // some atom is a variable
+    std::int64_t fewestLeaves = std::numeric_limits<std::int64_t>::max();  // of any atom
+    std::vector<SymbolSet> atomHeads;  // of each atom, = standing also for ≡
+    SymbolSet symbols;                 // of every reading
+
+    explicit Facts(const model::Law& law) {
+        const Term t = model::toTerm(law.formula);
+        // The rule of an associativity law may be one that applies anywhere.
+        anywhere = model::isAssocLaw(law.formula).has_value();
+        std::vector<Term> atoms;
+        atomsOf(t, atoms);
+        for (const Term& a : atoms) {
+            if (a.kind() == TermKind::Var) anywhere = true;
+            FactsWalk w;
+            w.walk(a);
+            normalise(w.heads);
+            atomHeads.push_back(std::move(w.heads));
+            fewestLeaves = std::min(fewestLeaves, w.leaves);
+        }
+        FactsWalk whole;
+        whole.walk(t);
+        symbols = std::move(whole.symbols);
+        symbols.push_back(opSymbol(U'≡'));
+        normalise(symbols);
+    }
+
+    // Worked out once per law for the run; a law's formula identifies it.
+    static std::shared_ptr<const Facts> of(const model::Law& law) {
+        static std::map<model::Expr, std::shared_ptr<const Facts>> known;
+        auto& slot = known[law.formula];
+        if (!slot) slot = std::make_shared<const Facts>(law);
+        return slot;
     }
 };
 
-CitedRewriters::CitedRewriters(const std::vector<model::Law>& citedLaws) : state_(std::make_unique<State>()) {
-    const model::Law* symmetry = nullptr;
-    for (const model::Law& law : citedLaws) {
-        if (model::isSymEquiv(law)) {
-            if (!symmetry) symmetry = &law;
-        } else {
-            state_->others.push_back(law);
-        }
-    }
-    if (symmetry) state_->made.push_back(StepRewriter::symEquiv(*symmetry));
-    if (state_->others.empty()) state_->complete = true;
+LawRewriters::LawRewriters(const model::Law& law) : law_{law}, facts_(Facts::of(law)) {}
+
+LawRewriters::LawRewriters(StepRewriter only) : made_{std::move(only)}, complete_(true) {}
+
+bool LawRewriters::mayApply(const TermFacts& t) const {
+    if (!facts_ || facts_->anywhere) return true;
+    if (!t.hasSubst && t.leaves < facts_->fewestLeaves) return false;
+    return std::any_of(facts_->atomHeads.begin(), facts_->atomHeads.end(),
+                       [&](const SymbolSet& h) { return headsUpToReadings(h, t.heads); });
 }
 
-CitedRewriters::~CitedRewriters() = default;
+bool LawRewriters::mayReach(const TermFacts& t, const TermFacts& target) const {
+    if (!facts_) return true;
+    for (std::uint64_t s : target.symbols)
+        if (!contains(t.symbols, s) && !contains(facts_->symbols, s)) return false;
+    return true;
+}
 
-const StepRewriter* CitedRewriters::at(std::size_t i) {
-    while (i >= state_->made.size()) {
-        if (state_->complete) return nullptr;
-        state_->extend();
+void LawRewriters::extend() {
+    // The model keeps the rules it has made, so reading past them again is cheap.
+    const std::size_t skip = made_.size();
+    const std::size_t want = std::max<std::size_t>(skip, 8);
+    std::size_t seen = 0, added = 0;
+    model::forEachRule(law_, [&](const matching::Rule& rule) {
+        if (seen++ < skip) return true;
+        made_.push_back(StepRewriter::rule(rule));
+        return ++added < want;
+    });
+    if (added < want) complete_ = true;
+}
+
+const StepRewriter* LawRewriters::at(std::size_t i) {
+    while (i >= made_.size()) {
+        if (complete_) return nullptr;
+        extend();
     }
-    return &state_->made[i];
+    return &made_[i];
+}
+
+CitedRewriters::CitedRewriters(const std::vector<model::Law>& citedLaws) {
+    for (const model::Law& law : citedLaws) {
+        if (model::isSymEquiv(law)) {
+            laws_.emplace(laws_.begin(), StepRewriter::symEquiv(law));
+            break;
+        }
+    }
+    for (const model::Law& law : citedLaws)
+        if (!model::isSymEquiv(law)) laws_.emplace_back(law);
 }
 
 std::vector<matching::Rewriter> CitedRewriters::all() {
     std::vector<matching::Rewriter> out;
-    for (std::size_t i = 0; const StepRewriter* r = at(i); ++i) out.push_back(r->rewriter());
+    for (LawRewriters& law : laws_)
+        for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) out.push_back(r->rewriter());
     return out;
 }
 
@@ -285,28 +446,34 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
         std::set<Term, matching::TermOrder> seen;
         std::vector<FrontierElement> next;
         std::optional<matching::Trace> found;
-        for (const FrontierElement& element : frontier) {
-            const TermFacts facts(element.term);
-            for (std::size_t i = 0; const StepRewriter* r = rewriters.at(i); ++i) {
-                if (!r->mayApply(facts)) continue;
-                if (last && !r->mayReach(facts, targetFacts)) continue;
-                trySubst(element.term, [&](const Term& u) {
-                    return r->rewrite(u, [&](const matching::Entry& step, const Term& result) {
-                        return trySubst(result, [&](const Term& z) {
-                            if (matching::termEquals(z, target)) {
-                                found = matching::traceOf(element.trace);
-                                found->push_back(step);
-                                return false;
-                            }
-                            if (last || !seen.insert(z).second) return true;
-                            next.push_back(
-                                {std::make_shared<const matching::TraceNode>(matching::TraceNode{step, element.trace}),
-                                 z});
-                            return true;
-                        });
+        // Every term that one rewriter makes of the element's term, in order,
+        // until one equals the target.
+        auto expand = [&](const FrontierElement& element, const StepRewriter& r) {
+            trySubst(element.term, [&](const Term& u) {
+                return r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
+                    return trySubst(result, [&](const Term& z) {
+                        if (matching::termEquals(z, target)) {
+                            found = matching::traceOf(element.trace);
+                            found->push_back(step);
+                            return false;
+                        }
+                        if (last || !seen.insert(z).second) return true;
+                        auto trace = std::make_shared<const matching::TraceNode>(matching::TraceNode{step, element.trace});
+                        next.push_back({std::move(trace), z});
+                        return true;
                     });
                 });
-                if (found) return found;
+            });
+        };
+        for (const FrontierElement& element : frontier) {
+            const TermFacts facts(element.term);
+            for (LawRewriters& law : rewriters.laws()) {
+                if (!law.mayApply(facts) || (last && !law.mayReach(facts, targetFacts))) continue;
+                for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
+                    if (!r->mayApply(facts) || (last && !r->mayReach(facts, targetFacts))) continue;
+                    expand(element, *r);
+                    if (found) return found;
+                }
             }
         }
         frontier = std::move(next);

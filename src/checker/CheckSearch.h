@@ -7,13 +7,14 @@
 //
 // - the rules of the cited laws are made only as far as the search reads them,
 //   and kept for both levels and both directions;
-// - a rule is not tried on a term that lacks one of the operators, constants
-//   or applications of the rule's left side, since it cannot match there;
+// - neither a law nor a rule is tried on a term that it cannot match: a term
+//   without an operator, constant or leaf count that every left side needs;
 // - on the last level no frontier is kept: a term only counts when it equals
 //   the target, so a rule is not tried on a term from which one rewriting step
-//   cannot reach the target's symbols or its number of leaves;
-// - repeated rewrites of one term are not removed one by one, since the search
-//   drops repeated terms of a level anyway.
+//   cannot reach the target's symbols, or its count of some leaf;
+// - matches that can only repeat earlier ones are skipped, and repeated
+//   rewrites of one term are not removed one by one, since the search drops
+//   repeated terms of a level anyway.
 #pragma once
 
 #include "matching/Rewrite.h"
@@ -35,10 +36,15 @@ using matching::Term;
 // then only skip less.
 using SymbolSet = std::vector<std::uint64_t>;
 
+// How often each leaf (variable, constant, operator without arguments) occurs,
+// by hashed symbol, in ascending order of symbol.
+using LeafCounts = std::vector<std::pair<std::uint64_t, std::int64_t>>;
+
 // What the search knows of a term before it rewrites it.
 struct TermFacts {
     SymbolSet heads;    // kinds of node with their operators, and constants
     SymbolSet symbols;  // operators, variable names and constants
+    LeafCounts leafCounts;
     std::int64_t leaves = 0;
     bool hasSubst = false;
     explicit TermFacts(const Term& t);
@@ -48,6 +54,11 @@ struct TermFacts {
 // Symmetry of ≡, or one rule of a cited law, with what is known of it beforehand.
 class StepRewriter {
 public:
+    // A variable's occurrences in a rule's left side, and their surplus in its right side.
+    struct VarShare {
+        std::int64_t left, surplus;
+    };
+
     static StepRewriter symEquiv(const model::Law& law);
     static StepRewriter rule(const matching::Rule& rule);
 
@@ -71,26 +82,50 @@ private:
     SymbolSet broughtIn_;  // symbols that a rewrite may bring in
     bool bringsSubst_ = false;
     std::optional<std::int64_t> minLeafChange_, maxLeafChange_;
+    // For each variable of the rule, its share; the leaves of the sides that are no variables.
+    std::vector<VarShare> shares_;
+    LeafCounts leftLeaves_, rightLeaves_;
+    bool balanced_ = false;  // whether shares_ and the leaf counts are known
 };
 
-// The rewriters of the laws a step cites, made as the search reads them: the
-// Symmetry of ≡ canceller first when such a law is cited, then one rewriter per
-// rule of the other laws, in the order of their rules.
+// The rewriters of one cited law, made as the search reads them, with what is
+// known beforehand of every rule of every reading of the law.
+class LawRewriters {
+public:
+    explicit LawRewriters(const model::Law& law);
+    // The group of the one Symmetry of ≡ canceller.
+    explicit LawRewriters(StepRewriter only);
+
+    // Whether some rule of the law may yield a rewrite of t or of a variant of t.
+    bool mayApply(const TermFacts& t) const;
+    // Whether one of its rewrites of t, or of a variant of t, may equal the target.
+    bool mayReach(const TermFacts& t, const TermFacts& target) const;
+    // The i-th rewriter, or null past the last one.
+    const StepRewriter* at(std::size_t i);
+
+private:
+    void extend();
+
+    struct Facts;
+
+    std::vector<model::Law> law_;  // empty for the canceller's group
+    std::vector<StepRewriter> made_;
+    bool complete_ = false;
+    std::shared_ptr<const Facts> facts_;  // null for the canceller's group
+};
+
+// The rewriters of the laws a step cites: the Symmetry of ≡ canceller first
+// when such a law is cited, then the rewriters of the other laws, law by law.
 class CitedRewriters {
 public:
     explicit CitedRewriters(const std::vector<model::Law>& citedLaws);
-    ~CitedRewriters();
-    CitedRewriters(const CitedRewriters&) = delete;
-    CitedRewriters& operator=(const CitedRewriters&) = delete;
 
-    // The i-th rewriter, or null past the last one.
-    const StepRewriter* at(std::size_t i);
+    std::vector<LawRewriters>& laws() { return laws_; }
     // All rewriters (makes every rule).
     std::vector<matching::Rewriter> all();
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    std::vector<LawRewriters> laws_;
 };
 
 // The trace of the first term equal to the target that `levels` rewriting steps

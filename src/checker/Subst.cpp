@@ -160,14 +160,10 @@ std::vector<Term> doSubst(const Term& t) {
     auto& parts = std::get<model::SubstArgs<Term>>(split);
     SubstMap map;
     for (std::size_t i = 0; i < parts.variables.size(); ++i) {
+        // A rewriting step may have replaced a substituted variable by another
+        // term; such a substitution is not carried out.
         auto name = matching::unVar(parts.variables[i]);
-        if (!name) {
-            std::string text = "Internal error, please report: doSubst: non-variables! ";
-            model::showTermList(parts.variables, text);
-            text += " := ";
-            model::showTermList(parts.replacements, text);
-            throw InternalError(text);
-        }
+        if (!name) return {};
         // The pairs come last written first, so the first written one stays.
         map.insert_or_assign(*name, parts.replacements[i]);
     }

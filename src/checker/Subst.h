@@ -30,7 +30,8 @@ using SubstMap = std::map<std::string, Term, std::less<>>;
 std::optional<Term> applySubstE(const SubstMap& map, const Term& t);
 
 // The term that carrying out the pending substitution at the root of t gives:
-// empty when t is no ⇇ node or its body cannot take the substitution.
+// empty when t is no ⇇ node, when one of its substituted variables has been
+// rewritten into another term, or when its body cannot take the substitution.
 std::vector<Term> doSubst(const Term& t);
 
 // Calls the sink with every variant of t, in order, the term itself first;

@@ -86,8 +86,6 @@ TEST(TrySubst, MalformedSubstitutionsStopTheProgramOnlyWhenReached) {
               "Internal error, please report: doSubst: splitSubstArgs: substitution does not match up!");
     EXPECT_EQ(internalErrorOf([&] { trySubstList(f(U'⇇', {})); }),
               "Internal error, please report: doSubst: splitSubstArgs: no term");
-    EXPECT_EQ(internalErrorOf([&] { trySubstList(f(U'⇇', {k(1), v("e"), v("x")})); }),
-              "Internal error, please report: doSubst: non-variables! [1] := [e]");
     EXPECT_EQ(internalErrorOf([&] { doSubst(sub(ac(AND, {v("x"), even}), {"x"}, {v("p")})); }),
               "Internal error, please report: applySubstE: splitSubstArgs: substitution does not match up!");
 }
@@ -113,6 +111,14 @@ TEST(ApplySubstE, ReplacesAtOnceAndKeepsUnchangedParts) {
     EXPECT_EQ(applySubstE(swap, f(U'∃', {x, y})), f(U'∃', {y, x}));
     // The first failing argument ends the visit: a malformed node after it raises nothing.
     EXPECT_FALSE(applySubstE(swap, f(U'g', {f(U'∀', {x, tru(), y}), f(U'⇇', {x, y})})));
+}
+
+TEST(DoSubst, NotWhenASubstitutedVariableWasRewritten) {
+    // Rewriting x into ¬¬x in x[x := a] makes the variable list hold a term:
+    // the substitution then stays pending, where it would stop the program.
+    const Term t = f(U'⇇', {f(U'¬', {f(U'¬', {v("x")})}), v("a"), v("x")});
+    EXPECT_THAT(doSubst(t), IsEmpty());
+    EXPECT_EQ(trySubstList(t), std::vector<Term>{t});
 }
 
 TEST(DoSubst, OnlyAtTheRoot) {

@@ -1,0 +1,124 @@
+#include "checker/CheckSearch.h"
+
+#include "checker/CheckStep.h"
+#include "checker/Subst.h"
+#include "laws/Laws.h"
+#include "support/CheckTerms.h"
+
+#include <gtest/gtest.h>
+
+namespace provana::checker {
+namespace {
+
+using namespace checkterms;
+using matching::Trace;
+
+// The search of the rewriting module with the generator trySubst, two levels
+// of the same rewriters: the search that the checker's own must agree with.
+std::optional<Trace> reference(const std::vector<matching::Rewriter>& rewriters, const Term& start,
+                               const Term& target) {
+    const matching::Generator generator = [](const Term& t, matching::FunctionRef<bool(const Term&)> sink) {
+        return trySubst(t, sink);
+    };
+    return matching::check(generator, {rewriters, rewriters}, start, target);
+}
+
+std::string describe(const std::optional<Trace>& trace) {
+    if (!trace) return "none";
+    std::string out;
+    for (const matching::Entry& e : *trace) {
+        out += "[" + show(e.e_tp().first) + " → " + show(e.e_tp().second);
+        if (auto* law = e.e_reason().get<model::Law>()) out += " of " + law->numbers.front();
+        out += "; errors " + std::to_string(e.e_nor().errors.size()) + ", occurs " +
+               std::to_string(e.e_nor().occurs.size()) + ", not " + std::to_string(e.e_nor().notOccurs.size()) + "]";
+    }
+    return out;
+}
+
+bool sameTrace(const std::optional<Trace>& a, const std::optional<Trace>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    if (!a) return true;
+    if (a->size() != b->size()) return false;
+    for (std::size_t i = 0; i < a->size(); ++i) {
+        const matching::Entry &x = (*a)[i], &y = (*b)[i];
+        if (x.e_tp() != y.e_tp() || !(x.e_nor() == y.e_nor())) return false;
+        auto *lx = x.e_reason().get<model::Law>(), *ly = y.e_reason().get<model::Law>();
+        if ((lx == nullptr) != (ly == nullptr) || (lx && lx->numbers != ly->numbers)) return false;
+    }
+    return true;
+}
+
+// The terms one rewriting step makes of t, at most `most` of them.
+std::vector<Term> someRewrites(const std::vector<matching::Rewriter>& rewriters, const Term& t, std::size_t most) {
+    std::vector<Term> out;
+    for (const auto& r : rewriters) {
+        r(t, [&](const matching::Entry&, const Term& u) {
+            out.push_back(u);
+            return out.size() < most;
+        });
+        if (out.size() >= most) break;
+    }
+    return out;
+}
+
+struct Family {
+    const char* name;
+    std::vector<std::string> numbers;  // each cites at most `perNumber` of its laws
+    std::vector<Term> starts;
+    std::size_t perNumber = 99;
+};
+
+// Every pair of terms from the starts and what one and two steps make of
+// them: the checker's search finds the trace that the reference finds, or
+// none when it finds none, in both directions.
+TEST(SearchTrace, AgreesWithTheRewritingSearch) {
+    const Term a = v("a"), b = v("b"), c = v("c"), y = v("y"), q = v("q"), r = v("r");
+    auto neg = [](const Term& t) { return f(U'¬', {t}); };
+    auto AND = [](std::vector<Term> ts) { return ac(U'∧', std::move(ts)); };
+    auto OR = [](std::vector<Term> ts) { return ac(U'∨', std::move(ts)); };
+    auto EQV = [](std::vector<Term> ts) { return ac(U'≡', std::move(ts)); };
+    auto PLUS = [](std::vector<Term> ts) { return ac(U'+', std::move(ts)); };
+    const std::vector<Family> families = {
+        {"idempotency", {"(3.38)"}, {AND({a, a, b}), AND({a, b, c}), AND({a, b}), a}},
+        {"double negation", {"(3.12)"}, {neg(neg(a)), AND({neg(neg(a)), b}), OR({a, b})}},
+        {"symmetry and identity of ≡", {"(3.2)", "(3.3)"}, {EQV({a, a, b}), EQV({tru(), b}), EQV({a, b, b, c})}},
+        {"distributivity with provisos", {"(9.5)"},
+         {OR({a, f(U'∀', {y, r, q})}), OR({y, f(U'∀', {y, r, q})}), f(U'∀', {y, r, OR({a, q})})}},
+        {"integers", {"(15.3b)", "(15.17)"}, {PLUS({a, k(0)}), f(U'₋', {f(U'₋', {a})}), PLUS({a, b})}},
+        {"membership", {"(11.2e)"},
+         {f(U'∈', {v("x"), f(U'︷', {a})}), checkterms::c(U'=', v("x"), a),
+          f(U'∈', {v("x"), f(U'⊍', {f(U'︷', {a}), f(U'︷', {b})})})},
+         3},
+        {"substitutions", {"(3.12)", "(3.38)"},
+         {sub(AND({v("x"), v("x")}), {"x"}, {a}), sub(neg(neg(v("x"))), {"x"}, {AND({a, b})}), AND({a, b})}},
+    };
+    for (const Family& family : families) {
+        std::vector<model::Law> cited;
+        for (const auto& n : family.numbers)
+            for (const auto& law : laws::lawsNumbered(n))
+                if (cited.size() < family.perNumber) cited.push_back(law);
+        const std::vector<matching::Rewriter> rewriters = buildRewriters(cited);
+        std::vector<Term> pool = family.starts;
+        for (const Term& s : family.starts)
+            for (const Term& once : someRewrites(rewriters, s, 3)) {
+                pool.push_back(once);
+                for (const Term& twice : someRewrites(rewriters, once, 2)) pool.push_back(twice);
+            }
+        CitedRewriters mine(cited);
+        std::size_t found = 0;
+        for (const Term& start : pool)
+            for (const Term& target : pool) {
+                const auto expected = reference(rewriters, start, target);
+                const auto got = searchTrace(mine, 2, start, target);
+                found += expected ? 1 : 0;
+                EXPECT_TRUE(sameTrace(got, expected)) << family.name << ": " << show(start) << " to " << show(target)
+                                                      << "\n expected " << describe(expected) << "\n got "
+                                                      << describe(got);
+            }
+        EXPECT_GT(found, 0u) << family.name;
+
+    }
+}
+
+}  // namespace
+}  // namespace provana::checker
