@@ -363,8 +363,9 @@ struct LawRewriters::Facts {
         }
         FactsWalk whole;
         whole.walk(t);
+        // A reading may read = as ≡, and the rules bring in true and false.
         symbols = std::move(whole.symbols);
-        symbols.push_back(opSymbol(U'≡'));
+        for (char32_t op : {U'≡', U'Ⓣ', U'Ⓕ'}) symbols.push_back(opSymbol(op));
         normalise(symbols);
     }
 
