@@ -1,0 +1,298 @@
+#include "parser/GrammarAtoms.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "model/Builders.h"
+#include "parser/GrammarRules.h"
+#include "parser/LexConstants.h"
+#include "parser/LexLiterals.h"
+#include "parser/LexQuantifiers.h"
+#include "parser/LexSeparators.h"
+#include "parser/LexVariables.h"
+#include "parser/OpUnary.h"
+#include "texreader/TeXParse.h"
+#include "text/Unicode.h"
+
+namespace provana::parser {
+
+using namespace combinator;
+using model::Dummy;
+using model::Expr;
+
+namespace {
+
+using Dummies = std::vector<Dummy>;
+using OptExpr = std::optional<Expr>;
+
+// The failure of a parser where it cannot begin, learnt once by running it
+// on a probe character (and on the end of the input): its messages, with the
+// places that name the character found. Valid for every character at which
+// the parser fails at once in the same way, as a parser whose first test
+// refuses the character does.
+class LearntRefusal {
+public:
+    template <class T>
+    explicit LearntRefusal(const Parser<T>& p) {
+        learn(p, std::u32string(1, probe), other_);
+        learn(p, std::u32string(), atEnd_);
+    }
+
+    // Merges the learnt failure at the current place into `error` (which
+    // stands at that place or further on), or answers false when none is
+    // learnt.
+    bool mergeInto(const State& s, SyntaxError& error) const {
+        const Shape& shape = s.atEnd() ? atEnd_ : other_;
+        if (!shape.usable) return false;
+        if (!error.empty() && error.position != s.position()) return true;  // the later error wins
+        error.position = s.position();
+        for (std::size_t i = 0; i < shape.messages.size(); ++i) {
+            switch (shape.found[i]) {
+                case Found::No: error.messages.push_back(shape.messages[i]); break;
+                case Found::Input: error.messages.push_back(ErrorMessage::unexpectedInput(s.peek())); break;
+                case Found::Item: error.messages.push_back(ErrorMessage::unexpectedItem(s.peek())); break;
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr char32_t probe = U'\x01';
+    enum class Found { No, Input, Item };
+    struct Shape {
+        bool usable = false;
+        std::vector<ErrorMessage> messages;
+        std::vector<Found> found;
+    };
+
+    template <class T>
+    static void learn(const Parser<T>& p, const std::u32string& input, Shape& shape) {
+        State s(input, SourcePosition());
+        Reply<T> r = p.run(s);
+        if (r.ok() || r.consumed || r.error.position != SourcePosition() || r.error.empty()) return;
+        for (const auto& m : r.error.messages) {
+            Found f = Found::No;
+            if (!input.empty() && m == ErrorMessage::unexpectedInput(probe)) f = Found::Input;
+            if (!input.empty() && m == ErrorMessage::unexpectedItem(probe)) f = Found::Item;
+            shape.messages.push_back(m);
+            shape.found.push_back(f);
+        }
+        shape.usable = true;
+    }
+
+    Shape other_, atEnd_;
+};
+
+// One alternative of `checkedChoice`: the parser, and the characters it can begin with.
+struct Alternative {
+    Parser<Expr> parser;
+    bool (*mayBegin)(char32_t);
+};
+
+// The ordered choice over the alternatives, with the same outcomes and
+// errors; an alternative that cannot begin at the current character (or at
+// the end of the input) is not run, and its learnt failure is merged in its
+// place. An atom is tried after every operand, where a relation statement
+// might follow, and almost always fails there.
+Parser<Expr> checkedChoice(std::vector<Alternative> alternatives) {
+    struct Cell {
+        std::vector<Alternative> alternatives;
+        std::once_flag once;
+        std::vector<std::unique_ptr<LearntRefusal>> refusals;
+    };
+    auto cell = std::make_shared<Cell>();
+    cell->alternatives = std::move(alternatives);
+    return makeParser([cell](State& s) -> Reply<Expr> {
+        std::call_once(cell->once, [&] {
+            for (const auto& a : cell->alternatives) cell->refusals.push_back(std::make_unique<LearntRefusal>(a.parser));
+        });
+        SyntaxError error(s.position());
+        for (std::size_t i = 0; i < cell->alternatives.size(); ++i) {
+            const Alternative& a = cell->alternatives[i];
+            if ((s.atEnd() || !a.mayBegin(s.peek())) && cell->refusals[i]->mergeInto(s, error)) continue;
+            Reply<Expr> r = a.parser.run(s);
+            if (r.consumed) return r;
+            mergeInto(error, std::move(r.error));
+            if (r.ok()) {
+                r.error = std::move(error);
+                return r;
+            }
+        }
+        return emptyError<Expr>(std::move(error));
+    });
+}
+
+bool isAsciiLetter(char32_t c) { return (c | 0x20) >= U'a' && (c | 0x20) <= U'z'; }
+
+// The first characters of the forms of an atom.
+bool mayBeginParen(char32_t c) { return c == U'(' || c == U'\\' || c == U'{'; }
+bool mayBeginBrace(char32_t c) { return c == U'{'; }
+bool mayBeginControlWord(char32_t c) { return c == U'\\'; }
+bool mayBeginConstant(char32_t c) {
+    static constexpr std::u32string_view characters = U"𝔹ℕℤℚℝℂ∅𝐔";
+    return c == U'\\' || characters.find(c) != std::u32string_view::npos;
+}
+bool mayBeginVariable(char32_t c) {
+    if (c < 0x80) return c == U'\\' || c == U'{' || isAsciiLetter(c);
+    return text::isLetter(c);
+}
+bool mayBeginInteger(char32_t c) { return c == U'-' || (c >= U'0' && c <= U'9'); }
+
+Expr tupleOf(std::vector<Expr> elements) {
+    if (elements.size() == 1) return std::move(elements.front());
+    return model::tuple(elements);
+}
+
+// The entries of `pQuantOp`, one per entry of the quantifier table: the
+// quantifier symbol, else the binary operator (as its character), all or
+// nothing, possibly inside groups.
+Parser<char32_t> makeQuantOp() {
+    std::vector<Parser<char32_t>> entries;
+    for (const auto& entry : quantOpParsers()) {
+        Parser<char32_t> binary = map(entry.binaryOp, [](const model::BinBuilder& b) { return model::unBin(b); });
+        entries.push_back(texreader::wrapped(attempt(orElse(entry.quantSymbol, std::move(binary)))));
+    }
+    return choice(std::move(entries));
+}
+
+// After the bound variables of a comprehension: the range and the term.
+Parser<std::pair<OptExpr, OptExpr>> makeSetComprTail(const Parser<Expr>& e) {
+    auto emptyRange = map(then(pWithspot(), e), [](Expr term) { return std::pair<OptExpr, OptExpr>(std::nullopt, term); });
+    auto withRange = combine([](OptExpr range, OptExpr term) { return std::pair<OptExpr, OptExpr>(range, term); },
+                             then(pWith(), optional(e)), optional(then(pSpot(), e)));
+    return orElse(std::move(emptyRange), std::move(withRange));
+}
+
+const Parser<std::pair<OptExpr, OptExpr>>& setComprTail() {
+    static const Parser<std::pair<OptExpr, OptExpr>> p = makeSetComprTail(grammar::exprRules().expr.parser());
+    return p;
+}
+
+}  // namespace
+
+std::vector<Dummy> propagateGroupTypes(std::vector<Dummy> group) {
+    OptExpr carried;
+    for (auto it = group.rbegin(); it != group.rend(); ++it) {
+        if (it->second) {
+            carried = it->second;
+        } else {
+            it->second = carried;
+        }
+    }
+    return group;
+}
+
+namespace grammar {
+
+void defineAtoms(const ExprRules& r) {
+    const Parser<Expr> e = r.expr.parser();
+
+    r.pRawTuple.define(map(texreader::commasep1(e), tupleOf));
+
+    r.pQuantOp.define(lazy(makeQuantOp));
+
+    auto type = optional(then(then(charP(U':'), texreader::mspace()), label(r.unlabelledExpr.parser(), "<expression>")));
+    r.pQuantVar.define(label(combine([](std::string name, OptExpr t) { return Dummy(std::move(name), std::move(t)); },
+                                     var(), std::move(type)),
+                             "<var {: type}>"));
+    r.pQuantVarGroup.define(map(texreader::commasep1(r.pQuantVar.parser()), propagateGroupTypes));
+    r.pQuantVars.define(map(texreader::semisep1(r.pQuantVarGroup.parser()), [](std::vector<Dummies> groups) {
+        Dummies all;
+        for (auto& g : groups) all.insert(all.end(), std::make_move_iterator(g.begin()), std::make_move_iterator(g.end()));
+        return all;
+    }));
+
+    auto quantTail = orElse(
+        map(then(pWithspot(), e), [](Expr body) { return std::pair<OptExpr, Expr>(std::nullopt, std::move(body)); }),
+        combine([](OptExpr range, Expr body) { return std::pair<OptExpr, Expr>(std::move(range), std::move(body)); },
+                then(pWith(), optional(e)), then(pSpot(), e)));
+    r.pRawQuant.define(attempt(combine(
+        [](char32_t q, Dummies vars, std::pair<OptExpr, Expr> tail) {
+            return model::mkQuant(q, std::move(vars), std::move(tail.first), std::move(tail.second));
+        },
+        r.pQuantOp.parser(), r.pQuantVars.parser(), std::move(quantTail))));
+
+    r.pRawSetCompr.define(combine(
+        [](Dummies vars, std::pair<OptExpr, OptExpr> tail) {
+            return model::mkSetCompr(std::move(vars), std::move(tail.first), std::move(tail.second));
+        },
+        attempt(r.pQuantVars.parser()), makeSetComprTail(e)));
+    r.pSetBody.define(orElse(attempt(r.pRawSetCompr.parser()),
+                             map(texreader::commasep(e), [](std::vector<Expr> xs) { return model::mkSetEnum(std::move(xs)); })));
+    r.pSet.define(label(pSetParen(r.pSetBody.parser()), "<set expression>"));
+
+    auto unaryMacro = combine([](model::UnBuilder b, Expr x) { return b(x); }, pUnOpMacro(), texreader::braceP(e));
+    auto angleTuple = label(then(langleToken(), before(r.pRawTuple.parser(), rangleToken())), "<pair>");
+    r.factor.define(checkedChoice({
+        {texreader::mparen(orElse(r.pRawQuant.parser(), r.pRawTuple.parser())), mayBeginParen},
+        {texreader::braceP(e), mayBeginBrace},
+        {std::move(unaryMacro), mayBeginControlWord},
+        {r.pSet.parser(), mayBeginControlWord},
+        {std::move(angleTuple), mayBeginControlWord},
+        {pConst(), mayBeginConstant},
+        {map(var(), [](std::string name) { return model::mkVar(std::move(name)); }), mayBeginVariable},
+        {map(pInteger(), [](mpz_class n) { return model::mkIntLit(std::move(n)); }), mayBeginInteger},
+    }));
+}
+
+}  // namespace grammar
+
+const Parser<Expr>& factor() {
+    static const Parser<Expr> p = grammar::exprRules().factor.parser();
+    return p;
+}
+const Parser<Expr>& pRawTuple() {
+    static const Parser<Expr> p = grammar::exprRules().pRawTuple.parser();
+    return p;
+}
+const Parser<char32_t>& pQuantOp() {
+    static const Parser<char32_t> p = grammar::exprRules().pQuantOp.parser();
+    return p;
+}
+const Parser<Dummy>& pQuantVar() {
+    static const Parser<Dummy> p = grammar::exprRules().pQuantVar.parser();
+    return p;
+}
+const Parser<std::vector<Dummy>>& pQuantVarGroup() {
+    static const Parser<std::vector<Dummy>> p = grammar::exprRules().pQuantVarGroup.parser();
+    return p;
+}
+const Parser<std::vector<Dummy>>& pQuantVars() {
+    static const Parser<std::vector<Dummy>> p = grammar::exprRules().pQuantVars.parser();
+    return p;
+}
+const Parser<Expr>& pRawQuant() {
+    static const Parser<Expr> p = grammar::exprRules().pRawQuant.parser();
+    return p;
+}
+const Parser<Expr>& pSet() {
+    static const Parser<Expr> p = grammar::exprRules().pSet.parser();
+    return p;
+}
+const Parser<Expr>& pSetBody() {
+    static const Parser<Expr> p = grammar::exprRules().pSetBody.parser();
+    return p;
+}
+const Parser<Expr>& pRawSetCompr() {
+    static const Parser<Expr> p = grammar::exprRules().pRawSetCompr.parser();
+    return p;
+}
+
+Parser<Expr> pSetComprTail(std::vector<Dummy> vars) {
+    return map(setComprTail(), [vars = std::move(vars)](std::pair<OptExpr, OptExpr> tail) {
+        return model::mkSetCompr(vars, std::move(tail.first), std::move(tail.second));
+    });
+}
+
+const Parser<Unit>& langleToken() {
+    static const Parser<Unit> p = texreader::macroP(U"langle");
+    return p;
+}
+const Parser<Unit>& rangleToken() {
+    static const Parser<Unit> p = texreader::macroP(U"rangle");
+    return p;
+}
+
+}  // namespace provana::parser

@@ -1,0 +1,270 @@
+#include "parser/GrammarExpr.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "combinator/Expression.h"
+#include "parser/GrammarChain.h"
+#include "parser/GrammarRules.h"
+#include "parser/LexSeparators.h"
+#include "parser/LexVariables.h"
+#include "parser/OpBinary.h"
+#include "parser/OpRelations.h"
+#include "parser/OpTokens.h"
+#include "parser/OpUnary.h"
+#include "texreader/TeXParse.h"
+
+namespace provana::parser {
+
+using namespace combinator;
+using model::Expr;
+
+namespace {
+
+// How many formulas the running parse of this thread is inside.
+thread_local int nesting = 0;
+
+// p, refused without consuming input once `maxNesting` formulas are open.
+Parser<Expr> nestingGuard(Parser<Expr> p) {
+    return makeParser([p = std::move(p)](State& s) -> Reply<Expr> {
+        if (nesting >= maxNesting) return emptyError<Expr>(failureAt(s, nestingMessage()));
+        struct Open {
+            Open() { ++nesting; }
+            ~Open() { --nesting; }
+        } open;
+        return p.run(s);
+    });
+}
+
+// p with its reply kept per place where the input begins with "(": there an
+// operand may be read both as the relation of an abandoned relation
+// statement and as the argument of an application.
+Parser<Expr> rememberedAtParen(Parser<Expr> p) {
+    Parser<Expr> remembered = memo(p);
+    return makeParser([p = std::move(p), remembered = std::move(remembered)](State& s) -> Reply<Expr> {
+        if (!s.atEnd() && s.peek() == U'(') return remembered.run(s);
+        return p.run(s);
+    });
+}
+
+bool isAmbiguityMessage(const ErrorMessage& m) {
+    if (m.kind() != MessageKind::FailureMessage) return false;
+    static const std::array<std::string, 3> texts = {"ambiguous use of a left associative operator",
+                                                     "ambiguous use of a right associative operator",
+                                                     "ambiguous use of a non associative operator"};
+    return std::find(texts.begin(), texts.end(), m.text()) != texts.end();
+}
+
+// p without the expression builder's refusals of mixed associativity. Each
+// row of the operator table holds operators of one associativity, so no such
+// refusal belongs in an error of this level; yet where the input ends, the
+// application look-ahead passes without reading, and the builder's probe for
+// a left-associative operator in the place of a right-associative one then
+// leaves its refusal in the error. It is dropped here.
+Parser<Expr> withoutAmbiguityMessages(Parser<Expr> p) {
+    return makeParser([p = std::move(p)](State& s) -> Reply<Expr> {
+        Reply<Expr> r = p.run(s);
+        const MessageList& messages = r.error.messages;
+        if (std::any_of(messages.begin(), messages.end(), isAmbiguityMessage)) {
+            MessageList kept;
+            for (const auto& m : messages) {
+                if (!isAmbiguityMessage(m)) kept.push_back(m);
+            }
+            r.error.messages = std::move(kept);
+        }
+        return r;
+    });
+}
+
+const model::BinBuilder& application() {
+    static const model::BinBuilder b = model::binaryBuilder(U'.');
+    return b;
+}
+
+Parser<BinaryBuilder<Expr>> asBinary(Parser<model::BinBuilder> p) {
+    return map(std::move(p), [](model::BinBuilder b) { return BinaryBuilder<Expr>(std::move(b)); });
+}
+
+Parser<UnaryBuilder<Expr>> asUnary(Parser<model::UnBuilder> p) {
+    return map(std::move(p), [](model::UnBuilder b) { return UnaryBuilder<Expr>(std::move(b)); });
+}
+
+// The current place, consuming nothing and carrying the empty error.
+const Parser<SourcePosition>& here() {
+    static const Parser<SourcePosition> p =
+        makeParser([](State& s) { return emptyOk(s.position(), SyntaxError(s.position())); });
+    return p;
+}
+
+// One suffix as read: its variables, its replacements and where its "]" stands.
+struct SuffixRead {
+    std::vector<std::string> vars;
+    std::vector<Expr> replacements;
+    SourcePosition close;
+};
+
+std::string countMessage(std::size_t vars, std::size_t replacements) {
+    return "substitution with " + std::to_string(vars) + " variables and " + std::to_string(replacements) +
+           " replacements";
+}
+
+Parser<SubstBuilder> makeSubst(const grammar::ExprRules& r) {
+    // "[", spacing, variables, ":=", replacements, "]" and spacing; inside
+    // groups and all or nothing by `wrapped`.
+    auto inside = combine(
+        [](Unit, std::vector<std::string> vars, Unit, std::vector<Expr> replacements, SourcePosition close) {
+            return SuffixRead{std::move(vars), std::move(replacements), close};
+        },
+        texreader::mspace(), texreader::commasep1(var()), becomes(), texreader::commasep1(r.expr.parser()), here());
+    Parser<SuffixRead> suffix = texreader::wrapped(texreader::bracket(std::move(inside)));
+    return makeParser([suffix = std::move(suffix)](State& s) -> Reply<SubstBuilder> {
+        Reply<SuffixRead> read = suffix.run(s);
+        if (!read.ok()) return failureAs<SubstBuilder>(std::move(read));
+        SuffixRead& x = *read.value;
+        if (x.vars.size() != x.replacements.size()) {
+            return consumedError<SubstBuilder>(SyntaxError(
+                x.close,
+                {ErrorMessage::failureMessage(InternedString(countMessage(x.vars.size(), x.replacements.size())))}));
+        }
+        SubstBuilder builder = [vars = std::move(x.vars), replacements = std::move(x.replacements)](const Expr& e) {
+            return model::mkSubst(e, vars, replacements);
+        };
+        return {std::move(builder), read.consumed, std::move(read.error)};
+    });
+}
+
+// expr0: an operand x, then one attempt, with backtracking, at a relation R
+// (labelled "<infix relation>") and a right operand y: (x, y) ∈ R, else x.
+Parser<Expr> makeExpr0(const grammar::ExprRules& r) {
+    Parser<std::pair<Expr, Expr>> statement = attempt(combine(
+        [](Expr relation, Expr right) { return std::pair<Expr, Expr>(std::move(relation), std::move(right)); },
+        label(r.substFactor.parser(), "<infix relation>"), r.substFactor.parser()));
+    Parser<Expr> operand = r.substFactor.parser();
+    return makeParser([operand = std::move(operand), statement = std::move(statement)](State& s) -> Reply<Expr> {
+        Reply<Expr> x = operand.run(s);
+        if (!x.ok()) return x;
+        Reply<std::pair<Expr, Expr>> rest = statement.run(s);
+        Reply<Expr> out;
+        if (rest.ok()) {
+            auto& [relation, right] = *rest.value;
+            out = {model::binary(U'∈', model::pair(*x.value, right), relation), rest.consumed, std::move(rest.error)};
+        } else {
+            SyntaxError none(s.position());
+            mergeIntoLater(std::move(rest.error), none);
+            out = emptyOk(std::move(*x.value), std::move(none));
+        }
+        detail::continueSequence(x.consumed, std::move(x.error), out);
+        return out;
+    });
+}
+
+}  // namespace
+
+std::string nestingMessage() {
+    return "formulas nested more than " + std::to_string(maxNesting) + " levels deep";
+}
+
+namespace grammar {
+
+const ExprRules& exprRules() {
+    static const ExprRules rules = [] {
+        ExprRules r;
+        defineLevels(r);
+        defineAtoms(r);
+        return r;
+    }();
+    return rules;
+}
+
+void defineLevels(const ExprRules& r) {
+    r.expr.define(label(r.unlabelledExpr.parser(), "<expression>"));
+
+    Parser<Expr> logic = r.expr1b.parser();
+    for (const auto& level : assocOps2Choices()) logic = assocChain(std::move(logic), level);
+    r.unlabelledExpr.define(nestingGuard(std::move(logic)));
+
+    r.expr1b.define(relationChain(r.expr1a.parser(), pConjOp()));
+
+    Parser<Expr> term = r.expr1.parser();
+    for (const auto& level : assocOps1Choices()) term = assocChain(std::move(term), level);
+    r.expr1a.define(std::move(term));
+
+    const OperatorTable<Expr> ops1 = {
+        {infix(asBinary(colon()), Assoc::Right)},
+        {infix(asBinary(dotApplication()), Assoc::Left), infix(asBinary(parenApplication()), Assoc::Left)},
+        {postfix(asUnary(pPostOps()))},
+        {prefix(asUnary(pUnOps()))},
+        {infix(asBinary(exponentiate()), Assoc::Right)},
+    };
+    r.expr1.define(label(withoutAmbiguityMessages(buildExpressionParser(ops1, r.expr0.parser())), "<expression1>"));
+
+    r.expr0.define(makeExpr0(r));
+
+    r.subst.define(makeSubst(r));
+    r.substFactor.define(rememberedAtParen(combine(
+        [](Expr e, std::vector<SubstBuilder> suffixes) {
+            for (const auto& apply : suffixes) e = apply(e);
+            return e;
+        },
+        r.factor.parser(), many(r.subst.parser()))));
+}
+
+}  // namespace grammar
+
+const Parser<Expr>& expr() {
+    static const Parser<Expr> p = grammar::exprRules().expr.parser();
+    return p;
+}
+const Parser<Expr>& unlabelledExpr() {
+    static const Parser<Expr> p = grammar::exprRules().unlabelledExpr.parser();
+    return p;
+}
+const Parser<Expr>& expr1b() {
+    static const Parser<Expr> p = grammar::exprRules().expr1b.parser();
+    return p;
+}
+const Parser<Expr>& expr1a() {
+    static const Parser<Expr> p = grammar::exprRules().expr1a.parser();
+    return p;
+}
+const Parser<Expr>& expr1() {
+    static const Parser<Expr> p = grammar::exprRules().expr1.parser();
+    return p;
+}
+const Parser<Expr>& expr0() {
+    static const Parser<Expr> p = grammar::exprRules().expr0.parser();
+    return p;
+}
+const Parser<Expr>& substFactor() {
+    static const Parser<Expr> p = grammar::exprRules().substFactor.parser();
+    return p;
+}
+const Parser<SubstBuilder>& subst() {
+    static const Parser<SubstBuilder> p = grammar::exprRules().subst.parser();
+    return p;
+}
+
+const Parser<model::BinBuilder>& dotApplication() {
+    static const Parser<model::BinBuilder> p = map(charOp(U'.'), [](Unit) { return application(); });
+    return p;
+}
+
+const Parser<model::BinBuilder>& parenApplication() {
+    static const Parser<model::BinBuilder> p = makeParser(
+        [spacing = texreader::mspace()](State& s) -> Reply<model::BinBuilder> {
+            Reply<Unit> skipped = spacing.run(s);
+            if (!skipped.ok()) return failureAs<model::BinBuilder>(std::move(skipped));
+            Reply<model::BinBuilder> r;
+            if (s.atEnd() || s.peek() == U'(') {
+                r = emptyOk(application(), SyntaxError(s.position()));
+            } else {
+                r = emptyError<model::BinBuilder>(SyntaxError(s.position(), {ErrorMessage::unexpectedItem(s.peek())}));
+            }
+            detail::continueSequence(skipped.consumed, std::move(skipped.error), r);
+            return r;
+        });
+    return p;
+}
+
+}  // namespace provana::parser

@@ -1,0 +1,71 @@
+// The expression grammar: the precedence levels of a formula, from the
+// loosest to the operands.
+//
+//   expr            unlabelledExpr labelled "<expression>"
+//   unlabelledExpr  logic chain levels, loosest first: ≡ ≢; ⇒ ⇐ ⇏ ⇍; ∧ ∨
+//   expr1b          relation chain of the 20 conjunctional relations
+//   expr1a          term chain levels, loosest first: → ↔; ⋯; ↓ ↑;
+//                   + - ∩ ∪ ⨾ ∘ × ➝ ＼ ／ ⊗ ⊕ ⊖; · / ⋆
+//   expr1           operator table, labelled "<expression1>", tightest row
+//                   first: ":" (right); application f.x and f(x) (left);
+//                   postfix operators; prefix operators; "^" (right)
+//   expr0           an operand with its substitution suffixes, then at most
+//                   one relation statement x R y, read as (x, y) ∈ R
+//
+// The levels are built once, on first use, and shared; a level refers to the
+// levels below it and the atoms refer back to `expr`, so every cycle goes
+// through parsers that are completed on their first run.
+//
+// Reading a parenthesised operand can be tried twice at one place, once as
+// the relation of a statement x R y that turns out incomplete and once as the
+// argument of an application f(x); such operands are remembered per place
+// for the rest of the parse, so nested applications cost linear time.
+//
+// Formulas nest at most `maxNesting` levels deep: a deeper formula fails
+// with a syntax error instead of running out of stack.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "combinator/Parser.h"
+#include "model/Builders.h"
+#include "model/Expr.h"
+
+namespace provana::parser {
+
+using combinator::Parser;
+
+// The deepest nesting of formulas inside formulas that is read.
+inline constexpr int maxNesting = 12000;
+// The message of a formula nested deeper.
+std::string nestingMessage();
+
+const Parser<model::Expr>& expr();
+const Parser<model::Expr>& unlabelledExpr();
+const Parser<model::Expr>& expr1b();
+const Parser<model::Expr>& expr1a();
+const Parser<model::Expr>& expr1();
+const Parser<model::Expr>& expr0();
+
+// The two entries of the application row: "." with math spacing after it, and
+// math spacing followed by a look-ahead for "(" (or the end of the input).
+// Both yield the application builder (`Bin` '.', function on the left). The
+// look-ahead refuses any other character as an unexpected item.
+const Parser<model::BinBuilder>& dotApplication();
+const Parser<model::BinBuilder>& parenApplication();
+
+// One operand: an atom followed by zero or more substitution suffixes, the
+// first applied innermost.
+const Parser<model::Expr>& substFactor();
+
+// One substitution suffix "[x, y := a, b]" (possibly inside groups), yielding
+// the function that wraps an operand in its `Subst` node. A suffix that does
+// not parse gives all its input back. A suffix whose two lists differ in
+// length fails after consuming input with "substitution with N variables and
+// M replacements" at its closing "]".
+using SubstBuilder = std::function<model::Expr(const model::Expr&)>;
+const Parser<SubstBuilder>& subst();
+
+}  // namespace provana::parser

@@ -1,0 +1,282 @@
+// The atoms: the forms of `factor`, tuples, quantifications with their
+// operators and bound-variable groups, and set expressions.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/Builders.h"
+#include "parser/GrammarAtoms.h"
+#include "parser/GrammarExpr.h"
+#include "support/GrammarOutcome.h"
+
+namespace provana::parser {
+namespace {
+
+using grammartest::outcome;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct Case {
+    std::u32string input;
+    std::string expected;
+};
+
+template <class T>
+void expectOutcomes(const Parser<T>& p, const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+        EXPECT_EQ(outcome(p, c.input), c.expected) << grammartest::utf8(c.input);
+    }
+}
+
+TEST(GrammarAtoms, FactorForms) {
+    expectOutcomes(factor(), {
+        {U"(a)", "ok a"},
+        {U"{a}", "ok a"},
+        {U"{ a + b }", "ok (+ a b)"},
+        {U"\\langle a \\rangle", "ok a"},
+        {U"\\RELconv{R}", "ok (˘ R)"},
+        {U"\\RELtc{R}", "ok (⁺ R)"},
+        {U"\\RELrtc{R}", "ok (⁻ R)"},
+        {U"\\RELconv{R ∪ S}", "ok (˘ (∪ R S))"},
+        {U"\\false", "ok Ⓕ"},
+        {U"ℕ", "ok ℕ"},
+        {U"\\NN", "ok ℕ"},
+        {U"x_1", "ok x_1"},
+        {U"\\mathsf{id}", "ok \\mathsf{id}"},
+        {U"42", "ok 42"},
+        {U"123456789012345678901234567890", "ok 123456789012345678901234567890"},
+        {U"-7", "ok -7"},
+        {U"\\{1\\}", "ok {1}"},
+    });
+}
+
+TEST(GrammarAtoms, FactorFailures) {
+    expectOutcomes(factor(), {
+        // Nothing begins here: the ten forms' expected items in order.
+        {U")",
+         "fail empty @1:1 unexpected \")\" | expecting (, \"{\", \\RELconv, \\RELtc, \\RELrtc, <set expression>, "
+         "<pair>, <constant entity>, <variable> or <integer>"},
+        // The macro's argument must follow at once.
+        {U"\\RELconv R", "fail consumed @1:9 unexpected \" \" | expecting letter or \"{\""},
+        {U"\\RELconv(R)", "fail consumed @1:9 unexpected \"(\" | expecting letter or \"{\""},
+        {U"\\RELconv {R}", "fail consumed @1:9 unexpected \" \" | expecting letter or \"{\""},
+        // A control word continued by a letter is no macro; that failure lies
+        // furthest and is the one reported.
+        {U"\\RELconvR", "fail empty @1:10 unexpected 'R' | expecting \\RELconv"},
+        {U"{)", "fail consumed @1:2 unexpected \")\" | expecting <spacing> or <expression>"},
+        {U"{a", "fail consumed @1:3 unexpected end of input | expecting letter or digit, \"'\", \"_\", <spacing>, "
+                "\"[\", \\only, \\mathop, \"{\", <infix relation>, operator, ·, \\cdot, /, ⋆, \\star, +, -, ∩, "
+                "\\intersection, \\intersect, \\cap, ∪, \\union, \\cup, ⨾, \\fcmp, \\comp, \\fatsemi, ∘, \\circ, ×, "
+                "\\cross, \\times, ➝, \\rightarrowtriangle, ＼, \\relRRes, ／, \\relLRes, ⊗, \\otimes, ⊕, \\oplus, ⊖, "
+                "\\ominus, ↓, \\min, \\downarrow, ↑, \\max, \\uparrow, ⋯, \\upto, →, \\tfun, \\rightarrow, ↔, \\rel, "
+                "\\leftrightarrow, =, ≠, \\not, \\neq, <, >, ≮, ≯, ≤, \\leq, ≥, \\geq, ≰, ≱, ∈, \\in, ∉, \\notin, ⊂, "
+                "\\subset, ⊆, \\subseteq, ⊃, \\supset, ⊇, \\supseteq, ⊄, ⊈, ⊅, ⊉, ∧, \\land, \\wedge, ∨, \\lor, \\vee, "
+                "⇒, \\implies, \\Rightarrow, ⇐, \\follows, \\Leftarrow, ⇏, \\notimplies, ⇍, \\notfollows, ≡, \\equiv, "
+                "≢, \\nequiv or \"}\""},
+        // A reserved word read as a variable name is refused after the word.
+        {U"false", "fail empty @1:6 unexpected end of input | expecting <variable> | Illegal variable name: false"},
+    });
+}
+
+TEST(GrammarAtoms, Tuples) {
+    expectOutcomes(expr(), {
+        {U"((a))", "ok a"},
+        {U"(a, b)", "ok (⒯ a b)"},
+        {U"\\left( a, b \\right)", "ok (⒯ a b)"},
+        {U"\\big( a, b \\big)", "ok (⒯ a b)"},
+        {U"\\langle a, b \\rangle", "ok (⒯ a b)"},
+        {U"( a ,b )", "ok (⒯ a b)"},
+        {U"(a, b, c)", "ok (⒯ a b c)"},
+        {U"((a, b), c)", "ok (⒯ (⒯ a b) c)"},
+        {U"(a = b, p ∧ q)", "ok (⒯ (chain a = b) (∧ p q))"},
+        {U"(1, (∀ x |• P))", "ok (⒯ 1 (∀ [x] - P))"},
+        {U"(a, )", "fail consumed @1:5 unexpected \")\" | expecting <spacing> or <expression>"},
+        {U"\\langle \\rangle", "fail consumed @1:9 unexpected \"\\\\\" | expecting <spacing> or <expression>"},
+        {U"(a, b", "fail consumed @1:6 unexpected end of input | expecting \",\", \")\", \\only, \\mathop or \"{\""},
+        {U"\\langle a, b", "fail consumed @1:13 unexpected end of input | expecting \",\" or \\rangle"},
+    });
+    EXPECT_THAT(outcome(expr(), U"\\left( a \\right]"), StartsWith("fail consumed @1:10 unexpected '\\\\'"));
+    EXPECT_THAT(outcome(expr(), U"\\left( a \\right]"), EndsWith("\",\" or \\right)"));
+    // No element: the quantification's expected items stand beside "<expression>".
+    for (const auto* input : {U"()", U"(, a)"}) {
+        std::string o = outcome(expr(), input);
+        EXPECT_THAT(o, StartsWith("fail consumed @1:2 "));
+        EXPECT_THAT(o, HasSubstr("\\forall, ∧, \\land"));
+        EXPECT_THAT(o, EndsWith("\\star or <expression> | Not in input syntax: ⨃ or Not in input syntax: ⊍"));
+    }
+}
+
+TEST(GrammarAtoms, QuantifierOperators) {
+    expectOutcomes(pQuantOp(), {
+        {U"\\forall", "ok ∀"},
+        {U"∀", "ok ∀"},
+        {U"{\\forall}", "ok ∀"},
+        {U"{{∀}}", "ok ∀"},
+        {U"\\mathop{\\exists}", "ok ∃"},
+        {U"\\land", "ok ∧"},
+        {U"\\wedge", "ok ∧"},
+        {U"∧", "ok ∧"},
+        {U"+", "ok +"},
+        {U"\\sum", "ok ∑"},
+        {U"\\cdot", "ok ·"},
+        {U"\\equiv", "ok ≡"},
+        {U"\\bigequiv", "ok ≣"},
+        {U"\\bigstar", "ok ★"},
+        {U"\\star", "ok ⋆"},
+        {U"\\min", "ok ↓"},
+        {U"\\bigMax", "ok ⇈"},
+    });
+    // ⊍ and ⨃ have no input spelling; an operator of no entry is refused
+    // without consuming input.
+    for (const auto* input : {U"⊍", U"⨃", U"⇒"}) {
+        std::string o = outcome(pQuantOp(), input);
+        EXPECT_THAT(o, StartsWith("fail empty @1:1 "));
+        EXPECT_THAT(o, EndsWith("⋆ or \\star | Not in input syntax: ⨃ or Not in input syntax: ⊍"));
+    }
+}
+
+TEST(GrammarAtoms, Quantifications) {
+    expectOutcomes(expr(), {
+        {U"(∀ x | x > 0 • x ≥ 1)", "ok (∀ [x] (chain x > 0) (chain x ≥ 1))"},
+        {U"(∀ x |• P)", "ok (∀ [x] - P)"},
+        {U"(∀ x \\withspot P)", "ok (∀ [x] - P)"},
+        {U"(∀ x | • P)", "ok (∀ [x] - P)"},
+        {U"(∀ x \\mid \\bullet P)", "ok (∀ [x] - P)"},
+        {U"(∀ x \\with R \\spot P)", "ok (∀ [x] R P)"},
+        {U"\\left( ∀ x |• P \\right)", "ok (∀ [x] - P)"},
+        // The quantifier is stored as it was written.
+        {U"(∧ x | R • P)", "ok (∧ [x] R P)"},
+        {U"(\\forall x | R • P)", "ok (∀ [x] R P)"},
+        {U"(+ i | R • E)", "ok (+ [i] R E)"},
+        {U"(∑ i | R • E)", "ok (∑ [i] R E)"},
+        {U"({{∀}} x |• P)", "ok (∀ [x] - P)"},
+        {U"(∀ x, y : ℕ; z : ℤ | R • P)", "ok (∀ [x:ℕ y:ℕ z:ℤ] R P)"},
+        {U"(∀ x | (∃ y |• y > x) • (∀ z | • P))", "ok (∀ [x] (∃ [y] - (chain y > x)) (∀ [z] - P))"},
+        // Not a quantification: read again as a comma list.
+        {U"(+ 1)", "ok (₊ 1)"},
+        {U"(∀ x |• R • P)", "fail consumed @1:11 unexpected '\\8226' | expecting <spacing>, \"[\", \\only, \\mathop, "
+                            "\"{\", <infix relation>, operator, ·, \\cdot, /, ⋆, \\star, +, -, ∩, \\intersection, "
+                            "\\intersect, \\cap, ∪, \\union, \\cup, ⨾, \\fcmp, \\comp, \\fatsemi, ∘, \\circ, ×, "
+                            "\\cross, \\times, ➝, \\rightarrowtriangle, ＼, \\relRRes, ／, \\relLRes, ⊗, \\otimes, ⊕, "
+                            "\\oplus, ⊖, \\ominus, ↓, \\min, \\downarrow, ↑, \\max, \\uparrow, ⋯, \\upto, →, \\tfun, "
+                            "\\rightarrow, ↔, \\rel, \\leftrightarrow, =, ≠, \\not, \\neq, <, >, ≮, ≯, ≤, \\leq, ≥, "
+                            "\\geq, ≰, ≱, ∈, \\in, ∉, \\notin, ⊂, \\subset, ⊆, \\subseteq, ⊃, \\supset, ⊇, "
+                            "\\supseteq, ⊄, ⊈, ⊅, ⊉, ∧, \\land, \\wedge, ∨, \\lor, \\vee, ⇒, \\implies, \\Rightarrow, "
+                            "⇐, \\follows, \\Leftarrow, ⇏, \\notimplies, ⇍, \\notfollows, ≡, \\equiv, ≢, \\nequiv or "
+                            "\")\""},
+        // A missing body, and a missing separator: reported inside the
+        // quantification, where reading stopped furthest.
+        {U"(∀ x | R •)", "fail consumed @1:11 unexpected \")\" | expecting <spacing> or <expression>"},
+        {U"(∀ x • P)", "fail consumed @1:6 unexpected \"\\8226\" | expecting <spacing>, \":\", \",\", \";\", "
+                       "\"|\\8226\", \\withspot, |, \\with or \\mid"},
+    });
+    // A range with a second "|": the spot separator is missing there.
+    std::string o = outcome(expr(), U"(∀ x | a | b • P)");
+    EXPECT_THAT(o, StartsWith("fail consumed @1:10 unexpected '|'"));
+    EXPECT_THAT(o, EndsWith("\\nequiv, •, \\spot or \\bullet"));
+}
+
+TEST(GrammarAtoms, BoundVariableGroups) {
+    expectOutcomes(pQuantVars(), {
+        {U"x", "ok [x]"},
+        {U"x, y : ℕ", "ok [x:ℕ, y:ℕ]"},
+        {U"x : ℕ, y", "ok [x:ℕ, y]"},
+        {U"x, y : ℕ, z, w : ℤ, v", "ok [x:ℕ, y:ℕ, z:ℤ, w:ℤ, v]"},
+        {U"x; y : ℕ", "ok [x, y:ℕ]"},
+        {U"x : ℕ; y", "ok [x:ℕ, y]"},
+        {U"x, x", "ok [x, x]"},
+        {U"x:ℕ", "ok [x:ℕ]"},
+        {U"x \\, : \\, ℕ", "ok [x:ℕ]"},
+        {U"x : A : B", "ok [x:(: A B)]"},
+        {U"x : (A, B)", "ok [x:(⒯ A B)]"},
+        {U"{x} : ℕ", "ok [x:ℕ]"},
+        // Only the ASCII colon annotates.
+        {U"x \\colon ℕ", "ok [x] rest=\"\\colon ℕ\""},
+        {U"x ∶ ℕ", "ok [x] rest=\"∶ ℕ\""},
+        {U"x | P", "ok [x] rest=\"| P\""},
+        // The variable reader's label never shows.
+        {U",", "fail empty @1:1 unexpected \",\" | expecting <var {: type}>"},
+        {U"{x : ℕ}", "fail empty @1:4 unexpected \":\" | expecting <var {: type}>"},
+        {U"x,", "fail consumed @1:3 unexpected end of input | expecting <spacing> or <var {: type}>"},
+        {U"x; |", "fail consumed @1:4 unexpected \"|\" | expecting <spacing> or <var {: type}>"},
+        {U"x :", "fail consumed @1:4 unexpected end of input | expecting <spacing> or <expression>"},
+    });
+}
+
+TEST(GrammarAtoms, GroupTyping) {
+    using model::Dummy;
+    const auto T = model::nat();
+    const auto S = model::integer();
+    auto show = [](const std::vector<Dummy>& ds) { return grammartest::show(ds); };
+    EXPECT_EQ(show(propagateGroupTypes({})), "[]");
+    EXPECT_EQ(show(propagateGroupTypes({{"x", std::nullopt}})), "[x]");
+    EXPECT_EQ(show(propagateGroupTypes({{"x", T}})), "[x:ℕ]");
+    EXPECT_EQ(show(propagateGroupTypes({{"x", S}, {"y", T}})), "[x:ℤ, y:ℕ]");
+    EXPECT_EQ(show(propagateGroupTypes({{"x", std::nullopt}, {"y", std::nullopt}})), "[x, y]");
+    EXPECT_EQ(show(propagateGroupTypes({{"x", S}, {"y", std::nullopt}})), "[x:ℤ, y]");
+    EXPECT_EQ(show(propagateGroupTypes({{"x", S}, {"y", std::nullopt}, {"z", T}})), "[x:ℤ, y:ℕ, z:ℕ]");
+    EXPECT_EQ(show(propagateGroupTypes({{"a", std::nullopt}, {"a", std::nullopt}, {"c", S}})), "[a:ℤ, a:ℤ, c:ℤ]");
+    // The very same type expression is shared.
+    auto filled = propagateGroupTypes({{"x", std::nullopt}, {"y", T}});
+    EXPECT_EQ(filled[0].second->get(), T.get());
+}
+
+TEST(GrammarAtoms, SetExpressions) {
+    expectOutcomes(expr(), {
+        {U"\\{1, 2, 3\\}", "ok {1 2 3}"},
+        {U"\\left\\{ 1, 2, 3 \\right\\}", "ok {1 2 3}"},
+        {U"\\big\\{ 1, 2, 3 \\big\\}", "ok {1 2 3}"},
+        {U"\\{x\\}", "ok {x}"},
+        {U"\\{x, y\\}", "ok {x y}"},
+        {U"\\{x : T\\}", "ok {(: x T)}"},
+        {U"\\{\\}", "ok {}"},
+        {U"\\left\\{\\right\\}", "ok {}"},
+        {U"\\big\\{\\big\\}", "ok {}"},
+        {U"\\{ \\{1\\}, \\{\\} \\}", "ok {{1} {}}"},
+        // Comprehensions, in all their separator spellings.
+        {U"\\{x \\mid x > 0 \\spot x \\cdot x\\}", "ok {compr [x] (chain x > 0) (· x x)}"},
+        {U"\\{x |• x + 1\\}", "ok {compr [x] - (+ x 1)}"},
+        {U"\\{x \\withspot x + 1\\}", "ok {compr [x] - (+ x 1)}"},
+        {U"\\{x | • x + 1\\}", "ok {compr [x] - (+ x 1)}"},
+        {U"\\{x \\mid \\bullet x + 1\\}", "ok {compr [x] - (+ x 1)}"},
+        {U"\\{x : ℤ | x < 0\\}", "ok {compr [x:ℤ] (chain x < 0) -}"},
+        {U"\\{x |\\}", "ok {compr [x] - -}"},
+        {U"\\{x \\with\\}", "ok {compr [x] - -}"},
+        {U"\\{x |y\\}", "ok {compr [x] y -}"},
+        {U"\\{x, y : ℕ; z | x < y • z\\}", "ok {compr [x:ℕ y:ℕ z] (chain x < y) z}"},
+        {U"\\{x \\mid x \\in \\{1, 2\\} \\spot \\{x\\}\\}", "ok {compr [x] (chain x ∈ {1 2}) {x}}"},
+        // Not set braces.
+        {U"\\left \\{ 1 \\right\\}", "fail empty @1:6 unexpected \" \" | expecting <expression>"},
+        {U"\\lbrace 1 \\rbrace", "fail empty @1:1 unexpected \"\\\\\" | expecting <expression>"},
+        // After an opening brace every failure is final.
+        {U"\\{1,\\}", "fail consumed @1:5 unexpected \"\\\\\" | expecting <spacing> or <expression>"},
+        {U"\\{1, 2\\right\\}", "fail consumed @1:7 unexpected \"\\\\\" | expecting \",\" or \"\\\\}\""},
+        {U"\\left\\{1, 2\\}", "fail consumed @1:12 unexpected \"\\\\\" | expecting \",\" or \"\\\\right\\\\}\""},
+    });
+    EXPECT_EQ(outcome(factor(), U"\\{"), "fail consumed @1:3 unexpected end of input | expecting <spacing>, "
+                                         "<var {: type}>, <expression> or \"\\\\}\"");
+    EXPECT_EQ(outcome(factor(), U"{"), "fail consumed @1:2 unexpected end of input | expecting <spacing> or "
+                                       "<expression>");
+    // A failed comprehension is read again as an enumeration, which stops
+    // at the first separator: the closing brace is missing there.
+    const std::vector<std::pair<std::u32string, std::string>> refused = {
+        {U"\\{x; y\\}", "fail consumed @1:4 unexpected ';' | expecting letter or digit, \"'\", \"_\", <spacing>,"},
+        {U"\\{x \\spot x + 1\\}", "fail consumed @1:5 unexpected '\\\\' | expecting <spacing>, \"[\","},
+        {U"\\{x |•\\}", "fail consumed @1:5 unexpected '|' | expecting <spacing>, \"[\","},
+        {U"\\{x \\mid x > \\}", "fail consumed @1:5 unexpected '\\\\' | expecting <spacing>, \"[\","},
+        {U"\\{x | \\{1,\\} \\spot x\\}", "fail consumed @1:5 unexpected '|' | expecting <spacing>, \"[\","},
+        // A comprehension that succeeded is not read again.
+        {U"\\{x \\mid a \\mid b\\}", "fail consumed @1:12 unexpected '\\\\' | expecting <spacing>, \"[\","},
+        {U"\\{x | R • a | b\\}", "fail consumed @1:13 unexpected '|' | expecting <spacing>, \"[\","},
+    };
+    for (const auto& [input, prefix] : refused) {
+        std::string o = outcome(expr(), input);
+        EXPECT_THAT(o, StartsWith(prefix));
+        EXPECT_THAT(o, EndsWith(" or \"\\\\}\""));
+    }
+}
+
+}  // namespace
+}  // namespace provana::parser
