@@ -251,19 +251,9 @@ const Parser<model::BinBuilder>& dotApplication() {
 }
 
 const Parser<model::BinBuilder>& parenApplication() {
-    static const Parser<model::BinBuilder> p = makeParser(
-        [spacing = texreader::mspace()](State& s) -> Reply<model::BinBuilder> {
-            Reply<Unit> skipped = spacing.run(s);
-            if (!skipped.ok()) return failureAs<model::BinBuilder>(std::move(skipped));
-            Reply<model::BinBuilder> r;
-            if (s.atEnd() || s.peek() == U'(') {
-                r = emptyOk(application(), SyntaxError(s.position()));
-            } else {
-                r = emptyError<model::BinBuilder>(SyntaxError(s.position(), {ErrorMessage::unexpectedItem(s.peek())}));
-            }
-            detail::continueSequence(skipped.consumed, std::move(skipped.error), r);
-            return r;
-        });
+    // Math spacing, then a must-not-follow test of any character but "(".
+    static const Parser<model::BinBuilder> p =
+        map(then(texreader::mspace(), notFollowedBy(noneOf(U"("))), [](Unit) { return application(); });
     return p;
 }
 

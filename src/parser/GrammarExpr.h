@@ -52,7 +52,8 @@ const Parser<model::Expr>& expr0();
 // The two entries of the application row: "." with math spacing after it, and
 // math spacing followed by a look-ahead for "(" (or the end of the input).
 // Both yield the application builder (`Bin` '.', function on the left). The
-// look-ahead refuses any other character as an unexpected item.
+// look-ahead is a must-not-follow test: any other character is refused as an
+// unexpected item, standing just after that character.
 const Parser<model::BinBuilder>& dotApplication();
 const Parser<model::BinBuilder>& parenApplication();
 

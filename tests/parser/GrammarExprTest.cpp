@@ -158,12 +158,16 @@ TEST(GrammarExpr, ApplicationAndRelationStatements) {
         {U"f ]", "ok f rest=\"]\""},
     });
     // The look-ahead for "(" refuses the character it finds, shown in single
-    // quotes in place of the usual unexpected line.
-    EXPECT_EQ(outcome(parenApplication(), U"]"), "fail empty @1:1 unexpected ']' | expecting <spacing>");
-    EXPECT_EQ(outcome(parenApplication(), U"≡"), "fail empty @1:1 unexpected '\\8801' | expecting <spacing>");
+    // quotes in place of the usual unexpected line and standing after it, as
+    // a must-not-follow test's refusal does.
+    EXPECT_EQ(outcome(parenApplication(), U"]"), "fail empty @1:2 unexpected ']'");
+    EXPECT_EQ(outcome(parenApplication(), U"≡"), "fail empty @1:2 unexpected '\\8801'");
     EXPECT_EQ(outcome(parenApplication(), U"(x)"), "ok . rest=\"(x)\"");
     EXPECT_EQ(outcome(parenApplication(), U""), "ok .");
-    EXPECT_EQ(outcome(parenApplication(), U" \\, x"), "fail consumed @1:5 unexpected 'x' | expecting <spacing>");
+    EXPECT_EQ(outcome(parenApplication(), U" \\, x"), "fail consumed @1:6 unexpected 'x'");
+    // So a formula that stops right after an operand is reported there.
+    EXPECT_EQ(errorText(expr() >> combinator::eof(), U"f ] "),
+              "\"doc.tex\" (line 1, column 4):\nunexpected ']'\nexpecting operator");
     EXPECT_EQ(outcome(dotApplication(), U".  x"), "ok . rest=\"x\"");
 }
 
