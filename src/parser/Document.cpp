@@ -1,11 +1,15 @@
 #include "parser/Document.h"
 
+#include "combinator/Parser.h"
+#include "parser/DocFile.h"
+
 namespace provana::parser {
 
-std::variant<std::vector<model::Item>, std::string> readDocument(const std::u32string&, const std::string&) {
-    // Placeholder until the document grammar lands; the parser module replaces
-    // this body. Every document reads as one without calc or decls items.
-    return std::vector<model::Item>{};
+std::variant<std::vector<model::Item>, std::string> readDocument(const std::u32string& text,
+                                                                 const std::string& sourceName) {
+    auto result = combinator::runParser(pFile(), sourceName, text);
+    if (!result.ok()) return combinator::showSyntaxError(result.error());
+    return std::move(result).value();
 }
 
 }  // namespace provana::parser

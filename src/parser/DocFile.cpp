@@ -1,0 +1,79 @@
+#include "parser/DocFile.h"
+
+#include <utility>
+
+#include "parser/DocCalc.h"
+#include "parser/DocDecls.h"
+#include "parser/GrammarExpr.h"
+#include "parser/LexDocSkip.h"
+#include "texreader/TeXParse.h"
+
+namespace provana::parser {
+
+using namespace combinator;
+using model::Item;
+
+const Parser<std::vector<Item>>& pFile() {
+    static const Parser<std::vector<Item>> p =
+        makeParser([calcs = pCalcs(), decls = pDecls(), text = docSkip(),
+                    line = texreader::line()](State& s) -> Reply<std::vector<Item>> {
+            std::vector<Item> items;
+            bool consumed = false;
+            for (;;) {
+                // The environments begin with a backslash. Elsewhere they fail
+                // at once, and their errors would be dropped: before the end
+                // of the input the rest of the line is always read.
+                SyntaxError error(s.position());
+                if (s.atEnd() || s.peek() == U'\\') {
+                    auto c = calcs.run(s);
+                    if (c.ok()) {
+                        items.emplace_back(model::Calcs{std::move(*c.value)});
+                        consumed = true;
+                        continue;
+                    }
+                    if (c.consumed) return consumedError<std::vector<Item>>(std::move(c.error));
+                    mergeInto(error, std::move(c.error));
+                    auto d = decls.run(s);
+                    if (d.ok()) {
+                        items.emplace_back(model::Decls{std::move(*d.value)});
+                        consumed = true;
+                        continue;
+                    }
+                    if (d.consumed) return consumedError<std::vector<Item>>(std::move(d.error));
+                    mergeInto(error, std::move(d.error));
+                }
+                auto t = text.run(s);
+                if (t.ok()) {
+                    consumed = true;
+                    continue;
+                }
+                if (t.consumed) return consumedError<std::vector<Item>>(std::move(t.error));
+                mergeInto(error, std::move(t.error));
+                auto l = line.run(s);
+                if (l.ok()) {
+                    consumed = true;
+                    continue;
+                }
+                if (l.consumed) return consumedError<std::vector<Item>>(std::move(l.error));
+                mergeInto(error, std::move(l.error));
+                return {std::move(items), consumed, std::move(error)};
+            }
+        });
+    return p;
+}
+
+const Parser<Item>& pItem() {
+    static const Parser<Item> p = orElse(map(pCalcs(), [](std::vector<model::Calc> cs) { return Item(model::Calcs{std::move(cs)}); }),
+                                         map(pDecls(), [](std::vector<model::Decl> ds) { return Item(model::Decls{std::move(ds)}); }));
+    return p;
+}
+
+const Parser<std::vector<model::Calc>>& pExpression() {
+    static const Parser<std::vector<model::Calc>> p = map(texreader::env(U"expression", expr()), [](model::Expr e) {
+        return std::vector<model::Calc>{
+            model::Calc{model::noGoal, {}, model::noGoal, model::noGoal, std::move(e), {}}};
+    });
+    return p;
+}
+
+}  // namespace provana::parser

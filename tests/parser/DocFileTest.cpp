@@ -1,0 +1,117 @@
+// Whole documents: their items, the text skipped between environments, and
+// the syntax error text that the driver prints.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "LargeStack.h"
+#include "parser/DocFile.h"
+#include "parser/Document.h"
+#include "support/GrammarOutcome.h"
+
+namespace provana::parser {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::StartsWith;
+
+// The items as a compact text, or "ERROR " and the rendered syntax error.
+std::string read(const std::u32string& text) {
+    auto r = readDocument(text, "doc.tex");
+    if (const auto* error = std::get_if<std::string>(&r)) return "ERROR " + *error;
+    return grammartest::show(std::get<std::vector<model::Item>>(r));
+}
+
+struct Case {
+    std::u32string document;
+    std::string expected;
+};
+
+TEST(DocFile, Items) {
+    const std::vector<Case> cases = {
+        {U"", "[]"},
+        {U"Hello world.\nNo environments here: $x$ {y}.\n", "[]"},
+        {U"Text\n\\begin{calc}\np\n\\end{calc}\nmore\n\\begin{decls} x : ℤ \\end{decls}\n"
+         U"\\begin{calc} q \\also r \\end{calc}",
+         "[calcs[calc(p)], decls[type [x] ℤ], calcs[calc(q), calc(r)]]"},
+        {U"Words and spaces \\begin{calc} p \\end{calc} after", "[calcs[calc(p)]]"},
+        {U"\\begin{calc} p \\end{calc}\nlast line without a line end", "[calcs[calc(p)]]"},
+        // An environment on a line that text skipping gives up on is skipped with it.
+        {U"\\section{Results} \\begin{calc} p \\end{calc}\n", "[]"},
+        {U"A { \\begin{calc} p \\end{calc}\n\\begin{calc} q \\end{calc}", "[calcs[calc(q)]]"},
+        {U"x + y = \\begin{calc} p \\end{calc}\n", "[]"},
+        {U"\\begin{center} \\begin{calc} p \\end{calc}\n", "[]"},
+        // Other environments are ordinary text.
+        {U"\\begin{calculation} x \\end{calculation}", "[]"},
+        {U"\\begin{expression} x \\end{expression}", "[]"},
+        // A backslash at the very end is ordinary text.
+        {U"text \\", "[]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.document), c.expected) << grammartest::utf8(c.document);
+}
+
+TEST(DocFile, SyntaxErrors) {
+    const std::vector<Case> cases = {
+        {U"\\begin{calc}\\end{calc}",
+         "ERROR \"doc.tex\" (line 1, column 13):\nunexpected \"\\\\\"\nexpecting \"[\", <spacing> or <expression>"},
+        {U"\\begin{calc} p \\also\n\\end{calc}",
+         "ERROR \"doc.tex\" (line 2, column 1):\nunexpected \"\\\\\"\nexpecting <spacing> or <expression>"},
+        {U"\\begin{calc}[Goal: $p$] p \\also q \\end{calc}\n",
+         "ERROR \"doc.tex\" (line 2, column 1):\nunexpected end of input\nexpecting <spacing>\nCurrently, only a single "
+         "calculation is allowed when proving a goal. (No ``\\also''!)"},
+        {U"\\begin{calc} p \\CalcStep{=}{} q \\ThisIs {A} \\end{calc}",
+         "ERROR \"doc.tex\" (line 1, column 40):\nunexpected \" \"\nexpecting letter or \"{\""},
+        {U"\\begin{decls} x, : ℤ \\end{decls}",
+         "ERROR \"doc.tex\" (line 1, column 17):\nunexpected ','\nexpecting operator"},
+        {U"text %", "ERROR \"doc.tex\" (line 1, column 7):\nunexpected end of input\nexpecting <ignored line>"},
+        {U"\\begin{calc} f(x) = e[x, y := a] \\end{calc}",
+         "ERROR \"doc.tex\" (line 1, column 32):\nsubstitution with 2 variables and 1 replacements"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.document), c.expected) << grammartest::utf8(c.document);
+    // A missing \end{calc}: the calculation's own expected items, then
+    // \also and \end{calc}, and no message line.
+    std::string missingEnd = read(U"\\begin{calc}\np \\CalcStep{=}{(1)} q\n");
+    EXPECT_THAT(missingEnd, StartsWith("ERROR \"doc.tex\" (line 3, column 1):\nunexpected end of input\nexpecting"));
+    EXPECT_THAT(missingEnd, EndsWith("\\nequiv, \\ThisIs{...}, \\CalcStep{_}{...} <expression>, \\also or \\end{calc}"));
+}
+
+TEST(DocFile, RenderedPositionsUseTheSourceName) {
+    auto r = readDocument(U"\n\t\\begin{calc}\\end{calc}", "proofs/ch 3.tex");
+    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    EXPECT_THAT(std::get<std::string>(r), StartsWith("\"proofs/ch 3.tex\" (line 2, column 21):\n"));
+}
+
+TEST(DocFile, ManyEnvironments) {
+    // Items are read in a loop: no recursion per piece of the document.
+    std::u32string input;
+    for (int i = 0; i < 100000; ++i) input += U"\\begin{calc} x \\end{calc} text\n";
+    auto r = readDocument(input, "doc.tex");
+    ASSERT_TRUE(std::holds_alternative<std::vector<model::Item>>(r));
+    EXPECT_EQ(std::get<std::vector<model::Item>>(r).size(), 100000u);
+}
+
+TEST(DocFile, DeepNesting) {
+    // Nesting 10,000 deep is read on the program's large stack.
+    std::u32string input = U"\\begin{calc}\n";
+    for (int i = 0; i < 10000; ++i) input += U"f(";
+    input += U"x";
+    for (int i = 0; i < 10000; ++i) input += U")";
+    input += U"\n\\end{calc}\n";
+    std::string outcome;
+    runOnLargeStack([&] { outcome = read(input).substr(0, 20); });
+    EXPECT_EQ(outcome, "[calcs[calc((. f (. ");
+}
+
+TEST(DocFile, UncalledEntries) {
+    using grammartest::outcome;
+    EXPECT_EQ(outcome(pItem(), U"\\begin{decls} x : ℕ \\end{decls}"), "ok decls[type [x] ℕ]");
+    EXPECT_EQ(outcome(pItem(), U"\\begin{calc} x \\end{calc}"), "ok calcs[calc(x)]");
+    EXPECT_EQ(outcome(pItem(), U"\\begin{center}"),
+              "fail empty @1:8 unexpected \"e\" | expecting \\begin{calc} or \\begin{decls}");
+    EXPECT_EQ(outcome(pExpression(), U"\\begin{expression} x + 1 \\end{expression}\n"), "ok [calc((+ x 1))]");
+}
+
+}  // namespace
+}  // namespace provana::parser
