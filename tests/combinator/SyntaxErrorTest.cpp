@@ -186,7 +186,7 @@ TEST(MergeSyntaxErrors, LongMessageListsStayInOrder) {
     SyntaxError acc(p);
     std::string expected;
     for (int i = 0; i < 40; ++i) {
-        std::string t = "e" + std::to_string(i);
+        std::string t = std::string("e") + std::to_string(i);
         acc = mergeSyntaxErrors(acc, SyntaxError(p, {exp(t), in(U'x')}));
         expected += t + ";\"x\";";
     }

@@ -19,17 +19,20 @@ std::string utf8(std::u32string_view text);
 inline std::string showValue(Unit) { return "()"; }
 inline std::string showValue(int x) { return std::to_string(x); }
 inline std::string showValue(const std::string& s) { return s; }
-inline std::string showValue(char32_t c) { return "'" + utf8(std::u32string_view(&c, 1)) + "'"; }
-inline std::string showValue(const std::u32string& s) { return "\"" + utf8(s) + "\""; }
+inline std::string showValue(char32_t c) { return std::string("'") + utf8(std::u32string_view(&c, 1)) + "'"; }
+inline std::string showValue(const std::u32string& s) { return std::string("\"") + utf8(s) + "\""; }
 template <class T>
 std::string showValue(const std::vector<T>& xs) {
     std::string out = "[";
-    for (std::size_t i = 0; i < xs.size(); ++i) out += (i ? "," : "") + showValue(xs[i]);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (i) out += ',';
+        out += showValue(xs[i]);
+    }
     return out + "]";
 }
 template <class T>
 std::string showValue(const std::optional<T>& x) {
-    return x ? "some " + showValue(*x) : "none";
+    return x ? std::string("some ") + showValue(*x) : "none";
 }
 
 // The messages as "{exp \"a\"; in \"b\"}": in = UnexpectedInput, item =
