@@ -11,20 +11,8 @@ namespace provana::parser {
 namespace {
 
 using testing::outcome;
-
-struct Case {
-    std::u32string input;
-    std::string expected;
-};
-
-void expectOutcomes(const BinParser& p, const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::utf8(c.input));
-        EXPECT_EQ(outcome(p, c.input), c.expected);
-    }
-}
-
-std::string ok(char32_t op, std::string rest) { return "ok " + testing::showResult(op) + " rest=\"" + rest + "\""; }
+using testing::expectOutcomes;
+using testing::ok;
 
 struct Named {
     const char* name;
@@ -214,10 +202,11 @@ TEST(OpBinaryTest, TheChainLevelsHoldTheirOperatorsWithTheirAssociativityTightes
                     continue;
                 }
                 char32_t c = model::unBin(r.value->builder);
-                out += (j ? " " : "") + testing::utf8(std::u32string_view(&c, 1)) +
-                       (r.value->assoc == combinator::Assoc::Left    ? "L"
-                        : r.value->assoc == combinator::Assoc::Right ? "R"
-                                                                      : "N");
+                if (j) out += ' ';
+                out += testing::utf8(std::u32string_view(&c, 1));
+                out += r.value->assoc == combinator::Assoc::Left    ? 'L'
+                       : r.value->assoc == combinator::Assoc::Right ? 'R'
+                                                                     : 'N';
             }
         }
         return out;

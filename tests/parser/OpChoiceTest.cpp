@@ -26,16 +26,7 @@ std::string showValue(const AssocOp& op) {
 // the error's position and messages in their order.
 template <class T>
 std::string fullReply(const Parser<T>& p, std::u32string_view input) {
-    State s(input, SourcePosition("doc.tex", 3, 7));
-    Reply<T> r = p.run(s);
-    std::string out = r.ok() ? "ok " + showValue(*r.value) : "fail";
-    out += r.consumed ? " consumed" : " empty";
-    if (r.ok() || !r.consumed) out += " at " + std::to_string(s.offset());
-    out += " @" + std::to_string(r.error.position.line) + ":" + std::to_string(r.error.position.column) + " [";
-    for (const ErrorMessage& m : r.error.messages) {
-        out += std::to_string(static_cast<int>(m.kind())) + ":" + m.text() + ";";
-    }
-    return out + "]";
+    return testing::fullReply(p, input, [](const T& v) { return showValue(v); }, SourcePosition("doc.tex", 3, 7));
 }
 
 // Inputs around every place where a spelling can begin or break off: every
@@ -94,10 +85,9 @@ template <class T>
 void expectInputGivenBack(const std::string& name, const Parser<T>& p) {
     static const std::vector<std::u32string> inputs = corpus();
     for (const auto& input : inputs) {
-        State s(input, SourcePosition());
-        Reply<T> r = p.run(s);
+        testing::ParseRun<T> r = testing::runParse(p, input);
         if (!r.ok() && !r.consumed) {
-            EXPECT_EQ(s.offset(), 0u) << name << " on \"" << testing::utf8(input) << "\"";
+            EXPECT_EQ(r.offset, 0u) << name << " on \"" << testing::utf8(input) << "\"";
         }
     }
 }

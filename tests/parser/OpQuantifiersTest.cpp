@@ -11,8 +11,7 @@ namespace provana::parser {
 namespace {
 
 using testing::outcome;
-
-std::string ok(char32_t op, std::string rest) { return "ok " + testing::showResult(op) + " rest=\"" + rest + "\""; }
+using testing::ok;
 
 struct Symbol {
     std::function<const QuantParser&()> parser;

@@ -10,18 +10,8 @@ namespace provana::parser {
 namespace {
 
 using testing::outcome;
-
-struct Case {
-    std::u32string input;
-    std::string expected;
-};
-
-void expectOutcomes(const BinParser& p, const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::utf8(c.input));
-        EXPECT_EQ(outcome(p, c.input), c.expected);
-    }
-}
+using testing::expectOutcomes;
+using testing::ok;
 
 struct Named {
     const char* name;
@@ -64,8 +54,6 @@ const std::vector<Named>& relations() {
     };
     return all;
 }
-
-std::string ok(char32_t op, std::string rest) { return "ok " + testing::showResult(op) + " rest=\"" + rest + "\""; }
 
 TEST(OpRelationsTest, EverySpellingGivesItsRelationsBuilderAndSkipsTheSpacingAfterIt) {
     for (const auto& r : relations()) {

@@ -11,18 +11,7 @@ namespace provana::parser {
 namespace {
 
 using testing::outcome;
-
-struct Case {
-    std::u32string input;
-    std::string expected;
-};
-
-void expectOutcomes(const Parser<Unit>& p, const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::utf8(c.input));
-        EXPECT_EQ(outcome(p, c.input), c.expected);
-    }
-}
+using testing::expectOutcomes;
 
 TEST(OpTokensTest, CharOpReadsItsCharacterAndTheSpacingAfterIt) {
     expectOutcomes(charOp(U'='), {
@@ -102,7 +91,10 @@ TEST(OpTokensTest, SpellingsAreReadFromTheirWrittenForm) {
     for (const auto& row : rows) {
         std::string parsed;
         for (const auto& s : parseSpellings(row.written)) {
-            parsed += (parsed.empty() ? "" : " ") + kindName(s.kind) + ":" + testing::utf8(s.text);
+            if (!parsed.empty()) parsed += ' ';
+            parsed += kindName(s.kind);
+            parsed += ':';
+            parsed += testing::utf8(s.text);
         }
         EXPECT_EQ(parsed, row.parsed) << testing::utf8(row.written);
     }

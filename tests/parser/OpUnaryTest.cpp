@@ -10,20 +10,8 @@ namespace provana::parser {
 namespace {
 
 using testing::outcome;
-
-struct Case {
-    std::u32string input;
-    std::string expected;
-};
-
-void expectOutcomes(const UnParser& p, const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::utf8(c.input));
-        EXPECT_EQ(outcome(p, c.input), c.expected);
-    }
-}
-
-std::string ok(char32_t op, std::string rest) { return "ok " + testing::showResult(op) + " rest=\"" + rest + "\""; }
+using testing::expectOutcomes;
+using testing::ok;
 
 TEST(OpUnaryTest, EverySpellingGivesItsOperatorsBuilder) {
     struct Row {
@@ -92,8 +80,7 @@ TEST(OpUnaryTest, TheTextSpellingsOfTheClosuresLeaveExponentsAlone) {
 
 // The tree a run of operators builds over the variable e.
 std::string applied(const UnParser& p, std::u32string_view input) {
-    combinator::State s(input, combinator::SourcePosition());
-    auto r = p.run(s);
+    testing::ParseRun<model::UnBuilder> r = testing::runParse(p, input);
     if (!r.ok()) return "fail";
     std::string out;
     std::function<void(const model::Expr&)> show = [&](const model::Expr& e) {
@@ -106,7 +93,7 @@ std::string applied(const UnParser& p, std::u32string_view input) {
         }
     };
     show((*r.value)(model::mkVar("e")));
-    return out + " rest=\"" + testing::utf8(s.rest()) + "\"";
+    return out + " rest=\"" + testing::utf8(r.rest) + "\"";
 }
 
 TEST(OpUnaryTest, RunsOfPrefixOperatorsApplyTheFirstReadOutermost) {

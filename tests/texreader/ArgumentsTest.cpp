@@ -10,14 +10,8 @@ namespace {
 
 using namespace testing;
 using combinator::charP;
-using combinator::letter;
-using combinator::many1Chars;
 using combinator::Parser;
 using combinator::then;
-
-Parser<Text> word() {
-    return many1Chars(letter());
-}
 
 TEST(MacroTokenTest, SkipsMathSpacingAfterTheWord) {
     expectOutcomes(macroP(U"equiv"), {

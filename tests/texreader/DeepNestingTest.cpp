@@ -30,9 +30,8 @@ TEST(DeepNestingTest, TenThousandLevels) {
         unclosedTokens = outcome(pTeX(), open);
         spacing = outcome(mspace(), open + close + "x");
         unclosedSpacing = outcome(mspace(), open);
-        Parser<char32_t> token = combinator::before(combinator::letter(), mspace());
-        wrappedToken = outcome(wrapped(token), open + "x" + close);
-        wrappedDigit = outcome(wrapped(token), open + "1" + close);
+        wrappedToken = outcome(wrapped(token()), open + "x" + close);
+        wrappedDigit = outcome(wrapped(token()), open + "1" + close);
         number = outcome(parenThNum(), open + "(" + close + "1)");
     });
     EXPECT_EQ(tokens, R"-(ok consumed rest="")-");

@@ -8,14 +8,8 @@ namespace provana::texreader {
 namespace {
 
 using namespace testing;
-using combinator::before;
 using combinator::letter;
 using combinator::Parser;
-
-// A formula token as the grammar reads one: a letter, then math spacing.
-Parser<char32_t> token() {
-    return before(letter(), mspace());
-}
 
 TEST(TheoremNumberTest, InParentheses) {
     expectOutcomes(parenThNum(), {

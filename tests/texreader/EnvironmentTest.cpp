@@ -8,14 +8,8 @@ namespace provana::texreader {
 namespace {
 
 using namespace testing;
-using combinator::letter;
 using combinator::many1Chars;
 using combinator::noneOf;
-using combinator::Parser;
-
-Parser<Text> word() {
-    return many1Chars(letter());
-}
 
 TEST(EnvironmentTest, WithoutOptionalArgument) {
     auto decls = env(U"decls", word());

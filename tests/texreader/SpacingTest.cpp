@@ -9,15 +9,7 @@ namespace provana::texreader {
 namespace {
 
 using namespace testing;
-using combinator::before;
-using combinator::letter;
-using combinator::Parser;
 using combinator::then;
-
-// A formula token as the grammar reads one: a letter, then math spacing.
-Parser<char32_t> token() {
-    return before(letter(), mspace());
-}
 
 TEST(TextSpacingTest, Items) {
     expectOutcomes(texspace0(), {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gmpxx.h>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
@@ -13,10 +12,12 @@
 #include "combinator/Parser.h"
 #include "model/Builders.h"
 #include "model/Expr.h"
+#include "ParseTestSupport.h"
 
 namespace provana::parser::lextest {
 
-std::string utf8(std::u32string_view text);
+using testing::Case;
+using testing::utf8;
 
 // Values as the outcome line shows them: texts in double quotes, a constant
 // as its character, an integer in decimal.
@@ -46,48 +47,45 @@ std::string shownLines(const combinator::SyntaxError& e);
 // carries, as rendered for the user.
 template <class T>
 std::string outcome(const combinator::Parser<T>& p, std::u32string_view input) {
-    combinator::State s(input, combinator::SourcePosition());
-    combinator::Reply<T> r = p.run(s);
+    testing::ParseRun<T> r = testing::runParse(p, input);
     std::string out = r.ok() ? "ok " : "fail ";
     out += r.consumed ? "consumed " : "empty ";
-    if (r.ok()) out += showValue(*r.value) + " ";
-    out += "@" + std::to_string(r.error.position.line) + ":" + std::to_string(r.error.position.column);
-    if (r.ok() || !r.consumed) out += " rest=\"" + utf8(s.rest()) + "\"";
+    if (r.ok()) {
+        out += showValue(*r.value);
+        out += ' ';
+    }
+    out += testing::showPosition(r.error.position);
+    if (r.ok() || !r.consumed) {
+        out += " rest=\"";
+        out += utf8(r.rest);
+        out += '"';
+    }
     std::string lines = shownLines(r.error);
-    if (!lines.empty()) out += " | " + lines;
+    if (!lines.empty()) {
+        out += " | ";
+        out += lines;
+    }
     return out;
 }
 
-// The whole reply: outcome, value, the error with every message in order
-// (see `showError`) and the unread input, for comparing two parsers.
+// The whole reply (see `testing::fullReply`) from line 1, column 1 of
+// "doc.tex", for comparing two parsers.
 template <class T>
 std::string reply(const combinator::Parser<T>& p, std::u32string_view input) {
-    combinator::State s(input, combinator::SourcePosition("doc.tex", 1, 1));
-    combinator::Reply<T> r = p.run(s);
-    std::string out = r.ok() ? "ok " + showValue(*r.value) : "fail";
-    out += r.consumed ? " consumed " : " empty ";
-    out += showError(r.error);
-    if (r.ok() || !r.consumed) out += " rest=\"" + utf8(s.rest()) + "\"";
-    return out;
+    return testing::fullReply(
+        p, input, [](const T& v) { return showValue(v); }, combinator::SourcePosition("doc.tex", 1, 1));
 }
 
 // The messages of the reply's error in order (see `showError`).
 template <class T>
 std::string messages(const combinator::Parser<T>& p, std::u32string_view input) {
-    combinator::State s(input, combinator::SourcePosition());
-    return showError(p.run(s).error);
+    return showError(testing::runParse(p, input).error);
 }
-
-// One row of a table: an input and the outcome expected.
-struct Case {
-    std::u32string input;
-    std::string expected;
-};
 
 // Checks every row of the table against p.
 template <class T>
 void expectOutcomes(const combinator::Parser<T>& p, const std::vector<Case>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(outcome(p, c.input), c.expected) << "input: " << utf8(c.input);
+    testing::expectRows(cases, [&](std::u32string_view input) { return outcome(p, input); });
 }
 
 }  // namespace provana::parser::lextest

@@ -5,13 +5,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "combinator/Parser.h"
 #include "model/Builders.h"
+#include "ParseTestSupport.h"
 
 namespace provana::parser::testing {
-
-std::string utf8(std::u32string_view text);
 
 // A result as the outcome line shows it: the operator character that a
 // builder puts into its node, a quantifier character, or "()".
@@ -21,38 +21,36 @@ std::string showResult(char32_t c);
 inline std::string showResult(combinator::Unit) { return "()"; }
 
 // "ok ≤ rest=\"b\"" after a success (the character of the result and the
-// unread input); "fail empty @1:5 unexpected \"x\" | expecting a or b" after a
-// failure (consumed or empty, then the error position and the rendered
-// message lines joined by " | "). The input starts at line 1, column 1.
+// unread input; "ok empty ..." when nothing was consumed); "fail empty @1:5
+// unexpected \"x\" | expecting a or b" after a failure (consumed or empty,
+// then the error position and the rendered message lines joined by " | ").
+// The input starts at line 1, column 1.
 template <class T>
 std::string outcome(const combinator::Parser<T>& p, std::u32string_view input) {
-    combinator::State s(input, combinator::SourcePosition());
-    combinator::Reply<T> r = p.run(s);
+    ParseRun<T> r = runParse(p, input);
     if (r.ok()) {
-        return std::string("ok ") + (r.consumed ? "" : "empty ") + showResult(*r.value) + " rest=\"" +
-               utf8(s.rest()) + "\"";
+        std::string out = r.consumed ? "ok " : "ok empty ";
+        out += showResult(*r.value);
+        out += " rest=\"";
+        out += utf8(r.rest);
+        out += '"';
+        return out;
     }
-    std::string text = combinator::showSyntaxError(r.error);
-    // Drop the position part "(line L, column C):" and join the lines.
-    std::string body = text.substr(text.find("):") + 2);
-    std::string joined;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        if (body[i] == '\n') {
-            if (!joined.empty()) joined += " | ";
-        } else {
-            joined += body[i];
-        }
-    }
-    return std::string("fail ") + (r.consumed ? "consumed" : "empty") + " @" + std::to_string(r.error.position.line) +
-           ":" + std::to_string(r.error.position.column) + " " + joined;
+    std::string out = r.consumed ? "fail consumed " : "fail empty ";
+    out += showPosition(r.error.position);
+    out += ' ';
+    out += errorLines(r.error);
+    return out;
 }
 
-// The full rendered error of a failure, or "ok".
+// The outcome line of a success that read the operator character op and left
+// rest unread.
+std::string ok(char32_t op, std::string_view rest);
+
+// Checks every row of the table against p.
 template <class T>
-std::string errorText(const combinator::Parser<T>& p, std::u32string_view input) {
-    combinator::State s(input, combinator::SourcePosition());
-    combinator::Reply<T> r = p.run(s);
-    return r.ok() ? "ok" : combinator::showSyntaxError(r.error);
+void expectOutcomes(const combinator::Parser<T>& p, const std::vector<Case>& cases) {
+    expectRows(cases, [&](std::u32string_view input) { return outcome(p, input); });
 }
 
 }  // namespace provana::parser::testing

@@ -1,5 +1,6 @@
 #include "Run.h"
 
+#include "texreader/TeXParse.h"
 #include "text/Utf8.h"
 
 namespace provana::texreader::testing {
@@ -13,17 +14,40 @@ std::string encode(std::u32string_view text) {
     return text::encodeUtf8(text);
 }
 
+std::string enclosed(char open, std::string_view text, char close) {
+    std::string out(1, open);
+    out += text;
+    out += close;
+    return out;
+}
+
 std::string showValue(const model::TeX& token) {
-    if (const auto* c = std::get_if<model::TChar>(&token.alt)) return "C(" + encode(std::u32string(1, c->ch)) + ")";
-    if (const auto* m = std::get_if<model::TMacro>(&token.alt)) return "M(" + m->name + ")";
-    if (const auto* g = std::get_if<model::TGroup>(&token.alt)) return "G" + showValue(g->tokens);
+    if (const auto* c = std::get_if<model::TChar>(&token.alt)) {
+        std::string out = "C(";
+        out += encode(std::u32string_view(&c->ch, 1));
+        out += ')';
+        return out;
+    }
+    if (const auto* m = std::get_if<model::TMacro>(&token.alt)) {
+        std::string out = "M(";
+        out += m->name;
+        out += ')';
+        return out;
+    }
+    if (const auto* g = std::get_if<model::TGroup>(&token.alt)) {
+        std::string out = "G";
+        out += showValue(g->tokens);
+        return out;
+    }
     return "?";
 }
 
-std::string showValue(const model::TeXs& tokens) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < tokens.size(); ++i) out += (i ? " " : "") + showValue(tokens[i]);
-    return out + "]";
+combinator::Parser<char32_t> token() {
+    return combinator::before(combinator::letter(), mspace());
+}
+
+combinator::Parser<std::u32string> word() {
+    return combinator::many1Chars(combinator::letter());
 }
 
 }  // namespace provana::texreader::testing

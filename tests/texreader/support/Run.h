@@ -1,6 +1,7 @@
 // Test helpers: a reader run over a text, its reply written as one line so
 // that a table of cases states outcome, value, rest of the input and the
-// rendered syntax error at once.
+// rendered syntax error at once; and the small readers that the tests build
+// on the ones under test.
 #pragma once
 
 #include <optional>
@@ -20,19 +21,25 @@ namespace provana::texreader::testing {
 std::u32string decode(std::string_view utf8);
 std::string encode(std::u32string_view text);
 
+// `text` between the characters open and close: "'a'", "\"abc\"".
+std::string enclosed(char open, std::string_view text, char close);
+
 // Values as the outcome line shows them.
 inline std::string showValue(combinator::Unit) { return ""; }
-inline std::string showValue(char32_t c) { return "'" + encode(std::u32string_view(&c, 1)) + "'"; }
-inline std::string showValue(const std::u32string& s) { return "\"" + encode(s) + "\""; }
+inline std::string showValue(char32_t c) { return enclosed('\'', encode(std::u32string_view(&c, 1)), '\''); }
+inline std::string showValue(const std::u32string& s) { return enclosed('"', encode(s), '"'); }
 // Tokens by structure: C(a) for a character, M(name) for a control sequence,
-// G[...] for a group.
+// G[...] for a group; a token list as a list.
 std::string showValue(const model::TeX& token);
-std::string showValue(const model::TeXs& tokens);
 template <class T>
 std::string showValue(const std::vector<T>& xs) {
     std::string out = "[";
-    for (std::size_t i = 0; i < xs.size(); ++i) out += (i ? " " : "") + showValue(xs[i]);
-    return out + "]";
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (i) out += ' ';
+        out += showValue(xs[i]);
+    }
+    out += ']';
+    return out;
 }
 template <class T>
 std::string showValue(const std::optional<T>& x) {
@@ -40,7 +47,12 @@ std::string showValue(const std::optional<T>& x) {
 }
 template <class A, class B>
 std::string showValue(const std::pair<A, B>& p) {
-    return "(" + showValue(p.first) + ", " + showValue(p.second) + ")";
+    std::string out = "(";
+    out += showValue(p.first);
+    out += ", ";
+    out += showValue(p.second);
+    out += ')';
+    return out;
 }
 
 // Runs p over input (UTF-8; empty source name, line 1, column 1) and
@@ -59,8 +71,12 @@ std::string outcome(const combinator::Parser<T>& p, std::string_view input) {
     out += r.consumed ? "consumed " : "empty ";
     if (r.ok()) {
         std::string v = showValue(*r.value);
-        if (!v.empty()) out += v + " ";
-        out += "rest=\"" + encode(s.rest()) + "\"";
+        if (!v.empty()) {
+            out += v;
+            out += ' ';
+        }
+        out += "rest=";
+        out += enclosed('"', encode(s.rest()), '"');
     } else {
         out += combinator::showSyntaxError(r.error);
     }
@@ -77,10 +93,6 @@ std::string carriedError(const combinator::Parser<T>& p, std::string_view input)
     return r.ok() ? combinator::showSyntaxError(r.error) : "failed";
 }
 
-}  // namespace provana::texreader::testing
-
-namespace provana::texreader::testing {
-
 // One row of a table: an input and the outcome line expected for it.
 struct Case {
     std::string input;
@@ -94,5 +106,10 @@ void expectOutcomes(const combinator::Parser<T>& p, const std::vector<Case>& cas
         EXPECT_EQ(outcome(p, c.input), c.expected);
     }
 }
+
+// A formula token as the grammar reads one: a letter, then math spacing.
+combinator::Parser<char32_t> token();
+// A word: one letter or more.
+combinator::Parser<std::u32string> word();
 
 }  // namespace provana::texreader::testing
