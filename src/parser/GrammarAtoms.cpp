@@ -1,8 +1,10 @@
 #include "parser/GrammarAtoms.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "model/Builders.h"
@@ -12,6 +14,10 @@
 #include "parser/LexQuantifiers.h"
 #include "parser/LexSeparators.h"
 #include "parser/LexVariables.h"
+#include "parser/OpBinary.h"
+#include "parser/OpChoice.h"
+#include "parser/OpQuantifiers.h"
+#include "parser/OpRelations.h"
 #include "parser/OpUnary.h"
 #include "texreader/TeXParse.h"
 #include "text/Unicode.h"
@@ -86,33 +92,36 @@ private:
 };
 
 // One alternative of `checkedChoice`: the parser, and the characters it can begin with.
+template <class T>
 struct Alternative {
-    Parser<Expr> parser;
-    bool (*mayBegin)(char32_t);
+    Parser<T> parser;
+    std::function<bool(char32_t)> mayBegin;
 };
 
 // The ordered choice over the alternatives, with the same outcomes and
 // errors; an alternative that cannot begin at the current character (or at
 // the end of the input) is not run, and its learnt failure is merged in its
-// place. An atom is tried after every operand, where a relation statement
-// might follow, and almost always fails there.
-Parser<Expr> checkedChoice(std::vector<Alternative> alternatives) {
+// place. Atoms and quantifiers are tried at many places where they cannot
+// begin: an atom after every operand, where a relation statement might
+// follow; a quantifier after every opening parenthesis.
+template <class T>
+Parser<T> checkedChoice(std::vector<Alternative<T>> alternatives) {
     struct Cell {
-        std::vector<Alternative> alternatives;
+        std::vector<Alternative<T>> alternatives;
         std::once_flag once;
         std::vector<std::unique_ptr<LearntRefusal>> refusals;
     };
     auto cell = std::make_shared<Cell>();
     cell->alternatives = std::move(alternatives);
-    return makeParser([cell](State& s) -> Reply<Expr> {
+    return makeParser([cell](State& s) -> Reply<T> {
         std::call_once(cell->once, [&] {
             for (const auto& a : cell->alternatives) cell->refusals.push_back(std::make_unique<LearntRefusal>(a.parser));
         });
         SyntaxError error(s.position());
         for (std::size_t i = 0; i < cell->alternatives.size(); ++i) {
-            const Alternative& a = cell->alternatives[i];
+            const Alternative<T>& a = cell->alternatives[i];
             if ((s.atEnd() || !a.mayBegin(s.peek())) && cell->refusals[i]->mergeInto(s, error)) continue;
-            Reply<Expr> r = a.parser.run(s);
+            Reply<T> r = a.parser.run(s);
             if (r.consumed) return r;
             mergeInto(error, std::move(r.error));
             if (r.ok()) {
@@ -120,7 +129,89 @@ Parser<Expr> checkedChoice(std::vector<Alternative> alternatives) {
                 return r;
             }
         }
-        return emptyError<Expr>(std::move(error));
+        return emptyError<T>(std::move(error));
+    });
+}
+
+// The failures of a parser at control words, remembered per text. A failure
+// that stands where the parser started and consumed nothing depends only on
+// the characters the parser looked at; where it begins with a control word,
+// those are, but for spellings that go on after the word, the backslash, the
+// word and the character after it. To be sure of that, the same parser is run
+// once more on exactly those characters followed by a character that no
+// document holds: if any test looked further, it met that character and the
+// two failures differ, and the failure is not remembered. Otherwise it is
+// given for every later place with the same control word and character,
+// without running the parser. A backslash is where an atom is tried most
+// often in vain: after each operand followed by an operator written as a
+// control word, and before every \CalcStep, \ThisIs, \also and \end.
+class ControlWordFailures {
+public:
+    // The remembered failure for the control word at the current place, if any.
+    bool find(const State& s, SyntaxError& error) const {
+        std::u32string key;
+        if (!keyAt(s, key)) return false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = failures_.find(key);
+        if (it == failures_.end() || !it->second) return false;
+        error = SyntaxError(s.position(), *it->second);
+        return true;
+    }
+
+    // Remembers, when it qualifies, the failure `reply` of p at the place `start`.
+    template <class T>
+    void remember(const Parser<T>& p, const State& s, const State::Mark& start, const Reply<T>& reply) {
+        if (reply.ok() || reply.consumed || reply.error.position != s.position()) return;
+        std::u32string key;
+        if (!keyAt(s, key)) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (failures_.size() >= capacity || failures_.count(key) != 0) return;
+        }
+        (void)start;
+        std::u32string probe = key + sentinel;
+        State ps(probe, SourcePosition());
+        Reply<T> probed = p.run(ps);
+        std::optional<MessageList> kept;
+        if (!probed.ok() && !probed.consumed && probed.error.position == SourcePosition() &&
+            probed.error.messages.toVector() == reply.error.messages.toVector()) {
+            kept = reply.error.messages;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        failures_.emplace(std::move(key), std::move(kept));
+    }
+
+private:
+    static constexpr char32_t sentinel = U'\x01';
+    static constexpr std::size_t capacity = 4096;
+
+    // The backslash, the letters after it and the character after those.
+    static bool keyAt(const State& s, std::u32string& key) {
+        std::u32string_view rest = s.rest();
+        if (rest.size() < 3 || rest[0] != U'\\') return false;
+        std::size_t n = 1;
+        while (n < rest.size() && text::isLetter(rest[n])) ++n;
+        if (n == 1 || n == rest.size() || rest[n] == sentinel) return false;
+        key.assign(rest.substr(0, n + 1));
+        return true;
+    }
+
+    mutable std::mutex mutex_;
+    std::unordered_map<std::u32string, std::optional<MessageList>> failures_;
+};
+
+// p, giving its remembered failures at control words.
+template <class T>
+Parser<T> rememberingControlWordFailures(Parser<T> p) {
+    auto failures = std::make_shared<ControlWordFailures>();
+    return makeParser([p = std::move(p), failures](State& s) -> Reply<T> {
+        if (s.atEnd() || s.peek() != U'\\') return p.run(s);
+        SyntaxError error;
+        if (failures->find(s, error)) return emptyError<T>(std::move(error));
+        State::Mark start = s.mark();
+        Reply<T> r = p.run(s);
+        failures->remember(p, s, start, r);
+        return r;
     });
 }
 
@@ -145,16 +236,33 @@ Expr tupleOf(std::vector<Expr> elements) {
     return model::tuple(elements);
 }
 
+// The spellings of the operator `op` in the rows.
+void addSpellings(const std::vector<OpRow>& rows, char32_t op, StartChars& starts) {
+    for (const auto& row : rows) {
+        if (row.op != op) continue;
+        for (const auto& spelling : parseSpellings(row.spellings)) starts.add(spelling);
+    }
+}
+
 // The entries of `pQuantOp`, one per entry of the quantifier table: the
 // quantifier symbol, else the binary operator (as its character), all or
-// nothing, possibly inside groups.
+// nothing, possibly inside groups; each tried only where one of its
+// spellings or a group can begin.
 Parser<char32_t> makeQuantOp() {
-    std::vector<Parser<char32_t>> entries;
+    std::vector<Alternative<char32_t>> entries;
     for (const auto& entry : quantOpParsers()) {
         Parser<char32_t> binary = map(entry.binaryOp, [](const model::BinBuilder& b) { return model::unBin(b); });
-        entries.push_back(texreader::wrapped(attempt(orElse(entry.quantSymbol, std::move(binary)))));
+        StartChars starts;
+        addSpellings(quantifierTable(), entry.key.second, starts);
+        addSpellings(calcOpTable(), entry.key.first, starts);
+        addSpellings(otherBinOpTable(), entry.key.first, starts);
+        starts.addGroupOpeners();
+        entries.push_back({texreader::wrapped(attempt(orElse(entry.quantSymbol, std::move(binary)))),
+                           [starts](char32_t c) {
+                               return c == U'\\' ? starts.backslash : starts.first.find(c) != std::u32string::npos;
+                           }});
     }
-    return choice(std::move(entries));
+    return checkedChoice(std::move(entries));
 }
 
 // After the bound variables of a comprehension: the range and the term.
@@ -225,7 +333,7 @@ void defineAtoms(const ExprRules& r) {
 
     auto unaryMacro = combine([](model::UnBuilder b, Expr x) { return b(x); }, pUnOpMacro(), texreader::braceP(e));
     auto angleTuple = label(then(langleToken(), before(r.pRawTuple.parser(), rangleToken())), "<pair>");
-    r.factor.define(checkedChoice({
+    r.factor.define(rememberingControlWordFailures(checkedChoice<Expr>({
         {texreader::mparen(orElse(r.pRawQuant.parser(), r.pRawTuple.parser())), mayBeginParen},
         {texreader::braceP(e), mayBeginBrace},
         {std::move(unaryMacro), mayBeginControlWord},
@@ -234,7 +342,7 @@ void defineAtoms(const ExprRules& r) {
         {pConst(), mayBeginConstant},
         {map(var(), [](std::string name) { return model::mkVar(std::move(name)); }), mayBeginVariable},
         {map(pInteger(), [](mpz_class n) { return model::mkIntLit(std::move(n)); }), mayBeginInteger},
-    }));
+    })));
 }
 
 }  // namespace grammar

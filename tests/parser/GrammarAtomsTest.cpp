@@ -80,6 +80,21 @@ TEST(GrammarAtoms, FactorFailures) {
     });
 }
 
+TEST(GrammarAtoms, RememberedFailuresAtControlWords) {
+    // A failure at a control word is remembered and given again, wherever
+    // the same control word stands; it must read exactly as a fresh one.
+    const std::string fresh = outcome(factor(), U"\\vee q");
+    EXPECT_EQ(fresh, "fail empty @1:1 unexpected \"v\" | expecting (, \"{\", \\RELconv, \\RELtc, \\RELrtc, "
+                     "<set expression>, <pair>, <constant entity>, <variable> or <integer>");
+    EXPECT_EQ(outcome(factor(), U"\\vee r"), fresh);
+    EXPECT_EQ(outcome(expr(), U"p \\vee q \\vee r"), "ok (∨ (∨ p q) r)");
+    // Spellings that go on after the control word are not remembered away.
+    EXPECT_EQ(outcome(factor(), U"\\left\\x"), "fail empty @1:6 unexpected \"\\\\\" | expecting (");
+    EXPECT_EQ(outcome(factor(), U"\\left\\{1\\right\\}"), "ok {1}");
+    EXPECT_EQ(outcome(factor(), U"\\left( x \\right)"), "ok x");
+    EXPECT_EQ(outcome(factor(), U"\\alphabet"), "ok \\alpha rest=\"bet\"");
+}
+
 TEST(GrammarAtoms, Tuples) {
     expectOutcomes(expr(), {
         {U"((a))", "ok a"},
