@@ -158,9 +158,9 @@ public:
         return true;
     }
 
-    // Remembers, when it qualifies, the failure `reply` of p at the place `start`.
+    // Remembers, when it qualifies, the failure `reply` of p at the current place.
     template <class T>
-    void remember(const Parser<T>& p, const State& s, const State::Mark& start, const Reply<T>& reply) {
+    void remember(const Parser<T>& p, const State& s, const Reply<T>& reply) {
         if (reply.ok() || reply.consumed || reply.error.position != s.position()) return;
         std::u32string key;
         if (!keyAt(s, key)) return;
@@ -168,7 +168,6 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             if (failures_.size() >= capacity || failures_.count(key) != 0) return;
         }
-        (void)start;
         std::u32string probe = key + sentinel;
         State ps(probe, SourcePosition());
         Reply<T> probed = p.run(ps);
@@ -208,9 +207,8 @@ Parser<T> rememberingControlWordFailures(Parser<T> p) {
         if (s.atEnd() || s.peek() != U'\\') return p.run(s);
         SyntaxError error;
         if (failures->find(s, error)) return emptyError<T>(std::move(error));
-        State::Mark start = s.mark();
         Reply<T> r = p.run(s);
-        failures->remember(p, s, start, r);
+        failures->remember(p, s, r);
         return r;
     });
 }

@@ -77,6 +77,30 @@ TEST(DocFile, SyntaxErrors) {
     EXPECT_THAT(missingEnd, EndsWith("\\nequiv, \\ThisIs{...}, \\CalcStep{_}{...} <expression>, \\also or \\end{calc}"));
 }
 
+TEST(DocFile, SyntaxErrorsInFormulas) {
+    const std::vector<Case> cases = {
+        // A missing operand after an operator.
+        {U"\\begin{calc}\n  p ∧\n\\end{calc}\n",
+         "\"doc.tex\" (line 3, column 1):\nunexpected \"\\\\\"\nexpecting <spacing> or <expression1>"},
+        // A relation that does not chain: ∋ is a step relation only.
+        {U"\\begin{calc}\n  a = b \\ni c\n\\end{calc}\n",
+         "\"doc.tex\" (line 2, column 9):\nunexpected \"\\\\\"\nexpecting =, ≠, \\not, \\neq, <, >, ≮, ≯, ≤, \\leq, ≥, \\geq, ≰, ≱, ∈, \\in, ∉, \\notin, ⊂, \\subset, ⊆, \\subseteq, ⊃, \\supset, ⊇, \\supseteq, ⊄, ⊈, ⊅, ⊉, ∧, \\land, \\wedge, \\only, \\mathop, \"{\", ∨, \\lor, \\vee, ⇒, \\implies, \\Rightarrow, ⇐, \\follows, \\Leftarrow, ⇏, \\notimplies, ⇍, \\notfollows, ≡, \\equiv, ≢, \\nequiv, \\ThisIs{...}, \\CalcStep{_}{...} <expression>, \\also or \\end{calc}"},
+        // Operators of one level that do not associate.
+        {U"\\begin{calc}\n  p ∧ q ∨ r\n\\end{calc}\n",
+         "\"doc.tex\" (line 3, column 1):\nunexpected \"\\\\\"\nexpecting ∧, \\land, \\wedge, \\only, \\mathop, \"{\", ∨, \\lor or \\vee\n∧ does not associate with ∨"},
+        // An unclosed parenthesis: the refusal right after the operand.
+        {U"\\begin{calc}\n  f(x\n\\end{calc}\n",
+         "\"doc.tex\" (line 3, column 2):\nunexpected '\\\\'\nexpecting operator"},
+        // A calculation step with a missing expression.
+        {U"\\begin{calc}\n  p\n\\CalcStep{=}{(3.1)}\n\\end{calc}\n",
+         "\"doc.tex\" (line 4, column 1):\nunexpected \"\\\\\"\nexpecting <spacing> or <expression>"},
+        // A step relation that is not one of the 28.
+        {U"\\begin{calc}\n  p\n\\CalcStep{+}{(3.1)} q\n\\end{calc}\n",
+         "\"doc.tex\" (line 3, column 11):\nunexpected \"+\"\nexpecting <spacing>, =, ≠, \\not, \\neq, <, ≮, >, ≯, ≤, \\leq, ≰, ≥, \\geq, ≱, ∈, \\in, ∉, \\notin, ∋, \\ni, ∌, \\notni, ⇒, \\implies, \\Rightarrow, ⇏, \\notimplies, ⇐, \\follows, \\Leftarrow, ⇍, \\notfollows, ≡, \\equiv, ≢, \\nequiv, ⊂, \\subset, ⊆, \\subseteq, ⊃, \\supset, ⊇, \\supseteq, ⊄, ⊈, ⊅, ⊉, \\only, \\mathop or \"{\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.document), "ERROR " + c.expected) << grammartest::utf8(c.document);
+}
+
 TEST(DocFile, RenderedPositionsUseTheSourceName) {
     auto r = readDocument(U"\n\t\\begin{calc}\\end{calc}", "proofs/ch 3.tex");
     ASSERT_TRUE(std::holds_alternative<std::string>(r));
