@@ -311,12 +311,52 @@ Rewriter rewritePP(const LeafPrinters& printers, NameList names, FreshSupply sup
 
 // ---- the breadth-first search --------------------------------------------------
 
-Trace traceOf(const TracePtr& trace) {
-    Trace out;
-    for (const TraceNode* n = trace.get(); n; n = n->parent.get()) out.push_back(n->entry);
+namespace {
+
+// The steps held by a chain of trace nodes (newest first through parent
+// links), in application order.
+template <class Node, class Step>
+std::vector<Step> stepsOf(const std::shared_ptr<const Node>& trace, Step Node::*step) {
+    std::vector<Step> out;
+    for (const Node* n = trace.get(); n; n = n->parent.get()) out.push_back(n->*step);
     std::reverse(out.begin(), out.end());
     return out;
 }
+
+// The breadth-first search of check and checkB over `levels` levels.
+// runLevel(i, frontier, sink) makes the steps of level i from the frontier
+// and hands each (element, step, new term) to the sink. The first new term
+// equal to the target ends the search with its trace; within a level a term
+// already met in that level is dropped.
+template <class Element, class Step, class RunLevel>
+std::optional<std::vector<Step>> searchLevels(std::size_t levels, const Term& start, const Term& target,
+                                              RunLevel runLevel) {
+    using Node = typename decltype(Element::trace)::element_type;
+    std::vector<Element> frontier{{nullptr, start}};
+    for (std::size_t i = 0; i < levels; ++i) {
+        std::unordered_set<Term, TermHash, TermEquality> seen;
+        std::vector<Element> next;
+        std::optional<std::vector<Step>> found;
+        auto sink = [&](const Element& from, const Step& step, const Term& z) {
+            if (termEquals(z, target)) {
+                found = traceOf(from.trace);
+                found->push_back(step);
+                return false;
+            }
+            if (!seen.insert(z).second) return true;
+            next.push_back({std::make_shared<const Node>(Node{step, from.trace}), z});
+            return true;
+        };
+        runLevel(i, frontier, sink);
+        if (found) return found;
+        frontier = std::move(next);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Trace traceOf(const TracePtr& trace) { return stepsOf(trace, &TraceNode::entry); }
 
 bool level(const Generator& generator, const std::vector<Rewriter>& rewriters,
            const std::vector<FrontierElement>& frontier, LevelSink sink) {
@@ -335,25 +375,10 @@ bool level(const Generator& generator, const std::vector<Rewriter>& rewriters,
 
 std::optional<Trace> check(const Generator& generator, const std::vector<std::vector<Rewriter>>& levels,
                            const Term& start, const Term& target) {
-    std::vector<FrontierElement> frontier{{nullptr, start}};
-    for (auto& rewriters : levels) {
-        std::unordered_set<Term, TermHash, TermEquality> seen;
-        std::vector<FrontierElement> next;
-        std::optional<Trace> found;
-        level(generator, rewriters, frontier, [&](const FrontierElement& from, const Entry& step, const Term& z) {
-            if (termEquals(z, target)) {
-                found = traceOf(from.trace);
-                found->push_back(step);
-                return false;
-            }
-            if (!seen.insert(z).second) return true;
-            next.push_back({std::make_shared<const TraceNode>(TraceNode{step, from.trace}), z});
-            return true;
+    return searchLevels<FrontierElement, Entry>(
+        levels.size(), start, target, [&](std::size_t i, const std::vector<FrontierElement>& frontier, auto& sink) {
+            return level(generator, levels[i], frontier, sink);
         });
-        if (found) return found;
-        frontier = std::move(next);
-    }
-    return std::nullopt;
 }
 
 // ---- the grouped variant -------------------------------------------------------
@@ -458,12 +483,7 @@ bool rewriteBP(const LeafPrinters& printers, FreshSupply supply, const Group& gr
     });
 }
 
-std::vector<GroupItem> traceOf(const GroupTracePtr& trace) {
-    std::vector<GroupItem> out;
-    for (const GroupTraceNode* n = trace.get(); n; n = n->parent.get()) out.push_back(n->applied);
-    std::reverse(out.begin(), out.end());
-    return out;
-}
+std::vector<GroupItem> traceOf(const GroupTracePtr& trace) { return stepsOf(trace, &GroupTraceNode::applied); }
 
 bool levelB(const LeafPrinters& printers, FreshSupply supply, const std::vector<Group>& groups,
             const std::vector<GroupFrontierElement>& frontier, GroupLevelSink sink) {
@@ -479,27 +499,12 @@ bool levelB(const LeafPrinters& printers, FreshSupply supply, const std::vector<
 std::optional<std::vector<GroupItem>> checkB(const LeafPrinters& printers, FreshSupply supply,
                                              const std::vector<std::vector<GroupItem>>& levels, const Term& start,
                                              const Term& target) {
-    std::vector<GroupFrontierElement> frontier{{nullptr, start}};
-    for (auto& items : levels) {
-        std::vector<Group> groups = groupEqus(printers, supply, items);
-        std::unordered_set<Term, TermHash, TermEquality> seen;
-        std::vector<GroupFrontierElement> next;
-        std::optional<std::vector<GroupItem>> found;
-        levelB(printers, supply, groups, frontier,
-               [&](const GroupFrontierElement& from, const GroupItem& e, const Term& z) {
-                   if (termEquals(z, target)) {
-                       found = traceOf(from.trace);
-                       found->push_back(e);
-                       return false;
-                   }
-                   if (!seen.insert(z).second) return true;
-                   next.push_back({std::make_shared<const GroupTraceNode>(GroupTraceNode{e, from.trace}), z});
-                   return true;
-               });
-        if (found) return found;
-        frontier = std::move(next);
-    }
-    return std::nullopt;
+    return searchLevels<GroupFrontierElement, GroupItem>(
+        levels.size(), start, target,
+        [&](std::size_t i, const std::vector<GroupFrontierElement>& frontier, auto& sink) {
+            std::vector<Group> groups = groupEqus(printers, supply, levels[i]);
+            return levelB(printers, supply, groups, frontier, sink);
+        });
 }
 
 }  // namespace provana::matching
