@@ -10,20 +10,10 @@
 namespace provana::parser {
 namespace {
 
+using grammartest::Case;
+using grammartest::expectOutcomes;
 using grammartest::outcome;
 using ::testing::StartsWith;
-
-struct Case {
-    std::u32string input;
-    std::string expected;
-};
-
-template <class T>
-void expectOutcomes(const Parser<T>& p, const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-        EXPECT_EQ(outcome(p, c.input), c.expected) << grammartest::utf8(c.input);
-    }
-}
 
 TEST(DocDecls, TypeDeclarations) {
     expectOutcomes(pDecl(), {

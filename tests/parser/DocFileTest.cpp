@@ -24,10 +24,7 @@ std::string read(const std::u32string& text) {
     return grammartest::show(std::get<std::vector<model::Item>>(r));
 }
 
-struct Case {
-    std::u32string document;
-    std::string expected;
-};
+using grammartest::Case;
 
 TEST(DocFile, Items) {
     const std::vector<Case> cases = {
@@ -49,7 +46,7 @@ TEST(DocFile, Items) {
         // A backslash at the very end is ordinary text.
         {U"text \\", "[]"},
     };
-    for (const auto& c : cases) EXPECT_EQ(read(c.document), c.expected) << grammartest::utf8(c.document);
+    testing::expectRows(cases, [](std::u32string_view document) { return read(std::u32string(document)); });
 }
 
 TEST(DocFile, SyntaxErrors) {
@@ -69,7 +66,7 @@ TEST(DocFile, SyntaxErrors) {
         {U"\\begin{calc} f(x) = e[x, y := a] \\end{calc}",
          "ERROR \"doc.tex\" (line 1, column 32):\nsubstitution with 2 variables and 1 replacements"},
     };
-    for (const auto& c : cases) EXPECT_EQ(read(c.document), c.expected) << grammartest::utf8(c.document);
+    testing::expectRows(cases, [](std::u32string_view document) { return read(std::u32string(document)); });
     // A missing \end{calc}: the calculation's own expected items, then
     // \also and \end{calc}, and no message line.
     std::string missingEnd = read(U"\\begin{calc}\np \\CalcStep{=}{(1)} q\n");
@@ -81,24 +78,24 @@ TEST(DocFile, SyntaxErrorsInFormulas) {
     const std::vector<Case> cases = {
         // A missing operand after an operator.
         {U"\\begin{calc}\n  p ∧\n\\end{calc}\n",
-         "\"doc.tex\" (line 3, column 1):\nunexpected \"\\\\\"\nexpecting <spacing> or <expression1>"},
+         "ERROR \"doc.tex\" (line 3, column 1):\nunexpected \"\\\\\"\nexpecting <spacing> or <expression1>"},
         // A relation that does not chain: ∋ is a step relation only.
         {U"\\begin{calc}\n  a = b \\ni c\n\\end{calc}\n",
-         "\"doc.tex\" (line 2, column 9):\nunexpected \"\\\\\"\nexpecting =, ≠, \\not, \\neq, <, >, ≮, ≯, ≤, \\leq, ≥, \\geq, ≰, ≱, ∈, \\in, ∉, \\notin, ⊂, \\subset, ⊆, \\subseteq, ⊃, \\supset, ⊇, \\supseteq, ⊄, ⊈, ⊅, ⊉, ∧, \\land, \\wedge, \\only, \\mathop, \"{\", ∨, \\lor, \\vee, ⇒, \\implies, \\Rightarrow, ⇐, \\follows, \\Leftarrow, ⇏, \\notimplies, ⇍, \\notfollows, ≡, \\equiv, ≢, \\nequiv, \\ThisIs{...}, \\CalcStep{_}{...} <expression>, \\also or \\end{calc}"},
+         "ERROR \"doc.tex\" (line 2, column 9):\nunexpected \"\\\\\"\nexpecting =, ≠, \\not, \\neq, <, >, ≮, ≯, ≤, \\leq, ≥, \\geq, ≰, ≱, ∈, \\in, ∉, \\notin, ⊂, \\subset, ⊆, \\subseteq, ⊃, \\supset, ⊇, \\supseteq, ⊄, ⊈, ⊅, ⊉, ∧, \\land, \\wedge, \\only, \\mathop, \"{\", ∨, \\lor, \\vee, ⇒, \\implies, \\Rightarrow, ⇐, \\follows, \\Leftarrow, ⇏, \\notimplies, ⇍, \\notfollows, ≡, \\equiv, ≢, \\nequiv, \\ThisIs{...}, \\CalcStep{_}{...} <expression>, \\also or \\end{calc}"},
         // Operators of one level that do not associate.
         {U"\\begin{calc}\n  p ∧ q ∨ r\n\\end{calc}\n",
-         "\"doc.tex\" (line 3, column 1):\nunexpected \"\\\\\"\nexpecting ∧, \\land, \\wedge, \\only, \\mathop, \"{\", ∨, \\lor or \\vee\n∧ does not associate with ∨"},
+         "ERROR \"doc.tex\" (line 3, column 1):\nunexpected \"\\\\\"\nexpecting ∧, \\land, \\wedge, \\only, \\mathop, \"{\", ∨, \\lor or \\vee\n∧ does not associate with ∨"},
         // An unclosed parenthesis: the refusal right after the operand.
         {U"\\begin{calc}\n  f(x\n\\end{calc}\n",
-         "\"doc.tex\" (line 3, column 2):\nunexpected '\\\\'\nexpecting operator"},
+         "ERROR \"doc.tex\" (line 3, column 2):\nunexpected '\\\\'\nexpecting operator"},
         // A calculation step with a missing expression.
         {U"\\begin{calc}\n  p\n\\CalcStep{=}{(3.1)}\n\\end{calc}\n",
-         "\"doc.tex\" (line 4, column 1):\nunexpected \"\\\\\"\nexpecting <spacing> or <expression>"},
+         "ERROR \"doc.tex\" (line 4, column 1):\nunexpected \"\\\\\"\nexpecting <spacing> or <expression>"},
         // A step relation that is not one of the 28.
         {U"\\begin{calc}\n  p\n\\CalcStep{+}{(3.1)} q\n\\end{calc}\n",
-         "\"doc.tex\" (line 3, column 11):\nunexpected \"+\"\nexpecting <spacing>, =, ≠, \\not, \\neq, <, ≮, >, ≯, ≤, \\leq, ≰, ≥, \\geq, ≱, ∈, \\in, ∉, \\notin, ∋, \\ni, ∌, \\notni, ⇒, \\implies, \\Rightarrow, ⇏, \\notimplies, ⇐, \\follows, \\Leftarrow, ⇍, \\notfollows, ≡, \\equiv, ≢, \\nequiv, ⊂, \\subset, ⊆, \\subseteq, ⊃, \\supset, ⊇, \\supseteq, ⊄, ⊈, ⊅, ⊉, \\only, \\mathop or \"{\""},
+         "ERROR \"doc.tex\" (line 3, column 11):\nunexpected \"+\"\nexpecting <spacing>, =, ≠, \\not, \\neq, <, ≮, >, ≯, ≤, \\leq, ≰, ≥, \\geq, ≱, ∈, \\in, ∉, \\notin, ∋, \\ni, ∌, \\notni, ⇒, \\implies, \\Rightarrow, ⇏, \\notimplies, ⇐, \\follows, \\Leftarrow, ⇍, \\notfollows, ≡, \\equiv, ≢, \\nequiv, ⊂, \\subset, ⊆, \\subseteq, ⊃, \\supset, ⊇, \\supseteq, ⊄, ⊈, ⊅, ⊉, \\only, \\mathop or \"{\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(read(c.document), "ERROR " + c.expected) << grammartest::utf8(c.document);
+    testing::expectRows(cases, [](std::u32string_view document) { return read(std::u32string(document)); });
 }
 
 TEST(DocFile, RenderedPositionsUseTheSourceName) {

@@ -14,20 +14,11 @@ namespace provana::parser {
 namespace {
 
 using grammartest::errorText;
+using grammartest::Case;
+using grammartest::expectOutcomes;
 using grammartest::outcome;
 using ::testing::EndsWith;
 using ::testing::StartsWith;
-
-struct Case {
-    std::u32string input;
-    std::string expected;
-};
-
-void expectOutcomes(const Parser<model::Expr>& p, const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-        EXPECT_EQ(outcome(p, c.input), c.expected) << grammartest::utf8(c.input);
-    }
-}
 
 TEST(GrammarExpr, LevelsAndChains) {
     expectOutcomes(expr(), {

@@ -10,17 +10,14 @@
 namespace provana::parser {
 namespace {
 
+using grammartest::Case;
+using grammartest::expectOutcomes;
 using grammartest::outcome;
 using ::testing::EndsWith;
 using ::testing::StartsWith;
 
-struct Case {
-    std::u32string input;
-    std::string expected;
-};
-
 TEST(GrammarGoalName, Names) {
-    const std::vector<Case> cases = {
+    expectOutcomes(pGoalName(), {
         // The colon and the white space after it are consumed; the formula is
         // left to the caller.
         {U"Golden rule: $p ≡ p$", "ok \"Golden rule\" rest=\"$p ≡ p$\""},
@@ -47,14 +44,11 @@ TEST(GrammarGoalName, Names) {
         {U"A\u00A0", "ok \"A\""},
         {U"A~", "ok \"A~\""},
         {U"~A", "ok \"~A\""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(outcome(pGoalName(), c.input), c.expected) << grammartest::utf8(c.input);
-    }
+    });
 }
 
 TEST(GrammarGoalName, Failures) {
-    const std::vector<Case> cases = {
+    expectOutcomes(pGoalName(), {
         {U":A", "fail empty @1:1 unexpected \":\" | expecting \"$\", \\( or \\textbf"},
         {U"", "fail empty @1:1 unexpected end of input | expecting \"$\", \\( or \\textbf"},
         // A formula, not one symbol: the piece gives its input back.
@@ -65,14 +59,11 @@ TEST(GrammarGoalName, Failures) {
         {U"\\textbf{A:B}", "fail consumed @1:11 unexpected \"B\" | expecting white space or \"}\""},
         {U"\\textbf{A]",
          "fail consumed @1:10 unexpected \"]\" | expecting \"$\", \\(, \\textbf, \":\", white space or \"}\""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(outcome(pGoalName(), c.input), c.expected) << grammartest::utf8(c.input);
-    }
+    });
 }
 
 TEST(GrammarGoalName, OperatorSymbols) {
-    const std::vector<Case> cases = {
+    expectOutcomes(pOp(), {
         {U"\\equiv", "ok ≡"},     {U"≡", "ok ≡"},          {U"\\bigequiv", "ok ≣"}, {U"^", "ok ＾"},
         {U"+", "ok +"},           {U"-", "ok -"},          {U"=", "ok ="},          {U":", "ok :"},
         {U"\\neg", "ok ¬"},       {U"\\#", "ok #"},        {U"\\SET", "ok ¶"},      {U"\\compl", "ok ∼"},
@@ -80,10 +71,7 @@ TEST(GrammarGoalName, OperatorSymbols) {
         {U"\\mathop{\\wedge}", "ok ∧"}, {U"\\false", "ok Ⓕ"}, {U"\\true", "ok Ⓣ"},   {U"\\NN", "ok ℕ"},
         {U"ℕ", "ok ℕ"},           {U"\\fst", "ok ↙"},      {U"\\Universe", "ok 𝐔"}, {U"\\forall", "ok ∀"},
         {U"\\Sigma", "ok ∑"},     {U"\\Pi", "ok ∏"},       {U"≡ \\, ", "ok ≡"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(outcome(pOp(), c.input), c.expected) << grammartest::utf8(c.input);
-    }
+    });
     // "\false" followed by a letter: the refusal one place on wins.
     EXPECT_EQ(outcome(pOp(), U"\\falsex"), "fail empty @1:8 unexpected 'x' | expecting <constant entity>");
     // ⊍ and ⨃ are refused with the quantifier table's message.

@@ -12,17 +12,14 @@ namespace provana::parser {
 namespace {
 
 using grammartest::errorText;
+using grammartest::Case;
+using grammartest::expectOutcomes;
 using grammartest::outcome;
 using ::testing::EndsWith;
 using ::testing::StartsWith;
 
-struct Case {
-    std::u32string input;
-    std::string expected;
-};
-
 TEST(GrammarStep, Steps) {
-    const std::vector<Case> cases = {
+    expectOutcomes(pCalcStep(), {
         {U"\\CalcStep{=}{} x", "ok ={} x"},
         {U"\\CalcStep{=}{   } x", "ok ={} x"},
         // Spacing around the relation is skipped; the hint keeps everything
@@ -44,10 +41,7 @@ TEST(GrammarStep, Steps) {
         // The expression skips the spacing after itself and stops where no
         // formula goes on.
         {U"\\CalcStep{=}{} x ∧ \n y \\CalcStep", "ok ={} (∧ x y) rest=\"\\CalcStep\""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(outcome(pCalcStep(), c.input), c.expected) << grammartest::utf8(c.input);
-    }
+    });
 }
 
 TEST(GrammarStep, FreshStepsAreUnchecked) {
@@ -59,7 +53,7 @@ TEST(GrammarStep, FreshStepsAreUnchecked) {
 }
 
 TEST(GrammarStep, Failures) {
-    const std::vector<Case> cases = {
+    expectOutcomes(pCalcStep(), {
         // Only a missing control word lets the caller go on.
         {U"\\CalcSteps{=}{} x", "fail empty @1:11 unexpected 's' | expecting \\CalcStep{_}{...} <expression>"},
         {U"x", "fail empty @1:1 unexpected \"x\" | expecting \\CalcStep{_}{...} <expression>"},
@@ -81,10 +75,7 @@ TEST(GrammarStep, Failures) {
         // The expression is required.
         {U"\\CalcStep{=}{}", "fail consumed @1:15 unexpected end of input | expecting <spacing> or <expression>"},
         {U"\\CalcStep{=}{} )", "fail consumed @1:16 unexpected \")\" | expecting <spacing> or <expression>"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(outcome(pCalcStep(), c.input), c.expected) << grammartest::utf8(c.input);
-    }
+    });
     // Neither an empty group nor an operator that is no step relation.
     for (const auto* input : {U"\\CalcStep{}{} x", U"\\CalcStep{+}{} x", U"\\CalcStep{\\land}{} x"}) {
         std::string o = outcome(pCalcStep(), input);

@@ -9,8 +9,6 @@ namespace provana::parser::grammartest {
 
 using model::Expr;
 
-std::string utf8(std::u32string_view text) { return text::encodeUtf8(text); }
-
 namespace {
 
 std::string ch(char32_t c) { return utf8(std::u32string_view(&c, 1)); }
@@ -122,19 +120,5 @@ std::string show(const model::Item& item) {
 }
 
 std::string show(const model::BinBuilder& b) { return ch(model::unBin(b)); }
-
-std::string lines(const combinator::SyntaxError& e) {
-    std::string text = combinator::showSyntaxError(e);
-    std::string body = text.substr(text.find("):") + 2);
-    std::string joined;
-    for (char c : body) {
-        if (c == '\n') {
-            if (!joined.empty()) joined += " | ";
-        } else {
-            joined += c;
-        }
-    }
-    return joined;
-}
 
 }  // namespace provana::parser::grammartest

@@ -10,10 +10,12 @@
 #include "model/Builders.h"
 #include "model/Calc.h"
 #include "model/Expr.h"
+#include "ParseTestSupport.h"
 
 namespace provana::parser::grammartest {
 
-std::string utf8(std::u32string_view text);
+using testing::Case;
+using testing::utf8;
 
 // An expression as a tree in prefix form, one node per pair of parentheses:
 // x, 42, ℕ, (¬ p), (+ a b), (⒯ a b), (chain a = b < c), (subst e [x y] [1 2]),
@@ -41,23 +43,25 @@ std::string show(const std::vector<T>& xs) {
     return out + "]";
 }
 
-// The rendered lines of an error after its position part, joined by " | ".
-std::string lines(const combinator::SyntaxError& e);
-
 // "ok <value>" when p read the whole input; "ok <value> rest=\"...\"" when it
 // stopped before the end; "fail consumed @l:c <lines>" or "fail empty @l:c
-// <lines>" when it failed.
+// <lines>" when it failed, with the error's lines joined by " | ".
 template <class T>
 std::string outcome(const combinator::Parser<T>& p, std::u32string_view input) {
-    combinator::State s(input, combinator::SourcePosition());
-    combinator::Reply<T> r = p.run(s);
+    testing::ParseRun<T> r = testing::runParse(p, input);
     if (r.ok()) {
         std::string out = "ok " + show(*r.value);
-        if (!s.atEnd()) out += " rest=\"" + utf8(s.rest()) + "\"";
+        if (!r.rest.empty()) out += " rest=\"" + utf8(r.rest) + "\"";
         return out;
     }
-    return std::string("fail ") + (r.consumed ? "consumed" : "empty") + " @" + std::to_string(r.error.position.line) +
-           ":" + std::to_string(r.error.position.column) + " " + lines(r.error);
+    return std::string("fail ") + (r.consumed ? "consumed " : "empty ") + testing::showPosition(r.error.position) +
+           " " + testing::errorLines(r.error);
+}
+
+// Checks the outcome of p on every row's input.
+template <class T>
+void expectOutcomes(const combinator::Parser<T>& p, const std::vector<Case>& cases) {
+    testing::expectRows(cases, [&](std::u32string_view input) { return outcome(p, input); });
 }
 
 // The whole rendered syntax error of a parse from line 1, column 1 of the
