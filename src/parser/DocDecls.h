@@ -14,9 +14,10 @@
 // backtracking; when they are not there, it is read again from its first
 // character as an equation declaration: an expression, then ":=", ":≡",
 // ":\equiv", \declEqu, \declequ or \declEquiv, then an expression or the text
-// of an \mbox{...} or \fbox{...}. Since the expression grammar reads a colon
-// after an operand as its own operator and a boxed text as a variable, the
-// colon forms and a text in \fbox are never reached from a document.
+// of an \mbox{...} or \fbox{...}. The expression grammar reads a colon right
+// after an atom as its own operator, so the colon forms follow only a left
+// side that ends in a postfix operator; and it reads a complete \fbox{...} as
+// a variable, so the \fbox alternative is reached only to fail.
 #pragma once
 
 #include <optional>

@@ -89,7 +89,18 @@ TEST(DocDecls, EquationDeclarations) {
          "fail consumed @1:12 unexpected \"\\\\\" | expecting <spacing>, <expression>, \\mbox{...} or \\fbox{...}"},
         {U"f \\declEquivalent x", "fail consumed @1:14 unexpected 'a' | expecting \\declEquiv"},
     });
-    // The colon forms, reached only after a left side read by other means.
+    // The colon forms: the expression grammar reads a colon after an atom as
+    // its own operator, so they are reached only after a left side that ends
+    // in a postfix operator.
+    expectOutcomes(pDecl(), {
+        {U"R˘ := S", "ok equ (˘ R) = S"},
+        {U"R^{*} :\\equiv S", "ok equ (⁻ R) ≡ S"},
+        {U"R˘ :≡ S \\remark{converse}", "ok equ (˘ R) ≡ S remark=\"converse\""},
+        {U"R˘ :\\,= S", "fail consumed @1:5 unexpected \"\\\\\" | expecting =, ≡ or \\equiv"},
+        // A boxed right side is never left to the box alternative but to fail.
+        {U"f \\declEqu \\fbox {x}", "fail consumed @1:17 unexpected \" \" | expecting letter or \"{\""},
+    });
+    // And after a left side given directly.
     EXPECT_EQ(outcome(pDeclEqu(model::mkVar("x")), U":= 3"), "ok equ x = 3");
     EXPECT_EQ(outcome(pDeclEqu(model::mkVar("p")), U":\\equiv q"), "ok equ p ≡ q");
     EXPECT_EQ(outcome(pDeclEqu(model::mkVar("p")), U":≡ q"), "ok equ p ≡ q");
