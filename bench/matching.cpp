@@ -7,28 +7,12 @@
 
 #include "matching/Match.h"
 #include "matching/Term.h"
+#include "TermBench.h"
 
 namespace {
 
 using namespace provana::matching;
-
-std::string named(const char* prefix, int i) {
-    std::string s(prefix);
-    s += std::to_string(i);
-    return s;
-}
-
-constexpr char32_t AND = U'∧';
-constexpr char32_t OR = U'∨';
-
-const LeafPrinters& printers() {
-    static const LeafPrinters p{
-        [](std::string& out, const std::string& n) { out += n; },
-        [](std::string& out, char32_t) { out += '?'; },
-        [](std::string& out, const mpz_class& k) { out += k.get_str(); },
-    };
-    return p;
-}
+using namespace provana::bench;
 
 // The ∧ node of n distinct arguments: variables, applications and a nested ∨.
 Term chain(int n) {

@@ -8,22 +8,12 @@
 
 #include "InternalError.h"
 #include "matching/Rewrite.h"
+#include "TermBench.h"
 
 namespace {
 
 using namespace provana::matching;
-
-constexpr char32_t AND = U'∧';
-constexpr char32_t OR = U'∨';
-
-const LeafPrinters& printers() {
-    static const LeafPrinters p{
-        [](std::string& out, const std::string& n) { out += n; },
-        [](std::string& out, char32_t) { out += '?'; },
-        [](std::string& out, const mpz_class& k) { out += k.get_str(); },
-    };
-    return p;
-}
+using namespace provana::bench;
 
 std::vector<std::string> names(const Term& t) {
     if (auto* v = t.get<Var>()) return {v->name};
@@ -31,11 +21,6 @@ std::vector<std::string> names(const Term& t) {
 }
 
 Term v(const std::string& n) { return var(n); }
-Term named(const char* prefix, int i) {
-    std::string s(prefix);
-    s += std::to_string(i);
-    return var(s);
-}
 
 // Distribution of ∧ over ∨ in both directions, and idempotence of ∨ and of ∧.
 std::vector<Rewriter> rewriters() {
@@ -58,7 +43,7 @@ const Generator itself = [](const Term& t, FunctionRef<bool(const Term&)> sink) 
 // ∧ of n operands: n - 2 plain ones, b ∨ b and c ∨ c.
 Term start(int n) {
     std::vector<Term> args;
-    for (int i = 0; i < n - 2; ++i) args.push_back(named("a", i));
+    for (int i = 0; i < n - 2; ++i) args.push_back(v(named("a", i)));
     args.push_back(applyAC(OR, v("b"), v("b")));
     args.push_back(applyAC(OR, v("c"), v("c")));
     return applyACs(AND, args);
@@ -67,7 +52,7 @@ Term start(int n) {
 // Both idempotence steps taken: ∧ of the plain operands, b and c.
 Term reachable(int n) {
     std::vector<Term> args;
-    for (int i = 0; i < n - 2; ++i) args.push_back(named("a", i));
+    for (int i = 0; i < n - 2; ++i) args.push_back(v(named("a", i)));
     args.push_back(v("b"));
     args.push_back(v("c"));
     return applyACs(AND, args);
@@ -75,7 +60,7 @@ Term reachable(int n) {
 
 Term unreachable(int n) {
     std::vector<Term> args;
-    for (int i = 0; i < n - 2; ++i) args.push_back(named("a", i));
+    for (int i = 0; i < n - 2; ++i) args.push_back(v(named("a", i)));
     args.push_back(v("d"));
     return applyACs(AND, args);
 }
