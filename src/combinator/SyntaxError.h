@@ -165,13 +165,7 @@ public:
     }
     MessageList(const MessageList& other) { append(other); }
     [[gnu::always_inline]] MessageList(MessageList&& other) noexcept : size_(other.size_), capacity_(other.capacity_) {
-        if (other.isHeap()) {
-            data_ = other.data_;
-            other.capacity_ = inlineCapacity;
-        } else {
-            std::memcpy(inline_, other.inline_, sizeof inline_);
-        }
-        other.size_ = 0;
+        takeMessages(other);
     }
     MessageList& operator=(const MessageList& other) {
         if (this != &other) {
@@ -185,13 +179,7 @@ public:
         if (isHeap()) ::operator delete(data_);
         size_ = other.size_;
         capacity_ = other.capacity_;
-        if (other.isHeap()) {
-            data_ = other.data_;
-            other.capacity_ = inlineCapacity;
-        } else {
-            std::memcpy(inline_, other.inline_, sizeof inline_);
-        }
-        other.size_ = 0;
+        takeMessages(other);
         return *this;
     }
     ~MessageList() {
@@ -229,6 +217,18 @@ private:
     ErrorMessage* data() { return isHeap() ? data_ : reinterpret_cast<ErrorMessage*>(inline_); }
     const ErrorMessage* data() const { return isHeap() ? data_ : reinterpret_cast<const ErrorMessage*>(inline_); }
     void grow(std::size_t needed);
+    // Takes over the messages of other, whose size and capacity this list has
+    // already copied: its heap block, or a copy of its inline messages. Other
+    // is left empty, with inline storage.
+    [[gnu::always_inline]] void takeMessages(MessageList& other) noexcept {
+        if (other.isHeap()) {
+            data_ = other.data_;
+            other.capacity_ = inlineCapacity;
+        } else {
+            std::memcpy(inline_, other.inline_, sizeof inline_);
+        }
+        other.size_ = 0;
+    }
 
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = inlineCapacity;

@@ -96,7 +96,11 @@ FreshSupply FreshScope::leave(FreshSupply supply) {
 
 namespace {
 
-void noteProblem(const SMP& problem, std::vector<const Term*>& terms, std::vector<std::string_view>& names) {
+// Enters the scope of fresh names for a problem whose terms and names are in
+// use (see FreshScope::enter).
+bool enterProblem(FreshScope& scope, FreshSupply& supply, const SMP& problem) {
+    std::vector<const Term*> terms;
+    std::vector<std::string_view> names;
     for (auto& [p, t] : problem.unsolved) {
         terms.push_back(&p);
         terms.push_back(&t);
@@ -110,6 +114,7 @@ void noteProblem(const SMP& problem, std::vector<const Term*>& terms, std::vecto
         names.push_back(x);
         terms.push_back(&t);
     }
+    return scope.enter(supply, terms, names);
 }
 
 }  // namespace
@@ -137,11 +142,8 @@ SMP MatchState::toSMP() const {
 }
 
 StepOutcome step(const FreshAction& fresh, FreshSupply supply, const SMP& problem, StepSink sink) {
-    std::vector<const Term*> terms;
-    std::vector<std::string_view> names;
-    noteProblem(problem, terms, names);
     FreshScope scope;
-    bool entered = scope.enter(supply, terms, names);
+    bool entered = enterProblem(scope, supply, problem);
     MatchEngine engine{fresh, MatchState::of(problem)};
     bool completed = engine.step(supply, [&](FreshSupply s) {
         return sink(engine.state.toSMP(), entered ? FreshScope::leave(s) : s);
@@ -194,11 +196,8 @@ bool MatchEngine::run(const LeafPrinters& printers, FreshSupply supply, MatchSin
 
 bool match0(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const SMP& problem,
             MatchSink sink) {
-    std::vector<const Term*> terms;
-    std::vector<std::string_view> names;
-    noteProblem(problem, terms, names);
     FreshScope scope;
-    bool entered = scope.enter(supply, terms, names);
+    bool entered = enterProblem(scope, supply, problem);
     MatchEngine engine{fresh, MatchState::of(problem)};
     if (!entered) return engine.run(printers, supply, sink);
     return engine.run(printers, supply,

@@ -70,6 +70,10 @@ public:
     friend bool sameNode(const Term& a, const Term& b) { return a.node_ == b.node_; }
 
 private:
+    // The node of an alternative, with its structural hash.
+    template <class Alt>
+    static std::shared_ptr<const TermNode> makeNode(Alt&& alt);
+
     std::shared_ptr<const TermNode> node_;
 };
 
@@ -193,26 +197,16 @@ std::size_t hashOf(const AC& alt);
 std::size_t hashOf(const C& alt);
 std::size_t hashOf(const Var& alt);
 
-inline Term::Term(Const alt) {
+template <class Alt>
+inline std::shared_ptr<const TermNode> Term::makeNode(Alt&& alt) {
     std::size_t h = hashOf(alt);
-    node_ = std::make_shared<const TermNode>(TermNode{std::move(alt), h});
+    return std::make_shared<const TermNode>(TermNode{std::forward<Alt>(alt), h});
 }
-inline Term::Term(Appl alt) {
-    std::size_t h = hashOf(alt);
-    node_ = std::make_shared<const TermNode>(TermNode{std::move(alt), h});
-}
-inline Term::Term(AC alt) {
-    std::size_t h = hashOf(alt);
-    node_ = std::make_shared<const TermNode>(TermNode{std::move(alt), h});
-}
-inline Term::Term(C alt) {
-    std::size_t h = hashOf(alt);
-    node_ = std::make_shared<const TermNode>(TermNode{std::move(alt), h});
-}
-inline Term::Term(Var alt) {
-    std::size_t h = hashOf(alt);
-    node_ = std::make_shared<const TermNode>(TermNode{std::move(alt), h});
-}
+inline Term::Term(Const alt) : node_(makeNode(std::move(alt))) {}
+inline Term::Term(Appl alt) : node_(makeNode(std::move(alt))) {}
+inline Term::Term(AC alt) : node_(makeNode(std::move(alt))) {}
+inline Term::Term(C alt) : node_(makeNode(std::move(alt))) {}
+inline Term::Term(Var alt) : node_(makeNode(std::move(alt))) {}
 
 inline std::size_t Term::hash() const { return node_->hash; }
 

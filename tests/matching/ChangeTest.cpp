@@ -73,7 +73,10 @@ TEST(ChangeSteps, QListMaybeFailsAtTheFirstFailureAndStopsThere) {
         } else if (r.isUnchanged()) {
             outcome = "unchanged";
         } else {
-            for (int n : r.value()) outcome += (outcome.empty() ? "" : " ") + std::to_string(n);
+            for (int n : r.value()) {
+                if (!outcome.empty()) outcome += ' ';
+                outcome += std::to_string(n);
+            }
         }
         EXPECT_EQ(outcome, c.outcome);
         EXPECT_EQ(calls, c.calls);

@@ -59,7 +59,12 @@ std::string shown(const std::vector<Group>& groups) {
     std::string out;
     for (auto& g : groups) {
         out += show(g.left) + " ⇒";
-        for (auto& [r, payload] : g.rights) out += " " + show(r) + "@" + *payload.get<std::string>();
+        for (auto& [r, payload] : g.rights) {
+            out += ' ';
+            out += show(r);
+            out += '@';
+            out += *payload.get<std::string>();
+        }
         out += "; ";
     }
     return out;

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "InternalError.h"
+#include "support/InternalErrors.h"
 #include "support/Printers.h"
 #include "support/TermBuild.h"
 
@@ -25,7 +25,12 @@ std::string show(const Subst& s) {
 
 std::string show(const SMP& p) {
     std::string out;
-    for (auto& [pat, t] : p.unsolved) out += (out.empty() ? "" : " ") + testing::show(pat) + "=?" + testing::show(t);
+    for (auto& [pat, t] : p.unsolved) {
+        if (!out.empty()) out += ' ';
+        out += testing::show(pat);
+        out += "=?";
+        out += testing::show(t);
+    }
     out += " |";
     for (auto& [x, ps] : p.partlySolved) {
         out += " " + x + ":(";
@@ -223,21 +228,15 @@ TEST(Match0, RunsOutOfNamesOnlyWhereANameIsNeeded) {
     EXPECT_FALSE(matchResults(quotedPrinters(), FreshSupply::finite(0), initSMP(eqs),
                               [&](const Subst&) { return ++seen < 3; }));
     EXPECT_EQ(seen, 3);
-    try {
-        match(quotedPrinters(), FreshSupply::finite(0), eqs);
-        ADD_FAILURE() << "no error";
-    } catch (const InternalError& e) {
-        EXPECT_STREQ(e.what(), "AC.match: out of freshVars!");
-    }
+    EXPECT_EQ(internalErrorOf([&] { match(quotedPrinters(), FreshSupply::finite(0), eqs); }),
+              "AC.match: out of freshVars!");
     EXPECT_EQ(match(quotedPrinters(), FreshSupply::finite(1), eqs).size(), 9u);
-    try {
-        FreshSupply s = FreshSupply::finite(1);
-        mkFresh("Rewrite.rewrite").draw(s);
-        mkFresh("Rewrite.rewrite").draw(s);
-        ADD_FAILURE() << "no error";
-    } catch (const InternalError& e) {
-        EXPECT_STREQ(e.what(), "Rewrite.rewrite: out of freshVars!");
-    }
+    EXPECT_EQ(internalErrorOf([] {
+                  FreshSupply s = FreshSupply::finite(1);
+                  mkFresh("Rewrite.rewrite").draw(s);
+                  mkFresh("Rewrite.rewrite").draw(s);
+              }),
+              "Rewrite.rewrite: out of freshVars!");
 }
 
 TEST(Extract, ResolvesPartialSolutionsMostRecentFirst) {
@@ -248,12 +247,8 @@ TEST(Extract, ResolvesPartialSolutionsMostRecentFirst) {
               "{x↦∧[a,b,c]}");
     EXPECT_EQ(show(extract(quotedPrinters(), {}, {})), "{}");
     std::reverse(partly.begin(), partly.end());
-    try {
-        extract(quotedPrinters(), partly, solved);
-        ADD_FAILURE() << "no error";
-    } catch (const InternalError& e) {
-        EXPECT_STREQ(e.what(), "extract \"x\" = \"v1\" '\\8743' \"a\": \"v1\" not found!");
-    }
+    EXPECT_EQ(internalErrorOf([&] { extract(quotedPrinters(), partly, solved); }),
+              "extract \"x\" = \"v1\" '\\8743' \"a\": \"v1\" not found!");
 }
 
 TEST(ApplySubst, ReplacesSimultaneouslyAndRenormalises) {

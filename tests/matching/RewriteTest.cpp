@@ -5,6 +5,7 @@
 
 #include "InternalError.h"
 #include "matching/List.h"
+#include "support/InternalErrors.h"
 #include "support/Printers.h"
 #include "support/TermBuild.h"
 
@@ -48,15 +49,6 @@ std::vector<std::string> rewrites(const Equation& sides, const Term& t, const st
         return true;
     });
     return out;
-}
-
-std::string internalErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const InternalError& e) {
-        return e.what();
-    }
-    return "<no error>";
 }
 
 const Term a = v("a"), b = v("b"), cc = v("c"), d = v("d"), p = v("p"), x = v("x"), y = v("y"), z = v("z");

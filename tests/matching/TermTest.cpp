@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "InternalError.h"
+#include "support/InternalErrors.h"
 #include "support/TermBuild.h"
 
 namespace provana::matching {
@@ -13,15 +13,6 @@ namespace {
 
 using namespace testing;
 using ::testing::ElementsAre;
-
-std::string internalErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const InternalError& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
 
 TEST(TermOrder, ComparesByAlternativeThenFields) {
     struct Case {

@@ -107,7 +107,7 @@ TEST(MkRules, RulesAreMadeOnDemand) {
     // Twenty equations joined by ∧: 2^20 readings, of which only the first is needed here.
     Expr conj = bin(U'=', v("x0"), v("y0"));
     for (int i = 1; i < 20; ++i)
-        conj = bin(U'∧', conj, bin(U'=', v("x" + std::to_string(i)), v("y" + std::to_string(i))));
+        conj = bin(U'∧', conj, bin(U'=', v(std::string("x") + std::to_string(i)), v(std::string("y") + std::to_string(i))));
     const Law big{{"(99.1)"}, {}, conj};
     std::vector<Rule> first;
     EXPECT_FALSE(forEachRule({big}, [&](const Rule& r) {

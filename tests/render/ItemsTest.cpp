@@ -63,11 +63,22 @@ TEST(Declarations, TextAndHTMLLayout) {
 }
 
 TEST(Declarations, GenericLayoutUsesTheGivenPrinters) {
-    const TextPrinter name = [](std::string_view n, std::string& o) { o += "[" + std::string(n) + "]"; };
+    const TextPrinter name = [](std::string_view n, std::string& o) {
+        o += '[';
+        o += n;
+        o += ']';
+    };
     const OpPrinter op = [](char32_t, std::string& o) { o += "OP"; };
     const ExprPrinter expr = [](const model::Expr&, std::string& o) { o += "E"; };
-    const TextPrinter text = [](std::string_view t, std::string& o) { o += "'" + std::string(t) + "'"; };
-    const TextPrinter remark = [](std::string_view r, std::string& o) { o += "/" + std::string(r); };
+    const TextPrinter text = [](std::string_view t, std::string& o) {
+        o += '\'';
+        o += t;
+        o += '\'';
+    };
+    const TextPrinter remark = [](std::string_view r, std::string& o) {
+        o += '/';
+        o += r;
+    };
     std::string out;
     genShowsDecl("|", name, op, expr, text, remark, declType({"a", "b"}, T, "r"), out);
     out += '#';
