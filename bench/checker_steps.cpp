@@ -10,6 +10,7 @@
 #include "checker/CheckStep.h"
 #include "laws/Laws.h"
 #include "matching/Term.h"
+#include "TermBench.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using matching::Term;
 
 Term chain(char32_t op, int n, const char* prefix) {
     std::vector<Term> args;
-    for (int i = 1; i <= n; ++i) args.push_back(matching::var(prefix + std::to_string(i)));
+    for (int i = 1; i <= n; ++i) args.push_back(matching::var(bench::named(prefix, i)));
     return matching::applyACs(op, args);
 }
 
@@ -38,14 +39,14 @@ BENCHMARK(BM_UnjustifiedChain)->Arg(4)->Arg(6)->Arg(8)->Arg(10)->Unit(benchmark:
 // x ∈ {e1, ..., en} = (x = e1) ∨ ... ∨ (x = en), citing (11.2e), which holds
 // one law for every enumeration size up to 20.
 Term membership(int n) {
-    Term set = matching::apply(U'︷', {matching::var("e" + std::to_string(n))});
+    Term set = matching::apply(U'︷', {matching::var(bench::named("e", n))});
     for (int i = n - 1; i >= 1; --i)
-        set = matching::apply(U'⊍', {matching::apply(U'︷', {matching::var("e" + std::to_string(i))}), set});
+        set = matching::apply(U'⊍', {matching::apply(U'︷', {matching::var(bench::named("e", i))}), set});
     return matching::apply(U'∈', {matching::var("x"), set});
 }
 Term disjunction(int n) {
     std::vector<Term> args;
-    for (int i = 1; i <= n; ++i) args.push_back(matching::applyC(U'=', matching::var("x"), matching::var("e" + std::to_string(i))));
+    for (int i = 1; i <= n; ++i) args.push_back(matching::applyC(U'=', matching::var("x"), matching::var(bench::named("e", i))));
     return matching::applyACs(U'∨', args);
 }
 

@@ -38,7 +38,10 @@ Parser<char32_t> makeOp() {
 Parser<Text> makeGoalName(const Parser<Text>& self) {
     auto plain = map(noneOf(U":($\\]}"), [](char32_t c) { return Text(1, c); });
     auto symbol = map(attempt(texreader::pTeXMathWrap(pOp())), [](texreader::MathWrapped<char32_t> w) {
-        return w.first.first + Text(1, w.second) + w.first.second;
+        Text piece = std::move(w.first.first);
+        piece += w.second;
+        piece += w.first.second;
+        return piece;
     });
     auto bold = texreader::smacro1(U"textbf", self);
     auto pieces = map(many1(choice<Text>({std::move(plain), std::move(symbol), std::move(bold)})),
