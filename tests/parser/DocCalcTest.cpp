@@ -89,10 +89,9 @@ TEST(DocCalc, ManySteps) {
     // Steps are read in a loop: no recursion per step.
     std::u32string input = U"x";
     for (int i = 0; i < 100000; ++i) input += U"\n\\CalcStep{=}{} x";
-    combinator::State s(input, combinator::SourcePosition());
-    auto r = pCalc().run(s);
+    auto r = testing::runParse(pCalc(), input);
     ASSERT_TRUE(r.ok());
-    EXPECT_TRUE(s.atEnd());
+    EXPECT_TRUE(r.rest.empty());
     EXPECT_EQ(r.value->calcSteps.size(), 100000u);
 }
 

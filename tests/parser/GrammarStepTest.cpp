@@ -45,8 +45,7 @@ TEST(GrammarStep, Steps) {
 }
 
 TEST(GrammarStep, FreshStepsAreUnchecked) {
-    combinator::State s(U"\\CalcStep{=}{(3.1) OK} x", combinator::SourcePosition());
-    auto r = pCalcStep().run(s);
+    auto r = testing::runParse(pCalcStep(), U"\\CalcStep{=}{(3.1) OK} x");
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.value->provana.message.empty());
     EXPECT_FALSE(r.value->provana.confirmedOK);

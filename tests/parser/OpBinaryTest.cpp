@@ -192,10 +192,8 @@ TEST(OpBinaryTest, TheChainLevelsHoldTheirOperatorsWithTheirAssociativityTightes
             EXPECT_EQ(levels[i].size(), inputs[i].size()) << "level " << i + 1;
             out += i ? " | " : "";
             for (std::size_t j = 0; j < inputs[i].size(); ++j) {
-                combinator::State s(inputs[i][j], combinator::SourcePosition());
-                auto r = choices[i].run(s);
-                combinator::State s2(inputs[i][j], combinator::SourcePosition());
-                auto entry = levels[i][j].parser.run(s2);
+                auto r = testing::runParse(choices[i], inputs[i][j]);
+                auto entry = testing::runParse(levels[i][j].parser, inputs[i][j]);
                 if (!r.ok() || !entry.ok() || model::unBin(r.value->builder) != model::unBin(*entry.value) ||
                     r.value->assoc != levels[i][j].assoc) {
                     out += "?";

@@ -70,8 +70,7 @@ TEST(OpRelationsTest, EverySpellingGivesItsRelationsBuilderAndSkipsTheSpacingAft
 TEST(OpRelationsTest, TheBuildersPutTheOperandsInOrder) {
     model::Expr a = model::mkVar("a"), b = model::mkVar("b");
     for (const auto& r : relations()) {
-        combinator::State s(r.spellings[0], combinator::SourcePosition());
-        auto reply = r.parser().run(s);
+        auto reply = testing::runParse(r.parser(), r.spellings[0]);
         ASSERT_TRUE(reply.ok()) << r.name;
         model::Expr e = (*reply.value)(a, b);
         const auto* bin = model::as<model::Bin>(e);
@@ -208,8 +207,7 @@ TEST(OpRelationsTest, TheListsHoldTheirRelationsInOrder) {
         for (std::size_t i = 0; i < ps.size(); ++i) {
             // The recogniser of place i reads the first spelling of row i.
             auto first = parseSpellings(rows[i].spellings)[0].text;
-            combinator::State s(first, combinator::SourcePosition());
-            auto r = ps[i].run(s);
+            auto r = testing::runParse(ps[i], first);
             out += r.ok() ? model::unBin(*r.value) : U'?';
         }
         return testing::utf8(out);
