@@ -118,6 +118,60 @@ bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, const Term&
     return engine.run(printers, supply, sink);
 }
 
+// The one-step rewrites of t at every position, in this order: at the root;
+// then, in an application or a commutative node, inside each argument in
+// turn; in an AC node, at the extension (the left side beside a fresh
+// variable, against proper sub-collections of the arguments) and then inside
+// each argument, skipping one equal to the one before it. The rewriter gives
+// the results at one place, atRoot(t, s, k) and atExtension(op, t, s, k), to
+// its Sink of (result, Payload, supply).
+template <class Rewriter>
+bool rewriteEverywhere(Rewriter& rewriter, const Term& t, FreshSupply s, typename Rewriter::Sink k) {
+    using Payload = typename Rewriter::Payload;
+    if (!rewriter.atRoot(t, s, k)) return false;
+    switch (t.kind()) {
+        case TermKind::Const:
+        case TermKind::Var: return true;
+        case TermKind::Appl: {
+            auto& a = *t.get<Appl>();
+            for (std::size_t i = 0; i < a.args.size(); ++i) {
+                bool go = rewriteEverywhere(rewriter, a.args[i], s, [&](const Term& u, const Payload& p, FreshSupply s2) {
+                    std::vector<Term> args = a.args;
+                    args[i] = u;
+                    return k(apply(a.op, std::move(args)), p, s2);
+                });
+                if (!go) return false;
+            }
+            return true;
+        }
+        case TermKind::C: {
+            auto& c = *t.get<C>();
+            bool go = rewriteEverywhere(rewriter, c.left, s, [&](const Term& u, const Payload& p, FreshSupply s2) {
+                return k(applyCs(c.op, {u, c.right}), p, s2);
+            });
+            if (!go) return false;
+            return rewriteEverywhere(rewriter, c.right, s, [&](const Term& u, const Payload& p, FreshSupply s2) {
+                return k(applyCs(c.op, {c.left, u}), p, s2);
+            });
+        }
+        case TermKind::AC: {
+            auto& a = *t.get<AC>();
+            if (!rewriter.atExtension(a.op, t, s, k)) return false;
+            for (std::size_t i = 0; i < a.args.size(); ++i) {
+                if (i > 0 && termEquals(a.args[i], a.args[i - 1])) continue;
+                Term rest;
+                bool go = rewriteEverywhere(rewriter, a.args[i], s, [&](const Term& u, const Payload& p, FreshSupply s2) {
+                    if (!rest) rest = mkAC(a.op, withoutPosition(a.args, i));
+                    return k(applyAC(a.op, u, rest), p, s2);
+                });
+                if (!go) return false;
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
 void noteProvisos(FreshScope& scope, const std::vector<NotOccursAC>& provisos) {
     for (auto& [vs, t] : provisos) {
         for (auto& v : vs) scope.noteName(v);
@@ -144,61 +198,27 @@ public:
           norInputs_(std::move(norInputs)),
           dropsRepeats_(dropsRepeats) {}
 
-    bool run(const Term& t, FreshSupply s, RewriteAltSink k) {
-        // The root: the left side against the whole term.
-        bool go = matchAt(printers_, fresh_, sides_.first, t, s, ascending(s), [&](const Subst& sigma, FreshSupply s2) {
+    using Payload = LazyNOR;
+    using Sink = RewriteAltSink;
+
+    bool run(const Term& t, FreshSupply s, Sink k) { return rewriteEverywhere(*this, t, s, k); }
+
+    // The left side against the whole of t.
+    bool atRoot(const Term& t, FreshSupply s, Sink k) {
+        return matchAt(printers_, fresh_, sides_.first, t, s, ascending(s), [&](const Subst& sigma, FreshSupply s2) {
             return k(applySubst(sigma, sides_.second), norOf(sigma), s2);
         });
-        if (!go) return false;
-        switch (t.kind()) {
-            case TermKind::Const:
-            case TermKind::Var: return true;
-            case TermKind::Appl: {
-                auto& a = *t.get<Appl>();
-                for (std::size_t i = 0; i < a.args.size(); ++i) {
-                    go = run(a.args[i], s, [&](const Term& u, const LazyNOR& nor, FreshSupply s2) {
-                        std::vector<Term> args = a.args;
-                        args[i] = u;
-                        return k(apply(a.op, std::move(args)), nor, s2);
-                    });
-                    if (!go) return false;
-                }
-                return true;
-            }
-            case TermKind::C: {
-                auto& c = *t.get<C>();
-                go = run(c.left, s, [&](const Term& u, const LazyNOR& nor, FreshSupply s2) {
-                    return k(applyCs(c.op, {u, c.right}), nor, s2);
-                });
-                if (!go) return false;
-                return run(c.right, s, [&](const Term& u, const LazyNOR& nor, FreshSupply s2) {
-                    return k(applyCs(c.op, {c.left, u}), nor, s2);
-                });
-            }
-            case TermKind::AC: {
-                auto& a = *t.get<AC>();
-                // The extension: the left side against proper sub-collections of the arguments.
-                FreshSupply s1 = s;
-                std::string w = fresh_.draw(s1);
-                const Extension& ext = extension(a.op, w);
-                go = matchAt(printers_, fresh_, ext.pattern, t, s1, ascending(s1), [&](const Subst& sigma, FreshSupply s2) {
-                    return k(applySubst(sigma, ext.right), norOf(sigma), s2);
-                });
-                if (!go) return false;
-                // Inside the arguments, skipping one equal to the one before it.
-                for (std::size_t i = 0; i < a.args.size(); ++i) {
-                    if (i > 0 && termEquals(a.args[i], a.args[i - 1])) continue;
-                    Term rest;
-                    go = run(a.args[i], s, [&](const Term& u, const LazyNOR& nor, FreshSupply s2) {
-                        if (!rest) rest = mkAC(a.op, withoutPosition(a.args, i));
-                        return k(applyAC(a.op, u, rest), nor, s2);
-                    });
-                    if (!go) return false;
-                }
-                return true;
-            }
-        }
-        return true;
+    }
+
+    // The left side against proper sub-collections of the arguments of t, an
+    // AC node of op.
+    bool atExtension(char32_t op, const Term& t, FreshSupply s, Sink k) {
+        FreshSupply s1 = s;
+        std::string w = fresh_.draw(s1);
+        const Extension& ext = extension(op, w);
+        return matchAt(printers_, fresh_, ext.pattern, t, s1, ascending(s1), [&](const Subst& sigma, FreshSupply s2) {
+            return k(applySubst(sigma, ext.right), norOf(sigma), s2);
+        });
     }
 
 private:
@@ -392,55 +412,33 @@ public:
     GroupRewriter(const LeafPrinters& printers, const FreshAction& fresh, const Group& group, bool dropsRepeats)
         : printers_(printers), fresh_(fresh), group_(group), dropsRepeats_(dropsRepeats) {}
 
-    bool run(const Term& t, FreshSupply s, GroupAltSink k) {
-        bool go = matchAt(printers_, fresh_, group_.left, t, s, dropsRepeats_ && s.unbounded(), [&](const Subst& sigma, FreshSupply s2) {
-            for (auto& [r, payload] : group_.rights)
-                if (!k(applySubst(sigma, r), GroupItem{{group_.left, r}, payload}, s2)) return false;
-            return true;
-        });
-        if (!go) return false;
-        switch (t.kind()) {
-            case TermKind::Const:
-            case TermKind::Var: return true;
-            case TermKind::Appl: {
-                auto& a = *t.get<Appl>();
-                return forEachUninsertP(a.args, [&](const Term& x, auto& rebuild) {
-                    return run(x, s, [&](const Term& u, const GroupItem& e, FreshSupply s2) {
-                        return k(apply(a.op, rebuild(u)), e, s2);
-                    });
-                });
-            }
-            case TermKind::C: {
-                auto& c = *t.get<C>();
-                return forEachUninsertP(std::vector<Term>{c.left, c.right}, [&](const Term& x, auto& rebuild) {
-                    return run(x, s, [&](const Term& u, const GroupItem& e, FreshSupply s2) {
-                        return k(applyCs(c.op, rebuild(u)), e, s2);
-                    });
-                });
-            }
-            case TermKind::AC: {
-                auto& a = *t.get<AC>();
-                FreshSupply s1 = s;
-                Term v = var(fresh_.draw(s1));
-                go = matchAt(printers_, fresh_, applyAC(a.op, v, group_.left), t, s1, dropsRepeats_ && s1.unbounded(),
-                             [&](const Subst& sigma, FreshSupply s2) {
-                                 for (auto& [r, payload] : group_.rights)
-                                     if (!k(applySubst(sigma, applyAC(a.op, v, r)), GroupItem{{group_.left, r}, payload},
-                                            s2))
-                                         return false;
-                                 return true;
-                             });
-                if (!go) return false;
-                return forEachUninsert(termEquality, a.args, [&](const Term& x, std::vector<Term>&& rest) {
-                    Term restNode;
-                    return run(x, s, [&](const Term& u, const GroupItem& e, FreshSupply s2) {
-                        if (!restNode) restNode = mkAC(a.op, rest);
-                        return k(applyAC(a.op, u, restNode), e, s2);
-                    });
-                });
-            }
-        }
-        return true;
+    using Payload = GroupItem;
+    using Sink = GroupAltSink;
+
+    bool run(const Term& t, FreshSupply s, Sink k) { return rewriteEverywhere(*this, t, s, k); }
+
+    // The left side against the whole of t, each match giving every right side.
+    bool atRoot(const Term& t, FreshSupply s, Sink k) {
+        return matchAt(printers_, fresh_, group_.left, t, s, dropsRepeats_ && s.unbounded(),
+                       [&](const Subst& sigma, FreshSupply s2) {
+                           for (auto& [r, payload] : group_.rights)
+                               if (!k(applySubst(sigma, r), GroupItem{{group_.left, r}, payload}, s2)) return false;
+                           return true;
+                       });
+    }
+
+    // The left side against proper sub-collections of the arguments of t, an
+    // AC node of op.
+    bool atExtension(char32_t op, const Term& t, FreshSupply s, Sink k) {
+        FreshSupply s1 = s;
+        Term v = var(fresh_.draw(s1));
+        return matchAt(printers_, fresh_, applyAC(op, v, group_.left), t, s1, dropsRepeats_ && s1.unbounded(),
+                       [&](const Subst& sigma, FreshSupply s2) {
+                           for (auto& [r, payload] : group_.rights)
+                               if (!k(applySubst(sigma, applyAC(op, v, r)), GroupItem{{group_.left, r}, payload}, s2))
+                                   return false;
+                           return true;
+                       });
     }
 
 private:
