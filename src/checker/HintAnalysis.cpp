@@ -1,0 +1,150 @@
+#include "checker/HintAnalysis.h"
+
+#include "checker/HintLaws.h"
+#include "checker/HintWords.h"
+#include "model/Chars.h"
+#include "model/ExprPrint.h"
+#include "texreader/TeXParse.h"
+
+#include <optional>
+
+namespace provana::checker {
+
+using combinator::Parser;
+using Text = std::u32string;
+
+namespace {
+
+constexpr std::string_view noInformation = "Could not extract information";
+constexpr std::string_view noTheoremInformation = "Could not extract theorem information";
+
+// The expression at the start of a formula text, read as a parse of its own;
+// none when the text begins with no expression.
+std::optional<model::Expr> readFormula(const Text&) {
+    // Formulas are read once the expression grammar is available.
+    return std::nullopt;
+}
+
+// The THM items of the laws that the formula text instantiates; none when
+// the text is no formula.
+HintItems formulaItems(const Text& formula) {
+    HintItems items;
+    if (std::optional<model::Expr> e = readFormula(formula)) {
+        for (const laws::LawTerm* law : findExprInLaws(*e)) items.push_back(THM{law->first});
+    }
+    return items;
+}
+
+HintItems lawItems(std::vector<model::Law> laws) {
+    HintItems items;
+    items.reserve(laws.size());
+    for (model::Law& law : laws) items.push_back(THM{std::move(law)});
+    return items;
+}
+
+HintItems joined(std::vector<HintItems> lists) {
+    if (lists.size() == 1) return std::move(lists.front());
+    HintItems all;
+    for (HintItems& list : lists) {
+        for (HintItem& item : list) all.push_back(std::move(item));
+    }
+    return all;
+}
+
+// pHint and pHintItem, which call each other through groups.
+struct HintGrammar {
+    Parser<HintItems> hint;
+    Parser<HintItems> item;
+
+    HintGrammar() {
+        combinator::Rule<HintItems> hintRule("pHint");
+        Parser<HintItems> contents = hintRule.parser();
+
+        Parser<HintItems> theoremNumber = combinator::map(pThNum(), lawItems);
+        Parser<HintItems> formula = combinator::map(
+            texreader::pTeXMathWrap(combinator::many1Chars(combinator::noneOf(U"$"))),
+            [](const texreader::MathWrapped<Text>& wrapped) { return formulaItems(wrapped.second); });
+        item = combinator::choice<HintItems>({theoremNumber, formula, texreader::brace(contents),
+                                              texreader::onlyWrap(contents), otherHint()});
+        hint = combinator::map(combinator::many(item), joined);
+        hintRule.define(hint);
+    }
+};
+
+const HintGrammar& grammar() {
+    static const HintGrammar g;
+    return g;
+}
+
+HintAnalysis unreadable() { return HintAnalysis{std::string(noInformation), false, false, {}}; }
+
+}  // namespace
+
+Parser<HintItems> pHint() { return grammar().hint; }
+Parser<HintItems> pHintItem() { return grammar().item; }
+
+combinator::ParseResult<HintItems> parseHint(char32_t op, std::u32string_view text) {
+    if (op != U'=') return combinator::ParseResult<HintItems>(HintItems{});
+    return combinator::runParser(pHint(), "", text);
+}
+
+std::pair<HintFlags, std::vector<model::Law>> sepHI(const HintItems& items) {
+    std::pair<HintFlags, std::vector<model::Law>> out;
+    for (const HintItem& item : items) {
+        if (const auto* thm = std::get_if<THM>(&item)) {
+            out.second.push_back(thm->law);
+        } else if (std::holds_alternative<SUBST>(item)) {
+            out.first.hasSubst = true;
+        } else {
+            out.first.hasParen = true;
+        }
+    }
+    return out;
+}
+
+std::string showRule(const model::Law& law) {
+    std::string out = law.numbers.empty() ? std::string() : law.numbers.front();
+    out += ' ';
+    if (!law.names.empty()) {
+        out += law.names.front();
+    } else {
+        out += model::showExpr(law.formula);
+    }
+    return out;
+}
+
+std::string showRules(std::string_view separator, const std::vector<model::Law>& laws) {
+    std::vector<std::string> texts;
+    for (const model::Law& law : laws) {
+        std::string text = showRule(law);
+        bool seen = false;
+        for (const std::string& earlier : texts) seen = seen || earlier == text;
+        if (!seen) texts.push_back(std::move(text));
+    }
+    std::string out;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += separator;
+        out += texts[i];
+    }
+    return out;
+}
+
+HintAnalysis hintRules(char32_t calcOp, const model::TeXs& calcHint) {
+    if (calcOp != U'=') {
+        std::string message = "Cannot handle CalcStep operator ‶";
+        model::appendUtf8(calcOp, message);
+        message += "″ yet";
+        return HintAnalysis{std::move(message), false, false, {}};
+    }
+    std::string hintText;
+    model::showsTeXs(calcHint, hintText);
+    const Text text = model::codePoints(hintText);
+    combinator::ParseResult<HintItems> read = parseHint(calcOp, text);
+    if (!read.ok() || read.value().empty()) return unreadable();
+    auto [flags, cited] = sepHI(read.value());
+    if (cited.empty()) return HintAnalysis{std::string(noTheoremInformation), flags.hasSubst, flags.hasParen, {}};
+    std::string message = showRules(", ", cited);
+    return HintAnalysis{std::move(message), flags.hasSubst, flags.hasParen, std::move(cited)};
+}
+
+}  // namespace provana::checker

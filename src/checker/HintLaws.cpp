@@ -1,0 +1,293 @@
+#include "checker/HintLaws.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "matching/Match.h"
+#include "model/Terms.h"
+#include "texreader/TeXParse.h"
+#include "text/Utf8.h"
+
+namespace provana::checker {
+
+using combinator::Parser;
+using matching::Term;
+using matching::TermKind;
+
+namespace {
+
+// A cheap test that a law's term cannot match a formula's term, so that the
+// matcher need not try: the matcher refuses such pairs too, but may first try
+// every way of sharing out the arguments of associative-commutative nodes,
+// which grows faster than the factorial of their number.
+//
+// The test reasons only from what holds in every match: each argument of a
+// pattern node other than a variable takes an argument of its own of the
+// term node; a variable takes the rest, at least one argument; a pattern
+// variable stands for one term wherever it occurs. Where a pattern variable's
+// value follows from the shapes alone (a variable that is an argument of an
+// application, or the one variable of an associative-commutative node whose
+// other arguments each fit only one argument of the term), it is recorded,
+// and the test is repeated with the recorded values until nothing new
+// follows. It says "no match" only when no match exists.
+class MatchFilter {
+public:
+    static bool mayMatch(const Term& pattern, const Term& t) {
+        MatchFilter filter;
+        for (;;) {
+            const std::size_t known = filter.values_.size();
+            if (!filter.force(pattern, t)) return false;
+            if (filter.values_.size() == known) return true;
+        }
+    }
+
+private:
+    // The pattern variables whose value every match shares.
+    std::vector<std::pair<std::string_view, Term>> values_;
+
+    const Term* valueOf(std::string_view x) const {
+        for (const auto& [name, value] : values_) {
+            if (name == x) return &value;
+        }
+        return nullptr;
+    }
+    // Records the value of x, or compares it with the value recorded.
+    bool settle(const Term& x, const Term& value) {
+        if (const Term* known = valueOf(x.name())) return matching::termEquals(*known, value);
+        values_.emplace_back(x.name(), value);
+        return true;
+    }
+
+    // What an associative-commutative pattern node asks of a term node.
+    struct Shares {
+        std::vector<const Term*> fixed;    // pattern arguments other than variables without a value
+        std::vector<const Term*> open;     // variables without a value, one entry per occurrence
+        std::vector<Term> rest;            // the term's arguments less what the valued variables take
+        std::vector<std::vector<std::size_t>> fits;  // per fixed argument: the positions in rest it may match
+    };
+
+    // Whether the pattern may match the term, with the values recorded so far.
+    bool feasible(const Term& pattern, const Term& t) const {
+        switch (pattern.kind()) {
+            case TermKind::Var: {
+                const Term* known = valueOf(pattern.name());
+                return !known || matching::termEquals(*known, t);
+            }
+            case TermKind::Const: return t.kind() == TermKind::Const && t.value() == pattern.value();
+            case TermKind::Appl: {
+                if (t.kind() != TermKind::Appl || t.op() != pattern.op()) return false;
+                const std::vector<Term>& ps = pattern.args();
+                const std::vector<Term>& ts = t.args();
+                if (ps.size() != ts.size()) return false;
+                for (std::size_t i = 0; i < ps.size(); ++i) {
+                    if (!feasible(ps[i], ts[i])) return false;
+                }
+                return true;
+            }
+            case TermKind::AC: return shares(pattern, t).has_value();
+            case TermKind::C: {
+                if (t.kind() != TermKind::C || t.op() != pattern.op()) return false;
+                const auto& p = *pattern.get<matching::C>();
+                const auto& c = *t.get<matching::C>();
+                return (feasible(p.left, c.left) && feasible(p.right, c.right)) ||
+                       (feasible(p.left, c.right) && feasible(p.right, c.left));
+            }
+        }
+        return true;
+    }
+
+    // The sharing out of the term node's arguments among the pattern node's,
+    // when one may exist.
+    std::optional<Shares> shares(const Term& pattern, const Term& t) const {
+        if (t.kind() != TermKind::AC || t.op() != pattern.op()) return std::nullopt;
+        const char32_t op = pattern.op();
+        Shares sh;
+        sh.rest = t.args();
+        for (const Term& p : pattern.args()) {
+            if (p.kind() != TermKind::Var) {
+                sh.fixed.push_back(&p);
+                continue;
+            }
+            const Term* known = valueOf(p.name());
+            if (!known) {
+                sh.open.push_back(&p);
+                continue;
+            }
+            // A valued variable takes exactly the arguments its value gives.
+            const bool spread = known->kind() == TermKind::AC && known->op() == op;
+            const std::vector<Term> one{*known};
+            for (const Term& a : spread ? known->args() : one) {
+                auto at = std::find_if(sh.rest.begin(), sh.rest.end(),
+                                       [&](const Term& r) { return matching::termEquals(r, a); });
+                if (at == sh.rest.end()) return std::nullopt;
+                sh.rest.erase(at);
+            }
+        }
+        const std::size_t m = sh.rest.size();
+        if (sh.open.empty() ? sh.fixed.size() != m : sh.fixed.size() + sh.open.size() > m) return std::nullopt;
+        // A variable standing k times gives what it stands for k times.
+        if (largestRun(sh.open, [](const Term* a, const Term* b) { return a->name() == b->name(); }) >
+            largestRun(sh.rest)) {
+            return std::nullopt;
+        }
+        sh.fits.resize(sh.fixed.size());
+        for (std::size_t i = 0; i < sh.fixed.size(); ++i) {
+            for (std::size_t j = 0; j < m; ++j) {
+                if (feasible(*sh.fixed[i], sh.rest[j])) sh.fits[i].push_back(j);
+            }
+            if (sh.fits[i].empty()) return std::nullopt;
+        }
+        // Equal pattern arguments (they stand next to each other) have equal
+        // instances: some argument that they fit must occur as often.
+        for (std::size_t i = 0; i < sh.fixed.size();) {
+            std::size_t k = i + 1;
+            while (k < sh.fixed.size() && matching::termEquals(*sh.fixed[k], *sh.fixed[i])) ++k;
+            if (k - i > 1 && !repeatedFit(sh, i, k - i)) return std::nullopt;
+            i = k;
+        }
+        if (!everyFixedFits(sh)) return std::nullopt;
+        return sh;
+    }
+
+    // The longest run of equal neighbours in a sorted list.
+    template <class T, class Eq>
+    static std::size_t largestRun(const std::vector<T>& xs, Eq eq) {
+        std::size_t largest = 0;
+        for (std::size_t i = 0; i < xs.size();) {
+            std::size_t j = i + 1;
+            while (j < xs.size() && eq(xs[j], xs[i])) ++j;
+            largest = std::max(largest, j - i);
+            i = j;
+        }
+        return largest;
+    }
+    static std::size_t largestRun(const std::vector<Term>& xs) { return largestRun(xs, matching::termEquals); }
+
+    static bool repeatedFit(const Shares& sh, std::size_t i, std::size_t times) {
+        for (std::size_t j : sh.fits[i]) {
+            std::size_t count = 0;
+            for (const Term& r : sh.rest) count += matching::termEquals(r, sh.rest[j]) ? 1 : 0;
+            if (count >= times) return true;
+        }
+        return false;
+    }
+
+    // Whether the fixed arguments can each have a position of their own
+    // (a bipartite matching, grown by augmenting paths).
+    static bool everyFixedFits(const Shares& sh) {
+        const std::size_t none = sh.fixed.size();
+        std::vector<std::size_t> owner(sh.rest.size(), none);
+        std::vector<bool> visited(sh.rest.size());
+        auto augment = [&](auto& self, std::size_t i) -> bool {
+            for (std::size_t j : sh.fits[i]) {
+                if (visited[j]) continue;
+                visited[j] = true;
+                if (owner[j] == none || self(self, owner[j])) {
+                    owner[j] = i;
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (std::size_t i = 0; i < sh.fixed.size(); ++i) {
+            std::fill(visited.begin(), visited.end(), false);
+            if (!augment(augment, i)) return false;
+        }
+        return true;
+    }
+
+    // As `feasible`, recording the variable values that follow from the shapes.
+    bool force(const Term& pattern, const Term& t) {
+        switch (pattern.kind()) {
+            case TermKind::Var: return settle(pattern, t);
+            case TermKind::Const: return feasible(pattern, t);
+            case TermKind::Appl: {
+                if (!feasible(pattern, t)) return false;
+                const std::vector<Term>& ps = pattern.args();
+                for (std::size_t i = 0; i < ps.size(); ++i) {
+                    if (!force(ps[i], t.args()[i])) return false;
+                }
+                return true;
+            }
+            case TermKind::C: {
+                if (t.kind() != TermKind::C || t.op() != pattern.op()) return false;
+                const auto& p = *pattern.get<matching::C>();
+                const auto& c = *t.get<matching::C>();
+                const bool straight = feasible(p.left, c.left) && feasible(p.right, c.right);
+                const bool crossed = feasible(p.left, c.right) && feasible(p.right, c.left);
+                if (straight && crossed && !matching::termEquals(c.left, c.right)) return true;
+                if (straight) return force(p.left, c.left) && force(p.right, c.right);
+                if (crossed) return force(p.left, c.right) && force(p.right, c.left);
+                return false;
+            }
+            case TermKind::AC: {
+                std::optional<Shares> sh = shares(pattern, t);
+                if (!sh) return false;
+                // A fixed argument whose fitting arguments are all equal takes that one.
+                std::vector<Term> left = sh->rest;
+                bool allTaken = true;
+                for (std::size_t i = 0; i < sh->fixed.size(); ++i) {
+                    const Term& first = sh->rest[sh->fits[i].front()];
+                    bool one = true;
+                    for (std::size_t j : sh->fits[i]) one = one && matching::termEquals(sh->rest[j], first);
+                    if (!one) {
+                        allTaken = false;
+                        continue;
+                    }
+                    if (!force(*sh->fixed[i], first)) return false;
+                    auto at = std::find_if(left.begin(), left.end(),
+                                           [&](const Term& r) { return matching::termEquals(r, first); });
+                    if (at == left.end()) return false;
+                    left.erase(at);
+                }
+                // With every fixed argument placed, a single open variable takes the rest.
+                if (allTaken && sh->open.size() == 1) {
+                    if (left.empty()) return false;
+                    Term value = left.size() == 1 ? left.front() : Term(matching::AC{pattern.op(), std::move(left)});
+                    return settle(*sh->open.front(), value);
+                }
+                return true;
+            }
+        }
+        return true;
+    }
+};
+
+// Whether the pattern matches the term with at least one solution.
+bool matches(const Term& pattern, const Term& t) {
+    bool found = false;
+    matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{pattern, t}}),
+                           [&](const matching::Subst&) {
+                               found = true;
+                               return false;
+                           });
+    return found;
+}
+
+}  // namespace
+
+std::vector<model::Law> findThNum(std::u32string_view n) {
+    std::string key = "(";
+    key += text::encodeUtf8(n);
+    key += ')';
+    return laws::lawsNumbered(key);
+}
+
+Parser<std::vector<model::Law>> pThNum() {
+    static const Parser<std::vector<model::Law>> p =
+        combinator::map(combinator::attempt(texreader::parenThNum()), [](std::u32string n) { return findThNum(n); });
+    return p;
+}
+
+std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) {
+    const Term t = model::toTerm(e);
+    std::vector<const laws::LawTerm*> found;
+    for (const laws::LawTerm& law : laws::lawsP()) {
+        if (MatchFilter::mayMatch(law.second, t) && matches(law.second, t)) found.push_back(&law);
+    }
+    return found;
+}
+
+}  // namespace provana::checker

@@ -1,0 +1,35 @@
+// The two ways a hint cites laws: by theorem number in parentheses, as in
+// "(3.2)", and by a formula that is an instance of the law, modulo
+// associativity and commutativity. Every lookup keeps the fixed order of the
+// law collection.
+#pragma once
+
+#include "combinator/Parser.h"
+#include "laws/Laws.h"
+#include "model/Expr.h"
+#include "model/Law.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace provana::checker {
+
+// Every law one of whose numbers is "(" n ")" exactly, in collection order;
+// empty when no law carries the number.
+std::vector<model::Law> findThNum(std::u32string_view n);
+
+// A theorem number in parentheses, read with backtracking (a failure never
+// consumes input) and nothing skipped after it; the laws that `findThNum`
+// finds for it, possibly none.
+combinator::Parser<std::vector<model::Law>> pThNum();
+
+// The laws of `laws::lawsP` (pointers into it, which lives for the whole
+// run), in collection order, of which the formula is an instance: the law's
+// variables may stand for any subterm of the formula, the formula's own
+// variables are fixed, and the operands of associative-commutative operators
+// and of "=" may stand in any order and grouping. Operators are compared as
+// written: "≡" never matches "=".
+std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e);
+
+}  // namespace provana::checker

@@ -1,0 +1,190 @@
+// Laws cited by theorem number and by formula.
+#include "checker/HintLaws.h"
+
+#include "laws/Laws.h"
+#include "matching/Match.h"
+#include "model/Builders.h"
+#include "model/Expr.h"
+#include "model/Terms.h"
+#include "support/HintRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace provana::checker {
+namespace {
+
+using model::Expr;
+using testing::numbers;
+using testing::outcome;
+
+TEST(FindThNum, FindsEveryLawCarryingTheNumberInCollectionOrder) {
+    struct Row {
+        std::u32string number;
+        std::size_t count;
+        std::string firstNumbers;
+    };
+    const std::string oneTwelve =
+        "(8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14)";
+    const Row rows[] = {
+        {U"3.2", 1, "(3.2)"},
+        {U"8.14", 12, oneTwelve},
+        {U"8.14∧", 1, "(8.14)"},  // a law's second number finds it too
+        {U"3.44a", 2, "(3.44) (3.44)"},
+        {U"99.99", 0, ""},
+        {U"3.20", 0, ""},  // the number is compared as a whole text
+        {U"3.", 0, ""},
+        {U"", 0, ""},
+    };
+    for (const Row& row : rows) {
+        std::vector<model::Law> found = findThNum(row.number);
+        EXPECT_EQ(found.size(), row.count) << text::encodeUtf8(row.number);
+        EXPECT_EQ(numbers(found), row.firstNumbers) << text::encodeUtf8(row.number);
+    }
+    // All twelve laws numbered (8.14) are the one-point rules, in table order.
+    std::vector<model::Law> onePoint = findThNum(U"8.14");
+    std::size_t position = 0;
+    for (const model::Law& law : laws::laws()) {
+        if (position < onePoint.size() && law.formula == onePoint[position].formula) ++position;
+    }
+    EXPECT_EQ(position, onePoint.size());
+    for (const model::Law& law : onePoint) EXPECT_EQ(law.names.front(), "One-point rule");
+}
+
+TEST(PThNum, ReadsAParenthesisedNumberOrBacktracks) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"(3.2)", R"-(ok consumed [(3.2)] rest="")-"},
+        {"(3.2) (3.5)", R"-(ok consumed [(3.2)] rest=" (3.5)")-"},
+        {"(3.2)(3.5)", R"-(ok consumed [(3.2)] rest="(3.5)")-"},
+        {"(99.99)x", R"-(ok consumed [] rest="x")-"},
+        {"(see)", R"-(ok consumed [] rest="")-"},
+        {"(3.2a)", R"-(ok consumed [] rest="")-"},
+        {"{(}3.2{)}", R"-(ok consumed [(3.2)] rest="")-"},
+        {"\\mathop{(}3.2)", R"-(ok consumed [(3.2)] rest="")-"},
+        {"(3.2", "fail empty"},
+        {"( 3.2)", "fail empty"},
+        {"(3.2 )", "fail empty"},
+        {"(x+y)", "fail empty"},
+        {"(x y)", "fail empty"},
+        {"()", "fail empty"},
+        {"3.2", "fail empty"},
+        {"{3.2}", "fail empty"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(outcome(pThNum(), c.input), c.expected) << "input: " << c.input;
+}
+
+// Formulas built as the expression reader builds them.
+Expr v(const char* name) { return model::mkVar(name); }
+Expr bin(const Expr& l, char32_t op, const Expr& r) { return model::binary(op, l, r); }
+Expr neg(const Expr& e) { return model::lnot(e); }
+
+// The largest number of arguments of an associative-commutative node of the term.
+std::size_t widestNode(const matching::Term& t) {
+    std::size_t widest = 0;
+    if (t.kind() == matching::TermKind::AC) widest = t.args().size();
+    if (t.kind() == matching::TermKind::Appl || t.kind() == matching::TermKind::AC) {
+        for (const matching::Term& a : t.args()) widest = std::max(widest, widestNode(a));
+    } else if (const auto* c = t.get<matching::C>()) {
+        widest = std::max(widestNode(c->left), widestNode(c->right));
+    }
+    return widest;
+}
+
+std::string found(const Expr& e) {
+    std::vector<model::Law> laws;
+    for (const laws::LawTerm* law : findExprInLaws(e)) laws.push_back(law->first);
+    return numbers(laws);
+}
+
+// The position in the collection of the law with the most operands of one
+// associative-commutative operator.
+const std::size_t wideLaw = [] {
+    std::size_t best = 0, widest = 0;
+    for (std::size_t i = 0; i < laws::lawsP().size(); ++i) {
+        std::size_t w = widestNode(laws::lawsP()[i].second);
+        if (w > widest) {
+            widest = w;
+            best = i;
+        }
+    }
+    return best;
+}();
+
+// x0 ∧ ... ∧ x11 ≡ y ∨ (x0 ∧ ... ∧ x11)
+Expr wideFormula() {
+    Expr conjunction = v("x0");
+    for (int i = 1; i < 12; ++i) {
+        std::string name = "x";
+        name += std::to_string(i);
+        conjunction = bin(conjunction, U'∧', v(name.c_str()));
+    }
+    return bin(conjunction, U'≡', bin(v("y"), U'∨', conjunction));
+}
+
+TEST(FindExprInLaws, FindsEveryLawTheFormulaInstantiates) {
+    const Expr a = v("a"), b = v("b"), c = v("c"), p = v("p"), q = v("q");
+    struct Row {
+        const char* what;
+        Expr formula;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"a law as written", bin(bin(p, U'∧', q), U'≡', bin(q, U'∧', p)), "(3.5) (3.36)"},
+        {"other names, operands in another order", bin(bin(b, U'∧', a), U'≡', bin(a, U'∧', b)), "(3.5) (3.36)"},
+        {"a subterm for a law variable", bin(bin(bin(a, U'∨', b), U'∧', c), U'≡', bin(c, U'∧', bin(b, U'∨', a))),
+         "(3.5) (3.36)"},
+        {"another grouping of ≡", bin(bin(a, U'≡', b), U'≡', bin(b, U'≡', a)), "(3.2) (3.5)"},
+        {"both sides of = swapped", bin(bin(a, U'=', b), U'≡', bin(a, U'=', b)), "(1.3) (3.5)"},
+        {"= where the law has ≡", bin(bin(a, U'=', b), U'=', bin(b, U'=', a)), "(1.2)"},
+        {"≡ where the law has =", bin(a, U'≡', a), "(3.5)"},
+        {"= where the law has ≡, reflexivity", bin(a, U'=', a), "(1.2)"},
+        {"a letter where the law has a compound", bin(bin(p, U'∧', q), U'≡', model::falseOp()), ""},
+        {"the law holding a compound", bin(bin(p, U'∧', neg(p)), U'≡', model::falseOp()), "(3.42)"},
+        {"one side of a law", bin(p, U'∧', q), ""},
+        {"a constant law", model::trueOp(), "(3.4)"},
+        {"no law", bin(a, U'⇒', b), ""},
+        {"a compound standing twice for one law variable",
+         bin(bin(bin(a, U'∨', b), U'∨', bin(b, U'∨', a)), U'≡', bin(a, U'∨', b)), "(3.5) (3.26)"},
+        {"a wide law as written", laws::laws()[wideLaw].formula, "(11.2e)"},
+        {"a wide formula that is an instance of no law", wideFormula(), ""},
+    };
+    for (const Row& row : rows) EXPECT_EQ(found(row.formula), row.expected) << row.what;
+}
+
+// The laws whose term matches the formula's term, trying every law.
+std::string foundByTryingEveryLaw(const Expr& e) {
+    const matching::Term t = model::toTerm(e);
+    std::vector<model::Law> laws;
+    for (const laws::LawTerm& law : laws::lawsP()) {
+        bool any = false;
+        matching::matchResults(model::termLeafPrinters(), model::freshVars(),
+                               matching::initSMP({{law.second, t}}), [&](const matching::Subst&) {
+                                   any = true;
+                                   return false;
+                               });
+        if (any) laws.push_back(law.first);
+    }
+    return numbers(laws);
+}
+
+TEST(FindExprInLaws, SkipsNoLawThatMatches) {
+    // Every law's formula against every law of the collection. Trying every
+    // law takes the matcher time that grows faster than the factorial of the
+    // width of the formula's widest node, so the widest formulas are left out.
+    std::size_t compared = 0;
+    for (const laws::LawTerm& law : laws::lawsP()) {
+        if (widestNode(law.second) > 6) continue;
+        EXPECT_EQ(found(law.first.formula), foundByTryingEveryLaw(law.first.formula)) << numbers({law.first});
+        ++compared;
+    }
+    EXPECT_GT(compared, 400u);
+}
+
+}  // namespace
+}  // namespace provana::checker
