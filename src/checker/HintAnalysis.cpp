@@ -4,6 +4,7 @@
 #include "checker/HintWords.h"
 #include "model/Chars.h"
 #include "model/ExprPrint.h"
+#include "parser/GrammarExpr.h"
 #include "texreader/TeXParse.h"
 
 #include <optional>
@@ -18,11 +19,13 @@ namespace {
 constexpr std::string_view noInformation = "Could not extract information";
 constexpr std::string_view noTheoremInformation = "Could not extract theorem information";
 
-// The expression at the start of a formula text, read as a parse of its own;
-// none when the text begins with no expression.
-std::optional<model::Expr> readFormula(const Text&) {
-    // Formulas are read once the expression grammar is available.
-    return std::nullopt;
+// The expression at the start of a formula text, read as a parse of its own
+// from line 1, column 1 of an unnamed source; what follows the expression is
+// ignored. None when the text begins with no expression.
+std::optional<model::Expr> readFormula(const Text& formula) {
+    combinator::ParseResult<model::Expr> read = combinator::runParser(parser::unlabelledExpr(), "", formula);
+    if (!read.ok()) return std::nullopt;
+    return std::move(read).value();
 }
 
 // The THM items of the laws that the formula text instantiates; none when

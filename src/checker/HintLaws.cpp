@@ -266,6 +266,33 @@ bool matches(const Term& pattern, const Term& t) {
     return found;
 }
 
+// The characters that may begin math spacing.
+constexpr std::u32string_view mathSpacingStarts = U" ~\t\n\r\f%\\{";
+
+// True when no "(" as `texreader::wrappedLeftParen` reads it (by itself or
+// inside groups, with math spacing around it) can be read at the start of
+// `rest`, decided from the characters alone; false says nothing. Without
+// it, a theorem number would be looked for inside every group of a nest
+// from every level: time quadratic in the depth.
+//
+// Braces only up to the first other character: math spacing cannot read
+// any of them (a spacing group would have to close before that character),
+// so the reading goes down through all of them to that character. There it
+// needs a "(", and after the "(" of a group its closing "}", or spacing.
+bool noWrappedParen(std::u32string_view rest) {
+    std::size_t depth = 0;
+    while (depth < rest.size() && rest[depth] == U'{') ++depth;
+    if (depth == rest.size()) return true;
+    const char32_t c = rest[depth];
+    if (c == U'\\') return false;  // a group prefix or spacing
+    if (depth == 0) return c != U'(';
+    if (c == U'}' || mathSpacingStarts.find(c) != std::u32string_view::npos) return false;
+    if (c != U'(') return true;
+    if (depth + 1 == rest.size()) return true;
+    const char32_t after = rest[depth + 1];
+    return after != U'}' && mathSpacingStarts.find(after) == std::u32string_view::npos;
+}
+
 }  // namespace
 
 std::vector<model::Law> findThNum(std::u32string_view n) {
@@ -276,8 +303,16 @@ std::vector<model::Law> findThNum(std::u32string_view n) {
 }
 
 Parser<std::vector<model::Law>> pThNum() {
-    static const Parser<std::vector<model::Law>> p =
+    static const Parser<std::vector<model::Law>> read =
         combinator::map(combinator::attempt(texreader::parenThNum()), [](std::u32string n) { return findThNum(n); });
+    static const Parser<std::vector<model::Law>> p = combinator::makeParser(
+        [](combinator::State& s) -> combinator::Reply<std::vector<model::Law>> {
+            if (!noWrappedParen(s.rest())) return read.run(s);
+            using combinator::ErrorMessage;
+            return combinator::emptyError<std::vector<model::Law>>(combinator::SyntaxError(
+                s.position(), {ErrorMessage::expectedItem(combinator::InternedString("(<theorem number>)")),
+                               s.atEnd() ? ErrorMessage::unexpectedEndOfInput() : ErrorMessage::unexpectedInput(s.peek())}));
+        });
     return p;
 }
 

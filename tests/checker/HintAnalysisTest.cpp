@@ -115,6 +115,28 @@ TEST(HintRules, ReadsGroupsAndTheirItemsInTextOrder) {
     for (const Row& row : rows) expectAnalysis(row);
 }
 
+TEST(HintRules, CitesTheLawsAFormulaInstantiates) {
+    const Row rows[] = {
+        // Every law the formula instantiates, in collection order, modulo the
+        // order and grouping of the operands of ∧, ≡ and +.
+        {U'=', "$p \\wedge q \\equiv q \\wedge p$", "(3.5) Reflexivity of ≡, (3.36) Symmetry of ∧", false, false,
+         "(3.5) (3.36)"},
+        {U'=', "$ q ∧ p ≡ p ∧ q $", "(3.5) Reflexivity of ≡, (3.36) Symmetry of ∧", false, false, "(3.5) (3.36)"},
+        {U'=', "by $x + y = y + x$, Subst", "(1.2) Reflexivity of =, (15.2) Axiom, Symmetry of +", true, false, "(1.2) (15.2)"},
+        // Two laws, 0 + a = a and a + 0 = a, with one text.
+        // Two laws, 0 + a = a and a + 0 = a, with one text.
+        {U'=', "$x + 0 = x$", "(15.3) Axiom, Additive identity", false, false, "(15.3) (15.3)"},
+        // Operators are compared as written: ≡ never stands for =.
+        {U'=', "$x + 0 \\equiv x$", noInformation, false, false, ""},
+        {U'=', "$x + 0 \\equiv x$ Subst", noTheorem, true, false, ""},
+        // What follows the expression inside the formula is ignored.
+        {U'=', "$x + 0 = x ) and more$", "(15.3) Axiom, Additive identity", false, false, "(15.3) (15.3)"},
+        {U'=', "\\mathop{$b = b$} (3.2)", "(1.2) Reflexivity of =, (3.2) Symmetry of ≡", false, false, "(1.2) (3.2)"},
+        {U'=', "$p \\equiv p$$q$", "(3.5) Reflexivity of ≡", false, false, "(3.5)"},
+    };
+    for (const Row& row : rows) expectAnalysis(row);
+}
+
 TEST(HintRules, FollowsDeeplyNestedGroups) {
     std::string open(10000, '{');
     std::string close(10000, '}');

@@ -7,6 +7,7 @@
 #include "model/Expr.h"
 #include "model/Terms.h"
 #include "support/HintRun.h"
+#include "texreader/TeXParse.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,30 @@ TEST(PThNum, ReadsAParenthesisedNumberOrBacktracks) {
         {"{3.2}", "fail empty"},
     };
     for (const Case& c : cases) EXPECT_EQ(outcome(pThNum(), c.input), c.expected) << "input: " << c.input;
+}
+
+// pThNum decides some places from the characters alone: it must reply as the
+// theorem-number reader does everywhere. Every text of up to five pieces
+// from the characters and control words that the reader looks at.
+TEST(PThNum, RepliesAsTheTheoremNumberReader) {
+    const auto reader = combinator::attempt(texreader::parenThNum());
+    const std::vector<std::string> pieces = {"{", "}", "(", ")", " ", "3.2", "\\mathop", "\\,", "x", "%\n"};
+    std::vector<std::string> texts = {""};
+    std::size_t compared = 0;
+    for (int length = 1; length <= 5; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& t : texts) {
+            for (const std::string& piece : pieces) longer.push_back(t + piece);
+        }
+        texts = std::move(longer);
+        for (const std::string& t : texts) {
+            std::string expected = outcome(reader, t);
+            if (expected.starts_with("ok")) expected = outcome(combinator::map(reader, findThNum), t);
+            ASSERT_EQ(outcome(pThNum(), t), expected) << "input: " << t;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 111110u);
 }
 
 // Formulas built as the expression reader builds them.
@@ -150,7 +175,7 @@ TEST(FindExprInLaws, FindsEveryLawTheFormulaInstantiates) {
         {"a constant law", model::trueOp(), "(3.4)"},
         {"no law", bin(a, U'⇒', b), ""},
         {"a compound standing twice for one law variable",
-         bin(bin(bin(a, U'∨', b), U'∨', bin(b, U'∨', a)), U'≡', bin(a, U'∨', b)), "(3.5) (3.26)"},
+         bin(bin(bin(a, U'∨', b), U'∨', bin(b, U'∨', a)), U'≡', bin(a, U'∨', b)), "(3.26)"},
         {"a wide law as written", laws::laws()[wideLaw].formula, "(11.2e)"},
         {"a wide formula that is an instance of no law", wideFormula(), ""},
     };
