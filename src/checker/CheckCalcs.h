@@ -1,7 +1,11 @@
 // The calculation checker: fills in the verdict of every step and the goal
-// checks of every calculation of a document.
+// checks of every calculation of a document. Each step is checked against the
+// expression before it; each calculation then gets the summary of its steps
+// followed by the reports of its \ThisIs statements and its stated goal.
+// Checking prints nothing and never fails on a document.
 #pragma once
 
+#include "matching/Term.h"
 #include "model/Calc.h"
 
 #include <vector>
@@ -11,5 +15,17 @@ namespace provana::checker {
 // The checked items, in the same order: each calculation of a calc item in
 // its checked form; decls items unchanged.
 std::vector<model::Item> checkItems(const std::vector<model::Item>& items);
+
+// The calculation with every step's verdict and its goal checks; the reports
+// it came with are replaced.
+model::Calc checkCalc(const model::Calc& calc);
+
+// The steps with their verdicts, the first checked against the term before it,
+// every later one against the result of the step before.
+std::vector<model::CalcStep> checkSteps(const matching::Term& before, const std::vector<model::CalcStep>& steps);
+
+// The summary of the steps' verdicts: "All steps OK", or how many of them are
+// not justified; nothing for no steps.
+std::vector<model::Report> stepSummary(const std::vector<model::Report>& verdicts);
 
 }  // namespace provana::checker

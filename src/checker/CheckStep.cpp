@@ -32,7 +32,7 @@ bool equalAfterSubstitution(const Term& before, const Term& after) {
 
 bool reflexiveRelation(char32_t relation) { return reflexiveRelations.find(relation) != std::u32string_view::npos; }
 
-Report justifyStep(const Term& before, const Term& after, char32_t relation, const StepHint& hint) {
+Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
     CitedRewriters rewriters(hint.citedLaws);
     constexpr std::size_t levels = 2;
     if (auto trace = searchTrace(rewriters, levels, before, after)) return reportFromTrace(hint.hintMessage, *trace);
@@ -49,6 +49,10 @@ Report justifyStep(const Term& before, const Term& after, char32_t relation, con
         }
     }
     return oneLine(hint.hintMessage + std::string(notJustifiedText), false);
+}
+
+Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint) {
+    return justifyStep(before, after, relation, hintRules(relation, hint));
 }
 
 std::vector<matching::Rewriter> buildRewriters(const std::vector<model::Law>& citedLaws) {

@@ -9,6 +9,7 @@
 
 #include "checker/CheckProvisos.h"
 #include "checker/CheckSearch.h"
+#include "checker/HintAnalysis.h"
 #include "matching/Rewrite.h"
 #include "matching/Term.h"
 #include "model/Calc.h"
@@ -33,19 +34,11 @@ inline constexpr std::string_view notJustifiedText = "; could not justify this s
 // What stands between the hint message and "   ─   OK" when provisos follow.
 inline constexpr std::string_view provisoBreakText = "\n      ";
 
-// What step justification reads of a hint.
-struct StepHint {
-    std::string hintMessage;
-    bool hasSubst = false;
-    bool hasParen = false;
-    std::vector<model::Law> citedLaws;  // in hint order, repeats kept
-};
-
 // The verdict of a step from the term before to the term after, with the
 // step's relation and hint.
 model::Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint);
 // The same with the hint already analysed.
-model::Report justifyStep(const Term& before, const Term& after, char32_t relation, const StepHint& hint);
+model::Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint);
 
 // Whether a relation holds between equal operands, so that a step between
 // equal terms is justified without a law.

@@ -21,8 +21,8 @@ const Law& lawNumbered(const std::string& number) {
 }
 
 // A hint citing the laws, with the message that names them.
-StepHint citing(std::string message, std::vector<Law> cited, bool subst = false, bool paren = false) {
-    return StepHint{std::move(message), subst, paren, std::move(cited)};
+HintAnalysis citing(std::string message, std::vector<Law> cited, bool subst = false, bool paren = false) {
+    return HintAnalysis{std::move(message), subst, paren, std::move(cited)};
 }
 
 // ((∀x |: P) ≡ P) ∧ (q ≡ q): the rules of its second conjunct carry the
@@ -38,7 +38,7 @@ struct VerdictCase {
     const char* name;
     Term before, after;
     char32_t relation;
-    StepHint hint;
+    HintAnalysis hint;
     std::vector<std::string> message;
     bool ok;
 };
