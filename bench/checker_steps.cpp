@@ -23,8 +23,8 @@ Term chain(char32_t op, int n, const char* prefix) {
     return matching::applyACs(op, args);
 }
 
-checker::StepHint citing(const std::string& number) {
-    return checker::StepHint{number, false, false, laws::lawsNumbered(number)};
+checker::HintAnalysis citing(const std::string& number) {
+    return checker::HintAnalysis{number, false, false, laws::lawsNumbered(number)};
 }
 
 // a1 ∧ ... ∧ an = a1 ∧ ... ∧ a(n-1), citing Idempotency of ∧: not justified.

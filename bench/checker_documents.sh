@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# End-to-end benchmarks of checking: times the built program on whole
+# documents, each run pinned to one core when taskset is there.
+#
+#   bench/checker_documents.sh [PROGRAM] [RUNS]
+#
+# PROGRAM defaults to build-bench/provana (`make bench`), RUNS to 5. The
+# documents:
+#   calculations  200 calculations as an author writes them: propositional and
+#                 integer laws, goals and \ThisIs statements, mostly justified
+#                 steps and some wrong ones (written by this script);
+#   chain         one unjustified step over a ten-operand ∧ chain citing
+#                 Idempotency of ∧, whose rules include p → p ∧ p;
+#   membership    one step citing (11.2e), twenty laws with up to twenty
+#                 equalities each; membership-wrong, the same law for a step
+#                 that does not hold.
+# Prints the fastest and the median wall time of the runs of each document.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(realpath "${1:-build-bench/provana}")
+runs=${2:-5}
+work=$(mktemp -d "${TMPDIR:-/tmp}/provana-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# One calculation of each kind, its variables written @P@, @Q@, @R@ (propositions)
+# and @A@, @B@, @C@ (integers).
+templates() {
+  cat <<'TEX'
+\begin{calc}[(3.66) Absorption: $@P@ \wedge (@P@ \Rightarrow @Q@) \equiv @P@ \wedge @Q@$]
+  @P@ \wedge (@P@ \Rightarrow @Q@)
+\CalcStep{=}{Definition of $\Rightarrow$ (3.59)}
+  @P@ \wedge (\neg @P@ \vee @Q@)
+\CalcStep{=}{Absorption (3.44a)}
+  @P@ \wedge @Q@
+\end{calc}
+
+\begin{calc}
+  \neg (\neg @P@ \wedge \neg @Q@)
+\CalcStep{=}{De Morgan (3.47)}
+  \neg \neg @P@ \vee \neg \neg @Q@
+\CalcStep{=}{Double negation (3.12), twice}
+  @P@ \vee @Q@
+\end{calc}
+
+\begin{calc}
+  @P@ \vee (@Q@ \wedge @R@)
+\CalcStep{=}{Distributivity of $\vee$ over $\wedge$ (3.45)}
+  (@P@ \vee @Q@) \wedge (@P@ \vee @R@)
+\CalcStep{=}{Symmetry of $\vee$ (3.24)}
+  (@Q@ \vee @P@) \wedge (@R@ \vee @P@)
+\end{calc}
+
+\begin{calc}
+  @P@ \Rightarrow @Q@
+\CalcStep{=}{Contrapositive (3.61)}
+  @Q@ \Rightarrow @P@
+\end{calc}
+
+\begin{calc}
+  @P@ \equiv @Q@ \equiv @Q@ \ThisIs{(3.3)}
+\CalcStep{=}{Symmetry of $\equiv$ (3.2)}
+  @P@
+\end{calc}
+
+\begin{calc}
+  (@P@ \vee @Q@) \vee @R@
+\CalcStep{=}{Parentheses}
+  @P@ \vee (@Q@ \vee @R@)
+\CalcStep{=}{Idempotency of $\vee$ (3.26)}
+  @P@ \vee @Q@ \vee @R@ \vee @R@
+\end{calc}
+
+\begin{calc}
+  (@A@ + 0) \cdot 1
+\CalcStep{=}{Identity of $\cdot$ (15.4b)}
+  @A@ + 0
+\CalcStep{=}{Identity of $+$ (15.3b)}
+  @A@
+\end{calc}
+
+\begin{calc}[$@A@ \cdot (@B@ + @C@) = @C@ \cdot @A@ + @A@ \cdot @B@$]
+  @A@ \cdot (@B@ + @C@)
+\CalcStep{=}{Distributivity (15.5a)}
+  @A@ \cdot @B@ + @A@ \cdot @C@
+\CalcStep{=}{Symmetry of $+$ (15.2a), Symmetry of $\cdot$ (15.2b)}
+  @C@ \cdot @A@ + @A@ \cdot @B@
+\end{calc}
+
+\begin{calc}
+  @A@ + @B@ \cdot 0
+\CalcStep{=}{Zero of $\cdot$ (15.9)}
+  @A@ + 0
+\CalcStep{=}{Identity of $+$ (15.3a)}
+  @A@ + @B@
+\end{calc}
+
+\begin{calc}
+  (@P@ \wedge @Q@)[@P@ := @R@]
+\CalcStep{=}{Substitution}
+  @R@ \wedge @Q@
+\CalcStep{=}{Symmetry of $\wedge$ (3.36)}
+  @Q@ \wedge @R@
+\end{calc}
+
+TEX
+}
+
+write_calculations() {
+  {
+    echo '\documentclass{article}'
+    echo '\begin{document}'
+    local i=0 sets=("p q r a b c" "s t u x y z")
+    for set in "${sets[@]}"; do
+      for k in 0 1 2 3 4 5 6 7 8 9; do
+        read -r P Q R A B C <<<"$set"
+        templates | sed -e "s/@P@/${P}_$k/g" -e "s/@Q@/${Q}_$k/g" -e "s/@R@/${R}_$k/g" \
+                        -e "s/@A@/${A}_$k/g" -e "s/@B@/${B}_$k/g" -e "s/@C@/${C}_$k/g"
+        i=$((i + 1))
+      done
+    done
+    echo '\end{document}'
+  } >"$1"
+}
+
+time_runs() {
+  local doc=$1 name=$2 times=() t0 t1 pin=()
+  command -v taskset >/dev/null && pin=(taskset -c 0)
+  for ((r = 0; r < runs; r++)); do
+    t0=$(date +%s%N)
+    "${pin[@]}" "$program" -q --noVersion "$doc" >/dev/null
+    t1=$(date +%s%N)
+    times+=($(((t1 - t0) / 1000000)))
+  done
+  mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
+  printf '%-20s fastest %6d ms   median %6d ms\n' "$name" "${sorted[0]}" "${sorted[$((runs / 2))]}"
+}
+
+write_calculations "$work/calculations.tex"
+cp "$here"/documents/checker-*.tex "$work/"
+time_runs "$work/calculations.tex" calculations
+time_runs "$work/checker-chain.tex" chain
+time_runs "$work/checker-membership.tex" membership
+time_runs "$work/checker-membership-wrong.tex" membership-wrong
