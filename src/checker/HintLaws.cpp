@@ -245,7 +245,7 @@ private:
                 // With every fixed argument placed, a single open variable takes the rest.
                 if (allTaken && sh->open.size() == 1) {
                     if (left.empty()) return false;
-                    Term value = left.size() == 1 ? left.front() : Term(matching::AC{pattern.op(), std::move(left)});
+                    Term value = matching::mkAC(pattern.op(), std::move(left));
                     return settle(*sh->open.front(), value);
                 }
                 return true;
@@ -316,8 +316,9 @@ Parser<std::vector<model::Law>> pThNum() {
     return p;
 }
 
-std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) {
-    const Term t = model::toTerm(e);
+std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) { return findTermInLaws(model::toTerm(e)); }
+
+std::vector<const laws::LawTerm*> findTermInLaws(const Term& t) {
     std::vector<const laws::LawTerm*> found;
     for (const laws::LawTerm& law : laws::lawsP()) {
         if (MatchFilter::mayMatch(law.second, t) && matches(law.second, t)) found.push_back(&law);

@@ -6,6 +6,7 @@
 
 #include "combinator/Parser.h"
 #include "laws/Laws.h"
+#include "matching/Term.h"
 #include "model/Expr.h"
 #include "model/Law.h"
 
@@ -31,5 +32,7 @@ combinator::Parser<std::vector<model::Law>> pThNum();
 // and of "=" may stand in any order and grouping. Operators are compared as
 // written: "≡" never matches "=".
 std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e);
+// The same for the formula's term.
+std::vector<const laws::LawTerm*> findTermInLaws(const matching::Term& t);
 
 }  // namespace provana::checker

@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace provana::checker {
 namespace {
 
 using model::Expr;
+using testing::firstNumber;
 using testing::numbers;
 using testing::outcome;
 
@@ -182,9 +184,8 @@ TEST(FindExprInLaws, FindsEveryLawTheFormulaInstantiates) {
     for (const Row& row : rows) EXPECT_EQ(found(row.formula), row.expected) << row.what;
 }
 
-// The laws whose term matches the formula's term, trying every law.
-std::string foundByTryingEveryLaw(const Expr& e) {
-    const matching::Term t = model::toTerm(e);
+// The laws whose term matches the term, trying every law.
+std::string foundByTryingEveryLaw(const matching::Term& t) {
     std::vector<model::Law> laws;
     for (const laws::LawTerm& law : laws::lawsP()) {
         bool any = false;
@@ -205,10 +206,54 @@ TEST(FindExprInLaws, SkipsNoLawThatMatches) {
     std::size_t compared = 0;
     for (const laws::LawTerm& law : laws::lawsP()) {
         if (widestNode(law.second) > 6) continue;
-        EXPECT_EQ(found(law.first.formula), foundByTryingEveryLaw(law.first.formula)) << numbers({law.first});
+        EXPECT_EQ(found(law.first.formula), foundByTryingEveryLaw(law.second)) << numbers({law.first});
         ++compared;
     }
     EXPECT_GT(compared, 400u);
+}
+
+std::string foundTerm(const matching::Term& t) {
+    std::vector<model::Law> laws;
+    for (const laws::LawTerm* law : findTermInLaws(t)) laws.push_back(law->first);
+    return numbers(laws);
+}
+
+TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
+    // Instances of every law: each variable replaced by a compound term, by
+    // an operand list that merges into an enclosing node of its operator, by
+    // a variable of the opposite rank (which turns the operands of "=" and
+    // of AC nodes around), or all variables by one, which makes operands
+    // repeat. The filter in front of the matcher must keep every law that
+    // the matcher finds.
+    using matching::Term;
+    const Term z = matching::var("z"), w = matching::var("w");
+    // Each maps a variable and its rank among the law's variables to its value.
+    const std::vector<std::pair<const char*, std::function<Term(const Term&, int)>>> instances = {
+        {"¬x", [](const Term& x, int) { return matching::apply(U'¬', {x}); }},
+        {"x ∧ w", [&](const Term& x, int) { return matching::applyACs(U'∧', {x, w}); }},
+        {"x ∨ w", [&](const Term& x, int) { return matching::applyACs(U'∨', {x, w}); }},
+        {"x ≡ w", [&](const Term& x, int) { return matching::applyACs(U'≡', {x, w}); }},
+        {"x + w", [&](const Term& x, int) { return matching::applyACs(U'+', {x, w}); }},
+        {"x = w", [&](const Term& x, int) { return matching::applyC(U'=', x, w); }},
+        {"reverse order", [](const Term&, int rank) { return matching::var("r" + std::to_string(900 - rank)); }},
+        {"z", [&](const Term&, int) { return z; }},
+        {"z ∧ z", [&](const Term&, int) { return matching::applyACs(U'∧', {z, z}); }},
+    };
+    std::size_t compared = 0;
+    for (const laws::LawTerm& law : laws::lawsP()) {
+        for (const auto& [what, instance] : instances) {
+            matching::Subst sigma;
+            int rank = 0;
+            for (const std::string& x : matching::vars(law.second)) sigma.emplace(x, instance(matching::var(x), rank++));
+            const Term t = matching::applySubst(sigma, law.second);
+            if (widestNode(t) > 6) continue;
+            const std::string expected = foundByTryingEveryLaw(t);
+            EXPECT_EQ(foundTerm(t), expected) << numbers({law.first}) << " with " << what;
+            EXPECT_NE(expected.find(firstNumber(law.first)), std::string::npos) << numbers({law.first}) << " with " << what;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 2500u);
 }
 
 }  // namespace
