@@ -1,6 +1,7 @@
 #include "checker/HintLaws.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -293,6 +294,26 @@ bool noWrappedParen(std::u32string_view rest) {
     return after != U'}' && mathSpacingStarts.find(after) == std::u32string_view::npos;
 }
 
+// The key of `noWrappedParenAt`'s answers in a parse's memo table.
+constexpr char braceRunKey = 0;
+
+// `noWrappedParen` at the current place. At every brace of one run of "{"
+// the answer is the same, so it is kept per place for the rest of the
+// parse, and a brace right after one already decided takes its answer:
+// the items of a nest of groups cost linear time.
+bool noWrappedParenAt(combinator::State& s) {
+    const std::u32string_view rest = s.rest();
+    if (rest.empty() || rest.front() != U'{') return noWrappedParen(rest);
+    using Decided = combinator::MemoTable::Entry<bool>;
+    combinator::MemoTable& table = s.memoTable();
+    const std::size_t offset = s.offset();
+    const combinator::MemoTable::EntryBase* before = offset > 0 ? table.find(&braceRunKey, offset - 1) : nullptr;
+    const bool answer = before ? *static_cast<const Decided&>(*before).reply.value : noWrappedParen(rest);
+    table.put(&braceRunKey, offset,
+              std::make_unique<Decided>(combinator::Reply<bool>{answer, false, combinator::SyntaxError()}, s.mark()));
+    return answer;
+}
+
 }  // namespace
 
 std::vector<model::Law> findThNum(std::u32string_view n) {
@@ -307,7 +328,7 @@ Parser<std::vector<model::Law>> pThNum() {
         combinator::map(combinator::attempt(texreader::parenThNum()), [](std::u32string n) { return findThNum(n); });
     static const Parser<std::vector<model::Law>> p = combinator::makeParser(
         [](combinator::State& s) -> combinator::Reply<std::vector<model::Law>> {
-            if (!noWrappedParen(s.rest())) return read.run(s);
+            if (!noWrappedParenAt(s)) return read.run(s);
             using combinator::ErrorMessage;
             return combinator::emptyError<std::vector<model::Law>>(combinator::SyntaxError(
                 s.position(), {ErrorMessage::expectedItem(combinator::InternedString("(<theorem number>)")),

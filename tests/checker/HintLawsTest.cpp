@@ -82,11 +82,32 @@ TEST(PThNum, ReadsAParenthesisedNumberOrBacktracks) {
     for (const Case& c : cases) EXPECT_EQ(outcome(pThNum(), c.input), c.expected) << "input: " << c.input;
 }
 
-// pThNum decides some places from the characters alone: it must reply as the
-// theorem-number reader does everywhere. Every text of up to five pieces
-// from the characters and control words that the reader looks at.
+// The replies of p tried at every place of one parse of the text, in order:
+// outcome, laws and the offset where p stopped.
+std::string repliesAtEveryPlace(const combinator::Parser<std::vector<model::Law>>& p, std::string_view input) {
+    const std::u32string text = model::codePoints(input);
+    combinator::State s(text, combinator::SourcePosition());
+    std::string out;
+    for (;;) {
+        const combinator::State::Mark start = s.mark();
+        combinator::Reply<std::vector<model::Law>> r = p.run(s);
+        out += r.ok() ? "ok" : "fail";
+        out += r.consumed ? " consumed" : " empty";
+        if (r.ok()) out += " [" + numbers(*r.value) + "] at " + std::to_string(s.offset());
+        out += "; ";
+        s.reset(start);
+        if (s.atEnd()) return out;
+        s.advance();
+    }
+}
+
+// pThNum decides some places from the characters alone, and keeps what it
+// decided for the places after: it must reply as the theorem-number reader
+// does everywhere. Every text of up to five pieces from the characters and
+// control words that the reader looks at, at every place of one parse.
 TEST(PThNum, RepliesAsTheTheoremNumberReader) {
     const auto reader = combinator::attempt(texreader::parenThNum());
+    const auto readerWithLaws = combinator::map(reader, findThNum);
     const std::vector<std::string> pieces = {"{", "}", "(", ")", " ", "3.2", "\\mathop", "\\,", "x", "%\n"};
     std::vector<std::string> texts = {""};
     std::size_t compared = 0;
@@ -97,13 +118,16 @@ TEST(PThNum, RepliesAsTheTheoremNumberReader) {
         }
         texts = std::move(longer);
         for (const std::string& t : texts) {
-            std::string expected = outcome(reader, t);
-            if (expected.starts_with("ok")) expected = outcome(combinator::map(reader, findThNum), t);
-            ASSERT_EQ(outcome(pThNum(), t), expected) << "input: " << t;
+            ASSERT_EQ(repliesAtEveryPlace(pThNum(), t), repliesAtEveryPlace(readerWithLaws, t)) << "input: " << t;
             ++compared;
         }
     }
     EXPECT_EQ(compared, 111110u);
+    // Longer texts where a wrapped "(" begins inside a run of braces.
+    for (const char* t : {"{{(}3.2)", "{{{(}3.2)}", "{{{(}}3.2{)}}", "{{(}}3.2{{)}}", "{{ (}3.2)", "{{(} 3.2)",
+                          "{{\\mathop{(}3.2)}", "{\\only<2>{(}3.2)", "{{{}(}3.2)"}) {
+        EXPECT_EQ(repliesAtEveryPlace(pThNum(), t), repliesAtEveryPlace(readerWithLaws, t)) << "input: " << t;
+    }
 }
 
 // Formulas built as the expression reader builds them.
