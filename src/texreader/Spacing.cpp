@@ -24,14 +24,6 @@ Parser<Unit> dropped(Parser<T> p) {
     return map(std::move(p), [](T&&) { return Unit{}; });
 }
 
-// Whether a spacing group can begin at the start of `rest`: only there is its
-// outcome worth remembering.
-bool mayOpenGroup(std::u32string_view rest) {
-    if (rest.empty()) return false;
-    if (rest[0] == U'{') return true;
-    return rest.starts_with(U"\\only") || rest.starts_with(U"\\mathop");
-}
-
 // A spacing item, labelled "<spacing>", that can begin only with one of the
 // characters `starts`. At any other character, and at the end of the input,
 // every alternative of the item fails there without consuming input, so the
@@ -111,12 +103,8 @@ struct Spacing {
         // groups would cost exponential time in their depth. For the same
         // reason the repeated copies of one error are dropped.
         Parser<Unit> inside = before(then(mspace, mspace), mspace);
-        Parser<Unit> group = detail::withDistinctMessages(
-            attempt(then(groupPrefix, before(then(leftBraceSpaced, inside), rightBraceSpaced))));
-        Parser<Unit> rememberedGroup = memo(group);
-        Parser<Unit> spacingGroup = makeParser([group, rememberedGroup](State& s) -> Reply<Unit> {
-            return mayOpenGroup(s.rest()) ? rememberedGroup.run(s) : group.run(s);
-        });
+        Parser<Unit> spacingGroup = detail::rememberedAtGroup(detail::withDistinctMessages(
+            attempt(then(groupPrefix, before(then(leftBraceSpaced, inside), rightBraceSpaced)))));
 
         mspaceItem = spacingItem(mathSpacingStarts,
                                  choice<Unit>({dropped(rawspace), charMacro(U','), charMacro(U';'), charMacro(U'!'),
@@ -135,6 +123,12 @@ const Spacing& spacing() {
 }
 
 }  // namespace
+
+bool detail::mayOpenGroup(std::u32string_view rest) {
+    if (rest.empty()) return false;
+    if (rest[0] == U'{') return true;
+    return rest.starts_with(U"\\only") || rest.starts_with(U"\\mathop");
+}
 
 void detail::dropRepeatedMessages(SyntaxError& error) {
     if (error.messages.size() <= shortMessageList) return;

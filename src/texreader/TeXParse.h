@@ -219,6 +219,22 @@ Parser<T> withDistinctMessages(Parser<T> p) {
         return r;
     });
 }
+
+// Whether a group as `onlyWrap` reads it may begin at the start of `rest`:
+// "{", "\only" or "\mathop".
+bool mayOpenGroup(std::u32string_view rest);
+
+// p, with its reply remembered for the rest of the parse at each place where
+// a group may begin (elsewhere p runs as it is). A reader that looks into
+// nested groups is tried again at the same places by every enclosing level;
+// remembering keeps nested groups linear in their depth.
+template <class T>
+Parser<T> rememberedAtGroup(Parser<T> p) {
+    Parser<T> remembered = combinator::memo(p);
+    return combinator::makeParser([p = std::move(p), remembered = std::move(remembered)](combinator::State& s) {
+        return mayOpenGroup(s.rest()) ? remembered.run(s) : p.run(s);
+    });
+}
 }  // namespace detail
 
 // An optional \only (with overlay) or \mathop, then `braceP` p.
@@ -232,13 +248,17 @@ Parser<T> wrap(Parser<T> p) {
     return onlyWrap(combinator::before(combinator::then(mspace(), std::move(p)), mspace()));
 }
 // p by itself, or inside any number of groups as `onlyWrap` reads them, with
-// math spacing around the inner part; backtracks as a whole.
+// math spacing around the inner part; backtracks as a whole. Its reply is
+// remembered per place where a group begins: a grammar that tries it at
+// every level of nested braces, and finds it failing deep inside, would
+// otherwise read the rest of the nesting again at every level.
 template <class T>
 Parser<T> wrapped(Parser<T> p) {
     combinator::Rule<T> inner("wrapped");
+    Parser<T> remembered = detail::rememberedAtGroup(inner.parser());
     inner.define(detail::withDistinctMessages(combinator::orElse(
-        std::move(p), onlyWrap(combinator::before(combinator::then(mspace(), inner.parser()), mspace())))));
-    return combinator::attempt(inner.parser());
+        std::move(p), onlyWrap(combinator::before(combinator::then(mspace(), remembered), mspace())))));
+    return combinator::attempt(remembered);
 }
 // "[", p, "]", math spacing; no backtracking.
 template <class T>
