@@ -96,25 +96,34 @@ std::string applied(const UnParser& p, std::u32string_view input) {
     return out + " rest=\"" + testing::utf8(r.rest) + "\"";
 }
 
+// Checks the tree that p builds on every row's input.
+void expectApplied(const UnParser& p, const std::vector<testing::Case>& cases) {
+    testing::expectRows(cases, [&](std::u32string_view input) { return applied(p, input); });
+}
+
 TEST(OpUnaryTest, RunsOfPrefixOperatorsApplyTheFirstReadOutermost) {
-    EXPECT_EQ(applied(pUnOps(), U"¬¬p"), "¬(¬(e)) rest=\"p\"");
-    EXPECT_EQ(applied(pUnOps(), U"\\neg\\lnot p"), "¬(¬(e)) rest=\"p\"");
-    EXPECT_EQ(applied(pUnOps(), U"\\neg -x"), "¬(₋(e)) rest=\"x\"");
-    EXPECT_EQ(applied(pUnOps(), U"-\\neg x"), "₋(¬(e)) rest=\"x\"");
-    EXPECT_EQ(applied(pUnOps(), U"+-x"), "₊(₋(e)) rest=\"x\"");
-    EXPECT_EQ(applied(pUnOps(), U"¬ \\, p"), "¬(e) rest=\"p\"");
-    EXPECT_EQ(applied(pUnOps(), U"\\SET\\#ℙ∼S"), "¶(#(ℙ(∼(e)))) rest=\"S\"");
+    expectApplied(pUnOps(), {
+        {U"¬¬p", "¬(¬(e)) rest=\"p\""},
+        {U"\\neg\\lnot p", "¬(¬(e)) rest=\"p\""},
+        {U"\\neg -x", "¬(₋(e)) rest=\"x\""},
+        {U"-\\neg x", "₋(¬(e)) rest=\"x\""},
+        {U"+-x", "₊(₋(e)) rest=\"x\""},
+        {U"¬ \\, p", "¬(e) rest=\"p\""},
+        {U"\\SET\\#ℙ∼S", "¶(#(ℙ(∼(e)))) rest=\"S\""},
+    });
     EXPECT_EQ(outcome(pUnOps(), U"p").substr(0, 15), "fail empty @1:1");
     EXPECT_EQ(outcome(pUnOps(), U"¬¬%").substr(0, 14), "fail consumed ");
 }
 
 TEST(OpUnaryTest, RunsOfPostfixOperatorsApplyTheFirstReadInnermost) {
-    EXPECT_EQ(applied(pPostOps(), U"˘⁺ x"), "⁺(˘(e)) rest=\"x\"");
-    EXPECT_EQ(applied(pPostOps(), U"⁺˘"), "˘(⁺(e)) rest=\"\"");
-    EXPECT_EQ(applied(pPostOps(), U"⁺ ⁺"), "⁺(⁺(e)) rest=\"\"");
-    EXPECT_EQ(applied(pPostOps(), U"^+\\converse"), "˘(⁺(e)) rest=\"\"");
-    EXPECT_EQ(applied(pPostOps(), U"˘˘^{*}^2"), "⁻(˘(˘(e))) rest=\"^2\"");
-    EXPECT_EQ(applied(pPostOps(), U"^2"), "fail");
+    expectApplied(pPostOps(), {
+        {U"˘⁺ x", "⁺(˘(e)) rest=\"x\""},
+        {U"⁺˘", "˘(⁺(e)) rest=\"\""},
+        {U"⁺ ⁺", "⁺(⁺(e)) rest=\"\""},
+        {U"^+\\converse", "˘(⁺(e)) rest=\"\""},
+        {U"˘˘^{*}^2", "⁻(˘(˘(e))) rest=\"^2\""},
+        {U"^2", "fail"},
+    });
 }
 
 TEST(OpUnaryTest, TheClosureControlWordsSkipNothingAfterThem) {
