@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/InternalErrors.h"
 #include "support/Outcome.h"
 
 namespace provana::combinator {
@@ -150,13 +151,8 @@ TEST(ExpressionBuilder, OperatorThatReadsNothing) {
 
     // An operator and an operand that both read nothing would repeat forever.
     auto nothing = buildExpressionParser(table, pure(Expr("x")));
-    try {
-        runParser(nothing, "", U"");
-        ADD_FAILURE() << "no internal error";
-    } catch (const InternalError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "buildExpressionParser: an operator and its operand succeeded without consuming input");
-    }
+    EXPECT_EQ(internalErrorOf([&] { runParser(nothing, "", U""); }),
+              "buildExpressionParser: an operator and its operand succeeded without consuming input");
 }
 
 TEST(ExpressionBuilder, LongChainsNeedNoDeepRecursion) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LargeStack.h"
+#include "common/InternalErrors.h"
 #include "support/Outcome.h"
 
 namespace provana::combinator {
@@ -243,14 +244,8 @@ TEST(Repetitions, ParserThatSucceedsWithoutConsumingIsAnInternalError) {
         {"manyChars", [&] { runParser(manyChars(opt), "", U""); }},
         {"many1Chars", [&] { runParser(many1Chars(opt), "", U"a"); }},
     };
-    for (const auto& c : cases) {
-        try {
-            c.run();
-            ADD_FAILURE() << c.name << ": no internal error";
-        } catch (const InternalError& e) {
-            EXPECT_EQ(std::string(e.what()), c.name + ": the repeated parser succeeded without consuming input");
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(internalErrorOf(c.run), c.name + ": the repeated parser succeeded without consuming input");
 }
 
 TEST(OptionalParts, AbsentExactlyWhenThePartFailsWithoutConsuming) {
@@ -310,12 +305,8 @@ TEST(Recursion, RulesAndLazyParsersReferToThemselves) {
         EXPECT_EQ(outcome(p, U"((x]"), "fail consumed @1:4 {exp \")\"; in \"]\"}");
     }
     Rule<int> undefined("pCalcStep");
-    try {
-        runParser(undefined.parser(), "", U"x");
-        ADD_FAILURE() << "no internal error";
-    } catch (const InternalError& e) {
-        EXPECT_EQ(std::string(e.what()), "combinator: rule used before it was defined: pCalcStep");
-    }
+    EXPECT_EQ(internalErrorOf([&] { runParser(undefined.parser(), "", U"x"); }),
+              "combinator: rule used before it was defined: pCalcStep");
 }
 
 TEST(Recursion, DeepNestingOnTheLargeStack) {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/InternalErrors.h"
+#include "common/InternalErrors.h"
 #include "support/Printers.h"
 #include "support/TermBuild.h"
 

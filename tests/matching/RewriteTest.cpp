@@ -5,7 +5,7 @@
 
 #include "InternalError.h"
 #include "matching/List.h"
-#include "support/InternalErrors.h"
+#include "common/InternalErrors.h"
 #include "support/Printers.h"
 #include "support/TermBuild.h"
 

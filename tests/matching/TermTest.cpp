@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "support/InternalErrors.h"
+#include "common/InternalErrors.h"
 #include "support/TermBuild.h"
 
 namespace provana::matching {

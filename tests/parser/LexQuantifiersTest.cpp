@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "InternalError.h"
+#include "common/InternalErrors.h"
 #include "support/LexOutcome.h"
 
 namespace provana::parser {
@@ -62,14 +62,8 @@ TEST(LexQuantifierTable, ATableOutOfSyncWithTheModelIsAnInternalError) {
     otherQuantifier[7].key.second = U'∃';
     auto otherOperator = table;
     otherOperator[2].key.first = U'-';
-    for (const auto* bad : {&swapped, &shorter, &longer, &otherQuantifier, &otherOperator}) {
-        try {
-            checkedQuantOpParsers(*bad);
-            ADD_FAILURE() << "no internal error";
-        } catch (const InternalError& e) {
-            EXPECT_STREQ(e.what(), "quantOpParsers out of sync with quantOps!");
-        }
-    }
+    for (const auto* bad : {&swapped, &shorter, &longer, &otherQuantifier, &otherOperator})
+        EXPECT_EQ(internalErrorOf([&] { checkedQuantOpParsers(*bad); }), "quantOpParsers out of sync with quantOps!");
     EXPECT_EQ(&checkedQuantOpParsers(table), &table);
 }
 

@@ -2,7 +2,7 @@
 // printer into a string, and the message of an internal error.
 #pragma once
 
-#include "InternalError.h"
+#include "common/InternalErrors.h"
 #include "model/Print.h"
 
 #include <string>
@@ -27,15 +27,6 @@ std::string printed(F&& f) {
     return out;
 }
 
-// The message of the InternalError that f throws, or "<no error>".
-template <class F>
-std::string internalErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const InternalError& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
+using provana::internalErrorOf;
 
 }  // namespace provana::model::testing
