@@ -75,9 +75,7 @@ expecting "%", "\\", "{" or "}")-"},
 TEST(TeXTokenTest, PrintsBackWhatItRead) {
     for (std::string text : {"a {b\\c{}} \\\\ \\% x", "\\alpha\\,\\beta~$x^2$", "{{{}}}\\{"}) {
         SCOPED_TRACE(text);
-        std::u32string input = decode(text);
-        combinator::State s(input, combinator::SourcePosition());
-        auto r = many(pTeX()).run(s);
+        auto r = runRead(many(pTeX()), text).reply;
         ASSERT_TRUE(r.ok());
         std::string printed;
         model::showsTeXs(*r.value, printed);

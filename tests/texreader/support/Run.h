@@ -55,8 +55,23 @@ std::string showValue(const std::pair<A, B>& p) {
     return out;
 }
 
-// Runs p over input (UTF-8; empty source name, line 1, column 1) and
-// describes the reply:
+// One run of a reader: its reply and the input it left unread.
+template <class T>
+struct ReadRun {
+    combinator::Reply<T> reply;
+    std::u32string rest;
+};
+
+// Runs p once over input (UTF-8; empty source name, line 1, column 1).
+template <class T>
+ReadRun<T> runRead(const combinator::Parser<T>& p, std::string_view input) {
+    std::u32string text = decode(input);
+    combinator::State s(text, combinator::SourcePosition());
+    combinator::Reply<T> r = p.run(s);
+    return {std::move(r), std::u32string(s.rest())};
+}
+
+// Runs p over input as runRead does and describes the reply:
 //   ok consumed <value> rest="<unread input>"
 //   fail consumed <rendered syntax error>
 //   fail empty <rendered syntax error>
@@ -64,9 +79,7 @@ std::string showValue(const std::pair<A, B>& p) {
 // that return nothing.
 template <class T>
 std::string outcome(const combinator::Parser<T>& p, std::string_view input) {
-    std::u32string text = decode(input);
-    combinator::State s(text, combinator::SourcePosition());
-    combinator::Reply<T> r = p.run(s);
+    auto [r, rest] = runRead(p, input);
     std::string out = r.ok() ? "ok " : "fail ";
     out += r.consumed ? "consumed " : "empty ";
     if (r.ok()) {
@@ -76,7 +89,7 @@ std::string outcome(const combinator::Parser<T>& p, std::string_view input) {
             out += ' ';
         }
         out += "rest=";
-        out += enclosed('"', encode(s.rest()), '"');
+        out += enclosed('"', encode(rest), '"');
     } else {
         out += combinator::showSyntaxError(r.error);
     }
@@ -87,9 +100,7 @@ std::string outcome(const combinator::Parser<T>& p, std::string_view input) {
 // fails there without consuming input would have merged into its own).
 template <class T>
 std::string carriedError(const combinator::Parser<T>& p, std::string_view input) {
-    std::u32string text = decode(input);
-    combinator::State s(text, combinator::SourcePosition());
-    combinator::Reply<T> r = p.run(s);
+    combinator::Reply<T> r = runRead(p, input).reply;
     return r.ok() ? combinator::showSyntaxError(r.error) : "failed";
 }
 
