@@ -445,6 +445,20 @@ Parser<T> orElse(Parser<T> p, Parser<T> q) {
     });
 }
 
+// Whether the reply r of one alternative of a choice decides the choice: it
+// does when the alternative consumed input or succeeded, and the choice then
+// gives r (a success without consuming carries the errors of all alternatives
+// tried, joined in `error`). Otherwise r's error joins `error` and the next
+// alternative is tried.
+template <class T>
+[[gnu::always_inline]] inline bool decidesChoice(Reply<T>& r, SyntaxError& error) {
+    if (r.consumed) return true;
+    mergeInto(error, std::move(r.error));
+    if (!r.ok()) return false;
+    r.error = std::move(error);
+    return true;
+}
+
 // The alternatives in order; an empty list fails without consuming input and
 // with the empty error.
 template <class T>
@@ -453,12 +467,7 @@ Parser<T> choice(std::vector<Parser<T>> ps) {
         SyntaxError error(s.position());
         for (const auto& p : ps) {
             Reply<T> r = p.run(s);
-            if (r.consumed) return r;
-            mergeInto(error, std::move(r.error));
-            if (r.ok()) {
-                r.error = std::move(error);
-                return r;
-            }
+            if (decidesChoice(r, error)) return r;
         }
         return emptyError<T>(std::move(error));
     });

@@ -122,12 +122,7 @@ Parser<T> checkedChoice(std::vector<Alternative<T>> alternatives) {
             const Alternative<T>& a = cell->alternatives[i];
             if ((s.atEnd() || !a.mayBegin(s.peek())) && cell->refusals[i]->mergeInto(s, error)) continue;
             Reply<T> r = a.parser.run(s);
-            if (r.consumed) return r;
-            mergeInto(error, std::move(r.error));
-            if (r.ok()) {
-                r.error = std::move(error);
-                return r;
-            }
+            if (decidesChoice(r, error)) return r;
         }
         return emptyError<T>(std::move(error));
     });
