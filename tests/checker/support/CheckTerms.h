@@ -2,7 +2,7 @@
 // printing of terms in failure messages.
 #pragma once
 
-#include "InternalError.h"
+#include "common/InternalErrors.h"
 #include "matching/Term.h"
 #include "model/Expr.h"
 #include "model/Terms.h"
@@ -43,16 +43,7 @@ inline std::vector<std::string> show(const std::vector<Term>& ts) {
     return out;
 }
 
-// The message of the InternalError that f throws, or "<no error>".
-template <class F>
-std::string internalErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const InternalError& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
+using provana::internalErrorOf;
 
 }  // namespace provana::checker::checkterms
 
