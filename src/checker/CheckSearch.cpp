@@ -61,6 +61,15 @@ LeafCounts countsOf(SymbolSet leaves) {
     return out;
 }
 
+// The top node of a term: its kind and operator, its constant or its variable name.
+std::uint64_t topSymbol(const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Const: return constSymbol(t.value());
+        case TermKind::Var: return nameSymbol(t.name());
+        default: return headSymbol(t.kind(), t.op());
+    }
+}
+
 std::int64_t countOf(const LeafCounts& counts, std::uint64_t s) {
     auto it = std::lower_bound(counts.begin(), counts.end(), std::pair<std::uint64_t, std::int64_t>{s, 0});
     return it != counts.end() && it->first == s ? it->second : 0;
@@ -156,6 +165,7 @@ TermFacts::TermFacts(const Term& t) {
     symbols = std::move(w.symbols);
     leafCounts = countsOf(std::move(w.leafSymbols));
     leaves = w.leaves;
+    top = topSymbol(t);
     hasSubst = w.hasSubst;
 }
 
@@ -189,6 +199,10 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     for (std::uint64_t s : rw.symbols)
         if (!contains(l.symbols, s) || (s >> tagShift) != NameTag) r.broughtIn_.push_back(s);
     normalise(r.broughtIn_);
+    for (std::uint64_t s : rw.symbols)
+        if ((s >> tagShift) != NameTag) r.rightOwn_.push_back(s);
+    if (left.kind() != TermKind::Var) r.leftTop_ = topSymbol(left);
+    if (right.kind() != TermKind::Var) r.rightTop_ = topSymbol(right);
     r.bringsSubst_ = rw.hasSubst;
     // A rewrite changes the number of leaves by the right side's constant
     // leaves less the left side's, plus for each variable its surplus of
@@ -257,6 +271,17 @@ bool StepRewriter::mayReach(const TermFacts& t, const TermFacts& target) const {
     for (std::uint64_t s : target.symbols)
         if (!contains(t.symbols, s) && !contains(broughtIn_, s)) return false;
     if (t.hasSubst || bringsSubst_) return true;
+    // A rewrite is the right side with the variables replaced, alone or among
+    // the rest of t, so it holds every operator and constant of the right side.
+    for (std::uint64_t s : rightOwn_)
+        if (!contains(target.symbols, s)) return false;
+    // A rewrite below the top, or of some operands of an AC top node, keeps
+    // t's top node; otherwise the left side matches the whole of t and the
+    // rewrite's top node is the right side's.
+    if (!cancelsEquiv_ && t.top != target.top) {
+        if (leftTop_ && *leftTop_ != t.top) return false;
+        if (rightTop_ && *rightTop_ != target.top) return false;
+    }
     const std::int64_t change = target.leaves - t.leaves;
     if (minLeafChange_ && change < *minLeafChange_) return false;
     if (maxLeafChange_ && change > *maxLeafChange_) return false;
@@ -437,6 +462,20 @@ std::vector<matching::Rewriter> CitedRewriters::all() {
 
 // ---- the search ----------------------------------------------------------------
 
+namespace {
+
+// Whether some rewriter is tried on a term with these facts on the last level.
+bool triedOnLast(CitedRewriters& rewriters, const TermFacts& facts, const TermFacts& targetFacts) {
+    for (LawRewriters& law : rewriters.laws()) {
+        if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts)) continue;
+        for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i)
+            if (r->mayApply(facts) && r->mayReach(facts, targetFacts)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target) {
     using matching::FrontierElement;
@@ -444,6 +483,10 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
     std::vector<FrontierElement> frontier{{nullptr, start}};
     for (std::size_t level = 1; level <= levels && !frontier.empty(); ++level) {
         const bool last = level == levels;
+        // The next level is the last: a term on which it tries no rewriter is
+        // left out of the frontier, and out of the terms seen, since its
+        // repeats are left out as well.
+        const bool beforeLast = level + 1 == levels;
         std::set<Term, matching::TermOrder> seen;
         std::vector<FrontierElement> next;
         std::optional<matching::Trace> found;
@@ -458,7 +501,9 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
                             found->push_back(step);
                             return false;
                         }
-                        if (last || !seen.insert(z).second) return true;
+                        if (last || seen.contains(z)) return true;
+                        if (beforeLast && !triedOnLast(rewriters, TermFacts(z), targetFacts)) return true;
+                        seen.insert(z);
                         auto trace = std::make_shared<const matching::TraceNode>(matching::TraceNode{step, element.trace});
                         next.push_back({std::move(trace), z});
                         return true;

@@ -11,7 +11,11 @@
 //   without an operator, constant or leaf count that every left side needs;
 // - on the last level no frontier is kept: a term only counts when it equals
 //   the target, so a rule is not tried on a term from which one rewriting step
-//   cannot reach the target's symbols, or its count of some leaf;
+//   cannot reach the target's symbols, its count of some leaf or its top node
+//   (a rewrite below the top keeps the top node's kind and operator), or when
+//   its right side holds a symbol that the target lacks;
+// - for the same reason the level before the last keeps in its frontier only
+//   the terms on which some rule may still be tried;
 // - matches that can only repeat earlier ones are skipped, and repeated
 //   rewrites of one term are not removed one by one, since the search drops
 //   repeated terms of a level anyway.
@@ -23,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +51,7 @@ struct TermFacts {
     SymbolSet symbols;  // operators, variable names and constants
     LeafCounts leafCounts;
     std::int64_t leaves = 0;
+    std::uint64_t top = 0;  // the top node: kind and operator, constant or variable name
     bool hasSubst = false;
     explicit TermFacts(const Term& t);
 };
@@ -80,6 +86,8 @@ private:
     bool anywhere_ = false;
     bool cancelsEquiv_ = false;
     SymbolSet broughtIn_;  // symbols that a rewrite may bring in
+    SymbolSet rightOwn_;   // operators and constants of the right side: every rewrite holds them
+    std::optional<std::uint64_t> leftTop_, rightTop_;  // none for a side that is a variable
     bool bringsSubst_ = false;
     std::optional<std::int64_t> minLeafChange_, maxLeafChange_;
     // For each variable of the rule, its share; the leaves of the sides that are no variables.
@@ -109,7 +117,7 @@ private:
     struct Facts;
 
     std::vector<model::Law> law_;  // empty for the canceller's group
-    std::vector<StepRewriter> made_;
+    std::deque<StepRewriter> made_;  // stays in place while the search reads it
     bool complete_ = false;
     std::shared_ptr<const Facts> facts_;  // null for the canceller's group
 };

@@ -101,6 +101,9 @@ TEST(SearchTrace, AgreesWithTheRewritingSearch) {
           sub(f(U'g', {v("x")}), {"x"}, {a})},
          3},
         {"associativity and its trivial rule", {"(3.1)", "(3.5)"}, {EQV({a, a}), EQV({a, b, c}), a}},
+        {"golden rule over chains", {"(3.35)"},
+         {AND({a, b, c}), OR({a, b}), EQV({AND({a, b}), OR({a, b})})}},
+        {"constants on the right", {"(3.28)", "(3.29)"}, {OR({a, neg(a)}), OR({a, tru()}), AND({OR({a, tru()}), b})}},
         {"substitutions", {"(3.12)", "(3.38)"},
          {sub(AND({v("x"), v("x")}), {"x"}, {a}), sub(neg(neg(v("x"))), {"x"}, {AND({a, b})}), AND({a, b})}},
     };
