@@ -1,7 +1,7 @@
 // Benchmarks of step justification on single steps that stress the search:
-// an unjustified step over a long ∧ chain citing a law with a variable left
-// side, steps citing the membership laws of set enumerations, and a justified
-// propositional step.
+// unjustified steps over a long ∧ chain citing a law with a variable left
+// side and citing the Golden Rule, and steps citing the membership laws of
+// set enumerations.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,6 +35,17 @@ void BM_UnjustifiedChain(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(checker::justifyStep(before, after, U'=', hint));
 }
 BENCHMARK(BM_UnjustifiedChain)->Arg(4)->Arg(6)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// a1 ∧ ... ∧ an = a1 ∨ ... ∨ an, citing the Golden Rule: not justified, and
+// its rule p ∧ q → p ∨ q ≡ p ≡ q makes a distinct term of every split of
+// every sub-collection of the operands.
+void BM_UnjustifiedGoldenRule(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const Term before = chain(U'∧', n, "a"), after = chain(U'∨', n, "a");
+    const auto hint = citing("(3.35)");
+    for (auto _ : state) benchmark::DoNotOptimize(checker::justifyStep(before, after, U'=', hint));
+}
+BENCHMARK(BM_UnjustifiedGoldenRule)->Arg(8)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // x ∈ {e1, ..., en} = (x = e1) ∨ ... ∨ (x = en), citing (11.2e), which holds
 // one law for every enumeration size up to 20.

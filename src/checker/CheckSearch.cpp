@@ -405,7 +405,9 @@ struct LawRewriters::Facts {
 
 LawRewriters::LawRewriters(const model::Law& law) : law_{law}, facts_(Facts::of(law)) {}
 
-LawRewriters::LawRewriters(StepRewriter only) : made_{std::move(only)}, complete_(true) {}
+LawRewriters::LawRewriters(StepRewriter only) : complete_(true) {
+    made_.push_back(std::make_unique<const StepRewriter>(std::move(only)));
+}
 
 bool LawRewriters::mayApply(const TermFacts& t) const {
     if (!facts_ || facts_->anywhere) return true;
@@ -428,7 +430,7 @@ void LawRewriters::extend() {
     std::size_t seen = 0, added = 0;
     model::forEachRule(law_, [&](const matching::Rule& rule) {
         if (seen++ < skip) return true;
-        made_.push_back(StepRewriter::rule(rule));
+        made_.push_back(std::make_unique<const StepRewriter>(StepRewriter::rule(rule)));
         return ++added < want;
     });
     if (added < want) complete_ = true;
@@ -439,7 +441,7 @@ const StepRewriter* LawRewriters::at(std::size_t i) {
         if (complete_) return nullptr;
         extend();
     }
-    return &made_[i];
+    return made_[i].get();
 }
 
 CitedRewriters::CitedRewriters(const std::vector<model::Law>& citedLaws) {
@@ -483,9 +485,12 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
     std::vector<FrontierElement> frontier{{nullptr, start}};
     for (std::size_t level = 1; level <= levels && !frontier.empty(); ++level) {
         const bool last = level == levels;
-        // The next level is the last: a term on which it tries no rewriter is
-        // left out of the frontier, and out of the terms seen, since its
-        // repeats are left out as well.
+        // When the next level is the last, a term on which it would try no
+        // rewriter is left out of a large frontier, and out of the terms seen,
+        // since its repeats are left out as well. A small frontier is kept
+        // whole: the last level may find the target before it reaches the
+        // terms that the test would have left out.
+        constexpr std::size_t smallFrontier = 256;
         const bool beforeLast = level + 1 == levels;
         std::set<Term, matching::TermOrder> seen;
         std::vector<FrontierElement> next;
@@ -502,7 +507,9 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
                             return false;
                         }
                         if (last || seen.contains(z)) return true;
-                        if (beforeLast && !triedOnLast(rewriters, TermFacts(z), targetFacts)) return true;
+                        if (beforeLast && next.size() >= smallFrontier &&
+                            !triedOnLast(rewriters, TermFacts(z), targetFacts))
+                            return true;
                         seen.insert(z);
                         auto trace = std::make_shared<const matching::TraceNode>(matching::TraceNode{step, element.trace});
                         next.push_back({std::move(trace), z});

@@ -27,7 +27,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -117,7 +116,7 @@ private:
     struct Facts;
 
     std::vector<model::Law> law_;  // empty for the canceller's group
-    std::deque<StepRewriter> made_;  // stays in place while the search reads it
+    std::vector<std::unique_ptr<const StepRewriter>> made_;  // each stays in place while the search reads it
     bool complete_ = false;
     std::shared_ptr<const Facts> facts_;  // null for the canceller's group
 };

@@ -135,5 +135,29 @@ TEST(SearchTrace, AgreesWithTheRewritingSearch) {
     }
 }
 
+// A start from which one step makes hundreds of terms, so that the level before
+// the last leaves out the terms on which the last level would try no rule:
+// targets reached in one step, in two steps through early and late terms of
+// the first level, and not at all.
+TEST(SearchTrace, AgreesOnALargeFirstLevel) {
+    const Term a = v("a"), b = v("b"), c = v("c"), d = v("d"), e = v("e"), g = v("g");
+    const Term start = ac(U'∧', {a, b, c, d, e, g});
+    std::vector<model::Law> cited = laws::lawsNumbered("(3.35)");
+    const std::vector<matching::Rewriter> rewriters = buildRewriters(cited);
+    const std::vector<Term> once = someRewrites(rewriters, start, 1000);
+    ASSERT_GT(once.size(), 300u);
+    std::vector<Term> targets = {ac(U'∨', {a, b, c, d, e, g}), ac(U'≡', {a, b}), once.front(), once.back()};
+    for (std::size_t i : {std::size_t{0}, std::size_t{100}, once.size() - 1})
+        for (const Term& twice : someRewrites(rewriters, once[i], 3)) targets.push_back(twice);
+    CitedRewriters mine(cited);
+    for (const Term& target : targets) {
+        const auto expected = reference(rewriters, start, target);
+        EXPECT_TRUE(sameTrace(searchTrace(mine, 2, start, target), expected))
+            << show(target) << "\n expected " << describe(expected);
+        const auto back = reference(rewriters, target, start);
+        EXPECT_TRUE(sameTrace(searchTrace(mine, 2, target, start), back)) << "back from " << show(target);
+    }
+}
+
 }  // namespace
 }  // namespace provana::checker
