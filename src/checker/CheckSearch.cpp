@@ -268,20 +268,21 @@ bool leafBalanceHolds(const std::vector<StepRewriter::VarShare>& shares, std::in
 bool StepRewriter::mayApply(const TermFacts& t) const { return anywhere_ || subset(requiredHeads_, t.heads); }
 
 bool StepRewriter::mayReach(const TermFacts& t, const TermFacts& target) const {
+    const bool substitutes = t.hasSubst || bringsSubst_;
+    if (!substitutes && !cancelsEquiv_ && t.top != target.top) {
+        // A rewrite below the top, or of some operands of an AC top node,
+        // keeps t's top node; otherwise the left side matches the whole of t
+        // and the rewrite's top node is the right side's.
+        if (leftTop_ && *leftTop_ != t.top) return false;
+        if (rightTop_ && *rightTop_ != target.top) return false;
+    }
     for (std::uint64_t s : target.symbols)
         if (!contains(t.symbols, s) && !contains(broughtIn_, s)) return false;
-    if (t.hasSubst || bringsSubst_) return true;
+    if (substitutes) return true;
     // A rewrite is the right side with the variables replaced, alone or among
     // the rest of t, so it holds every operator and constant of the right side.
     for (std::uint64_t s : rightOwn_)
         if (!contains(target.symbols, s)) return false;
-    // A rewrite below the top, or of some operands of an AC top node, keeps
-    // t's top node; otherwise the left side matches the whole of t and the
-    // rewrite's top node is the right side's.
-    if (!cancelsEquiv_ && t.top != target.top) {
-        if (leftTop_ && *leftTop_ != t.top) return false;
-        if (rightTop_ && *rightTop_ != target.top) return false;
-    }
     const std::int64_t change = target.leaves - t.leaves;
     if (minLeafChange_ && change < *minLeafChange_) return false;
     if (maxLeafChange_ && change > *maxLeafChange_) return false;
