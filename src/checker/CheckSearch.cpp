@@ -267,15 +267,17 @@ bool leafBalanceHolds(const std::vector<StepRewriter::VarShare>& shares, std::in
 
 bool StepRewriter::mayApply(const TermFacts& t) const { return anywhere_ || subset(requiredHeads_, t.heads); }
 
+bool StepRewriter::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const {
+    if (bringsSubst_ || cancelsEquiv_ || top == targetTop) return false;
+    // A rewrite below the top, or of some operands of an AC top node, keeps
+    // the top node; otherwise the left side matches the whole term and the
+    // rewrite's top node is the right side's.
+    return (leftTop_ && *leftTop_ != top) || (rightTop_ && *rightTop_ != targetTop);
+}
+
 bool StepRewriter::mayReach(const TermFacts& t, const TermFacts& target) const {
+    if (!t.hasSubst && topRulesOut(t.top, target.top)) return false;
     const bool substitutes = t.hasSubst || bringsSubst_;
-    if (!substitutes && !cancelsEquiv_ && t.top != target.top) {
-        // A rewrite below the top, or of some operands of an AC top node,
-        // keeps t's top node; otherwise the left side matches the whole of t
-        // and the rewrite's top node is the right side's.
-        if (leftTop_ && *leftTop_ != t.top) return false;
-        if (rightTop_ && *rightTop_ != target.top) return false;
-    }
     for (std::uint64_t s : target.symbols)
         if (!contains(t.symbols, s) && !contains(broughtIn_, s)) return false;
     if (substitutes) return true;
@@ -424,6 +426,11 @@ bool LawRewriters::mayReach(const TermFacts& t, const TermFacts& target) const {
     return true;
 }
 
+bool LawRewriters::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const {
+    if (!complete_) return false;
+    return std::all_of(made_.begin(), made_.end(), [&](const auto& r) { return r->topRulesOut(top, targetTop); });
+}
+
 void LawRewriters::extend() {
     // The model keeps the rules it has made, so reading past them again is cheap.
     const std::size_t skip = made_.size();
@@ -467,8 +474,29 @@ std::vector<matching::Rewriter> CitedRewriters::all() {
 
 namespace {
 
-// Whether some rewriter is tried on a term with these facts on the last level.
-bool triedOnLast(CitedRewriters& rewriters, const TermFacts& facts, const TermFacts& targetFacts) {
+bool holdsSubst(const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Const:
+        case TermKind::Var: return false;
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            return holdsSubst(c.left) || holdsSubst(c.right);
+        }
+        default:
+            if (t.kind() == TermKind::Appl && t.op() == U'⇇') return true;
+            return std::any_of(t.args().begin(), t.args().end(), holdsSubst);
+    }
+}
+
+// Whether some rewriter is tried on the term on the last level. Where every
+// rule is ruled out by the top nodes alone, the term's facts are not made.
+bool triedOnLast(CitedRewriters& rewriters, const Term& t, const TermFacts& targetFacts) {
+    const std::uint64_t top = topSymbol(t);
+    if (top != targetFacts.top && !holdsSubst(t) &&
+        std::all_of(rewriters.laws().begin(), rewriters.laws().end(),
+                    [&](const LawRewriters& law) { return law.topRulesOut(top, targetFacts.top); }))
+        return false;
+    const TermFacts facts(t);
     for (LawRewriters& law : rewriters.laws()) {
         if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts)) continue;
         for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i)
@@ -509,7 +537,7 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
                         }
                         if (last || seen.contains(z)) return true;
                         if (beforeLast && next.size() >= smallFrontier &&
-                            !triedOnLast(rewriters, TermFacts(z), targetFacts))
+                            !triedOnLast(rewriters, z, targetFacts))
                             return true;
                         seen.insert(z);
                         auto trace = std::make_shared<const matching::TraceNode>(matching::TraceNode{step, element.trace});

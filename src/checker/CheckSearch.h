@@ -71,6 +71,9 @@ public:
     bool mayApply(const TermFacts& t) const;
     // Whether one of its rewrites of t, or of a variant of t, may equal the target.
     bool mayReach(const TermFacts& t, const TermFacts& target) const;
+    // Whether no rewrite of a term without pending substitutions, with this
+    // top node, can have the target's top node.
+    bool topRulesOut(std::uint64_t top, std::uint64_t targetTop) const;
 
     using Sink = matching::FunctionRef<bool(const matching::Entry& step, const Term& result)>;
     // Every one-step rewrite of t, in the order of the rewriting module; a
@@ -107,6 +110,8 @@ public:
     bool mayApply(const TermFacts& t) const;
     // Whether one of its rewrites of t, or of a variant of t, may equal the target.
     bool mayReach(const TermFacts& t, const TermFacts& target) const;
+    // Whether every rule of the law is made and topRulesOut holds for each.
+    bool topRulesOut(std::uint64_t top, std::uint64_t targetTop) const;
     // The i-th rewriter, or null past the last one.
     const StepRewriter* at(std::size_t i);
 
