@@ -1,5 +1,5 @@
 // The character-level readers: text sequencing, braces, theorem numbers,
-// control words, overlay specifications, lengths, line ends and TeX tokens.
+// control words, overlay ranges, lengths, line ends and TeX tokens.
 #include <string>
 
 #include "texreader/TeXParse.h"
@@ -104,7 +104,7 @@ Parser<Text> beamerMacro0(std::u32string_view name) {
 }
 
 // ---------------------------------------------------------------------------
-// Overlay specifications
+// Overlay ranges
 
 Parser<Text> overlayBodyText() {
     static const Parser<Text> p = [] {

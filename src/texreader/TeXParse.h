@@ -1,5 +1,5 @@
 // TeX-level reading for all parsers of the system: control words and control
-// symbols, overlay specifications, lengths, line ends and lines, TeX tokens,
+// symbols, overlay ranges, lengths, line ends and lines, TeX tokens,
 // text and math spacing, spacing groups and colours, macro arguments and
 // boxes, parentheses and theorem numbers, math delimiters, separated lists
 // and environments.
@@ -98,16 +98,16 @@ Parser<Text> macro0(std::u32string_view name);
 // nothing after c is examined.
 Parser<Unit> charMacro(char32_t c);
 Parser<Text> charMacro0(char32_t c);
-// `macro` name, then an optional overlay specification (`beamerRange`); a
-// "<" that begins no well-formed specification fails after consuming input.
+// `macro` name, then an optional overlay range (`beamerRange`); a
+// "<" that begins no well-formed range fails after consuming input.
 Parser<Unit> beamerMacro(std::u32string_view name);
 // `beamerMacro` with the name "only".
 Parser<Unit> only();
-// `macro0` name followed by the text of an optional overlay specification.
+// `macro0` name followed by the text of an optional overlay range.
 Parser<Text> beamerMacro0(std::u32string_view name);
 
 // ---------------------------------------------------------------------------
-// Overlay specifications: "<", then "+" or digits, "-", digits, then ">".
+// Overlay ranges: "<", then "+" or digits, "-", digits, then ">".
 // No spacing anywhere, no backtracking after the "<".
 
 Parser<Unit> overlayBody();

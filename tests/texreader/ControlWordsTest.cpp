@@ -1,4 +1,4 @@
-// Control words, control symbols and overlay specifications.
+// Control words, control symbols and overlay ranges.
 #include <gtest/gtest.h>
 
 #include "support/Run.h"
@@ -115,7 +115,7 @@ expecting \, or \quad)-"},
     });
 }
 
-TEST(BeamerMacroTest, OptionalOverlaySpecification) {
+TEST(BeamerMacroTest, OptionalOverlayRange) {
     expectOutcomes(only(), {
         {R"-(\only<2->x)-", R"-(ok consumed rest="x")-"},
         {R"-(\only{)-", R"-(ok consumed rest="{")-"},
@@ -141,18 +141,18 @@ expecting "+", digit or "-")-"},
     });
 }
 
-TEST(OverlayTest, AcceptedSpecifications) {
-    for (std::string spec : {"<+->", "<3->", "<2-4>", "<->", "<-5>", "<+-7>", "<5-2>", "<007-10>"}) {
-        SCOPED_TRACE(spec);
-        std::string body = spec.substr(1, spec.size() - 2);
-        EXPECT_EQ(outcome(beamerRange0(), spec + "x"), "ok consumed \"" + spec + "\" rest=\"x\"");
-        EXPECT_EQ(outcome(beamerRange(), spec + "x"), "ok consumed rest=\"x\"");
+TEST(OverlayTest, AcceptedRanges) {
+    for (std::string overlay : {"<+->", "<3->", "<2-4>", "<->", "<-5>", "<+-7>", "<5-2>", "<007-10>"}) {
+        SCOPED_TRACE(overlay);
+        std::string body = overlay.substr(1, overlay.size() - 2);
+        EXPECT_EQ(outcome(beamerRange0(), overlay + "x"), "ok consumed \"" + overlay + "\" rest=\"x\"");
+        EXPECT_EQ(outcome(beamerRange(), overlay + "x"), "ok consumed rest=\"x\"");
         EXPECT_EQ(outcome(overlayBodyText(), body + ">"), "ok consumed \"" + body + "\" rest=\">\"");
-        EXPECT_EQ(outcome(optionalOverlayText(), spec + "{"), "ok consumed \"" + spec + "\" rest=\"{\"");
+        EXPECT_EQ(outcome(optionalOverlayText(), overlay + "{"), "ok consumed \"" + overlay + "\" rest=\"{\"");
     }
 }
 
-TEST(OverlayTest, RefusedSpecifications) {
+TEST(OverlayTest, RefusedRanges) {
     expectOutcomes(beamerRange0(), {
         {"<2>", R"-(fail consumed (line 1, column 3):
 unexpected ">"
