@@ -474,25 +474,11 @@ std::vector<matching::Rewriter> CitedRewriters::all() {
 
 namespace {
 
-bool holdsSubst(const Term& t) {
-    switch (t.kind()) {
-        case TermKind::Const:
-        case TermKind::Var: return false;
-        case TermKind::C: {
-            auto& c = *t.get<matching::C>();
-            return holdsSubst(c.left) || holdsSubst(c.right);
-        }
-        default:
-            if (t.kind() == TermKind::Appl && t.op() == U'⇇') return true;
-            return std::any_of(t.args().begin(), t.args().end(), holdsSubst);
-    }
-}
-
 // Whether some rewriter is tried on the term on the last level. Where every
 // rule is ruled out by the top nodes alone, the term's facts are not made.
 bool triedOnLast(CitedRewriters& rewriters, const Term& t, const TermFacts& targetFacts) {
     const std::uint64_t top = topSymbol(t);
-    if (top != targetFacts.top && !holdsSubst(t) &&
+    if (top != targetFacts.top && !hasPendingSubst(t) &&
         std::all_of(rewriters.laws().begin(), rewriters.laws().end(),
                     [&](const LawRewriters& law) { return law.topRulesOut(top, targetFacts.top); }))
         return false;

@@ -2,6 +2,7 @@
 
 #include "checker/HintLaws.h"
 #include "checker/HintWords.h"
+#include "matching/List.h"
 #include "model/Chars.h"
 #include "model/ExprPrint.h"
 #include "parser/GrammarExpr.h"
@@ -118,12 +119,9 @@ std::string showRule(const model::Law& law) {
 
 std::string showRules(std::string_view separator, const std::vector<model::Law>& laws) {
     std::vector<std::string> texts;
-    for (const model::Law& law : laws) {
-        std::string text = showRule(law);
-        bool seen = false;
-        for (const std::string& earlier : texts) seen = seen || earlier == text;
-        if (!seen) texts.push_back(std::move(text));
-    }
+    texts.reserve(laws.size());
+    for (const model::Law& law : laws) texts.push_back(showRule(law));
+    texts = matching::nubOrd([](const std::string& a, const std::string& b) { return a.compare(b); }, texts);
     std::string out;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) out += separator;
