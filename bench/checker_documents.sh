@@ -3,9 +3,11 @@
 # documents, each run pinned to one core when taskset is there.
 #
 #   bench/checker_documents.sh [PROGRAM] [RUNS]
+#   bench/checker_documents.sh --write FOLDER
 #
-# PROGRAM defaults to build-bench/provana (`make bench`), RUNS to 5. The
-# documents:
+# PROGRAM defaults to build-bench/provana (`make bench`), RUNS to 5. With
+# --write the documents are only written to FOLDER (as calculations.tex and
+# checker-*.tex), for other benchmarks to run on. The documents:
 #   calculations  200 calculations as an author writes them: propositional and
 #                 integer laws, goals and \ThisIs statements, mostly justified
 #                 steps and some wrong ones (written by this script);
@@ -17,10 +19,7 @@
 # Prints the fastest and the median wall time of the runs of each document.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-program=$(realpath "${1:-build-bench/provana}")
-runs=${2:-5}
-work=$(mktemp -d "${TMPDIR:-/tmp}/provana-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+source "$here/timed_runs.sh"
 
 # One calculation of each kind, its variables written @P@, @Q@, @R@ (propositions)
 # and @A@, @B@, @C@ (integers).
@@ -123,20 +122,28 @@ write_calculations() {
 }
 
 time_runs() {
-  local doc=$1 name=$2 times=() t0 t1 pin=()
-  command -v taskset >/dev/null && pin=(taskset -c 0)
-  for ((r = 0; r < runs; r++)); do
-    t0=$(date +%s%N)
-    "${pin[@]}" "$program" -q --noVersion "$doc" >/dev/null
-    t1=$(date +%s%N)
-    times+=($(((t1 - t0) / 1000000)))
-  done
-  mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
-  printf '%-20s fastest %6d ms   median %6d ms\n' "$name" "${sorted[0]}" "${sorted[$((runs / 2))]}"
+  local fastest median
+  read -r fastest median < <(timed_runs "$runs" "$program" -q --noVersion "$1")
+  printf '%-20s fastest %6d ms   median %6d ms\n' "$2" "$fastest" "$median"
 }
 
-write_calculations "$work/calculations.tex"
-cp "$here"/documents/checker-*.tex "$work/"
+write_documents() {
+  write_calculations "$1/calculations.tex"
+  cp "$here"/documents/checker-*.tex "$1/"
+}
+
+if [ "${1:-}" = --write ]; then
+  [ -n "${2:-}" ] || { echo "usage: $0 --write FOLDER" >&2; exit 2; }
+  mkdir -p "$2"
+  write_documents "$2"
+  exit 0
+fi
+
+program=$(realpath "${1:-build-bench/provana}")
+runs=${2:-5}
+work=$(mktemp -d "${TMPDIR:-/tmp}/provana-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+write_documents "$work"
 time_runs "$work/calculations.tex" calculations
 time_runs "$work/checker-chain.tex" chain
 time_runs "$work/checker-membership.tex" membership
