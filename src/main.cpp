@@ -1,3 +1,26 @@
 #include "driver/Main.h"
 
-int main(int argc, char** argv) { return provana::driver::main(argc, argv); }
+#include <cstdlib>
+
+// The process ends without running the destructors of the program's constants
+// (the grammar, the law tables, the caches): by now everything it wrote is
+// flushed and closed, and handing their memory back node by node would only
+// lengthen every run. Under AddressSanitizer the program ends normally, so
+// that its leak check still runs.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PROVANA_LEAK_CHECK_AT_EXIT 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PROVANA_LEAK_CHECK_AT_EXIT 1
+#endif
+
+int main(int argc, char** argv) {
+    const int status = provana::driver::main(argc, argv);
+#ifdef PROVANA_LEAK_CHECK_AT_EXIT
+    return status;
+#else
+    std::_Exit(status);
+#endif
+}

@@ -8,6 +8,7 @@
 #include "render/Items.h"
 #include "text/TextIO.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -188,6 +189,12 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     // A closed pipe on standard output shows as a failed write, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
+#ifdef M_ARENA_MAX
+    // The work runs on a thread of its own (below) while this one waits, so
+    // one heap serves both: a second heap of glibc's would grow a page at a
+    // time, with a system call for each.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     try {
         const std::string encoding = text::inputEncoding(text::localeCodeset());
         std::vector<std::string> args;
