@@ -34,7 +34,7 @@ bool sameTerms(const std::vector<Term>& a, const std::vector<Term>& b) {
 void equivDivisions(const Term& t, std::vector<Equation>& out) {
     std::vector<std::pair<std::vector<Term>, std::vector<Term>>> seen;
     for (auto& [ls, rs] : splits(t.args())) {
-        const bool repeat = std::any_of(seen.begin(), seen.end(), [&](const auto& s) {
+        const bool repeat = std::any_of(seen.begin(), seen.end(), [&ls = ls, &rs = rs](const auto& s) {
             return sameTerms(s.first, ls) && sameTerms(s.second, rs);
         });
         if (repeat) continue;

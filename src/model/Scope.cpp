@@ -4,23 +4,12 @@
 
 namespace provana::model {
 
-namespace {
-
-std::strong_ordering compareInner(const ScopeInner& a, const ScopeInner& b) {
-    if (auto c = a.first <=> b.first; c != 0) return c;
-    return a.second <=> b.second;
-}
-
-bool innerLess(const ScopeInner& a, const ScopeInner& b) { return compareInner(a, b) < 0; }
-
-}  // namespace
-
 bool operator==(const Scope& a, const Scope& b) { return (a <=> b) == 0; }
 
 std::strong_ordering operator<=>(const Scope& a, const Scope& b) {
     if (auto c = a.scopeFree <=> b.scopeFree; c != 0) return c;
     return std::lexicographical_compare_three_way(a.scopeInner.begin(), a.scopeInner.end(), b.scopeInner.begin(),
-                                                  b.scopeInner.end(), compareInner);
+                                                  b.scopeInner.end());
 }
 
 const Scope& emptyScope() {
@@ -39,7 +28,7 @@ Scope scopeJoin(const Scope& a, const Scope& b) {
     s.scopeFree = a.scopeFree;
     s.scopeFree.insert(b.scopeFree.begin(), b.scopeFree.end());
     std::set_union(a.scopeInner.begin(), a.scopeInner.end(), b.scopeInner.begin(), b.scopeInner.end(),
-                   std::back_inserter(s.scopeInner), innerLess);
+                   std::back_inserter(s.scopeInner));
     return s;
 }
 

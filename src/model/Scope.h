@@ -9,13 +9,11 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace provana::model {
 
-struct Scope;
-using ScopeInner = std::pair<std::set<std::string>, Scope>;
+struct ScopeInner;
 
 struct Scope {
     std::set<std::string> scopeFree;
@@ -24,6 +22,17 @@ struct Scope {
 
     friend bool operator==(const Scope& a, const Scope& b);
     friend std::strong_ordering operator<=>(const Scope& a, const Scope& b);
+};
+
+// One binder's entry: the names it binds and the scope of the level it opens.
+// (A struct, not a std::pair: a pair may not be named over a Scope that is
+// still incomplete, where a vector of a declared struct may.)
+struct ScopeInner {
+    std::set<std::string> names;
+    Scope scope;
+
+    friend bool operator==(const ScopeInner&, const ScopeInner&) = default;
+    friend std::strong_ordering operator<=>(const ScopeInner&, const ScopeInner&) = default;
 };
 
 const Scope& emptyScope();

@@ -31,7 +31,7 @@ TEST(OpShows, InternalCharactersAsWords) {
         {U"≡", "≡"},    {U"a", "a"},  {U"\n", "\n"}, {U"p ⇒ Ⓣ", "p ⇒ true"},
     };
     for (const auto& [in, expected] : table)
-        EXPECT_EQ(printed([&](std::string& o) {
+        EXPECT_EQ(printed([&in = in](std::string& o) {
                       for (char32_t c : in) opShows(c, o);
                   }),
                   expected);
@@ -226,7 +226,7 @@ TEST(OpHTML, NamesReferencesAndPlainCharacters) {
         {U"Ⓣ⒫⇙", "<i>true</i>posDom"},
     };
     for (const auto& [in, expected] : table)
-        EXPECT_EQ(printed([&](std::string& o) {
+        EXPECT_EQ(printed([&in = in](std::string& o) {
                       for (char32_t c : in) opHTML(c, o);
                   }),
                   expected);
@@ -251,7 +251,7 @@ TEST(HtmlEscaper, BlanksAndLineFeedsOutsideMarkup) {
         {"≡ ≡", "≡&nbsp;≡"},
     };
     for (const auto& [in, expected] : table)
-        EXPECT_EQ(printed([&](std::string& o) { showsItemsHTML_f(in, o); }), expected) << in;
+        EXPECT_EQ(printed([&in = in](std::string& o) { showsItemsHTML_f(in, o); }), expected) << in;
     EXPECT_EQ(printed([](std::string& o) { wrapItemHtml(text("a b"), o); }), "a&nbsp;b");
 }
 
