@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "combinator/Expression.h"
@@ -104,9 +106,16 @@ struct SuffixRead {
     SourcePosition close;
 };
 
+// "1 variable", "2 variables": a count and its noun, singular for one.
+std::string counted(std::size_t n, std::string_view noun) {
+    std::string text = std::to_string(n) + ' ';
+    text += noun;
+    if (n != 1) text += 's';
+    return text;
+}
+
 std::string countMessage(std::size_t vars, std::size_t replacements) {
-    return "substitution with " + std::to_string(vars) + " variables and " + std::to_string(replacements) +
-           " replacements";
+    return "substitution with " + counted(vars, "variable") + " and " + counted(replacements, "replacement");
 }
 
 Parser<SubstBuilder> makeSubst(const grammar::ExprRules& r) {

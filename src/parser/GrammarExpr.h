@@ -65,7 +65,8 @@ const Parser<model::Expr>& substFactor();
 // the function that wraps an operand in its `Subst` node. A suffix that does
 // not parse gives all its input back. A suffix whose two lists differ in
 // length fails after consuming input with "substitution with N variables and
-// M replacements" at its closing "]".
+// M replacements" at its closing "]" (a count of one takes the singular:
+// "1 variable", "1 replacement").
 using SubstBuilder = std::function<model::Expr(const model::Expr&)>;
 const Parser<SubstBuilder>& subst();
 

@@ -207,16 +207,17 @@ TEST(GrammarExpr, SubstitutionCountsMustAgree) {
     // even total), and more replacements than variables: a syntax error at
     // the closing "]", never a substitution paired wrongly.
     expectOutcomes(expr(), {
-        {U"e[x, y := a]", "fail consumed @1:12 substitution with 2 variables and 1 replacements"},
-        {U"e[x, y, z := a]", "fail consumed @1:15 substitution with 3 variables and 1 replacements"},
-        {U"e[x := a, b]", "fail consumed @1:12 substitution with 1 variables and 2 replacements"},
-        {U"e[x := a ≡ b, c = d]", "fail consumed @1:20 substitution with 1 variables and 2 replacements"},
-        {U"e[x := 1][y, z := 1]", "fail consumed @1:20 substitution with 2 variables and 1 replacements"},
-        {U"p ∧ q[x,y := a\n   ]", "fail consumed @2:4 substitution with 2 variables and 1 replacements"},
-        {U"P{[x, y := 1]}", "fail consumed @1:13 substitution with 2 variables and 1 replacements"},
+        {U"e[x, y := a]", "fail consumed @1:12 substitution with 2 variables and 1 replacement"},
+        {U"e[x, y, z := a]", "fail consumed @1:15 substitution with 3 variables and 1 replacement"},
+        {U"e[x, y, z := a, b]", "fail consumed @1:18 substitution with 3 variables and 2 replacements"},
+        {U"e[x := a, b]", "fail consumed @1:12 substitution with 1 variable and 2 replacements"},
+        {U"e[x := a ≡ b, c = d]", "fail consumed @1:20 substitution with 1 variable and 2 replacements"},
+        {U"e[x := 1][y, z := 1]", "fail consumed @1:20 substitution with 2 variables and 1 replacement"},
+        {U"p ∧ q[x,y := a\n   ]", "fail consumed @2:4 substitution with 2 variables and 1 replacement"},
+        {U"P{[x, y := 1]}", "fail consumed @1:13 substitution with 2 variables and 1 replacement"},
     });
     EXPECT_EQ(errorText(expr(), U"f(x) = e[x, y := a] "),
-              "\"doc.tex\" (line 1, column 19):\nsubstitution with 2 variables and 1 replacements");
+              "\"doc.tex\" (line 1, column 19):\nsubstitution with 2 variables and 1 replacement");
 }
 
 TEST(GrammarExpr, RenderedErrors) {
