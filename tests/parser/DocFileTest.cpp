@@ -64,7 +64,7 @@ TEST(DocFile, SyntaxErrors) {
          "ERROR \"doc.tex\" (line 1, column 17):\nunexpected ','\nexpecting operator"},
         {U"text %", "ERROR \"doc.tex\" (line 1, column 7):\nunexpected end of input\nexpecting <ignored line>"},
         {U"\\begin{calc} f(x) = e[x, y := a] \\end{calc}",
-         "ERROR \"doc.tex\" (line 1, column 32):\nsubstitution with 2 variables and 1 replacements"},
+         "ERROR \"doc.tex\" (line 1, column 32):\nsubstitution with 2 variables and 1 replacement"},
     };
     testing::expectRows(cases, [](std::u32string_view document) { return read(std::u32string(document)); });
     // A missing \end{calc}: the calculation's own expected items, then
