@@ -5,10 +5,8 @@
 #include "matching/List.h"
 #include "model/Chars.h"
 #include "model/ExprPrint.h"
-#include "parser/GrammarExpr.h"
 #include "texreader/TeXParse.h"
 
-#include <optional>
 
 namespace provana::checker {
 
@@ -20,22 +18,11 @@ namespace {
 constexpr std::string_view noInformation = "Could not extract information";
 constexpr std::string_view noTheoremInformation = "Could not extract theorem information";
 
-// The expression at the start of a formula text, read as a parse of its own
-// from line 1, column 1 of an unnamed source; what follows the expression is
-// ignored. None when the text begins with no expression.
-std::optional<model::Expr> readFormula(const Text& formula) {
-    combinator::ParseResult<model::Expr> read = combinator::runParser(parser::unlabelledExpr(), "", formula);
-    if (!read.ok()) return std::nullopt;
-    return std::move(read).value();
-}
-
 // The THM items of the laws that the formula text instantiates; none when
 // the text is no formula.
 HintItems formulaItems(const Text& formula) {
     HintItems items;
-    if (std::optional<model::Expr> e = readFormula(formula)) {
-        for (const laws::LawTerm* law : findExprInLaws(*e)) items.push_back(THM{law->first});
-    }
+    for (const laws::LawTerm* law : formulaLaws(formula)) items.push_back(THM{law->first});
     return items;
 }
 

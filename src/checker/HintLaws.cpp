@@ -1,6 +1,7 @@
 #include "checker/HintLaws.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "matching/Match.h"
 #include "model/Terms.h"
+#include "parser/GrammarExpr.h"
 #include "texreader/TeXParse.h"
 #include "text/Utf8.h"
 
@@ -345,6 +347,19 @@ std::vector<const laws::LawTerm*> findTermInLaws(const Term& t) {
         if (MatchFilter::mayMatch(law.second, t) && matches(law.second, t)) found.push_back(&law);
     }
     return found;
+}
+
+std::vector<const laws::LawTerm*> readFormulaLaws(const std::u32string& formula) {
+    combinator::ParseResult<model::Expr> read = combinator::runParser(parser::unlabelledExpr(), "", formula);
+    if (!read.ok()) return {};
+    return findExprInLaws(read.value());
+}
+
+const std::vector<const laws::LawTerm*>& formulaLaws(const std::u32string& formula) {
+    static std::map<std::u32string, std::vector<const laws::LawTerm*>, std::less<>> read;
+    auto it = read.find(formula);
+    if (it == read.end()) it = read.emplace(formula, readFormulaLaws(formula)).first;
+    return it->second;
 }
 
 }  // namespace provana::checker

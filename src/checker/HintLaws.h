@@ -35,4 +35,13 @@ std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e);
 // The same for the formula's term.
 std::vector<const laws::LawTerm*> findTermInLaws(const matching::Term& t);
 
+// The laws that a formula quoted in a hint cites: those that the expression at
+// the start of the text instantiates (`findExprInLaws`), none when the text
+// begins with no expression. The expression is read as a parse of its own
+// from line 1, column 1 of an unnamed source; what follows it is ignored.
+// Each text is read once per run: hints quote the same formulas again and
+// again. `readFormulaLaws` reads the text afresh.
+const std::vector<const laws::LawTerm*>& formulaLaws(const std::u32string& formula);
+std::vector<const laws::LawTerm*> readFormulaLaws(const std::u32string& formula);
+
 }  // namespace provana::checker

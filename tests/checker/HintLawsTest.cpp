@@ -280,5 +280,36 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
     EXPECT_GT(compared, 2500u);
 }
 
+std::string foundLaws(const std::vector<const laws::LawTerm*>& found) {
+    std::vector<model::Law> laws;
+    for (const laws::LawTerm* law : found) laws.push_back(law->first);
+    return numbers(laws);
+}
+
+TEST(FormulaLaws, TheRunsReadingOfATextIsAFreshReading) {
+    struct Row {
+        std::u32string formula;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {U"p \\wedge q \\equiv q \\wedge p", "(3.5) (3.36)"},
+        {U"b ∧ a ≡ a ∧ b", "(3.5) (3.36)"},
+        {U"x + 0 = x", "(15.3) (15.3)"},
+        {U"p \\equiv p, as shown", "(3.5)"},  // what follows the expression is ignored
+        {U"\\vee", ""},                       // an operator alone is no expression
+        {U"p \\wedge", ""},                   // a syntax error
+        {U"a \\Rightarrow b", ""},             // an expression that is an instance of no law
+        {U"", ""},
+        {U" ", ""},
+    };
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass finds every text read before
+        for (const Row& row : rows) {
+            const std::string fresh = foundLaws(readFormulaLaws(row.formula));
+            EXPECT_EQ(foundLaws(formulaLaws(row.formula)), fresh) << text::encodeUtf8(row.formula);
+            EXPECT_EQ(fresh, row.expected) << text::encodeUtf8(row.formula);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace provana::checker
