@@ -15,10 +15,31 @@ namespace {
 
 Term dummiesTerm(const std::vector<Dummy>& dummies) {
     if (dummies.empty()) throw InternalError("toTerm: quantification without bound variables");
-    Term t = matching::var(dummies.back().first);
-    for (std::size_t i = dummies.size() - 1; i > 0; --i)
-        t = matching::applyAC(U'∾', matching::var(dummies[i - 1].first), t);
-    return t;
+    std::vector<Term> names;
+    names.reserve(dummies.size());
+    for (const Dummy& d : dummies) names.push_back(matching::var(d.first));
+    return matching::applyACs(U'∾', names);
+}
+
+// The operands of the run of `op` nodes at the top of e (e itself when it is
+// no such node), left to right, each in term form. A long chain folds into a
+// deep run; it is walked without recursion and its AC node made once, where
+// joining the operands one by one would cost time quadratic in its length.
+std::vector<Term> runOperands(char32_t op, const Expr& e) {
+    std::vector<Term> operands;
+    std::vector<const Expr*> pending{&e};
+    while (!pending.empty()) {
+        const Expr& x = *pending.back();
+        pending.pop_back();
+        const Bin* b = x->alt.index() == 4 ? as<Bin>(x) : nullptr;
+        if (b != nullptr && b->op == op) {
+            pending.push_back(&b->right);
+            pending.push_back(&b->left);
+        } else {
+            operands.push_back(toTerm(x));
+        }
+    }
+    return operands;
 }
 
 Term quantTerm(char32_t q, const std::vector<Dummy>& dummies, const std::optional<Expr>& range,
@@ -49,6 +70,7 @@ Term toTerm(const Expr& e) {
         }
         case 4: {
             const Bin& b = *as<Bin>(e);
+            if (isAC(b.op)) return matching::applyACs(b.op, runOperands(b.op, e));
             return binTerm(b.op, toTerm(b.left), toTerm(b.right));
         }
         case 5: {
@@ -66,11 +88,12 @@ Term toTerm(const Expr& e) {
             operands.reserve(c.links.size() + 1);
             operands.push_back(toTerm(c.first));
             for (const auto& link : c.links) operands.push_back(toTerm(link.second));
-            const std::size_t n = c.links.size();
-            Term t = binTerm(c.links[n - 1].first, operands[n - 1], operands[n]);
-            for (std::size_t i = n - 1; i > 0; --i)
-                t = binTerm(U'∧', binTerm(c.links[i - 1].first, operands[i - 1], operands[i]), t);
-            return t;
+            // The links joined by ∧.
+            std::vector<Term> links;
+            links.reserve(c.links.size());
+            for (std::size_t i = 0; i < c.links.size(); ++i)
+                links.push_back(binTerm(c.links[i].first, operands[i], operands[i + 1]));
+            return matching::applyACs(U'∧', links);
         }
         case 8: {
             const Subst& s = *as<Subst>(e);

@@ -50,6 +50,56 @@ TEST(ToTerm, ChainsAreConjunctionsOfTheirLinks) {
     EXPECT_EQ(internalErrorOf([&] { toTerm(mkConjChain(a, {})); }), "toTerm: internal error: empty ConjChain!");
 }
 
+// The term of e with every binary node and chain link joined one at a time,
+// as the definition reads.
+Term pairwiseTerm(const Expr& e) {
+    if (e->alt.index() == 4) {
+        const Bin& b = *as<Bin>(e);
+        return binTerm(b.op, pairwiseTerm(b.left), pairwiseTerm(b.right));
+    }
+    if (e->alt.index() == 3) return tapp(as<Un>(e)->op, {pairwiseTerm(as<Un>(e)->operand)});
+    if (e->alt.index() == 7) {
+        const ConjChain& c = *as<ConjChain>(e);
+        std::vector<Term> operands{pairwiseTerm(c.first)};
+        for (const auto& link : c.links) operands.push_back(pairwiseTerm(link.second));
+        const std::size_t n = c.links.size();
+        Term t = binTerm(c.links[n - 1].first, operands[n - 1], operands[n]);
+        for (std::size_t i = n - 1; i > 0; --i) t = binTerm(U'∧', binTerm(c.links[i - 1].first, operands[i - 1], operands[i]), t);
+        return t;
+    }
+    return toTerm(e);
+}
+
+Expr leftChain(char32_t op, const std::vector<Expr>& xs) {
+    Expr e = xs.front();
+    for (std::size_t i = 1; i < xs.size(); ++i) e = bin(op, e, xs[i]);
+    return e;
+}
+
+TEST(ToTerm, RunsOfOneOperatorEqualThePairwiseJoin) {
+    const std::vector<Expr> cases = {
+        leftChain(U'∧', {p, q, r, p, q}),
+        bin(U'∧', p, bin(U'∧', bin(U'∧', r, q), bin(U'∨', p, bin(U'∧', q, p)))),
+        bin(U'∧', mkConjChain(a, {{U'<', b}, {U'=', c}}), bin(U'∧', mkTypeAnn(bin(U'∧', q, p), boolOp()), r)),
+        bin(U'≡', bin(U'≢', p, q), bin(U'≡', bin(U'≡', q, p), lnot(bin(U'≡', r, r)))),
+        leftChain(U'+', {num(3), a, bin(U'·', b, c), num(1), a, bin(U'+', c, num(2))}),
+        bin(U'⇒', leftChain(U'∨', {r, q, p}), bin(U'⇒', p, leftChain(U'∨', {p, p}))),
+        mkConjChain(leftChain(U'∧', {p, q}), {{U'≡', r}, {U'⇒', leftChain(U'∧', {q, p})}, {U'≡', p}}),
+        leftChain(U'∪', {S, R, mkSetEnum({a, b}), S}),
+    };
+    for (const Expr& e : cases) EXPECT_EQ(toTerm(e), pairwiseTerm(e)) << showTermText(pairwiseTerm(e));
+
+    // A chain long enough that joining one operand at a time would be slow.
+    std::vector<Expr> operands;
+    std::vector<Term> sorted;
+    for (int i = 0; i < 20000; ++i) {
+        operands.push_back(v("a" + std::to_string(i % 7000)));
+        sorted.push_back(tv("a" + std::to_string(i % 7000)));
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), m::termOrder);
+    EXPECT_EQ(toTerm(leftChain(U'∧', operands)), tac(U'∧', sorted));
+}
+
 TEST(ToTerm, BindersAndSets) {
     // Types are dropped, an absent range is true, dummies are joined by ∾ in name order.
     EXPECT_EQ(toTerm(quant(U'∀', {dummy("x", nat())}, R, P)), toTerm(quant(U'∀', {dummy("x")}, R, P)));
