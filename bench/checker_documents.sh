@@ -16,6 +16,17 @@
 #   membership    one step citing (11.2e), twenty laws with up to twenty
 #                 equalities each; membership-wrong, the same law for a step
 #                 that does not hold.
+# The reader's documents (deep and long formulas, written by this script):
+#   long-chains   one = step between two ∧ chains of 30,000 operands;
+#   nested-sets   typed set enumerations \{x : \{x : … y\}…\} 18 deep;
+#   open-braces   a calc holding 100,000 "{" never closed (a syntax error);
+#   negations     \neg 12,000 times before p, a (3.5) step to p;
+#   implications  a ⇒ chain of 16,000 operands (nested to the right);
+#   differences   a − chain of 16,000 operands (nested to the left);
+#   substitutions p[p := q] with its suffix repeated 1,000 times;
+#   bold-name     100,000 nested \textbf{ in a goal name;
+#   huge-chain    a ⇒ chain of 5,000,000 operands without its last operand
+#                 (a syntax error).
 # Prints the fastest and the median wall time of the runs of each document.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -121,6 +132,39 @@ write_calculations() {
   } >"$1"
 }
 
+# The reader's documents. ---------------------------------------------------
+
+# n copies of the text, one after another.
+repeat_text() { T="$2" awk -v n="$1" 'BEGIN { t = ENVIRON["T"]; for (i = 0; i < n; i++) printf "%s", t }'; }
+# A document around its body.
+document() { printf '%s\n' '\documentclass{article}' '\begin{document}' "$1" '\end{document}'; }
+# One calculation: start, hint, result.
+one_step() { document "$(printf '\\begin{calc}\n%s\n\\CalcStep{=}{%s}\n%s\n\\end{calc}' "$1" "$2" "$3")"; }
+
+write_reader_documents() {
+  local chain set=y i
+  chain="$(seq 0 29998 | sed 's/.*/a& \\wedge /' | tr -d '\n')a29999"
+  one_step "$chain" 'Symmetry of $\wedge$ (3.36)' "$chain" >"$1/long-chains.tex"
+  for ((i = 0; i < 18; i++)); do set="\\{x : $set\\}"; done
+  one_step "$set" '' "$set" >"$1/nested-sets.tex"
+  document "$(printf '\\begin{calc}\np\n%s\n\\end{calc}' "$(repeat_text 100000 '{')")" >"$1/open-braces.tex"
+  one_step "$(repeat_text 12000 '\neg ')p" '(3.5)' p >"$1/negations.tex"
+  one_step "$(repeat_text 15999 'p \Rightarrow ')p" '(3.5)' p >"$1/implications.tex"
+  one_step "$(repeat_text 15999 'a - ')a" '(3.5)' a >"$1/differences.tex"
+  one_step "p$(repeat_text 1000 '[p := q]')" '(3.5)' q >"$1/substitutions.tex"
+  document "$(printf '\\begin{calc}[%sx%s]\np\n\\CalcStep{=}{(3.5)}\np\n\\end{calc}' \
+    "$(repeat_text 100000 '\textbf{')" "$(repeat_text 100000 '}')")" >"$1/bold-name.tex"
+  {
+    printf '%s\n' '\documentclass{article}' '\begin{document}' '\begin{calc}'
+    repeat_text 5000000 'p \Rightarrow '
+    printf '\n%s\n%s\n' '\end{calc}' '\end{document}'
+  } >"$1/huge-chain.tex"
+}
+
+reader_documents="long-chains nested-sets open-braces negations implications differences substitutions bold-name huge-chain"
+
+# ---------------------------------------------------------------------------
+
 time_runs() {
   local fastest median
   read -r fastest median < <(timed_runs "$runs" "$program" -q --noVersion "$1")
@@ -136,6 +180,7 @@ if [ "${1:-}" = --write ]; then
   [ -n "${2:-}" ] || { echo "usage: $0 --write FOLDER" >&2; exit 2; }
   mkdir -p "$2"
   write_documents "$2"
+  write_reader_documents "$2"
   exit 0
 fi
 
@@ -148,3 +193,7 @@ time_runs "$work/calculations.tex" calculations
 time_runs "$work/checker-chain.tex" chain
 time_runs "$work/checker-membership.tex" membership
 time_runs "$work/checker-membership-wrong.tex" membership-wrong
+
+# The reader's documents.
+write_reader_documents "$work"
+for name in $reader_documents; do time_runs "$work/$name.tex" "$name"; done

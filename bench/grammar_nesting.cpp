@@ -6,6 +6,10 @@
 // which fails, and then read as the argument of the application. Without
 // remembering the first reading the time doubles with every level; with it,
 // it grows linearly. Also flat chains of the same length, for comparison.
+//
+// Typed set enumerations \{x : \{x : ... y\}...\} nested 10, 14, 18 and 100
+// deep: each set is read first as the type of a comprehension's bound
+// variable and, when no "|" follows, again as an enumeration's element.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,6 +53,11 @@ void NestedParentheses(benchmark::State& state) {
     parse(state, nested(static_cast<int>(state.range(0)), U"(", U")"));
 }
 BENCHMARK(NestedParentheses)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+void NestedTypedSets(benchmark::State& state) {
+    parse(state, nested(static_cast<int>(state.range(0)), U"\\{x : ", U"\\}"));
+}
+BENCHMARK(NestedTypedSets)->Arg(10)->Arg(14)->Arg(18)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void FlatSum(benchmark::State& state) {
     std::u32string s = U"x";

@@ -39,13 +39,15 @@ Parser<Expr> nestingGuard(Parser<Expr> p) {
     });
 }
 
-// p with its reply kept per place where the input begins with "(": there an
-// operand may be read both as the relation of an abandoned relation
-// statement and as the argument of an application.
-Parser<Expr> rememberedAtParen(Parser<Expr> p) {
+// p with its reply kept per place where the input begins with "(" or with
+// set braces: there an operand may be read twice, as the relation of an
+// abandoned relation statement and then as the argument of an application,
+// or as the type of a comprehension's bound variable and then, when no "|"
+// follows, as a typed element of an enumeration.
+Parser<Expr> rememberedAtOpening(Parser<Expr> p) {
     Parser<Expr> remembered = memo(p);
     return makeParser([p = std::move(p), remembered = std::move(remembered)](State& s) -> Reply<Expr> {
-        if (!s.atEnd() && s.peek() == U'(') return remembered.run(s);
+        if (!s.atEnd() && (s.peek() == U'(' || beginsWithSetOpening(s.rest()))) return remembered.run(s);
         return p.run(s);
     });
 }
@@ -211,7 +213,7 @@ void defineLevels(const ExprRules& r) {
     r.expr0.define(makeExpr0(r));
 
     r.subst.define(makeSubst(r));
-    r.substFactor.define(rememberedAtParen(combine(
+    r.substFactor.define(rememberedAtOpening(combine(
         [](Expr e, std::vector<SubstBuilder> suffixes) {
             for (const auto& apply : suffixes) e = apply(e);
             return e;

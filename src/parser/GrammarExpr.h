@@ -18,8 +18,11 @@
 //
 // Reading a parenthesised operand can be tried twice at one place, once as
 // the relation of a statement x R y that turns out incomplete and once as the
-// argument of an application f(x); such operands are remembered per place
-// for the rest of the parse, so nested applications cost linear time.
+// argument of an application f(x); a set operand too, once as the type of a
+// comprehension's bound variable and once as a typed element of an
+// enumeration. Operands that begin with "(" or with set braces are
+// remembered per place for the rest of the parse, so nested applications and
+// nested typed enumerations cost linear time.
 //
 // Formulas nest at most `maxNesting` levels deep: a deeper formula fails
 // with a syntax error instead of running out of stack.

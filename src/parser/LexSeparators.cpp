@@ -11,9 +11,16 @@ using texreader::mspace;
 
 namespace {
 
+// The texts of the set braces, opening and closing, in the order they are tried.
+constexpr std::u32string_view setBraceTexts[][2] = {
+    {U"\\{", U"\\}"},
+    {U"\\left\\{", U"\\right\\}"},
+    {U"\\big\\{", U"\\big\\}"},
+};
+
 // The exact text with backtracking, then math spacing.
-Parser<Unit> braceToken(std::u32string text) {
-    return then(attempt(string(std::move(text))), mspace());
+Parser<Unit> braceToken(std::u32string_view text) {
+    return then(attempt(string(std::u32string(text))), mspace());
 }
 
 }  // namespace
@@ -39,12 +46,20 @@ const Parser<Unit>& pWithspot() {
 }
 
 const std::vector<SetBraces>& setBraces() {
-    static const std::vector<SetBraces> pairs{
-        {braceToken(U"\\{"), braceToken(U"\\}")},
-        {braceToken(U"\\left\\{"), braceToken(U"\\right\\}")},
-        {braceToken(U"\\big\\{"), braceToken(U"\\big\\}")},
-    };
+    static const std::vector<SetBraces> pairs = [] {
+        std::vector<SetBraces> out;
+        for (const auto& texts : setBraceTexts) out.push_back({braceToken(texts[0]), braceToken(texts[1])});
+        return out;
+    }();
     return pairs;
+}
+
+bool beginsWithSetOpening(std::u32string_view rest) {
+    if (rest.empty() || rest[0] != U'\\') return false;
+    for (const auto& texts : setBraceTexts) {
+        if (rest.starts_with(texts[0])) return true;
+    }
+    return false;
 }
 
 }  // namespace provana::parser

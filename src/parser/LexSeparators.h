@@ -10,6 +10,7 @@
 // around the content parser it is given.
 #pragma once
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct SetBraces {
 };
 // "\{" "\}", then "\left\{" "\right\}", then "\big\{" "\big\}".
 const std::vector<SetBraces>& setBraces();
+// Whether `rest` begins with the opening token of a pair of set braces.
+bool beginsWithSetOpening(std::u32string_view rest);
 
 // p between set braces: the first pair whose opening token stands here,
 // then p, then that pair's closing token; p's result. Fails without

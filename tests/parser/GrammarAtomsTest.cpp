@@ -251,6 +251,20 @@ TEST(GrammarAtoms, SetExpressions) {
         {U"\\{1, 2\\right\\}", "fail consumed @1:7 unexpected \"\\\\\" | expecting \",\" or \"\\\\}\""},
         {U"\\left\\{1, 2\\}", "fail consumed @1:12 unexpected \"\\\\\" | expecting \",\" or \"\\\\right\\\\}\""},
     });
+    // Typed elements whose types are sets: each set is read first as the type
+    // of a comprehension's bound variable, then again as an enumeration's
+    // element; the second reading gives the same outcomes and errors.
+    expectOutcomes(expr(), {
+        {U"\\{x : \\{x : y\\}\\}", "ok {(: x {(: x y)})}"},
+        {U"\\{x : \\{x : \\{x : y\\}\\}, z\\}", "ok {(: x {(: x {(: x y)})}) z}"},
+        {U"\\{x : \\{y | y > 0\\} | x \\in S\\}", "ok {compr [x:{compr [y] (chain y > 0) -}] (chain x ∈ S) -}"},
+        {U"\\{x : \\left\\{x : \\big\\{ y \\big\\} \\right\\}\\}", "ok {(: x {(: x {y})})}"},
+        {U"\\{x : \\{x : (\\{x : y\\})\\}\\}", "ok {(: x {(: x {(: x y)})})}"},
+        {U"\\{x : \\{x : y\\} \\cup \\{x : z\\}\\}", "ok {(∪ (: x {(: x y)}) {(: x z)})}"},
+        {U"\\{x : \\{x : y;\\}\\}", "fail consumed @1:15 unexpected ';' | expecting operator"},
+        {U"\\{x : \\{x : \\{x |\\} \\spot\\}\\}", "fail consumed @1:22 unexpected '\\\\' | expecting operator"},
+        {U"\\{x : \\{x : y\\} | \\}", "ok {compr [x:{(: x y)}] - -}"},
+    });
     EXPECT_EQ(outcome(factor(), U"\\{"), "fail consumed @1:3 unexpected end of input | expecting <spacing>, "
                                          "<var {: type}>, <expression> or \"\\\\}\"");
     EXPECT_EQ(outcome(factor(), U"{"), "fail consumed @1:2 unexpected end of input | expecting <spacing> or "
