@@ -189,7 +189,8 @@ void showsOpWith(const OpMode& mode, char32_t c, const Printers& xs, std::string
             }
             break;
         case U'︷':
-            if (n == 1) return xs[0](out);
+            // Invisible around its one operand in text; HTML follows the general rule.
+            if (n == 1 && !mode.html) return xs[0](out);
             break;
         case U'⨃':
             if (n >= 3) {

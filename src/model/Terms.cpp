@@ -151,13 +151,17 @@ std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos) {
 
 void showStringDict(const std::string& name, std::string& out) {
     out += '"';
+    bool afterCode = false;  // the last thing written is a decimal code
     for (char32_t c : codePoints(name)) {
+        if (afterCode && c >= U'0' && c <= U'9') out += "\\&";
+        afterCode = false;
         if (c == U'"' || c == U'\\') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c > U'~') {
             out += '\\';
             out += std::to_string(static_cast<std::uint32_t>(c));
+            afterCode = true;
         } else {
             out += static_cast<char>(c);
         }

@@ -43,8 +43,10 @@ std::vector<std::string> unVarList(const Term& t);
 // The printers of names, operator characters and constants in internal-error
 // texts (showStringDict, character literals, showsConst).
 const matching::LeafPrinters& termLeafPrinters();
-// A name between double quotes in string-literal notation (characters above
-// '~' as a backslash and their decimal code).
+// A name between double quotes in string-literal notation: a backslash before
+// a double quote and a backslash, characters above '~' as a backslash and
+// their decimal code, and a backslash and "&" between such a code and a digit
+// that follows it (α1 gives "\945\&1").
 void showStringDict(const std::string& name, std::string& out);
 // The fully bracketed form of a term for internal-error texts.
 void showsTermPlain(const Term& t, std::string& out);

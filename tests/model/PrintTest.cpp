@@ -140,6 +140,9 @@ TEST(ShowsOpHTML, GeneralAndSpecialForms) {
         {U'∀', {"x", "R", "P"}, "(&#8704; x |R• P)"},
         {U'⨃', {"x", "R", "E"}, "{x |R• E}"},
         {U'⇇', {"x", "e", "P"}, "(P)[x := e]"},
+        // The singleton set of the term form is invisible only in text.
+        {U'︷', {"x"}, "&#65079;x"},
+        {U'︷', {}, "&#65079;"},
     };
     for (const auto& c : table) EXPECT_EQ(opHtmlText(c.op, c.operands), c.expected) << c.expected;
     EXPECT_EQ(internalErrorOf([] { opHtmlText(U'+', {"x", "y", "z"}); }),

@@ -152,8 +152,20 @@ TEST(UnVarList, NamesOfVariableListsOnly) {
 }
 
 TEST(ShowStringDict, QuotesAndEscapes) {
-    EXPECT_EQ(printed([](std::string& o) { showStringDict("a\"b\\c", o); }), "\"a\\\"b\\\\c\"");
-    EXPECT_EQ(printed([](std::string& o) { showStringDict("x′", o); }), "\"x\\8242\"");
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"a\"b\\c", R"("a\"b\\c")"},
+        {"x′", R"("x\8242")"},
+        // A digit right after a decimal code is set off by \&, so that α1 and
+        // the character 9451 print differently.
+        {"α1", R"("\945\&1")"},
+        {"α", R"("\945")"},
+        {"αβ", R"("\945\946")"},
+        {"α_1", R"("\945_1")"},
+        {"x1′2", R"("x1\8242\&2")"},
+        {"1α", R"("1\945")"},
+    };
+    for (const auto& [name, quoted] : table)
+        EXPECT_EQ(printed([&](std::string& o) { showStringDict(name, o); }), quoted) << name;
 }
 
 TEST(TermText, MinimalParentheses) {
