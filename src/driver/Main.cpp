@@ -174,6 +174,11 @@ void recheckLoop(const ProvanaOpts& opts, const std::string& fileName, const Ser
 
 void run(const std::vector<std::string>& args, const Services& services, const Terminal& terminal) {
     const auto [opts, files] = getOpts(defaultOptions, args);
+    run(opts, files, services, terminal);
+}
+
+void run(const ProvanaOpts& opts, const std::vector<std::string>& files, const Services& services,
+         const Terminal& terminal) {
     if (!files.empty()) {
         checkFile(opts, files.front(), services, terminal);
         return;
@@ -199,9 +204,13 @@ int main(int argc, char** argv) {
         const std::string encoding = text::inputEncoding(text::localeCodeset());
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i) args.push_back(userName(argv[i], encoding));
+        recordProcessArguments(std::move(args));
         const Services services = realServices(encoding);
         const Terminal terminal = realTerminal(encoding);
-        runOnLargeStack([&] { run(args, services, terminal); });
+        runOnLargeStack([&] {
+            const auto [opts, files] = getOptsAndArgs();
+            run(opts, files, services, terminal);
+        });
         text::flushStdout();
         return 0;
     } catch (const text::BrokenPipe&) {

@@ -61,12 +61,17 @@ void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Servi
 void recheckLoop(const ProvanaOpts& opts, const std::string& fileName, const Services& services,
                  const Terminal& terminal);
 
-// The program after start-up: the arguments (without the program's own name)
-// select a single check of the first file name or the interactive dialogue.
+// The program after start-up: a single check of the first file name, or the
+// interactive dialogue when there is none.
+void run(const ProvanaOpts& opts, const std::vector<std::string>& files, const Services& services,
+         const Terminal& terminal);
+// The same for the options and file names of the arguments (without the
+// program's own name), as `getOpts` splits them from `defaultOptions`.
 void run(const std::vector<std::string>& args, const Services& services, const Terminal& terminal);
 
-// The process entry: sets up encodings and the real services, runs `run` on
-// a thread with a large stack and returns the exit status.
+// The process entry: sets up encodings and the real services, records the
+// arguments, runs `run` with what `getOptsAndArgs` makes of them on a thread
+// with a large stack and returns the exit status.
 int main(int argc, char** argv);
 
 }  // namespace provana::driver

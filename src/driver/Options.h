@@ -2,7 +2,8 @@
 //
 // "--beamer", "--noVersion" and "-q" are matched exactly, anywhere among the
 // arguments; every other argument, whatever it looks like, is a file name.
-// Header-only, because the report printers read the options too.
+// The record and `getOpts` are header-only, because the report printers read
+// the options too; the process's own arguments live in the driver library.
 #pragma once
 
 #include <string>
@@ -41,5 +42,14 @@ inline std::pair<ProvanaOpts, std::vector<std::string>> getOpts(ProvanaOpts star
     }
     return {start, std::move(files)};
 }
+
+// Keeps the process's command-line arguments (without the program's own name,
+// as UTF-8 text) for `processArguments`; `main` calls it once at start-up.
+void recordProcessArguments(std::vector<std::string> args);
+// The arguments recorded last; none before the first record.
+const std::vector<std::string>& processArguments();
+// The options and file names of the process's command line: `getOpts` from
+// `defaultOptions` over `processArguments`.
+std::pair<ProvanaOpts, std::vector<std::string>> getOptsAndArgs();
 
 }  // namespace provana::driver

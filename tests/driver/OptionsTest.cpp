@@ -42,6 +42,18 @@ TEST(GetOpts, SplitsSwitchesFromFileNames) {
     }
 }
 
+TEST(GetOptsAndArgs, SplitsTheRecordedProcessArguments) {
+    for (const auto& row : optsCases) {
+        if (!(row.start == defaultOptions)) continue;
+        recordProcessArguments(row.args);
+        EXPECT_EQ(processArguments(), row.args) << row.what;
+        const auto [opts, files] = getOptsAndArgs();
+        EXPECT_EQ(opts, row.opts) << row.what;
+        EXPECT_EQ(files, row.files) << row.what;
+    }
+    recordProcessArguments({});
+}
+
 TEST(ProgramIdentification, FollowsNoVersion) {
     const ProvanaOpts noVersion{false, true, false};
     EXPECT_EQ(version, "Provana-0.2.29");
