@@ -23,7 +23,8 @@ model::TeXs tokens(const std::string& hint) {
 }
 
 // A short citation, two citations with a hint word, a line of prose with a
-// citation in a group, and a hint that cites nothing.
+// citation in a group, and a hint that cites nothing, each read afresh (a run
+// reads each hint text once; `hintRules` hands out the same analysis again).
 void BM_HintRules(benchmark::State& state) {
     static const std::vector<std::string> hints = {
         "(3.2)",
@@ -33,7 +34,7 @@ void BM_HintRules(benchmark::State& state) {
     };
     const model::TeXs hint = tokens(hints[static_cast<std::size_t>(state.range(0))]);
     laws::lawsP();  // built once, outside the timing
-    for (auto _ : state) benchmark::DoNotOptimize(checker::hintRules(U'=', hint));
+    for (auto _ : state) benchmark::DoNotOptimize(checker::readHint(hint));
 }
 BENCHMARK(BM_HintRules)->DenseRange(0, 3);
 
@@ -63,7 +64,7 @@ void BM_NestedGroups(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const model::TeXs hint = tokens(std::string(n, '{') + "(3.2) Subst" + std::string(n, '}'));
     laws::lawsP();
-    for (auto _ : state) benchmark::DoNotOptimize(checker::hintRules(U'=', hint));
+    for (auto _ : state) benchmark::DoNotOptimize(checker::readHint(hint));
 }
 BENCHMARK(BM_NestedGroups)->RangeMultiplier(4)->Range(4, 1024);
 

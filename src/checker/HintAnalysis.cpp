@@ -7,6 +7,8 @@
 #include "model/ExprPrint.h"
 #include "texreader/TeXParse.h"
 
+#include <map>
+
 
 namespace provana::checker {
 
@@ -117,6 +119,29 @@ std::string showRules(std::string_view separator, const std::vector<model::Law>&
     return out;
 }
 
+namespace {
+
+// The hint tokens printed back as text.
+std::string hintText(const model::TeXs& calcHint) {
+    std::string text;
+    model::showsTeXs(calcHint, text);
+    return text;
+}
+
+HintAnalysis analyseHintText(const std::string& hintText) {
+    const Text text = model::codePoints(hintText);
+    combinator::ParseResult<HintItems> read = parseHint(U'=', text);
+    if (!read.ok() || read.value().empty()) return unreadable();
+    auto [flags, cited] = sepHI(read.value());
+    if (cited.empty()) return HintAnalysis{std::string(noTheoremInformation), flags.hasSubst, flags.hasParen, {}};
+    std::string message = showRules(", ", cited);
+    return HintAnalysis{std::move(message), flags.hasSubst, flags.hasParen, std::move(cited)};
+}
+
+}  // namespace
+
+HintAnalysis readHint(const model::TeXs& calcHint) { return analyseHintText(hintText(calcHint)); }
+
 HintAnalysis hintRules(char32_t calcOp, const model::TeXs& calcHint) {
     if (calcOp != U'=') {
         std::string message = "Cannot handle CalcStep operator ‶";
@@ -124,15 +149,14 @@ HintAnalysis hintRules(char32_t calcOp, const model::TeXs& calcHint) {
         message += "″ yet";
         return HintAnalysis{std::move(message), false, false, {}};
     }
-    std::string hintText;
-    model::showsTeXs(calcHint, hintText);
-    const Text text = model::codePoints(hintText);
-    combinator::ParseResult<HintItems> read = parseHint(calcOp, text);
-    if (!read.ok() || read.value().empty()) return unreadable();
-    auto [flags, cited] = sepHI(read.value());
-    if (cited.empty()) return HintAnalysis{std::string(noTheoremInformation), flags.hasSubst, flags.hasParen, {}};
-    std::string message = showRules(", ", cited);
-    return HintAnalysis{std::move(message), flags.hasSubst, flags.hasParen, std::move(cited)};
+    static std::map<std::string, HintAnalysis, std::less<>> analysed;
+    std::string text = hintText(calcHint);
+    auto it = analysed.find(text);
+    if (it == analysed.end()) {
+        HintAnalysis analysis = analyseHintText(text);
+        it = analysed.emplace(std::move(text), std::move(analysis)).first;
+    }
+    return it->second;
 }
 
 }  // namespace provana::checker

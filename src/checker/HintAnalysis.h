@@ -37,8 +37,11 @@ struct HintAnalysis {
 // or cites nothing and names nothing, gives "Could not extract information";
 // one that holds hint words but cites no law, "Could not extract theorem
 // information" with its flags; otherwise the message names the cited laws,
-// separated by ", ". Never fails.
+// separated by ", ". Never fails. Each hint text is read once per run:
+// documents give the same hints again and again.
 HintAnalysis hintRules(char32_t calcOp, const model::TeXs& calcHint);
+// The analysis of the hint of a step with the relation "=", read afresh.
+HintAnalysis readHint(const model::TeXs& calcHint);
 
 // Zero or more hint items, their results joined in order. Fails only where an
 // item fails after consuming input.

@@ -29,12 +29,25 @@ struct Row {
     std::string cited;  // first numbers of the cited laws
 };
 
+void expectSame(const HintAnalysis& a, const HintAnalysis& b, const char* hint) {
+    EXPECT_EQ(a.hintMessage, b.hintMessage) << "hint: " << hint;
+    EXPECT_EQ(a.hasSubst, b.hasSubst) << "hint: " << hint;
+    EXPECT_EQ(a.hasParen, b.hasParen) << "hint: " << hint;
+    EXPECT_EQ(numbers(a.citedLaws), numbers(b.citedLaws)) << "hint: " << hint;
+}
+
+// The analysis of the row's hint, and for an equality step the run's
+// analysis of the same text met again, both the same as a fresh reading.
 void expectAnalysis(const Row& row) {
     HintAnalysis a = hintRules(row.relation, hintTokens(row.hint));
     EXPECT_EQ(a.hintMessage, row.message) << "hint: " << row.hint;
     EXPECT_EQ(a.hasSubst, row.hasSubst) << "hint: " << row.hint;
     EXPECT_EQ(a.hasParen, row.hasParen) << "hint: " << row.hint;
     EXPECT_EQ(numbers(a.citedLaws), row.cited) << "hint: " << row.hint;
+    if (row.relation != U'=') return;
+    const HintAnalysis fresh = readHint(hintTokens(row.hint));
+    expectSame(a, fresh, row.hint);
+    expectSame(hintRules(row.relation, hintTokens(row.hint)), fresh, row.hint);
 }
 
 TEST(HintRules, OnlyEqualityStepsHaveTheirHintRead) {
@@ -123,7 +136,6 @@ TEST(HintRules, CitesTheLawsAFormulaInstantiates) {
          "(3.5) (3.36)"},
         {U'=', "$ q ∧ p ≡ p ∧ q $", "(3.5) Reflexivity of ≡, (3.36) Symmetry of ∧", false, false, "(3.5) (3.36)"},
         {U'=', "by $x + y = y + x$, Subst", "(1.2) Reflexivity of =, (15.2) Axiom, Symmetry of +", true, false, "(1.2) (15.2)"},
-        // Two laws, 0 + a = a and a + 0 = a, with one text.
         // Two laws, 0 + a = a and a + 0 = a, with one text.
         {U'=', "$x + 0 = x$", "(15.3) Axiom, Additive identity", false, false, "(15.3) (15.3)"},
         // Operators are compared as written: ≡ never stands for =.
