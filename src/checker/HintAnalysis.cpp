@@ -28,6 +28,22 @@ HintItems formulaItems(const Text& formula) {
     return items;
 }
 
+// The text of a formula in "\(" … "\)": one or more pieces up to its "\)",
+// a piece being a character other than a backslash, or a backslash and the
+// character after it unless that is ")" (so a line break "\\" before a ")"
+// closes nothing).
+Parser<Text> parenFormulaText() {
+    Parser<Text> plain = combinator::map(combinator::noneOf(U"\\"), [](char32_t c) { return Text(1, c); });
+    Parser<Text> escaped = combinator::attempt(combinator::combine(
+        [](char32_t backslash, char32_t c) { return Text{backslash, c}; }, combinator::charP(U'\\'),
+        combinator::noneOf(U")")));
+    return combinator::map(combinator::many1(combinator::orElse(plain, escaped)), [](std::vector<Text> pieces) {
+        Text text;
+        for (const Text& piece : pieces) text += piece;
+        return text;
+    });
+}
+
 HintItems lawItems(std::vector<model::Law> laws) {
     HintItems items;
     items.reserve(laws.size());
@@ -54,8 +70,9 @@ struct HintGrammar {
         Parser<HintItems> contents = hintRule.parser();
 
         Parser<HintItems> theoremNumber = combinator::map(pThNum(), lawItems);
+        // A formula ends at the next "$", or, opened by "\(", at its "\)".
         Parser<HintItems> formula = combinator::map(
-            texreader::pTeXMathWrap(combinator::many1Chars(combinator::noneOf(U"$"))),
+            texreader::pTeXMathWrap(combinator::many1Chars(combinator::noneOf(U"$")), parenFormulaText()),
             [](const texreader::MathWrapped<Text>& wrapped) { return formulaItems(wrapped.second); });
         item = combinator::choice<HintItems>({theoremNumber, formula, texreader::brace(contents),
                                               texreader::onlyWrap(contents), otherHint()});

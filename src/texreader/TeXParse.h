@@ -362,16 +362,23 @@ namespace detail {
 Parser<Unit> dollar();
 }  // namespace detail
 
-// p between "$" and "$", or between "\(" and "\)", with math spacing inside
-// the delimiters; the delimiter pair read and p's result.
+// `inDollars` between "$" and "$", or `inParens` between "\(" and "\)", with
+// math spacing inside the delimiters; the delimiter pair read and the result.
+template <class T>
+Parser<MathWrapped<T>> pTeXMathWrap(Parser<T> inDollars, Parser<T> inParens) {
+    auto inside = [](Parser<T> p) { return combinator::before(combinator::then(mspace(), std::move(p)), mspace()); };
+    auto dollarForm = combinator::map(
+        combinator::before(combinator::then(detail::dollar(), inside(std::move(inDollars))), detail::dollar()),
+        [](T x) { return MathWrapped<T>(MathDelims(U"$", U"$"), std::move(x)); });
+    auto parenForm = combinator::map(
+        combinator::before(combinator::then(macroP(U"("), inside(std::move(inParens))), macro(U")")),
+        [](T x) { return MathWrapped<T>(MathDelims(U"\\(", U"\\)"), std::move(x)); });
+    return combinator::orElse(std::move(dollarForm), std::move(parenForm));
+}
+// p between "$" and "$", or between "\(" and "\)".
 template <class T>
 Parser<MathWrapped<T>> pTeXMathWrap(Parser<T> p) {
-    auto inside = combinator::before(combinator::then(mspace(), std::move(p)), mspace());
-    auto dollarForm = combinator::map(combinator::before(combinator::then(detail::dollar(), inside), detail::dollar()),
-                                      [](T x) { return MathWrapped<T>(MathDelims(U"$", U"$"), std::move(x)); });
-    auto parenForm = combinator::map(combinator::before(combinator::then(macroP(U"("), inside), macro(U")")),
-                                     [](T x) { return MathWrapped<T>(MathDelims(U"\\(", U"\\)"), std::move(x)); });
-    return combinator::orElse(std::move(dollarForm), std::move(parenForm));
+    return pTeXMathWrap(p, p);
 }
 
 // ---------------------------------------------------------------------------

@@ -102,7 +102,6 @@ TEST(HintRules, SaysWhyNoLawIsCited) {
         {U'=', "(3.2) \\mathop (3.5)", noInformation, false, false, ""},
         {U'=', "(3.2) \\only<x>{(3.5)}", noInformation, false, false, ""},
         {U'=', "(3.2) \\\\[x]", noInformation, false, false, ""},
-        {U'=', "Subst \\(p\\)", noInformation, false, false, ""},
         // Where no item applies the reading ends, and the rest is ignored.
         {U'=', "(3.5) + (3.2)", "(3.5) Reflexivity of ≡", false, false, "(3.5)"},
         {U'=', "= (3.2)", noInformation, false, false, ""},
@@ -145,6 +144,25 @@ TEST(HintRules, CitesTheLawsAFormulaInstantiates) {
         {U'=', "$x + 0 = x ) and more$", "(15.3) Axiom, Additive identity", false, false, "(15.3) (15.3)"},
         {U'=', "\\mathop{$b = b$} (3.2)", "(1.2) Reflexivity of =, (3.2) Symmetry of ≡", false, false, "(1.2) (3.2)"},
         {U'=', "$p \\equiv p$$q$", "(3.5) Reflexivity of ≡", false, false, "(3.5)"},
+    };
+    for (const Row& row : rows) expectAnalysis(row);
+}
+
+TEST(HintRules, EndsAFormulaInParenthesisDelimitersAtItsClosing) {
+    const Row rows[] = {
+        {U'=', "Definition of \\(\\Rightarrow\\) (3.57)", "(3.57) Definition of ⇒", false, false, "(3.57)"},
+        {U'=', "\\(\\neg(p \\wedge q) \\equiv \\neg p \\vee \\neg q\\)", "(3.47) De Morgan", false, false,
+         "(3.47)"},
+        {U'=', "\\( x + 0 = x \\) Subst", "(15.3) Axiom, Additive identity", true, false, "(15.3) (15.3)"},
+        {U'=', "Subst \\(p\\)", noTheorem, true, false, ""},
+        {U'=', "$p$ and \\(q\\), (3.5)", "(3.5) Reflexivity of ≡", false, false, "(3.5)"},
+        // The line break \\ before a ")" closes nothing.
+        {U'=', "\\(p \\\\) = (3.5)\\) (3.2)", "(3.2) Symmetry of ≡", false, false, "(3.2)"},
+        // As with "$": an empty formula or a missing closing loses the hint.
+        {U'=', "(3.2) \\(\\)", noInformation, false, false, ""},
+        {U'=', "(3.2) \\( \\)", noInformation, false, false, ""},
+        {U'=', "(3.2) \\(p", noInformation, false, false, ""},
+        {U'=', "(3.2) \\(p$ (3.5)", noInformation, false, false, ""},
     };
     for (const Row& row : rows) expectAnalysis(row);
 }
@@ -199,12 +217,16 @@ TEST(PHintItem, ReadsOneItemAndNeverSucceedsEmpty) {
         {"{} x", R"-(ok consumed [] rest=" x")-"},
         {"Subst.", R"-(ok consumed [SUBST] rest=".")-"},
         {"$)$ x", R"-(ok consumed [] rest=" x")-"},
+        {"\\(p\\) x", R"-(ok consumed [] rest=" x")-"},
+        {"\\(p \\wedge q\\)$x$", R"-(ok consumed [] rest="$x$")-"},
         {"\\quad x", R"-(ok consumed [] rest=" x")-"},
         {"", "fail empty"},
         {"}", "fail empty"},
         {"=", "fail empty"},
         {"$$", "fail consumed"},
         {"$x", "fail consumed"},
+        {"\\(\\)", "fail consumed"},
+        {"\\(x", "fail consumed"},
         {"{x = y}", "fail consumed"},
         {"\\mathop x", "fail consumed"},
     };
