@@ -1,11 +1,13 @@
 #include "checker/Goal.h"
 
+#include "checker/HintLaws.h"
 #include "laws/Laws.h"
 #include "model/Operators.h"
 #include "model/Terms.h"
 #include "model/Variants.h"
 #include "render/Calcs.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,7 @@ constexpr ThisIsSide finalSide{"Final \\ThisIs{...} not understood", "Final \\Th
 constexpr std::string_view onlyOneThisIs = "Only one \\ThisIs{...} allowed!";
 constexpr std::string_view thisIsMatches = " matches ─ OK";
 constexpr std::string_view thisIsDoesNotMatch = " does not match";
+constexpr std::string_view thisIsNoLaw = " is no instance of a known law";
 constexpr std::string_view goalMatches = "Proof matches goal ─ OK";
 constexpr std::string_view goalNotMatched = "Could not match proof with stated goal.";
 constexpr std::string_view goalNoInformation = "Could not extract information from stated goal.";
@@ -40,7 +43,20 @@ std::vector<model::Law> lawsWithNumber(const std::string& number) {
     return laws::lawsNumbered("(" + number + ")");
 }
 
-// The one-sided check of a \ThisIs statement D against the target.
+// Whether a stated formula is an instance of a law: of a law that carries the
+// number when one is given, otherwise of any law of the collection.
+bool isKnownLaw(const Expr& formula, const std::optional<std::string>& number) {
+    const std::vector<const laws::LawTerm*> found = findExprInLaws(formula);
+    if (!number) return !found.empty();
+    const std::string key = "(" + *number + ")";
+    return std::any_of(found.begin(), found.end(), [&](const laws::LawTerm* law) {
+        const std::vector<std::string>& numbers = law->first.numbers;
+        return std::find(numbers.begin(), numbers.end(), key) != numbers.end();
+    });
+}
+
+// The one-sided check of a \ThisIs statement D against the target. A formula
+// of D counts only when it is itself an instance of a law.
 ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, const Expr& target,
                              const Expr& otherEnd) {
     std::vector<Expr> patterns;
@@ -53,6 +69,7 @@ ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, c
     std::string line(side.opening);
     render::showsGoal(d, line);
     line += '}';
+    if (d.goalExpr && !isKnownLaw(*d.goalExpr, d.goalNr)) return {report(line + std::string(thisIsNoLaw), false), {}};
     for (const Expr& p : patterns) {
         if (statementMatchesAny(p, target)) return {report(line + std::string(thisIsMatches), true), {otherEnd}};
     }

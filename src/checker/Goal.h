@@ -29,7 +29,10 @@ std::vector<model::Report> goalReports(const model::CalcGoal& goal, const model:
                                        const model::CalcGoal& endDecl, const model::Expr& start,
                                        const std::vector<model::CalcStep>& steps);
 
-// The check of the \ThisIs statements of a calculation from s to e.
+// The check of the \ThisIs statements of a calculation from s to e. A
+// statement's formula counts only when it is an instance of a law (of a law of
+// its number, when it has one); otherwise the report says that it is no
+// instance of a known law, and nothing is proved through it.
 ThisIsOutcome thisIsCheck(const model::Expr& s, const model::Expr& e, const model::CalcGoal& startDecl,
                           const model::CalcGoal& endDecl);
 

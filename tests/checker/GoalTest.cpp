@@ -31,6 +31,15 @@ struct GoalCase {
     std::vector<std::pair<std::string, bool>> reports;
 };
 
+void expectReports(const GoalCase& tc) {
+    std::vector<std::pair<std::string, bool>> got;
+    for (const Report& r : goalReports(tc.goal, tc.startDecl, tc.endDecl, tc.start, steps(tc.links))) {
+        ASSERT_EQ(r.message.size(), 1u) << tc.name;
+        got.emplace_back(r.message.front(), r.confirmedOK);
+    }
+    EXPECT_EQ(got, tc.reports) << tc.name;
+}
+
 TEST(GoalReports, EveryReport) {
     const Expr a = ev("a"), b = ev("b"), p = ev("p"), q = ev("q");
     const Expr aa = eb(U'≡', a, a);
@@ -78,14 +87,51 @@ TEST(GoalReports, EveryReport) {
          {{U'⇒', b}, {U'⇐', a}},
          {{"Could not match proof with stated goal.", false}}},
     };
-    for (const auto& tc : cases) {
-        std::vector<std::pair<std::string, bool>> got;
-        for (const Report& r : goalReports(tc.goal, tc.startDecl, tc.endDecl, tc.start, steps(tc.links))) {
-            ASSERT_EQ(r.message.size(), 1u) << tc.name;
-            got.emplace_back(r.message.front(), r.confirmedOK);
-        }
-        EXPECT_EQ(got, tc.reports) << tc.name;
-    }
+    for (const auto& tc : cases) expectReports(tc);
+}
+
+TEST(GoalReports, AThisIsFormulaCountsOnlyAsAnInstanceOfALaw) {
+    const Expr a = ev("a"), b = ev("b"), c = ev("c"), p = ev("p"), q = ev("q");
+    const Expr weakening = eb(U'⇒', p, eb(U'∨', p, q));  // (3.76a)
+    const Expr upsideDown = eb(U'⇒', eb(U'∨', p, q), p);  // no law
+    const Expr weakenedA = eb(U'⇒', a, eb(U'∨', a, b));
+    const Expr upsideDownA = eb(U'⇒', eb(U'∨', a, b), a);
+    const CalcGoal none;
+    auto stated = [](std::optional<std::string> nr, std::optional<std::string> name, const Expr& e) {
+        return CalcGoal{std::move(nr), std::move(name), e};
+    };
+    const std::vector<GoalCase> cases = {
+        {"a law without a number", none, goalExpr(weakening), none, weakenedA, {{U'≡', etrue()}},
+         {{"Initial \\ThisIs{  p ⇒ p ∨ q} matches ─ OK", true}}},
+        {"a law with its number", none, none, stated("3.76a", "Weakening", weakening), etrue(),
+         {{U'≡', weakenedA}}, {{"Final \\ThisIs{  (3.76a)  Weakening:  p ⇒ p ∨ q} matches ─ OK", true}}},
+        {"a law with a number all its forms carry", none, stated("3.76", std::nullopt, weakening), none, weakenedA,
+         {{U'≡', etrue()}}, {{"Initial \\ThisIs{  (3.76)  p ⇒ p ∨ q} matches ─ OK", true}}},
+        {"an instance of a law, in other names", none, goalExpr(eb(U'⇒', eb(U'∧', a, c), eb(U'∨', eb(U'∧', a, c), b))),
+         none, eb(U'⇒', eb(U'∧', a, c), eb(U'∨', eb(U'∧', a, c), b)), {{U'≡', etrue()}},
+         {{"Initial \\ThisIs{  a ∧ c ⇒ (a ∧ c) ∨ b} matches ─ OK", true}}},
+        {"an instance of a law that does not match", none, goalExpr(weakening), none, upsideDownA, {{U'≡', etrue()}},
+         {{"Initial \\ThisIs{  p ⇒ p ∨ q} does not match", false}}},
+        {"no law, though it matches", none, none, stated(std::nullopt, "Weakening", upsideDown), etrue(),
+         {{U'≡', upsideDownA}}, {{"Final \\ThisIs{  Weakening:  p ∨ q ⇒ p} is no instance of a known law", false}}},
+        {"no law and no match", none, goalExpr(upsideDown), none, a, {{U'=', b}},
+         {{"Initial \\ThisIs{  p ∨ q ⇒ p} is no instance of a known law", false}}},
+        {"a law, but not of its number", none, stated("3.5", std::nullopt, weakening), none, weakenedA,
+         {{U'≡', etrue()}}, {{"Initial \\ThisIs{  (3.5)  p ⇒ p ∨ q} is no instance of a known law", false}}},
+        {"a law, but of a number no law carries", none, none, stated("99.99", std::nullopt, weakening), etrue(),
+         {{U'≡', weakenedA}}, {{"Final \\ThisIs{  (99.99)  p ⇒ p ∨ q} is no instance of a known law", false}}},
+        {"no law with a number", none, stated("3.76b", std::nullopt, upsideDown), none, upsideDownA,
+         {{U'≡', etrue()}}, {{"Initial \\ThisIs{  (3.76b)  p ∨ q ⇒ p} is no instance of a known law", false}}},
+        // The goal is compared with what the calculation proves without the \ThisIs.
+        {"a goal after a \\ThisIs that is no law", goalExpr(etrue()), goalExpr(upsideDown), none, upsideDownA,
+         {{U'≡', etrue()}},
+         {{"Initial \\ThisIs{  p ∨ q ⇒ p} is no instance of a known law", false},
+          {"Could not match proof with stated goal.", false}}},
+        {"a goal after a \\ThisIs that is a law", goalExpr(etrue()), goalExpr(weakening), none, weakenedA,
+         {{U'≡', etrue()}},
+         {{"Initial \\ThisIs{  p ⇒ p ∨ q} matches ─ OK", true}, {"Proof matches goal ─ OK", true}}},
+    };
+    for (const auto& tc : cases) expectReports(tc);
 }
 
 // Whether a calculation of the relations, from s through the middle terms to e,
@@ -99,6 +145,10 @@ bool proves(const Expr& goal, const Expr& s, const std::vector<std::pair<char32_
 
 TEST(GoalReports, WhatACalculationProves) {
     const Expr s = ev("s"), e = ev("e"), m = ev("m"), T = etrue();
+    // Reflexivity of ≡ (3.5), stated of s ≡ s or e ≡ e.
+    const CalcGoal reflexivity = goalExpr(eb(U'≡', ev("p"), ev("p")));
+    const Expr ss = eb(U'≡', s, s), ee = eb(U'≡', e, e);
+    // True of anything, and no law.
     const CalcGoal anything = goalExpr(ev("P"));
     struct Case {
         const char* name;
@@ -127,11 +177,12 @@ TEST(GoalReports, WhatACalculationProves) {
         {"≡ steps from true, e alone", e, T, {{U'≡', e}}, {}, {}, true},
         {"≡ steps between trues, neither alone", T, T, {{U'≡', T}}, {}, {}, false},
         {"other variable names", eb(U'≡', ev("x"), ev("y")), s, {{U'≡', e}}, {}, {}, false},
-        {"≡ steps after an initial \\ThisIs, e alone", e, s, {{U'≡', e}}, anything, {}, true},
-        {"⇒ steps after an initial \\ThisIs, not e alone", e, s, {{U'⇒', e}}, anything, {}, false},
-        {"= steps before a final \\ThisIs, s alone", s, s, {{U'=', e}}, {}, anything, true},
-        {"a \\ThisIs that does not match proves nothing", e, s, {{U'≡', e}}, goalExpr(eb(U'∧', ev("p"), ev("q"))),
-         {}, false},
+        {"≡ steps after an initial \\ThisIs, e alone", e, ss, {{U'≡', e}}, reflexivity, {}, true},
+        {"⇒ steps after an initial \\ThisIs, not e alone", e, ss, {{U'⇒', e}}, reflexivity, {}, false},
+        {"= steps before a final \\ThisIs, s alone", s, s, {{U'=', ee}}, {}, reflexivity, true},
+        {"a \\ThisIs that does not match proves nothing", e, s, {{U'≡', e}}, reflexivity, {}, false},
+        {"a \\ThisIs that is no law proves nothing", e, s, {{U'≡', e}}, anything, {}, false},
+        {"a final \\ThisIs that is no law proves nothing", s, s, {{U'=', e}}, {}, anything, false},
     };
     for (const auto& tc : cases) EXPECT_EQ(proves(tc.goal, tc.start, tc.links, tc.startDecl, tc.endDecl), tc.proved)
                                      << tc.name;
