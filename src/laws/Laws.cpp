@@ -3,7 +3,7 @@
 #include "model/Builders.h"
 #include "model/Terms.h"
 
-#include <map>
+#include <algorithm>
 
 namespace provana::laws {
 
@@ -52,30 +52,49 @@ const std::vector<std::pair<std::pair<char32_t, char32_t>, model::Law>>& mutAsso
 
 namespace {
 
-// Every number text of the collection with the positions in `laws` of the laws
-// that carry it, in ascending order.
-const std::map<std::string, std::vector<std::size_t>, std::less<>>& numberIndex() {
-    static const std::map<std::string, std::vector<std::size_t>, std::less<>> index = [] {
-        std::map<std::string, std::vector<std::size_t>, std::less<>> m;
-        const auto& all = laws();
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            for (const std::string& number : all[i].numbers) m[number].push_back(i);
-        }
-        return m;
-    }();
-    return index;
+// The tables in the order in which `laws` joins them, each with the chapters
+// of the numbers that its laws carry: the part of a number before its first
+// full stop, "3" of "(3.44a)". A citation looks only into the tables of its
+// number's chapter, so that citing (3.2) builds the propositional and the
+// substitution tables and no other.
+struct ChapterTables {
+    const std::vector<model::Law>& (*table)();
+    std::vector<std::string_view> chapters;
+};
+
+const std::vector<ChapterTables>& chapterTables() {
+    static const std::vector<ChapterTables> tables = {
+        {propLaws, {"1", "2", "3", "4", "6"}},
+        {substLaws, {"3"}},
+        {quantLaws, {"8"}},
+        {quantLawsP, {"8"}},
+        {predLaws, {"8", "9"}},
+        {predLawsP, {"8", "9"}},
+        {setLaws, {"11"}},
+        {relLaws, {"11", "14"}},
+        {integerLaws, {"1", "15"}},
+    };
+    return tables;
+}
+
+// "3" of "(3.44a)"; empty for a text that does not begin with "(".
+std::string_view chapter(std::string_view number) {
+    if (number.empty() || number.front() != '(') return {};
+    number.remove_prefix(1);
+    return number.substr(0, number.find_first_of(".)"));
 }
 
 }  // namespace
 
 std::vector<model::Law> lawsNumbered(std::string_view number) {
     std::vector<model::Law> selected;
-    const auto& index = numberIndex();
-    auto it = index.find(number);
-    if (it == index.end()) return selected;
-    const auto& all = laws();
-    selected.reserve(it->second.size());
-    for (std::size_t i : it->second) selected.push_back(all[i]);
+    const std::string_view ch = chapter(number);
+    for (const ChapterTables& t : chapterTables()) {
+        if (std::find(t.chapters.begin(), t.chapters.end(), ch) == t.chapters.end()) continue;
+        for (const model::Law& law : t.table()) {
+            if (std::find(law.numbers.begin(), law.numbers.end(), number) != law.numbers.end()) selected.push_back(law);
+        }
+    }
     return selected;
 }
 

@@ -57,7 +57,8 @@ const std::vector<std::pair<char32_t, model::Law>>& symLaws();
 const std::vector<std::pair<std::pair<char32_t, char32_t>, model::Law>>& mutAssocLaws();
 
 // The laws that carry the given number text (with its parentheses, compared as
-// a whole text), in `laws` order; empty when no law carries it.
+// a whole text), in `laws` order; empty when no law carries it. Builds only
+// the tables of the number's chapter.
 std::vector<model::Law> lawsNumbered(std::string_view number);
 
 }  // namespace provana::laws

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,22 @@ TEST(LawLookup, SharedNumbersSelectEveryCarrier) {
     for (const auto& [number, count] : carriers) shared += count > 1;
     EXPECT_EQ(shared, cases.size());
     EXPECT_EQ(carriers.size(), 434u);
+}
+
+// A citation looks only into the tables of its number's chapter: for every
+// number of the collection it selects what a look through all laws selects.
+TEST(LawLookup, EveryNumberSelectsWhatTheWholeCollectionHolds) {
+    std::set<std::string> numbers;
+    for (const model::Law& law : laws()) numbers.insert(law.numbers.begin(), law.numbers.end());
+    for (const std::string& number : numbers) {
+        std::vector<std::size_t> carriers;
+        for (std::size_t i = 0; i < laws().size(); ++i) {
+            const auto& ns = laws()[i].numbers;
+            if (std::find(ns.begin(), ns.end(), number) != ns.end()) carriers.push_back(i);
+        }
+        EXPECT_EQ(selectedPositions(number), carriers) << number;
+    }
+    EXPECT_EQ(numbers.size(), 434u);
 }
 
 // A number matches as a whole text with its parentheses, never by a prefix,
