@@ -6,8 +6,9 @@
 #   bench/checker_documents.sh --write FOLDER
 #
 # PROGRAM defaults to build-bench/provana (`make bench`), RUNS to 5. With
-# --write the documents are only written to FOLDER (as calculations.tex and
-# checker-*.tex), for other benchmarks to run on. The documents:
+# --write the documents are only written to FOLDER (as calculations.tex,
+# checker-*.tex and the others named below), for other benchmarks to run on.
+# The documents:
 #   calculations  200 calculations as an author writes them: propositional and
 #                 integer laws, goals and \ThisIs statements, mostly justified
 #                 steps and some wrong ones (written by this script);
@@ -27,7 +28,21 @@
 #   bold-name     100,000 nested \textbf{ in a goal name;
 #   huge-chain    a ⇒ chain of 5,000,000 operands without its last operand
 #                 (a syntax error).
-# Prints the fastest and the median wall time of the runs of each document.
+# The search's documents (one step each, written by this script), whose
+# search grew exponentially or with the square of the depth:
+#   substituted-set     x ∈ {a, b}[a := c] by (11.2e), beside the twenty
+#                       membership laws;
+#   membership-12       x ∈ {a, …, l} by (11.2e), a wrong last element;
+#   distributivity-12   eleven operands ∧ (∃x | r • q) by (9.21), wrong;
+#   symmetry-16         p1 ∧ … ∧ p16 by (3.36) to its reverse ∧ q;
+#   golden-14           the ∧ chain of 14 operands by (3.35) to their ∨ chain;
+#   negations-3000, negations-12000
+#                       ¬…¬p by (3.12) to four negations fewer;
+#   idempotency-22      22 operands by (3.38) to all but the last;
+#   golden-typo-12      p ∧ q ∧ … (12 operands) by (3.35) to p ≡ q ∧ … ≡ p ∧ q ∧ …;
+#   golden-shorter-14   an ∨ chain of 14 operands by (3.35) to all but the last.
+# Prints the fastest and the median wall time of the runs of each document,
+# and for the search's documents the resident memory of one more run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/timed_runs.sh"
@@ -163,6 +178,58 @@ write_reader_documents() {
 
 reader_documents="long-chains nested-sets open-braces negations implications differences substitutions bold-name huge-chain"
 
+# The search's documents. ---------------------------------------------------
+
+# The arguments after the first joined by the first.
+joined() {
+  local sep=$1 out=$2
+  shift 2
+  for x in "$@"; do out+="$sep$x"; done
+  printf '%s' "$out"
+}
+# The variables p1 … pn.
+operands() { seq 1 "$1" | sed 's/^/p/'; }
+
+write_search_documents() {
+  local e p reversed=() equations=() n
+  one_step 'x \in \{a, b\}[a := c]' 'Membership (11.2e)' 'x = a \vee x = b' >"$1/substituted-set.tex"
+  e=(a b c d e f g h i j k l)
+  for x in "${e[@]:0:11}" z; do equations+=("x = $x"); done
+  one_step "x \\in \\{$(joined ', ' "${e[@]}")\\}" '(11.2e)' "$(joined ' \vee ' "${equations[@]}")" \
+    >"$1/membership-12.tex"
+  e=(a b c d e f g h i j k)
+  one_step "$(joined ' \wedge ' "${e[@]}") \\wedge (\\exists x | r \\bullet q)" \
+    'Distributivity of $\wedge$ over $\exists$ (9.21)' \
+    "(\\exists x | r \\bullet $(joined ' \wedge ' z "${e[@]:1}" q))" >"$1/distributivity-12.tex"
+  mapfile -t p < <(operands 16)
+  for ((i = 15; i >= 0; i--)); do reversed+=("${p[i]}"); done
+  one_step "$(joined ' \wedge ' "${p[@]}")" '(3.36)' "$(joined ' \wedge ' "${reversed[@]}" q)" >"$1/symmetry-16.tex"
+  mapfile -t p < <(operands 14)
+  one_step "$(joined ' \wedge ' "${p[@]}")" 'Golden rule (3.35)' "$(joined ' \vee ' "${p[@]}")" >"$1/golden-14.tex"
+  for n in 3000 12000; do
+    one_step "$(repeat_text "$n" '\neg ')p" '(3.12)' "$(repeat_text $((n - 4)) '\neg ')p" >"$1/negations-$n.tex"
+  done
+  mapfile -t p < <(operands 22)
+  one_step "$(joined ' \wedge ' "${p[@]}")" 'Idempotency of $\wedge$ (3.38)' "$(joined ' \wedge ' "${p[@]:0:21}")" \
+    >"$1/idempotency-22.tex"
+  e=(p q r s t u v w x y z a)
+  one_step "$(joined ' \wedge ' "${e[@]}")" 'Golden rule (3.35)' \
+    "p \\equiv $(joined ' \wedge ' "${e[@]:1}") \\equiv $(joined ' \wedge ' "${e[@]}")" >"$1/golden-typo-12.tex"
+  mapfile -t p < <(operands 14)
+  one_step "$(joined ' \vee ' "${p[@]}")" '(3.35)' "$(joined ' \vee ' "${p[@]:0:13}")" >"$1/golden-shorter-14.tex"
+}
+
+search_documents="substituted-set membership-12 distributivity-12 symmetry-16 golden-14 negations-3000 negations-12000
+  idempotency-22 golden-typo-12 golden-shorter-14"
+
+# The largest resident memory of one run of the program, in MB, where
+# /usr/bin/time can tell it.
+resident_mb() {
+  [ -x /usr/bin/time ] || return 0
+  /usr/bin/time -f %M -o "$work/rss" "$program" -q --noVersion "$1" >/dev/null
+  echo "$(($(tail -1 "$work/rss") / 1024)) MB"
+}
+
 # ---------------------------------------------------------------------------
 
 time_runs() {
@@ -181,6 +248,7 @@ if [ "${1:-}" = --write ]; then
   mkdir -p "$2"
   write_documents "$2"
   write_reader_documents "$2"
+  write_search_documents "$2"
   exit 0
 fi
 
@@ -197,3 +265,9 @@ time_runs "$work/checker-membership-wrong.tex" membership-wrong
 # The reader's documents.
 write_reader_documents "$work"
 for name in $reader_documents; do time_runs "$work/$name.tex" "$name"; done
+
+# The search's documents.
+write_search_documents "$work"
+for name in $search_documents; do
+  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
+done
