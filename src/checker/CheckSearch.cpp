@@ -11,8 +11,8 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <set>
 #include <string>
+#include <unordered_set>
 
 namespace provana::checker {
 
@@ -507,7 +507,7 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
         // terms that the test would have left out.
         constexpr std::size_t smallFrontier = 256;
         const bool beforeLast = level + 1 == levels;
-        std::set<Term, matching::TermOrder> seen;
+        std::unordered_set<Term, matching::TermHash, matching::TermEquality> seen;
         std::vector<FrontierElement> next;
         std::optional<matching::Trace> found;
         // Every term that one rewriter makes of the element's term, in order,
