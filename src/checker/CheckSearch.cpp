@@ -167,6 +167,7 @@ TermFacts::TermFacts(const Term& t) {
     leaves = w.leaves;
     top = topSymbol(t);
     hasSubst = w.hasSubst;
+    mostLeaves = hasSubst ? mostVariantLeaves(t) : leaves;
 }
 
 StepRewriter StepRewriter::symEquiv(const model::Law& law) {
@@ -184,6 +185,9 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     r.rule_ = std::make_shared<const matching::Rule>(rule);
     const Term& left = rule.sides.first;
     const Term& right = rule.sides.second;
+    // A match instantiates the left side into the very term (or sub-collection)
+    // it rewrites, so the same instance of the right side gives it back.
+    r.sameSides_ = matching::termEquals(left, right);
     FactsWalk l;
     l.walk(left);
     r.anywhere_ = left.kind() == TermKind::Var;
@@ -414,7 +418,7 @@ LawRewriters::LawRewriters(StepRewriter only) : complete_(true) {
 
 bool LawRewriters::mayApply(const TermFacts& t) const {
     if (!facts_ || facts_->anywhere) return true;
-    if (!t.hasSubst && t.leaves < facts_->fewestLeaves) return false;
+    if (t.mostLeaves < facts_->fewestLeaves) return false;
     return std::any_of(facts_->atomHeads.begin(), facts_->atomHeads.end(),
                        [&](const SymbolSet& h) { return headsUpToReadings(h, t.heads); });
 }
@@ -425,6 +429,8 @@ bool LawRewriters::mayReach(const TermFacts& t, const TermFacts& target) const {
         if (!contains(t.symbols, s) && !contains(facts_->symbols, s)) return false;
     return true;
 }
+
+bool LawRewriters::mayBringIn(std::uint64_t symbol) const { return facts_ && contains(facts_->symbols, symbol); }
 
 bool LawRewriters::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const {
     if (!complete_) return false;
@@ -491,12 +497,27 @@ bool triedOnLast(CitedRewriters& rewriters, const Term& t, const TermFacts& targ
     return false;
 }
 
+// Whether rewriting can make of the start term a term with the target's
+// symbols: every variable of the target is one of the start term, and every
+// operator and constant of the target is one of the start term or of a law.
+bool symbolsReachable(CitedRewriters& rewriters, const TermFacts& start, const TermFacts& target) {
+    for (std::uint64_t s : target.symbols) {
+        if (contains(start.symbols, s)) continue;
+        if ((s >> tagShift) == NameTag) return false;
+        if (std::none_of(rewriters.laws().begin(), rewriters.laws().end(),
+                         [&](const LawRewriters& law) { return law.mayBringIn(s); }))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target) {
     using matching::FrontierElement;
     const TermFacts targetFacts(target);
+    if (levels == 0 || !symbolsReachable(rewriters, TermFacts(start), targetFacts)) return std::nullopt;
     std::vector<FrontierElement> frontier{{nullptr, start}};
     for (std::size_t level = 1; level <= levels && !frontier.empty(); ++level) {
         const bool last = level == levels;
@@ -512,10 +533,13 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
         std::optional<matching::Trace> found;
         // Every term that one rewriter makes of the element's term, in order,
         // until one equals the target.
+        // A rewriter that gives back the term it rewrites is followed only to
+        // its first result: the later ones are the same term again.
         auto expand = [&](const FrontierElement& element, const StepRewriter& r) {
+            const bool firstOnly = r.givesBackItsTerm();
             trySubst(element.term, [&](const Term& u) {
-                return r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
-                    return trySubst(result, [&](const Term& z) {
+                r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
+                    trySubst(result, [&](const Term& z) {
                         if (matching::termEquals(z, target)) {
                             found = matching::traceOf(element.trace);
                             found->push_back(step);
@@ -530,7 +554,9 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
                         next.push_back({std::move(trace), z});
                         return true;
                     });
+                    return !found && !firstOnly;
                 });
+                return !found;
             });
         };
         for (const FrontierElement& element : frontier) {

@@ -50,6 +50,7 @@ struct TermFacts {
     SymbolSet symbols;  // operators, variable names and constants
     LeafCounts leafCounts;
     std::int64_t leaves = 0;
+    std::int64_t mostLeaves = 0;  // of any variant: more than `leaves` only with pending substitutions
     std::uint64_t top = 0;  // the top node: kind and operator, constant or variable name
     bool hasSubst = false;
     explicit TermFacts(const Term& t);
@@ -74,6 +75,9 @@ public:
     // Whether no rewrite of a term without pending substitutions, with this
     // top node, can have the target's top node.
     bool topRulesOut(std::uint64_t top, std::uint64_t targetTop) const;
+    // Whether every rewrite of a term is that term itself: the rule's sides
+    // are equal (as in the trivial rule of an associativity law).
+    bool givesBackItsTerm() const { return sameSides_; }
 
     using Sink = matching::FunctionRef<bool(const matching::Entry& step, const Term& result)>;
     // Every one-step rewrite of t, in the order of the rewriting module; a
@@ -96,6 +100,7 @@ private:
     std::vector<VarShare> shares_;
     LeafCounts leftLeaves_, rightLeaves_;
     bool balanced_ = false;  // whether shares_ and the leaf counts are known
+    bool sameSides_ = false;
 };
 
 // The rewriters of one cited law, made as the search reads them, with what is
@@ -112,6 +117,8 @@ public:
     bool mayReach(const TermFacts& t, const TermFacts& target) const;
     // Whether every rule of the law is made and topRulesOut holds for each.
     bool topRulesOut(std::uint64_t top, std::uint64_t targetTop) const;
+    // Whether a rewrite by the law may bring in the operator or constant.
+    bool mayBringIn(std::uint64_t symbol) const;
     // The i-th rewriter, or null past the last one.
     const StepRewriter* at(std::size_t i);
 
@@ -143,7 +150,9 @@ private:
 // The trace of the first term equal to the target that `levels` rewriting steps
 // reach from the start term, the pending substitutions of every term carried
 // out before and after each step; nothing when there is none. The start term
-// itself is never compared with the target.
+// itself is never compared with the target. No rewrite brings in a variable,
+// so a target with a variable that the start term lacks is never reached, nor
+// one with an operator or constant that neither the start term nor a law holds.
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target);
 

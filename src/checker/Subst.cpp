@@ -5,6 +5,7 @@
 #include "model/Print.h"
 #include "model/Terms.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace provana::checker {
@@ -189,6 +190,82 @@ bool hasPendingSubst(const Term& t) {
     }
     return false;
 }
+
+namespace {
+
+// What one walk finds out about a term for mostVariantLeaves.
+struct LeafBound {
+    std::int64_t most;      // leaves of any variant at most
+    bool blocksSubst;       // holds a ⇇ node or a quantification: no substitution around it is carried out
+};
+
+LeafBound leafBound(const Term& t);
+
+// The leaves of a body without pending substitutions once the map's variables
+// are replaced, each replacement counted with its own bound.
+std::int64_t leavesReplaced(const Term& t, const std::map<std::string, std::int64_t, std::less<>>& most) {
+    switch (t.kind()) {
+        case TermKind::Const: return 1;
+        case TermKind::Var: {
+            auto hit = most.find(t.name());
+            return hit == most.end() ? 1 : hit->second;
+        }
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            return leavesReplaced(c.left, most) + leavesReplaced(c.right, most);
+        }
+        default: {
+            if (t.args().empty()) return 1;
+            std::int64_t n = 0;
+            for (const Term& a : t.args()) n += leavesReplaced(a, most);
+            return n;
+        }
+    }
+}
+
+LeafBound leafBound(const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Const:
+        case TermKind::Var: return {1, false};
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            const LeafBound l = leafBound(c.left), r = leafBound(c.right);
+            return {l.most + r.most, l.blocksSubst || r.blocksSubst};
+        }
+        default: break;
+    }
+    const auto& args = t.args();
+    LeafBound out{args.empty() ? 1 : 0, t.kind() == TermKind::Appl && (isSubstNode(t) || isQuantNode(t))};
+    std::vector<std::int64_t> most;
+    most.reserve(args.size());
+    bool bodyBlocks = false;
+    for (const Term& a : args) {
+        const LeafBound b = leafBound(a);
+        out.most += b.most;
+        out.blocksSubst = out.blocksSubst || b.blocksSubst;
+        most.push_back(b.most);
+        bodyBlocks = b.blocksSubst;  // the last argument is the body
+    }
+    if (!isSubstNode(t)) return out;
+    // The variant that carries this substitution out, and its variants.
+    auto split = model::splitSubstArgs(args);
+    auto* parts = std::get_if<model::SubstArgs<Term>>(&split);
+    if (!parts || bodyBlocks) return out;
+    std::map<std::string, std::int64_t, std::less<>> replaced;
+    const std::size_t n = parts->variables.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto name = matching::unVar(parts->variables[i]);
+        if (!name) return out;
+        // The parts come last written first; the replacement of the i-th is args[2n - 1 - i].
+        replaced.insert_or_assign(*name, most[2 * n - 1 - i]);
+    }
+    out.most = std::max(out.most, leavesReplaced(parts->body, replaced));
+    return out;
+}
+
+}  // namespace
+
+std::int64_t mostVariantLeaves(const Term& t) { return leafBound(t).most; }
 
 bool trySubst(const Term& t, matching::FunctionRef<bool(const Term&)> sink) {
     if (!hasPendingSubst(t)) return sink(t);

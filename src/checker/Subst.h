@@ -10,6 +10,7 @@
 #include "matching/FunctionRef.h"
 #include "matching/Term.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -43,5 +44,10 @@ std::vector<Term> trySubstList(const Term& t);
 // Whether the term holds a ⇇ node anywhere; a term without one has itself as
 // its only variant.
 bool hasPendingSubst(const Term& t);
+
+// At least as many leaves (variables, constants, operators without arguments)
+// as any variant of t has: carrying a substitution out may copy a replacement
+// once for every occurrence of its variable.
+std::int64_t mostVariantLeaves(const Term& t);
 
 }  // namespace provana::checker

@@ -190,13 +190,13 @@ class RuleRewriter {
 public:
     RuleRewriter(const LeafPrinters& printers, const FreshAction& fresh, const Equation& sides,
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                 bool dropsRepeats)
+                 bool skipsRepeats)
         : printers_(printers),
           fresh_(fresh),
           sides_(sides),
           provisos_(provisos),
           norInputs_(std::move(norInputs)),
-          dropsRepeats_(dropsRepeats) {}
+          skipsRepeats_(skipsRepeats) {}
 
     using Payload = LazyNOR;
     using Sink = RewriteAltSink;
@@ -237,11 +237,10 @@ private:
         return extensions_.back();
     }
 
-    // Repeated matches give repeated (term, NOR) pairs, which rewrite' drops.
-    // They may be left out where that is all they do: without provisos a NOR
-    // is empty, so no proviso check is forced by comparing them, and with a
-    // supply without end no draw of theirs can fail.
-    bool ascending(const FreshSupply& s) const { return dropsRepeats_ && provisos_.empty() && s.unbounded(); }
+    // Repeated matches give repeated (term, NOR) pairs: a NOR depends on the
+    // substitution alone. They are left out where the caller says so and the
+    // supply has no end, so that no draw of theirs could fail.
+    bool ascending(const FreshSupply& s) const { return skipsRepeats_ && s.unbounded(); }
 
     LazyNOR norOf(const Subst& sigma) const {
         if (provisos_.empty()) return LazyNOR();
@@ -255,19 +254,19 @@ private:
     const Equation& sides_;
     const std::vector<NotOccursAC>& provisos_;
     std::shared_ptr<const NorInputs> norInputs_;
-    bool dropsRepeats_;
+    bool skipsRepeats_;
     std::deque<Extension> extensions_;  // stable references while runs nest
 };
 
 bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                 bool dropsRepeats, const Term& t, RewriteAltSink sink) {
+                 bool skipsRepeats, const Term& t, RewriteAltSink sink) {
     FreshScope scope;
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
     bool entered = scope.enter(supply, {&t}, {});
-    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), dropsRepeats);
+    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), skipsRepeats);
     if (!entered) return rewriter.run(t, supply, sink);
     return rewriter.run(t, supply, [&](const Term& u, const LazyNOR& nor, FreshSupply s) {
         return sink(u, nor, FreshScope::leave(s));
@@ -294,8 +293,11 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
                 const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
                 const Term& t, RewriteResultSink sink) {
     // The NORs met so far for each result term; they are compared only between equal terms.
+    // Repeated matches are left out only for a rule without provisos: with
+    // provisos, comparing a repeat with its first occurrence is what works
+    // out the proviso checks of both.
     std::unordered_map<Term, std::vector<LazyNOR>, TermHash, TermEquality> seen;
-    return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs), true, t,
+    return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs), provisos.empty(), t,
                        [&](const Term& u, const LazyNOR& nor, FreshSupply) {
                            auto [it, fresh] = seen.try_emplace(u);
                            if (!fresh)

@@ -107,10 +107,12 @@ using RewriteAltSink = FunctionRef<bool(const Term& result, const LazyNOR& nor, 
 using RewriteResultSink = FunctionRef<bool(const Term& result, const LazyNOR& nor)>;
 
 // Whether a rewriting keeps the results of repeated matches: Keep gives every
-// match the matcher yields; Skip leaves out, for a rule without provisos and
-// an unbounded supply, matches that can only repeat an earlier one, keeping
-// the first occurrence of each and their order, and so gives the same results
-// as Keep once repeated results are removed.
+// match the matcher yields; Skip leaves out, for an unbounded supply, matches
+// that can only repeat an earlier one (the same substitution, so the same
+// result with the same outcome of the provisos), keeping the first occurrence
+// of each and their order, and so gives the same results as Keep once
+// repeated results are removed. The proviso checks of the repeats are then
+// never worked out.
 enum class Repeats { Keep, Skip };
 
 // Every one-step rewrite of t with the rule's sides, in order, each with the

@@ -135,6 +135,79 @@ TEST(SearchTrace, AgreesWithTheRewritingSearch) {
     }
 }
 
+struct ShortcutCase {
+    const char* name;
+    std::vector<std::string> numbers;  // each cites at most `perNumber` of its laws
+    Term start, target;
+    std::size_t perNumber = 99;
+};
+
+// The laws the case cites.
+std::vector<model::Law> citedBy(const std::vector<std::string>& numbers, std::size_t perNumber) {
+    std::vector<model::Law> cited;
+    for (const auto& n : numbers) {
+        std::size_t taken = 0;
+        for (const auto& law : laws::lawsNumbered(n))
+            if (taken++ < perNumber) cited.push_back(law);
+    }
+    return cited;
+}
+
+// Steps on which the search takes a shortcut: a target with a variable, an
+// operator or a constant that no rewriting can bring in; rules whose sides are
+// equal; rules with provisos, whose repeated matches are left out; a pending
+// substitution beside laws that need more leaves than the term shows. Each
+// agrees with the rewriting search in both directions.
+TEST(SearchTrace, AgreesOnTheShortcuts) {
+    const Term a = v("a"), b = v("b"), c = v("c"), d = v("d"), x = v("x"), y = v("y"), q = v("q"), r = v("r");
+    auto neg = [](const Term& t) { return f(U'¬', {t}); };
+    auto AND = [](std::vector<Term> ts) { return ac(U'∧', std::move(ts)); };
+    auto OR = [](std::vector<Term> ts) { return ac(U'∨', std::move(ts)); };
+    auto EQV = [](std::vector<Term> ts) { return ac(U'≡', std::move(ts)); };
+    auto exists = [&](const Term& body) { return f(U'∃', {x, r, body}); };
+    auto forall = [&](const Term& body) { return f(U'∀', {y, r, body}); };
+    auto set = [](std::vector<Term> es) {
+        Term out = f(U'︷', {es.back()});
+        for (std::size_t i = es.size() - 1; i-- > 0;) out = f(U'⊍', {f(U'︷', {es[i]}), out});
+        return out;
+    };
+    auto member = [&](const Term& s) { return f(U'∈', {x, s}); };
+    auto is = [&](const Term& e) { return checkterms::c(U'=', x, e); };
+    const std::vector<ShortcutCase> cases = {
+        {"a variable the start lacks", {"(3.38)"}, AND({a, b}), AND({a, c})},
+        {"an operator no law brings in", {"(3.38)"}, AND({a, b}), neg(AND({a, b}))},
+        {"operators a law brings in", {"(3.59)"}, f(U'⇒', {a, b}), OR({neg(a), b})},
+        {"a constant a law brings in", {"(3.28)"}, OR({a, neg(a)}), tru()},
+        {"equal sides give the term back", {"(3.36)"}, AND({a, b, c}), AND({a, b, c})},
+        {"equal sides, another term", {"(3.36)"}, AND({a, b, c}), AND({a, b, c, d})},
+        {"equal sides inside", {"(3.36)"}, OR({AND({a, b}), AND({c, d})}), OR({AND({a, b}), AND({c, d})})},
+        {"the trivial rule of associativity", {"(3.1)", "(3.5)"}, EQV({a, b, c}), EQV({a, b, c})},
+        {"the trivial rule beside a rewrite", {"(3.1)", "(3.12)"}, neg(neg(a)), a},
+        {"provisos over a split conjunction", {"(9.21)"}, AND({a, b, c, exists(q)}), exists(AND({a, b, c, q}))},
+        {"provisos, part of the conjunction", {"(9.21)"}, AND({a, b, c, exists(q)}), AND({c, exists(AND({a, b, q}))})},
+        {"provisos violated", {"(9.21)"}, AND({a, x, exists(q)}), exists(AND({a, x, q}))},
+        {"provisos, a wrong step", {"(9.21)"}, AND({a, b, c, exists(q)}), exists(AND({a, b, q}))},
+        {"provisos of ∨ over ∀", {"(9.5)"}, OR({a, b, forall(q)}), forall(OR({a, b, q}))},
+        {"a substitution beside the membership laws", {"(11.2e)"}, member(sub(set({a, b}), {"a"}, {c})),
+         OR({is(a), is(b)}), 4},
+        {"a substitution carried out before membership", {"(11.2e)"}, member(sub(set({a, b}), {"a"}, {c})),
+         OR({is(c), is(b)}), 4},
+        {"a substitution copying its replacement", {"(11.2e)"}, member(sub(set({y, y, y}), {"y"}, {AND({a, b})})),
+         OR({is(AND({a, b})), is(AND({a, b})), is(AND({a, b}))}), 4},
+    };
+    for (const ShortcutCase& tc : cases) {
+        const std::vector<model::Law> cited = citedBy(tc.numbers, tc.perNumber);
+        const std::vector<matching::Rewriter> rewriters = buildRewriters(cited);
+        CitedRewriters mine(cited);
+        for (const auto& [start, target] : {std::pair{tc.start, tc.target}, std::pair{tc.target, tc.start}}) {
+            const auto expected = reference(rewriters, start, target);
+            const auto got = searchTrace(mine, 2, start, target);
+            EXPECT_TRUE(sameTrace(got, expected)) << tc.name << ": " << show(start) << " to " << show(target)
+                                                  << "\n expected " << describe(expected) << "\n got " << describe(got);
+        }
+    }
+}
+
 // A start from which one step makes hundreds of terms, so that the level before
 // the last leaves out the terms on which the last level would try no rule:
 // targets reached in one step, in two steps through early and late terms of

@@ -59,6 +59,38 @@ TEST(TrySubst, VariantsInOrder) {
     for (const auto& tc : cases) EXPECT_EQ(trySubstList(tc.term), tc.variants) << tc.name;
 }
 
+std::int64_t leavesOf(const Term& t) {
+    if (auto* cc = t.get<matching::C>()) return leavesOf(cc->left) + leavesOf(cc->right);
+    if (t.is<matching::Var>() || t.is<matching::Const>() || t.args().empty()) return 1;
+    std::int64_t n = 0;
+    for (const Term& a : t.args()) n += leavesOf(a);
+    return n;
+}
+
+// The bound on the leaves of any variant is the most leaves a variant has.
+TEST(MostVariantLeaves, IsTheMostOfAnyVariant) {
+    const Term x = v("x"), y = v("y"), z = v("z"), a = v("a"), b = v("b");
+    const Term pair = ac(AND, {a, b});
+    const Term quantBody = f(U'∀', {v("w"), tru(), ac(AND, {x, v("w")})});
+    const std::vector<std::pair<const char*, Term>> cases = {
+        {"no substitution", ac(AND, {x, f(U'¬', {y}), c(U'=', a, k(1))})},
+        {"a replacement copied three times", sub(ac(EQV, {x, x, f(U'g', {x, z})}), {"x"}, {pair})},
+        {"a variable that does not occur", sub(ac(OR, {y, z}), {"x"}, {pair})},
+        {"a replacement that is a leaf", sub(ac(AND, {x, y}), {"x"}, {tru()})},
+        {"a quantification blocks it", sub(ac(AND, {x, x, quantBody}), {"x"}, {pair})},
+        {"chained substitutions", sub(sub(ac(AND, {x, x, y}), {"x"}, {pair}), {"y"}, {pair})},
+        {"a substitution in a replacement", sub(ac(EQV, {x, x}), {"x"}, {sub(ac(OR, {y, y}), {"y"}, {pair})})},
+        {"the first written replacement counts", sub(ac(AND, {x, x}), {"x", "x"}, {pair, a})},
+        {"side by side", f(U'f', {sub(ac(AND, {x, x}), {"x"}, {pair}), sub(y, {"y"}, {tru()})})},
+        {"a rewritten substituted variable", f(U'⇇', {f(U'¬', {x}), pair, ac(AND, {x, x})})},
+    };
+    for (const auto& [name, t] : cases) {
+        std::int64_t most = 0;
+        for (const Term& u : trySubstList(t)) most = std::max(most, leavesOf(u));
+        EXPECT_EQ(mostVariantLeaves(t), most) << name;
+    }
+}
+
 TEST(TrySubst, FirstVariantIsTheTermItselfAndStopsEarly) {
     const Term t = ac(AND, {sub(v("x"), {"x"}, {v("y")}), v("z")});
     int calls = 0;

@@ -1,5 +1,6 @@
 // Rewriting that skips repeated matches gives the results of rewriting that
-// keeps them, once repeated results are removed, in the same order.
+// keeps them, once repeated results are removed, in the same order, with the
+// same outcomes of the provisos.
 #include "matching/Rewrite.h"
 
 #include "support/Printers.h"
@@ -61,6 +62,10 @@ TEST(RewriteRepeats, SkippingGivesTheFirstOccurrencesInOrder) {
         {"a split inside another operator", {ac(OR, {ac(AND, {p, q}), r}), f(U'g', {p, q, r})}, {},
          ac(OR, {ac(AND, {a, b, c}), ac(AND, {a, d}), d})},
         {"provisos under each match", {ac(AND, {p, q}), q}, {{{"p"}, q}}, ac(AND, {a, b, f(U'g', {a}), c})},
+        {"provisos, a variable twice", {ac(AND, {p, p, q}), f(U'g', {p, q})}, {{{"q"}, p}, {{"p"}, q}},
+         ac(AND, {a, a, a, b, b, c, d})},
+        {"provisos over three shares", {ac(OR, {p, q, r}), f(U'g', {p, q, r})}, {{{"r"}, ac(AND, {p, q})}},
+         ac(OR, {a, b, c, d, v("e")})},
     };
     for (const auto& tc : cases) {
         const Results kept = rewritten(tc.sides, tc.provisos, tc.term, Repeats::Keep);
@@ -87,6 +92,10 @@ TEST(RewriteRepeats, EachDivisionOnce) {
     };
     EXPECT_EQ(atRoot(rewritten(sides, {}, t, Repeats::Keep)), 9u);
     EXPECT_EQ(atRoot(rewritten(sides, {}, t, Repeats::Skip)), 6u);
+    // A proviso's outcome depends on the match alone, so its repeats go as well.
+    const std::vector<NotOccursAC> provisos{{{"p"}, v("q")}};
+    EXPECT_EQ(atRoot(rewritten(sides, provisos, t, Repeats::Keep)), 9u);
+    EXPECT_EQ(atRoot(rewritten(sides, provisos, t, Repeats::Skip)), 6u);
 }
 
 }  // namespace
