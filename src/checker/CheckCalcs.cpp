@@ -6,21 +6,19 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <variant>
 
 namespace provana::checker {
 
-std::vector<model::CalcStep> checkSteps(const matching::Term& before, const std::vector<model::CalcStep>& steps) {
-    std::vector<model::CalcStep> checked;
-    checked.reserve(steps.size());
+std::vector<model::CalcStep> checkSteps(const matching::Term& before, std::vector<model::CalcStep> steps) {
     matching::Term termBefore = before;
-    for (const model::CalcStep& step : steps) {
+    for (model::CalcStep& step : steps) {
         matching::Term termAfter = model::toTerm(step.calcResult);
-        model::CalcStep c = step;
-        c.provana = checkStep(termBefore, termAfter, step.calcOp, step.calcHint);
-        checked.push_back(std::move(c));
+        step.provana = checkStep(termBefore, termAfter, step.calcOp, step.calcHint);
         termBefore = std::move(termAfter);
     }
-    return checked;
+    return steps;
 }
 
 std::vector<model::Report> stepSummary(const std::vector<model::Report>& verdicts) {
@@ -33,33 +31,27 @@ std::vector<model::Report> stepSummary(const std::vector<model::Report>& verdict
     return {};
 }
 
-model::Calc checkCalc(const model::Calc& calc) {
-    model::Calc checked = calc;
-    checked.calcSteps = checkSteps(model::toTerm(calc.calcStart), calc.calcSteps);
+model::Calc checkCalc(model::Calc calc) {
+    calc.calcSteps = checkSteps(model::toTerm(calc.calcStart), std::move(calc.calcSteps));
     std::vector<model::Report> verdicts;
-    verdicts.reserve(checked.calcSteps.size());
-    for (const model::CalcStep& step : checked.calcSteps) verdicts.push_back(step.provana);
-    checked.calcGoalCheck = stepSummary(verdicts);
+    verdicts.reserve(calc.calcSteps.size());
+    for (const model::CalcStep& step : calc.calcSteps) verdicts.push_back(step.provana);
+    // The goal checks read the goals, the start and the steps' relations and
+    // results, which checking leaves as they are.
+    calc.calcGoalCheck = stepSummary(verdicts);
     for (model::Report& r : goalReports(calc.calcGoal, calc.calcStartDecl, calc.calcEndDecl, calc.calcStart,
                                         calc.calcSteps))
-        checked.calcGoalCheck.push_back(std::move(r));
-    return checked;
+        calc.calcGoalCheck.push_back(std::move(r));
+    return calc;
 }
 
-std::vector<model::Item> checkItems(const std::vector<model::Item>& items) {
-    std::vector<model::Item> out;
-    out.reserve(items.size());
-    for (const model::Item& item : items) {
-        out.push_back(model::mapCalcs(
-            [](const std::vector<model::Calc>& calcs) {
-                std::vector<model::Calc> checked;
-                checked.reserve(calcs.size());
-                for (const model::Calc& c : calcs) checked.push_back(checkCalc(c));
-                return checked;
-            },
-            item));
+std::vector<model::Item> checkItems(std::vector<model::Item> items) {
+    for (model::Item& item : items) {
+        if (auto* calcs = std::get_if<model::Calcs>(&item)) {
+            for (model::Calc& calc : calcs->calcs) calc = checkCalc(std::move(calc));
+        }
     }
-    return out;
+    return items;
 }
 
 }  // namespace provana::checker

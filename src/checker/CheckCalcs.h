@@ -13,16 +13,17 @@
 namespace provana::checker {
 
 // The checked items, in the same order: each calculation of a calc item in
-// its checked form; decls items unchanged.
-std::vector<model::Item> checkItems(const std::vector<model::Item>& items);
+// its checked form; decls items unchanged. The items are taken over, not
+// copied: a caller that keeps its own moves them in.
+std::vector<model::Item> checkItems(std::vector<model::Item> items);
 
 // The calculation with every step's verdict and its goal checks; the reports
 // it came with are replaced.
-model::Calc checkCalc(const model::Calc& calc);
+model::Calc checkCalc(model::Calc calc);
 
 // The steps with their verdicts, the first checked against the term before it,
 // every later one against the result of the step before.
-std::vector<model::CalcStep> checkSteps(const matching::Term& before, const std::vector<model::CalcStep>& steps);
+std::vector<model::CalcStep> checkSteps(const matching::Term& before, std::vector<model::CalcStep> steps);
 
 // The summary of the steps' verdicts: "All steps OK", or how many of them are
 // not justified; nothing for no steps.

@@ -139,11 +139,10 @@ void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Servi
         terminal.write(id + ": syntax error: " + *error + "\n");
         return;
     }
-    const auto& items = std::get<std::vector<model::Item>>(parsed);
-
     terminal.write(id + ": " + fileName + ": No syntax errors.\n");
     terminal.write(id + ": Now checking...\n\n");
-    const std::vector<model::Item> checked = services.checkItems(items);
+    const std::vector<model::Item> checked =
+        services.checkItems(std::get<std::vector<model::Item>>(std::move(parsed)));
 
     if (!opts.opt_quiet) {
         std::string report;

@@ -29,7 +29,8 @@ struct Services {
     std::function<std::variant<std::vector<model::Item>, std::string>(const std::u32string& text,
                                                                       const std::string& sourceName)>
         readDocument;
-    std::function<std::vector<model::Item>(const std::vector<model::Item>&)> checkItems;
+    // The checked items; takes the parsed items over.
+    std::function<std::vector<model::Item>(std::vector<model::Item>)> checkItems;
     std::function<void(const ProvanaOpts&, const std::vector<model::Item>&, std::string&)> showsItems;
     std::function<void(const ProvanaOpts&, const std::vector<model::Item>&, std::string&)> showsItemsHTML;
     std::function<std::string(const ProvanaOpts&, const std::vector<model::Item>&)> itemsSummaryP;
