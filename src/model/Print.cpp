@@ -3,6 +3,7 @@
 #include "InternalError.h"
 #include "model/Chars.h"
 
+#include <array>
 #include <string_view>
 #include <utility>
 
@@ -373,24 +374,70 @@ void opHTML(char32_t c, std::string& out) {
         unicodeEntity(c, out);
 }
 
+namespace {
+
+// The ASCII characters that opHTML writes as they are.
+constexpr std::array<bool, 128> asciiAsItself = [] {
+    std::array<bool, 128> plain{};
+    for (char32_t c = 0; c <= U'~'; ++c) plain[c] = true;
+    for (const auto& [c, name] : htmlNames) {
+        if (c < plain.size()) plain[c] = false;
+    }
+    return plain;
+}();
+
+bool standsAsItself(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < asciiAsItself.size() && asciiAsItself[b];
+}
+
+}  // namespace
+
 void showsTextHTML(std::string_view text, std::string& out) {
-    for (char32_t c : codePoints(text)) opHTML(c, out);
+    // Runs of characters that stand as they are are copied whole; the rest
+    // goes through opHTML. An ASCII byte is never part of a longer UTF-8
+    // sequence, so the text may be cut before and after it.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = i;
+        while (j < text.size() && standsAsItself(text[j])) ++j;
+        out.append(text, i, j - i);
+        i = j;
+        while (j < text.size() && !standsAsItself(text[j])) ++j;
+        if (j > i) {
+            for (char32_t c : codePoints(text.substr(i, j - i))) opHTML(c, out);
+        }
+        i = j;
+    }
 }
 
 void showsItemsHTML_f(std::string_view text, std::string& out) {
     bool inMarkup = false;
-    for (char ch : text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Up to the next character that changes: outside markup a blank, a
+        // line feed or "<"; inside, ">".
+        std::size_t end = i;
+        if (inMarkup) {
+            while (end < text.size() && text[end] != '>') ++end;
+        } else {
+            while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '<') ++end;
+        }
+        out.append(text, i, end - i);
+        if (end == text.size()) break;
+        const char ch = text[end];
         if (inMarkup) {
             out += ch;
-            if (ch == '>') inMarkup = false;
+            inMarkup = false;
         } else if (ch == '\n') {
             out += "\n<br/>\n";
         } else if (ch == ' ') {
             out += "&nbsp;";
         } else {
             out += ch;
-            if (ch == '<') inMarkup = true;
+            inMarkup = true;
         }
+        i = end + 1;
     }
 }
 

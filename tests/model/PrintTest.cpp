@@ -1,4 +1,6 @@
 #include "model/Print.h"
+
+#include "model/Chars.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +237,28 @@ TEST(OpHTML, NamesReferencesAndPlainCharacters) {
                   expected);
     EXPECT_EQ(printed([](std::string& o) { unicodeEntity(U'A', o); }), "&#65;");
     EXPECT_EQ(printed([](std::string& o) { showsTextHTML("<b>x′", o); }), "&lt;b&gt;x&#8242;");
+}
+
+// Text reaches the page as every one of its characters through opHTML, also
+// where runs of plain ASCII are copied whole and where bytes are no UTF-8.
+TEST(ShowsTextHTML, EveryCharacterThroughOpHTML) {
+    const std::vector<std::string> texts = {
+        "",
+        "plain words, digits 0-9 and punctuation: (a+b)*c = d; \\macro {x} [y] #$%^_|~'\"`@!?",
+        "<b>x′",
+        "a < b > c & d",
+        "≡ ∧ ∨ ¬ Ⓣ Ⓕ ⇒ · × 𝕀 𝔹",
+        "x\ty\nz\r\x01\x7f",
+        "\xC3(",          // a lead byte before ASCII
+        "ab\xE2\x89",    // a sequence cut short at the end
+        "\xFF\xFEq\x80",  // bytes that begin no sequence
+        "caf\xC3\xA9 <\xF0\x9D\x95\x80>",
+    };
+    for (const std::string& text : texts) {
+        std::string plain;
+        for (char32_t c : codePoints(text)) opHTML(c, plain);
+        EXPECT_EQ(printed([&text](std::string& o) { showsTextHTML(text, o); }), plain) << text;
+    }
 }
 
 TEST(HtmlEscaper, BlanksAndLineFeedsOutsideMarkup) {
