@@ -109,11 +109,26 @@ public:
     // The memo table of this parse, made on first use.
     MemoTable& memoTable();
 
+    // How many nested constructs the parse is inside (see `nestingLimit`).
+    int depth() const { return depth_; }
+    // One level deeper for as long as it lives.
+    class Deeper {
+    public:
+        explicit Deeper(State& s) : s_(s) { ++s_.depth_; }
+        ~Deeper() { --s_.depth_; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+
+    private:
+        State& s_;
+    };
+
 private:
     const char32_t* begin_;
     const char32_t* cur_;
     const char32_t* end_;
     SourcePosition position_;
+    int depth_ = 0;
     std::unique_ptr<MemoTable> memo_;
 };
 
@@ -691,6 +706,24 @@ auto lazy(F make) {
     return makeParser([cell](State& s) -> Reply<T> {
         std::call_once(cell->once, [&] { cell->parser.emplace(cell->make()); });
         return cell->parser->run(s);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Nesting
+
+// p, one level deeper in the nesting of the parse. Readers of nested
+// constructs (groups, parenthesised formulas) go through it, so that the
+// depth of the reading, and with it the stack, stays bounded: when
+// `maxDepth` levels are open already, it fails without consuming input, with
+// the failure message `message` at the current place, instead of running p.
+template <class T>
+Parser<T> nestingLimit(Parser<T> p, int maxDepth, std::string_view message) {
+    ErrorMessage tooDeep = ErrorMessage::failureMessage(InternedString(message));
+    return makeParser([p = std::move(p), maxDepth, tooDeep](State& s) -> Reply<T> {
+        if (s.depth() >= maxDepth) return emptyError<T>(SyntaxError(s.position(), {tooDeep}));
+        State::Deeper deeper(s);
+        return p.run(s);
     });
 }
 

@@ -24,21 +24,6 @@ using model::Expr;
 
 namespace {
 
-// How many formulas the running parse of this thread is inside.
-thread_local int nesting = 0;
-
-// p, refused without consuming input once `maxNesting` formulas are open.
-Parser<Expr> nestingGuard(Parser<Expr> p) {
-    return makeParser([p = std::move(p)](State& s) -> Reply<Expr> {
-        if (nesting >= maxNesting) return emptyError<Expr>(failureAt(s, nestingMessage()));
-        struct Open {
-            Open() { ++nesting; }
-            ~Open() { --nesting; }
-        } open;
-        return p.run(s);
-    });
-}
-
 // p with its reply kept per place where the input begins with "(" or with
 // set braces: there an operand may be read twice, as the relation of an
 // abandoned relation statement and then as the argument of an application,
@@ -172,10 +157,6 @@ Parser<Expr> makeExpr0(const grammar::ExprRules& r) {
 
 }  // namespace
 
-std::string nestingMessage() {
-    return "formulas nested more than " + std::to_string(maxNesting) + " levels deep";
-}
-
 namespace grammar {
 
 const ExprRules& exprRules() {
@@ -193,7 +174,7 @@ void defineLevels(const ExprRules& r) {
 
     Parser<Expr> logic = r.expr1b.parser();
     for (const auto& level : assocOps2Choices()) logic = assocChain(std::move(logic), level);
-    r.unlabelledExpr.define(nestingGuard(std::move(logic)));
+    r.unlabelledExpr.define(texreader::formulaNesting(std::move(logic)));
 
     r.expr1b.define(relationChain(r.expr1a.parser(), pConjOp()));
 

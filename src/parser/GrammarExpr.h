@@ -24,8 +24,10 @@
 // remembered per place for the rest of the parse, so nested applications and
 // nested typed enumerations cost linear time.
 //
-// Formulas nest at most `maxNesting` levels deep: a deeper formula fails
-// with a syntax error instead of running out of stack.
+// Formulas nest at most `maxNesting` levels deep, counting every formula
+// inside a formula and every group of braces in one (texreader::
+// formulaNesting): a deeper formula fails with a syntax error instead of
+// running out of stack.
 #pragma once
 
 #include <cstddef>
@@ -35,15 +37,14 @@
 #include "combinator/Parser.h"
 #include "model/Builders.h"
 #include "model/Expr.h"
+#include "texreader/TeXParse.h"
 
 namespace provana::parser {
 
 using combinator::Parser;
 
-// The deepest nesting of formulas inside formulas that is read.
-inline constexpr int maxNesting = 12000;
-// The message of a formula nested deeper.
-std::string nestingMessage();
+using texreader::maxNesting;
+using texreader::nestingMessage;
 
 const Parser<model::Expr>& expr();
 const Parser<model::Expr>& unlabelledExpr();

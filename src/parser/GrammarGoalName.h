@@ -4,7 +4,8 @@
 // A name is read piece by piece: any character but ":", "(", "$", "\", "]"
 // and "}"; one operator symbol between "$" and "$" or "\(" and "\)", kept as
 // the delimiters around the operator's character (tried with backtracking,
-// so a "$" that opens a formula ends the name); or "\textbf{" a name "}".
+// so a "$" that opens a formula ends the name); or "\textbf{" a name "}"
+// (one level of `texreader::groupNesting`).
 // White space at the end of the name is dropped; an optional ":" after it
 // and the white space after that are consumed.
 #pragma once

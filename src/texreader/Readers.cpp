@@ -29,6 +29,17 @@ Parser<Unit> dropped(Parser<T> p) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Nesting
+
+std::string nestingMessage() {
+    return "formulas nested more than " + std::to_string(maxNesting) + " levels deep";
+}
+
+std::string groupNestingMessage() {
+    return "groups nested more than " + std::to_string(maxGroupNesting) + " levels deep";
+}
+
+// ---------------------------------------------------------------------------
 // Reader combinators, braces and theorem numbers
 
 Parser<Text> concatText(Parser<Text> p, Parser<Text> q) {
@@ -244,7 +255,7 @@ Parser<model::TeX> pTeX() {
         Parser<model::TeX> comment = then(then(charP(U'%'), line()), token.parser());
         Parser<model::TeX> control =
             map(pMacro(), [](Text name) { return model::TeX{model::TMacro{text::encodeUtf8(name)}}; });
-        Parser<model::TeX> group = map(brace(many(token.parser())),
+        Parser<model::TeX> group = map(groupNesting(brace(many(token.parser()))),
                                        [](model::TeXs tokens) { return model::TeX{model::TGroup{std::move(tokens)}}; });
         token.define(choice<model::TeX>({ordinary, comment, control, group}));
         return token.parser();

@@ -97,14 +97,15 @@ struct Spacing {
         rightBraceSpaced = then(charP(U'}'), mspace);
         groupPrefix = choice<Unit>({only(), macro(U"mathop"), pure(Unit{})});
 
-        // The spacing group: `wrap` applied to math spacing, with backtracking.
+        // The spacing group: `wrap` applied to math spacing, with backtracking,
+        // one level of `formulaNesting`.
         // Its outcome is remembered by position: the group runs math spacing
         // several times at the same place, and without the memory nested
         // groups would cost exponential time in their depth. For the same
         // reason the repeated copies of one error are dropped.
         Parser<Unit> inside = before(then(mspace, mspace), mspace);
         Parser<Unit> spacingGroup = detail::rememberedAtGroup(detail::withDistinctMessages(
-            attempt(then(groupPrefix, before(then(leftBraceSpaced, inside), rightBraceSpaced)))));
+            formulaNesting(attempt(then(groupPrefix, before(then(leftBraceSpaced, inside), rightBraceSpaced))))));
 
         mspaceItem = spacingItem(mathSpacingStarts,
                                  choice<Unit>({dropped(rawspace), charMacro(U','), charMacro(U';'), charMacro(U'!'),

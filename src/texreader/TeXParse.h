@@ -49,6 +49,31 @@ inline Text joinTexts(std::initializer_list<std::u32string_view> parts) {
 }
 
 // ---------------------------------------------------------------------------
+// Nesting
+
+// The deepest nesting that is read: formulas inside formulas, counted
+// together with the groups of braces in them; and groups outside formulas
+// (TeX tokens in groups, bold goal names). Deeper input is a syntax error
+// instead of a crash, and what reads it later is bounded as well.
+inline constexpr int maxNesting = 12000;
+inline constexpr int maxGroupNesting = 100000;
+// The failures of input nested deeper: "formulas nested more than 12000
+// levels deep", and "groups nested more than 100000 levels deep".
+std::string nestingMessage();
+std::string groupNestingMessage();
+
+// p one level deeper in a formula (`combinator::nestingLimit`).
+template <class T>
+Parser<T> formulaNesting(Parser<T> p) {
+    return combinator::nestingLimit(std::move(p), maxNesting, nestingMessage());
+}
+// p one level deeper in groups outside formulas.
+template <class T>
+Parser<T> groupNesting(Parser<T> p) {
+    return combinator::nestingLimit(std::move(p), maxGroupNesting, groupNestingMessage());
+}
+
+// ---------------------------------------------------------------------------
 // Reader combinators, braces and theorem numbers
 
 // p, then q; their texts joined (`>>++`, also written `>*>`). Plain sequence:
@@ -150,8 +175,9 @@ Parser<Unit> line();
 // TeX tokens
 
 // One token, after any number of "%" comments: an ordinary character, a
-// control sequence or a brace group. Fails without consuming input at "}",
-// at the end of the input and at a backslash that ends the input.
+// control sequence or a brace group (one level of `groupNesting`). Fails
+// without consuming input at "}", at the end of the input and at a
+// backslash that ends the input.
 Parser<model::TeX> pTeX();
 // A backslash and a control-sequence name (one non-letter, or a run of
 // letters); the name. `pMacro` backtracks, `pMacroNoTry` does not.
@@ -247,8 +273,9 @@ template <class T>
 Parser<T> wrap(Parser<T> p) {
     return onlyWrap(combinator::before(combinator::then(mspace(), std::move(p)), mspace()));
 }
-// p by itself, or inside any number of groups as `onlyWrap` reads them, with
-// math spacing around the inner part; backtracks as a whole. Its reply is
+// p by itself, or inside groups as `onlyWrap` reads them (each group one
+// level of `formulaNesting`), with math spacing around the inner part;
+// backtracks as a whole. Its reply is
 // remembered per place where a group begins: a grammar that tries it at
 // every level of nested braces, and finds it failing deep inside, would
 // otherwise read the rest of the nesting again at every level.
@@ -257,7 +284,7 @@ Parser<T> wrapped(Parser<T> p) {
     combinator::Rule<T> inner("wrapped");
     Parser<T> remembered = detail::rememberedAtGroup(inner.parser());
     inner.define(detail::withDistinctMessages(combinator::orElse(
-        std::move(p), onlyWrap(combinator::before(combinator::then(mspace(), remembered), mspace())))));
+        std::move(p), formulaNesting(onlyWrap(combinator::before(combinator::then(mspace(), remembered), mspace()))))));
     return combinator::attempt(remembered);
 }
 // "[", p, "]", math spacing; no backtracking.

@@ -252,14 +252,28 @@ std::u32string nestedParens(int depth, std::u32string_view open) {
     return s;
 }
 
+// The opening texts repeated `depth` times, p, the closing texts in reverse.
+std::u32string nestedBraces(int depth, std::u32string_view open) {
+    std::u32string close(open.rbegin(), open.rend());
+    for (char32_t& c : close) c = c == U'(' ? U')' : U'}';
+    std::u32string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += U"p";
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+}
+
 TEST(GrammarExpr, DeepNesting) {
     // Parenthesised operands and applications nested 10,000 deep are read;
     // deeper than `maxNesting` formulas are a syntax error, not a crash.
-    std::string parens, applications, tooDeep;
+    std::string parens, applications, tooDeep, braces, tooDeepBraces, tooDeepMixed;
     runOnLargeStack([&] {
         parens = outcome(expr(), nestedParens(10000, U"("));
         applications = outcome(expr(), nestedParens(10000, U"f(")).substr(0, 20);
         tooDeep = outcome(expr(), nestedParens(maxNesting + 5, U"("));
+        braces = outcome(expr(), nestedBraces(maxNesting - 1, U"{"));
+        tooDeepBraces = outcome(expr(), nestedBraces(maxNesting + 1, U"{"));
+        tooDeepMixed = outcome(expr(), nestedBraces(maxNesting / 2 + 1, U"({"));
     });
     EXPECT_EQ(parens, "ok x");
     EXPECT_EQ(applications, "ok (. f (. f (. f (.");
@@ -271,6 +285,13 @@ TEST(GrammarExpr, DeepNesting) {
                            "\\lor, \\vee, ★, \\bigstar, ⋆, \\star or <expression> | Not in input syntax: ⨃, Not in "
                            "input syntax: ⊍ or " +
                            nestingMessage());
+    // Braces count as parentheses do, and the nesting message is the error
+    // also where some reader of groups would look further.
+    EXPECT_EQ(braces, "ok p");
+    EXPECT_EQ(tooDeepBraces, "fail consumed @1:12001 unexpected \"{\" | expecting <spacing> or <expression> | " +
+                                 nestingMessage());
+    EXPECT_EQ(tooDeepMixed, "fail consumed @1:12001 unexpected \"(\" | expecting <spacing> or <expression> | " +
+                                nestingMessage());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "LargeStack.h"
 #include "parser/GrammarGoalName.h"
+#include "texreader/TeXParse.h"
 #include "support/GrammarOutcome.h"
 
 namespace provana::parser {
@@ -36,6 +38,8 @@ TEST(GrammarGoalName, Names) {
         {U"\\textbf{A} B", "ok \"\\textbf{A}B\""},
         {U"\\textbf{ A}", "ok \"\\textbf{ A}\""},
         {U"\\textbf{\\textbf{A}}", "ok \"\\textbf{\\textbf{A}}\""},
+        {U"\\textbf{A \\textbf{B }  }C  ", "ok \"\\textbf{A \\textbf{B}}C\""},
+        {U"\\textbf{\\textbf{ } A $\\wedge$ }:", "ok \"\\textbf{\\textbf{}A $∧$}\""},
         // Where names end.
         {U"Lemma \\mathbf{A}", "ok \"Lemma\" rest=\"\\mathbf{A}\""},
         {U"Law (3.2)", "ok \"Law\" rest=\"(3.2)\""},
@@ -60,6 +64,31 @@ TEST(GrammarGoalName, Failures) {
         {U"\\textbf{A]",
          "fail consumed @1:10 unexpected \"]\" | expecting \"$\", \\(, \\textbf, \":\", white space or \"}\""},
     });
+}
+
+TEST(GrammarGoalName, DeepBoldNames) {
+    // Bold names nest as deep as groups of tokens do; their text is the
+    // input's, each level trimmed of its final white space.
+    auto nested = [](int depth) {
+        std::u32string s;
+        for (int i = 0; i < depth; ++i) s += U"\\textbf{ ";
+        s += U"x";
+        for (int i = 0; i < depth; ++i) s += U" }";
+        return s;
+    };
+    std::string deepest, tooDeep;
+    runOnLargeStack([&] {
+        deepest = outcome(pGoalName(), nested(texreader::maxGroupNesting));
+        tooDeep = outcome(pGoalName(), nested(texreader::maxGroupNesting + 1));
+    });
+    std::string expected = "ok \"";
+    for (int i = 0; i < texreader::maxGroupNesting; ++i) expected += "\\textbf{ ";
+    expected += "x";
+    for (int i = 0; i < texreader::maxGroupNesting; ++i) expected += "}";
+    EXPECT_EQ(deepest, expected + "\"");
+    EXPECT_EQ(tooDeep, "fail consumed @1:" + std::to_string(9 * texreader::maxGroupNesting + 1) +
+                           " unexpected \"\\\\\" | expecting \"$\", \\(, \":\", white space or \"}\" | " +
+                           texreader::groupNestingMessage());
 }
 
 TEST(GrammarGoalName, OperatorSymbols) {
