@@ -16,6 +16,47 @@ MemoTable& State::memoTable() {
     return *memo_;
 }
 
+namespace detail {
+
+namespace {
+
+// The registered cells; the registry's destructor runs after those of the
+// static variables made after it, which all grammars are.
+class CellRegistry {
+public:
+    ~CellRegistry() {
+        std::lock_guard lock(mutex_);
+        for (const auto& weak : cells_) {
+            if (auto cell = weak.lock()) cell->release();
+        }
+        cells_.clear();
+    }
+    void add(const std::shared_ptr<SelfReferringCell>& cell) {
+        std::lock_guard lock(mutex_);
+        // Cells freed in the meantime are forgotten once the list has doubled,
+        // so it stays in proportion to the cells alive.
+        if (cells_.size() >= 2 * liveAtLastSweep_ + 64) {
+            std::erase_if(cells_, [](const auto& weak) { return weak.expired(); });
+            liveAtLastSweep_ = cells_.size();
+        }
+        cells_.push_back(cell);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::weak_ptr<SelfReferringCell>> cells_;
+    std::size_t liveAtLastSweep_ = 0;
+};
+
+}  // namespace
+
+void releaseAtExit(const std::shared_ptr<SelfReferringCell>& cell) {
+    static CellRegistry registry;
+    registry.add(cell);
+}
+
+}  // namespace detail
+
 SyntaxError failureAt(const State& s, std::string_view message) {
     return SyntaxError(s.position(), {ErrorMessage::failureMessage(InternedString(message))});
 }

@@ -665,13 +665,32 @@ Parser<Unit> notFollowedBy(Parser<std::u32string> q);
 // ---------------------------------------------------------------------------
 // Recursion
 
+namespace detail {
+
+// The cell of a rule or a lazy parser holds a parser that may run the cell
+// again, a cycle that reference counts never free. Every such cell is
+// registered with `releaseAtExit`: when the program ends, after the grammars
+// kept in static variables are gone, what each cell still holds is dropped,
+// so the cycles are freed and a leak checker sees only real leaks.
+struct SelfReferringCell {
+    virtual ~SelfReferringCell() = default;
+    // Drops the parser the cell holds.
+    virtual void release() = 0;
+};
+void releaseAtExit(const std::shared_ptr<SelfReferringCell>& cell);
+
+}  // namespace detail
+
 // A named rule that can be used before it is defined: every copy of the rule
 // (and every parser made from it) runs the definition given last to `define`.
 // Running it undefined throws `InternalError` naming the rule.
 template <class T>
 class Rule {
 public:
-    explicit Rule(std::string name) : cell_(std::make_shared<Cell>()) { cell_->name = std::move(name); }
+    explicit Rule(std::string name) : cell_(std::make_shared<Cell>()) {
+        cell_->name = std::move(name);
+        detail::releaseAtExit(cell_);
+    }
 
     void define(Parser<T> p) const { cell_->definition = std::move(p); }
     Parser<T> parser() const {
@@ -683,9 +702,10 @@ public:
     operator Parser<T>() const { return parser(); }
 
 private:
-    struct Cell {
+    struct Cell final : detail::SelfReferringCell {
         std::string name;
         std::optional<Parser<T>> definition;
+        void release() override { std::optional<Parser<T>> dropped = std::exchange(definition, std::nullopt); }
     };
     std::shared_ptr<Cell> cell_;
 };
@@ -696,13 +716,15 @@ template <class F>
 auto lazy(F make) {
     using P = std::invoke_result_t<F&>;
     using T = typename P::Result;
-    struct Cell {
+    struct Cell final : detail::SelfReferringCell {
         explicit Cell(F f) : make(std::move(f)) {}
         F make;
         std::once_flag once;
         std::optional<P> parser;
+        void release() override { std::optional<P> dropped = std::exchange(parser, std::nullopt); }
     };
     auto cell = std::make_shared<Cell>(std::move(make));
+    detail::releaseAtExit(cell);
     return makeParser([cell](State& s) -> Reply<T> {
         std::call_once(cell->once, [&] { cell->parser.emplace(cell->make()); });
         return cell->parser->run(s);
