@@ -61,6 +61,8 @@ std::string userName(const std::string& name, const std::string& encoding) {
     return text::toUtf8(name, encoding).value_or(name);
 }
 
+}  // namespace
+
 Services realServices(const std::string& encoding) {
     Services s;
     s.readFile = [encoding](const std::string& fileName) {
@@ -77,6 +79,8 @@ Services realServices(const std::string& encoding) {
     };
     return s;
 }
+
+namespace {
 
 Terminal realTerminal(const std::string& encoding) {
     Terminal t;

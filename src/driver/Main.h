@@ -39,6 +39,11 @@ struct Services {
     std::function<void(const std::string& pageName, std::string_view page)> writePage;
 };
 
+// The services of the program: the document reader, the checker and the
+// printers, with files read and pages written in the file system under names
+// in `encoding` (the locale's).
+Services realServices(const std::string& encoding);
+
 // The user's side: standard output, standard input, the working directory.
 struct Terminal {
     std::function<void(std::string_view)> write;

@@ -135,7 +135,10 @@ std::u32string readTextFile(const std::string& path, const std::string& name, co
         bytes.append(buffer.data(), static_cast<std::size_t>(n));
     }
     ::close(fd);
+    return decodeText(bytes, name, encoding);
+}
 
+std::u32string decodeText(std::string_view bytes, const std::string& name, const std::string& encoding) {
     std::size_t invalidAt = 0;
     const auto utf8 = toUtf8(bytes, encoding, &invalidAt);
     if (!utf8) {

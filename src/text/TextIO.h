@@ -52,6 +52,10 @@ std::optional<std::string> toUtf8(std::string_view bytes, const std::string& enc
 // that the encoding cannot represent, or is not well-formed UTF-8.
 std::optional<std::string> fromUtf8(std::string_view text, const std::string& encoding);
 
+// Decodes the bytes of a document from `encoding`. An invalid sequence
+// throws IOError naming the document as `name` and the line it stands in.
+std::u32string decodeText(std::string_view bytes, const std::string& name, const std::string& encoding);
+
 // Reads the file at `path` whole and decodes it from `encoding`. Messages
 // name the file as `name`.
 std::u32string readTextFile(const std::string& path, const std::string& name, const std::string& encoding);
