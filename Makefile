@@ -2,7 +2,12 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test demo bench clean
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_SECONDS ?= 300
+FUZZ_JOBS ?= 2
+FUZZ_TARGETS ?= document expression
+
+.PHONY: all setup configure build test demo bench sanitize sanitize-configure fuzz fuzz-replay clean
 
 all: build
 
@@ -25,5 +30,27 @@ bench: setup
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPROVANA_TESTS=OFF -DPROVANA_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 
+# clang with the address and undefined-behaviour sanitizers: every test and
+# end-to-end case, then the fuzz targets over their committed inputs.
+sanitize: sanitize-configure
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) -- --no-print-directory
+	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@fuzz/run.sh replay $(SANITIZE_BUILD)
+
+sanitize-configure: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DPROVANA_SANITIZE=ON >/dev/null
+
+# Each fuzz target for FUZZ_SECONDS with FUZZ_JOBS processes; the minimised
+# corpus is left in fuzz/corpus/ to commit.
+fuzz: sanitize-configure
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -- --no-print-directory
+	@fuzz/run.sh campaign $(SANITIZE_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+# Every committed fuzz input run once (what CI does).
+fuzz-replay: sanitize-configure
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -- --no-print-directory
+	@fuzz/run.sh replay $(SANITIZE_BUILD) $(FUZZ_TARGETS)
+
 clean:
-	@rm -rf $(BUILD) build-bench
+	@rm -rf $(BUILD) build-bench $(SANITIZE_BUILD)
