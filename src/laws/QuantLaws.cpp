@@ -16,19 +16,19 @@ const std::vector<model::Law>& substLaws() {
         const Expr E = var("E"), e = var("e"), f = var("f"), p = var("p"), q = var("q");
         const Expr& tru = model::trueOp();  // Ⓣ
         const Expr& fls = model::falseOp();  // Ⓕ
-        return std::vector<model::Law>{
-            law({"(3.83)"}, {"Leibniz Axiom"}, bin(bin(e, U'=', f), U'⇒', bin(subst(E, {"z"}, {e}), U'=', subst(E, {"z"}, {f})))),  // 0
-            law({"(3.84a)", "(3.84)"}, {}, bin(bin(bin(e, U'=', f), U'∧', subst(E, {"z"}, {e})), U'≡', bin(bin(e, U'=', f), U'∧', subst(E, {"z"}, {f})))),  // 1
-            law({"(3.84b)", "(3.84)"}, {}, bin(bin(bin(e, U'=', f), U'⇒', subst(E, {"z"}, {e})), U'≡', bin(bin(e, U'=', f), U'⇒', subst(E, {"z"}, {f})))),  // 2
-            law({"(3.84c)", "(3.84)"}, {}, bin(bin(bin(q, U'∧', bin(e, U'=', f)), U'⇒', subst(E, {"z"}, {e})), U'≡', bin(bin(q, U'∧', bin(e, U'=', f)), U'⇒', subst(E, {"z"}, {f})))),  // 3
-            law({"(3.85a)", "(3.85)"}, {"Replace by Ⓣ"}, bin(bin(p, U'⇒', subst(E, {"z"}, {p})), U'≡', bin(p, U'⇒', subst(E, {"z"}, {tru})))),  // 4
-            law({"(3.85b)", "(3.85)"}, {"Replace by Ⓣ"}, bin(bin(bin(q, U'∧', p), U'⇒', subst(E, {"z"}, {p})), U'≡', bin(bin(q, U'∧', p), U'⇒', subst(E, {"z"}, {tru})))),  // 5
-            law({"(3.86a)", "(3.86)"}, {"Replace by Ⓕ"}, bin(bin(subst(E, {"z"}, {p}), U'⇒', p), U'≡', bin(subst(E, {"z"}, {fls}), U'⇒', p))),  // 6
-            law({"(3.86b)", "(3.86)"}, {"Replace by Ⓕ"}, bin(bin(subst(E, {"z"}, {p}), U'⇒', bin(p, U'∨', q)), U'≡', bin(subst(E, {"z"}, {fls}), U'⇒', bin(p, U'∨', q)))),  // 7
-            law({"(3.87)"}, {"Replace by Ⓣ"}, bin(bin(p, U'∧', subst(E, {"z"}, {p})), U'≡', bin(p, U'∧', subst(E, {"z"}, {tru})))),  // 8
-            law({"(3.88)"}, {"Replace by Ⓕ"}, bin(bin(p, U'∨', subst(E, {"z"}, {p})), U'≡', bin(p, U'∨', subst(E, {"z"}, {fls})))),  // 9
-            law({"(3.89)"}, {"Shannon"}, bin(subst(E, {"z"}, {p}), U'≡', bin(bin(p, U'∧', subst(E, {"z"}, {tru})), U'∨', bin(un(U'¬', p), U'∧', subst(E, {"z"}, {fls}))))),  // 10
-        };
+        std::vector<model::Law> rows;
+        rows.push_back(law({"(3.83)"}, {"Leibniz Axiom"}, bin(bin(e, U'=', f), U'⇒', bin(subst(E, {"z"}, {e}), U'=', subst(E, {"z"}, {f})))));  // 0
+        rows.push_back(law({"(3.84a)", "(3.84)"}, {}, bin(bin(bin(e, U'=', f), U'∧', subst(E, {"z"}, {e})), U'≡', bin(bin(e, U'=', f), U'∧', subst(E, {"z"}, {f})))));  // 1
+        rows.push_back(law({"(3.84b)", "(3.84)"}, {}, bin(bin(bin(e, U'=', f), U'⇒', subst(E, {"z"}, {e})), U'≡', bin(bin(e, U'=', f), U'⇒', subst(E, {"z"}, {f})))));  // 2
+        rows.push_back(law({"(3.84c)", "(3.84)"}, {}, bin(bin(bin(q, U'∧', bin(e, U'=', f)), U'⇒', subst(E, {"z"}, {e})), U'≡', bin(bin(q, U'∧', bin(e, U'=', f)), U'⇒', subst(E, {"z"}, {f})))));  // 3
+        rows.push_back(law({"(3.85a)", "(3.85)"}, {"Replace by Ⓣ"}, bin(bin(p, U'⇒', subst(E, {"z"}, {p})), U'≡', bin(p, U'⇒', subst(E, {"z"}, {tru})))));  // 4
+        rows.push_back(law({"(3.85b)", "(3.85)"}, {"Replace by Ⓣ"}, bin(bin(bin(q, U'∧', p), U'⇒', subst(E, {"z"}, {p})), U'≡', bin(bin(q, U'∧', p), U'⇒', subst(E, {"z"}, {tru})))));  // 5
+        rows.push_back(law({"(3.86a)", "(3.86)"}, {"Replace by Ⓕ"}, bin(bin(subst(E, {"z"}, {p}), U'⇒', p), U'≡', bin(subst(E, {"z"}, {fls}), U'⇒', p))));  // 6
+        rows.push_back(law({"(3.86b)", "(3.86)"}, {"Replace by Ⓕ"}, bin(bin(subst(E, {"z"}, {p}), U'⇒', bin(p, U'∨', q)), U'≡', bin(subst(E, {"z"}, {fls}), U'⇒', bin(p, U'∨', q)))));  // 7
+        rows.push_back(law({"(3.87)"}, {"Replace by Ⓣ"}, bin(bin(p, U'∧', subst(E, {"z"}, {p})), U'≡', bin(p, U'∧', subst(E, {"z"}, {tru})))));  // 8
+        rows.push_back(law({"(3.88)"}, {"Replace by Ⓕ"}, bin(bin(p, U'∨', subst(E, {"z"}, {p})), U'≡', bin(p, U'∨', subst(E, {"z"}, {fls})))));  // 9
+        rows.push_back(law({"(3.89)"}, {"Shannon"}, bin(subst(E, {"z"}, {p}), U'≡', bin(bin(p, U'∧', subst(E, {"z"}, {tru})), U'∨', bin(un(U'¬', p), U'∧', subst(E, {"z"}, {fls}))))));  // 10
+        return rows;
     }();
     return table;
 }
@@ -38,13 +38,13 @@ const std::vector<model::Law>& quantLaws() {
     static const std::vector<model::Law> table = [] {
         using namespace build;
         const Expr P = var("P"), Q = var("Q"), R = var("R");
-        return std::vector<model::Law>{
-            law({"(8.15)"}, {"Quantification Distributivity"}, bin(bin(quant(U'⋆', {"y"}, R, P), U'⋆', quant(U'⋆', {"y"}, R, Q)), U'=', quant(U'⋆', {"y"}, R, bin(P, U'⋆', Q)))),  // 0
-            law({"(8.18)"}, {"Range Split for idempotent ⋆"}, bin(quant(U'⋆', {"y"}, bin(Q, U'∨', R), P), U'=', bin(quant(U'⋆', {"y"}, Q, P), U'⋆', quant(U'⋆', {"y"}, R, P)))),  // 1
-            law({"(8.20.1)"}, {"Dummy list permutation"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"y", "x"}, R, P))),  // 2
-            law({"(8.20.1)", "(8.20.1∧)"}, {"Dummy list permutation"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"y", "x"}, R, P))),  // 3
-            law({"(8.20.1)", "(8.20.1∨)"}, {"Dummy list permutation"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"y", "x"}, R, P))),  // 4
-        };
+        std::vector<model::Law> rows;
+        rows.push_back(law({"(8.15)"}, {"Quantification Distributivity"}, bin(bin(quant(U'⋆', {"y"}, R, P), U'⋆', quant(U'⋆', {"y"}, R, Q)), U'=', quant(U'⋆', {"y"}, R, bin(P, U'⋆', Q)))));  // 0
+        rows.push_back(law({"(8.18)"}, {"Range Split for idempotent ⋆"}, bin(quant(U'⋆', {"y"}, bin(Q, U'∨', R), P), U'=', bin(quant(U'⋆', {"y"}, Q, P), U'⋆', quant(U'⋆', {"y"}, R, P)))));  // 1
+        rows.push_back(law({"(8.20.1)"}, {"Dummy list permutation"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"y", "x"}, R, P))));  // 2
+        rows.push_back(law({"(8.20.1)", "(8.20.1∧)"}, {"Dummy list permutation"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"y", "x"}, R, P))));  // 3
+        rows.push_back(law({"(8.20.1)", "(8.20.1∨)"}, {"Dummy list permutation"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"y", "x"}, R, P))));  // 4
+        return rows;
     }();
     return table;
 }
@@ -55,40 +55,40 @@ const std::vector<model::Law>& quantLawsP() {
     static const std::vector<model::Law> table = [] {
         using namespace build;
         const Expr E = var("E"), P = var("P"), R = var("R"), S = var("S"), T = var("T"), f = var("f"), x = var("x"), y = var("y");
-        return std::vector<model::Law>{
-            law({"(8.11)"}, {"Substitution in Quantification"}, bin(subst(quant(U'⋆', {"y"}, R, P), {"x"}, {f}), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {f}), subst(P, {"x"}, {f})))),  // 0
-            law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 1
-            law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {typed("x", T)}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 2
-            law({"(8.14)", "(8.14∧)"}, {"One-point rule"}, bin(quant(U'∀', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 3
-            law({"(8.14)", "(8.14∨)"}, {"One-point rule"}, bin(quant(U'∃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 4
-            law({"(8.14)", "(8.14+)"}, {"One-point rule"}, bin(quant(U'∑', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 5
-            law({"(8.14)", "(8.14·)"}, {"One-point rule"}, bin(quant(U'∏', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 6
-            law({"(8.14)", "(8.14∩)"}, {"One-point rule"}, bin(quant(U'⋂', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 7
-            law({"(8.14)", "(8.14∪)"}, {"One-point rule"}, bin(quant(U'⋃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 8
-            law({"(8.14)", "(8.14↓)"}, {"One-point rule"}, bin(quant(U'⇊', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 9
-            law({"(8.14)", "(8.14↑)"}, {"One-point rule"}, bin(quant(U'⇈', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 10
-            law({"(8.14)", "(8.14⊍)"}, {"One-point rule"}, bin(quant(U'⨃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 11
-            law({"(8.14)", "(8.14≡)"}, {"One-point rule"}, bin(quant(U'≣', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))),  // 12
-            law({"(8.19)"}, {"Interchange of dummies"}, bin(quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, S, P)), U'=', quant(U'⋆', {"y"}, S, quant(U'⋆', {"x"}, R, P)))),  // 13
-            law({"(8.19)", "(8.19∧)"}, {"Interchange of dummies for ∀"}, bin(quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, S, P)), U'=', quant(U'∀', {"y"}, S, quant(U'∀', {"x"}, R, P)))),  // 14
-            law({"(8.19)", "(8.19∨)"}, {"Interchange of dummies for ∃"}, bin(quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, S, P)), U'=', quant(U'∃', {"y"}, S, quant(U'∃', {"x"}, R, P)))),  // 15
-            law({"(8.20)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, S, P)))),  // 16
-            law({"(8.20)", "(8.20∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, S, P)))),  // 17
-            law({"(8.20)", "(8.20∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, S, P)))),  // 18
-            law({"(8.20)", "(8.20m)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"x"}, none, quant(U'⋆', {"y"}, R, P)))),  // 19
-            law({"(8.20)", "(8.20m∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"x"}, none, quant(U'∀', {"y"}, R, P)))),  // 20
-            law({"(8.20)", "(8.20m∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"x"}, none, quant(U'∃', {"y"}, R, P)))),  // 21
-            law({"(8.20)", "(8.20n)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, none, P)))),  // 22
-            law({"(8.20)", "(8.20n∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, none, P)))),  // 23
-            law({"(8.20)", "(8.20n∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, none, P)))),  // 24
-            law({"(8.21)"}, {"Dummy renaming"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))),  // 25
-            law({"(8.21)", "(8.21∧)"}, {"Dummy renaming"}, bin(quant(U'∀', {"x"}, R, P), U'=', quant(U'∀', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))),  // 26
-            law({"(8.21)", "(8.21∨)"}, {"Dummy renaming"}, bin(quant(U'∃', {"x"}, R, P), U'=', quant(U'∃', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))),  // 27
-            law({"(8.21p)"}, {"Pair dummy expansion"}, bin(quant(U'⋆', {"z"}, R, P), U'=', quant(U'⋆', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})})))),  // 28
-            law({"(8.21p)", "(8.21p∧)"}, {"Pair dummy expansion"}, bin(quant(U'∀', {"z"}, R, P), U'=', quant(U'∀', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})})))),  // 29
-            law({"(8.21p)", "(8.21p∨)"}, {"Pair dummy expansion"}, bin(quant(U'∃', {"z"}, R, P), U'=', quant(U'∃', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})})))),  // 30
-            law({"(8.22)"}, {"Change of dummy"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {bin(f, U'.', y)}), subst(P, {"x"}, {bin(f, U'.', y)})))),  // 31
-        };
+        std::vector<model::Law> rows;
+        rows.push_back(law({"(8.11)"}, {"Substitution in Quantification"}, bin(subst(quant(U'⋆', {"y"}, R, P), {"x"}, {f}), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {f}), subst(P, {"x"}, {f})))));  // 0
+        rows.push_back(law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 1
+        rows.push_back(law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {typed("x", T)}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 2
+        rows.push_back(law({"(8.14)", "(8.14∧)"}, {"One-point rule"}, bin(quant(U'∀', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 3
+        rows.push_back(law({"(8.14)", "(8.14∨)"}, {"One-point rule"}, bin(quant(U'∃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 4
+        rows.push_back(law({"(8.14)", "(8.14+)"}, {"One-point rule"}, bin(quant(U'∑', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 5
+        rows.push_back(law({"(8.14)", "(8.14·)"}, {"One-point rule"}, bin(quant(U'∏', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 6
+        rows.push_back(law({"(8.14)", "(8.14∩)"}, {"One-point rule"}, bin(quant(U'⋂', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 7
+        rows.push_back(law({"(8.14)", "(8.14∪)"}, {"One-point rule"}, bin(quant(U'⋃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 8
+        rows.push_back(law({"(8.14)", "(8.14↓)"}, {"One-point rule"}, bin(quant(U'⇊', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 9
+        rows.push_back(law({"(8.14)", "(8.14↑)"}, {"One-point rule"}, bin(quant(U'⇈', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 10
+        rows.push_back(law({"(8.14)", "(8.14⊍)"}, {"One-point rule"}, bin(quant(U'⨃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 11
+        rows.push_back(law({"(8.14)", "(8.14≡)"}, {"One-point rule"}, bin(quant(U'≣', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 12
+        rows.push_back(law({"(8.19)"}, {"Interchange of dummies"}, bin(quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, S, P)), U'=', quant(U'⋆', {"y"}, S, quant(U'⋆', {"x"}, R, P)))));  // 13
+        rows.push_back(law({"(8.19)", "(8.19∧)"}, {"Interchange of dummies for ∀"}, bin(quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, S, P)), U'=', quant(U'∀', {"y"}, S, quant(U'∀', {"x"}, R, P)))));  // 14
+        rows.push_back(law({"(8.19)", "(8.19∨)"}, {"Interchange of dummies for ∃"}, bin(quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, S, P)), U'=', quant(U'∃', {"y"}, S, quant(U'∃', {"x"}, R, P)))));  // 15
+        rows.push_back(law({"(8.20)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, S, P)))));  // 16
+        rows.push_back(law({"(8.20)", "(8.20∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, S, P)))));  // 17
+        rows.push_back(law({"(8.20)", "(8.20∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, S, P)))));  // 18
+        rows.push_back(law({"(8.20)", "(8.20m)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"x"}, none, quant(U'⋆', {"y"}, R, P)))));  // 19
+        rows.push_back(law({"(8.20)", "(8.20m∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"x"}, none, quant(U'∀', {"y"}, R, P)))));  // 20
+        rows.push_back(law({"(8.20)", "(8.20m∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"x"}, none, quant(U'∃', {"y"}, R, P)))));  // 21
+        rows.push_back(law({"(8.20)", "(8.20n)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, none, P)))));  // 22
+        rows.push_back(law({"(8.20)", "(8.20n∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, none, P)))));  // 23
+        rows.push_back(law({"(8.20)", "(8.20n∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, none, P)))));  // 24
+        rows.push_back(law({"(8.21)"}, {"Dummy renaming"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));  // 25
+        rows.push_back(law({"(8.21)", "(8.21∧)"}, {"Dummy renaming"}, bin(quant(U'∀', {"x"}, R, P), U'=', quant(U'∀', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));  // 26
+        rows.push_back(law({"(8.21)", "(8.21∨)"}, {"Dummy renaming"}, bin(quant(U'∃', {"x"}, R, P), U'=', quant(U'∃', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));  // 27
+        rows.push_back(law({"(8.21p)"}, {"Pair dummy expansion"}, bin(quant(U'⋆', {"z"}, R, P), U'=', quant(U'⋆', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})})))));  // 28
+        rows.push_back(law({"(8.21p)", "(8.21p∧)"}, {"Pair dummy expansion"}, bin(quant(U'∀', {"z"}, R, P), U'=', quant(U'∀', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})})))));  // 29
+        rows.push_back(law({"(8.21p)", "(8.21p∨)"}, {"Pair dummy expansion"}, bin(quant(U'∃', {"z"}, R, P), U'=', quant(U'∃', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})})))));  // 30
+        rows.push_back(law({"(8.22)"}, {"Change of dummy"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {bin(f, U'.', y)}), subst(P, {"x"}, {bin(f, U'.', y)})))));  // 31
+        return rows;
     }();
     return table;
 }
