@@ -39,7 +39,10 @@ ThisIsOutcome thisIsCheck(const model::Expr& s, const model::Expr& e, const mode
 // Every solution of matching the pattern's term, and its readings with = as ≡,
 // against the target's term, form after form.
 std::vector<matching::Subst> statementMatches(const model::Expr& pattern, const model::Expr& target);
-// Whether statementMatches has a solution; stops at the first.
+// Whether statementMatches has a solution. Stops at the first, and tries only
+// the readings of = as ≡ that the target leaves possible: a reading never has
+// more = nodes or more ≡ nodes than the target, and where the target holds
+// both, the reading of every = as ≡ must match that of the target first.
 bool statementMatchesAny(const model::Expr& pattern, const model::Expr& target);
 
 // The statements that a calculation of relation r from s to e proves, in order.

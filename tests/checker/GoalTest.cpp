@@ -96,6 +96,7 @@ TEST(GoalReports, AThisIsFormulaCountsOnlyAsAnInstanceOfALaw) {
     const Expr upsideDown = eb(U'⇒', eb(U'∨', p, q), p);  // no law
     const Expr weakenedA = eb(U'⇒', a, eb(U'∨', a, b));
     const Expr upsideDownA = eb(U'⇒', eb(U'∨', a, b), a);
+    const Expr aAndC = eb(U'∧', a, c);
     const CalcGoal none;
     auto stated = [](std::optional<std::string> nr, std::optional<std::string> name, const Expr& e) {
         return CalcGoal{std::move(nr), std::move(name), e};
@@ -107,8 +108,8 @@ TEST(GoalReports, AThisIsFormulaCountsOnlyAsAnInstanceOfALaw) {
          {{U'≡', weakenedA}}, {{"Final \\ThisIs{  (3.76a)  Weakening:  p ⇒ p ∨ q} matches ─ OK", true}}},
         {"a law with a number all its forms carry", none, stated("3.76", std::nullopt, weakening), none, weakenedA,
          {{U'≡', etrue()}}, {{"Initial \\ThisIs{  (3.76)  p ⇒ p ∨ q} matches ─ OK", true}}},
-        {"an instance of a law, in other names", none, goalExpr(eb(U'⇒', eb(U'∧', a, c), eb(U'∨', eb(U'∧', a, c), b))),
-         none, eb(U'⇒', eb(U'∧', a, c), eb(U'∨', eb(U'∧', a, c), b)), {{U'≡', etrue()}},
+        {"an instance of a law, in other names", none, goalExpr(eb(U'⇒', aAndC, eb(U'∨', aAndC, b))), none,
+         eb(U'⇒', aAndC, eb(U'∨', aAndC, b)), {{U'≡', etrue()}},
          {{"Initial \\ThisIs{  a ∧ c ⇒ (a ∧ c) ∨ b} matches ─ OK", true}}},
         {"an instance of a law that does not match", none, goalExpr(weakening), none, upsideDownA, {{U'≡', etrue()}},
          {{"Initial \\ThisIs{  p ⇒ p ∨ q} does not match", false}}},
@@ -210,6 +211,71 @@ TEST(StatementMatches, PatternVariablesStandForSubterms) {
             << model::showTermText(model::toTerm(tc.target));
         EXPECT_EQ(!statementMatches(tc.pattern, tc.target).empty(), tc.matches);
     }
+}
+
+// Every expression over the two variables with ¬, =, ≡ and ∧, up to the depth.
+std::vector<Expr> expressionsUpTo(int depth, const Expr& x, const Expr& y) {
+    std::vector<Expr> all{x, y};
+    for (int d = 1; d <= depth; ++d) {
+        const std::vector<Expr> below = all;
+        for (const Expr& a : below) all.push_back(eu(U'¬', a));
+        for (char32_t op : {U'=', U'≡', U'∧'})
+            for (const Expr& a : below)
+                for (const Expr& b : below) all.push_back(eb(op, a, b));
+    }
+    return all;
+}
+
+// The conjunction of `=` (or, where `equiv` says, `≡`) equations x op v_i.
+Expr equations(const std::string& x, const std::string& v, const std::vector<bool>& equiv) {
+    Expr all;
+    for (std::size_t i = 0; i < equiv.size(); ++i) {
+        Expr one = eb(equiv[i] ? U'≡' : U'=', ev(x), ev(v + "_" + std::to_string(i)));
+        all = i == 0 ? one : eb(U'∧', all, one);
+    }
+    return all;
+}
+
+TEST(StatementMatches, StoppingAtAFeasibleReadingAgreesWithEveryReading) {
+    const Expr p = ev("p"), q = ev("q"), a = ev("a"), b = ev("b"), c = ev("c");
+    std::vector<std::pair<Expr, Expr>> pairs = {
+        // Read with every = as ≡ both match; no reading of ¬p = q matches.
+        {eb(U'=', eu(U'¬', p), q), eb(U'≡', eb(U'=', eu(U'¬', a), b), c)},
+        {eb(U'=', eu(U'¬', p), q), eb(U'=', eu(U'¬', a), eb(U'≡', b, c))},
+        {eb(U'=', eb(U'=', p, q), p), eb(U'=', a, eb(U'≡', b, c))},
+        {eb(U'=', p, eb(U'=', q, p)), eb(U'≡', eb(U'=', a, b), a)},
+        {eb(U'≡', eb(U'=', p, q), eb(U'=', q, p)), eb(U'≡', eb(U'≡', a, b), eb(U'=', b, a))},
+        {eb(U'∧', eb(U'=', p, q), eb(U'≡', p, q)), eb(U'∧', eb(U'=', a, b), eb(U'=', a, b))},
+    };
+    // Equations over ∧ against targets with = and ≡ in every mix, one of them
+    // wrong in its variable.
+    for (std::size_t n : {3u, 4u}) {
+        const Expr pattern = equations("x", "p", std::vector<bool>(n, false));
+        for (unsigned mix = 0; mix < (1u << n); ++mix) {
+            std::vector<bool> equiv(n);
+            for (std::size_t i = 0; i < n; ++i) equiv[i] = (mix >> i) & 1u;
+            pairs.emplace_back(pattern, equations("y", "a", equiv));
+            pairs.emplace_back(pattern, eb(U'∧', equations("y", "a", equiv), eb(U'=', ev("z"), b)));
+            const Expr target = equations("y", "a", equiv);
+            pairs.emplace_back(eb(U'≡', pattern, pattern), eb(U'≡', target, target));
+        }
+    }
+    const std::vector<Expr> patterns = expressionsUpTo(2, p, q);
+    const std::vector<Expr> targets = expressionsUpTo(2, a, b);
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        for (std::size_t j = i % 7; j < targets.size(); j += 7) pairs.emplace_back(patterns[i], targets[j]);
+
+    std::size_t matched = 0;
+    for (const auto& [pattern, target] : pairs) {
+        const bool any = !statementMatches(pattern, target).empty();
+        matched += any ? 1 : 0;
+        ASSERT_EQ(statementMatchesAny(pattern, target), any)
+            << model::showTermText(model::toTerm(pattern)) << " against "
+            << model::showTermText(model::toTerm(target));
+    }
+    // The table holds both outcomes in number.
+    EXPECT_GT(matched, 1000u);
+    EXPECT_GT(pairs.size() - matched, 1000u);
 }
 
 TEST(GoalCandidates, FormulaFirstThenDistinctLawTerms) {
