@@ -41,6 +41,13 @@
 #   idempotency-22      22 operands by (3.38) to all but the last;
 #   golden-typo-12      p ∧ q ∧ … (12 operands) by (3.35) to p ≡ q ∧ … ≡ p ∧ q ∧ …;
 #   golden-shorter-14   an ∨ chain of 14 operands by (3.35) to all but the last.
+# The \ThisIs documents (one (3.5) step from p to a statement, written by this
+# script), whose check grew with the readings of = as ≡ (2^n for n equations):
+#   thisis-22           p \ThisIs{x = a_0 ∧ … ∧ x = c_1}, 22 equations (no law);
+#   thisis-law-22       p \ThisIs{E ≡ E}, E 11 such equations: an instance of
+#                       (3.5) with 22 equations that does not match;
+#   thisis-equal-22     the same at (F ≡ F), F the 11 equations y = g_i;
+#   thisis-equiv-22     the same at (G ≡ G), G the 11 equivalences y ≡ g_i.
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents the resident memory of one more run.
 set -euo pipefail
@@ -222,6 +229,30 @@ write_search_documents() {
 search_documents="substituted-set membership-12 distributivity-12 symmetry-16 golden-14 negations-3000 negations-12000
   idempotency-22 golden-typo-12 golden-shorter-14"
 
+# The \ThisIs documents. -----------------------------------------------------
+
+# The conjunction of n relations (x R v), v running through the names a_0 … a_9,
+# b_0 … b_9, c_0 … (g_0 … h_9, k_0 … when the fifth argument is g).
+relations() {
+  local x=$1 r=$2 n=$3 letters=(a b c) names=() i
+  [ "${4:-a}" = g ] && letters=(g h k)
+  for ((i = 0; i < n; i++)); do names+=("($x $r ${letters[i / 10]}_$((i % 10)))"); done
+  joined ' \wedge ' "${names[@]}"
+}
+
+write_thisis_documents() {
+  local e f g
+  one_step p '(3.5)' "p \\ThisIs{\$$(relations x = 22)\$}" >"$1/thisis-22.tex"
+  e=$(relations x = 11)
+  one_step p '(3.5)' "p \\ThisIs{\$($e) \\equiv ($e)\$}" >"$1/thisis-law-22.tex"
+  f=$(relations y = 11 g)
+  one_step p '(3.5)' "($f) \\equiv ($f) \\ThisIs{\$($e) \\equiv ($e)\$}" >"$1/thisis-equal-22.tex"
+  g=$(relations y '\equiv' 11 g)
+  one_step p '(3.5)' "($g) \\equiv ($g) \\ThisIs{\$($e) \\equiv ($e)\$}" >"$1/thisis-equiv-22.tex"
+}
+
+thisis_documents="thisis-22 thisis-law-22 thisis-equal-22 thisis-equiv-22"
+
 # The largest resident memory of one run of the program, in MB, where
 # /usr/bin/time can tell it.
 resident_mb() {
@@ -249,6 +280,7 @@ if [ "${1:-}" = --write ]; then
   write_documents "$2"
   write_reader_documents "$2"
   write_search_documents "$2"
+  write_thisis_documents "$2"
   exit 0
 fi
 
@@ -271,3 +303,7 @@ write_search_documents "$work"
 for name in $search_documents; do
   printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
 done
+
+# The \ThisIs documents.
+write_thisis_documents "$work"
+for name in $thisis_documents; do time_runs "$work/$name.tex" "$name"; done
