@@ -90,14 +90,6 @@ bool forEachStatementMatch(const Expr& pattern, const Expr& target,
     });
 }
 
-// Whether the pattern term matches the target term with at least one solution.
-bool matchesOnce(const Term& pattern, const Term& target) {
-    matching::SMP problem;
-    problem.unsolved.emplace_back(pattern, target);
-    return !matching::matchResults(model::termLeafPrinters(), model::freshVars(), problem,
-                                   [](const matching::Subst&) { return false; });
-}
-
 bool isEquality(const Term& t) { return t.kind() == matching::TermKind::C && t.op() == U'='; }
 bool isEquivalence(const Term& t) { return t.kind() == matching::TermKind::AC && t.op() == U'≡'; }
 
@@ -224,10 +216,10 @@ bool statementMatchesAny(const Expr& pattern, const Expr& target) {
         auto allEquiv = [](const Term& x) {
             return model::equivVariant(x, std::vector<bool>(model::equalityNodes(x), true));
         };
-        if (!matchesOnce(allEquiv(p), allEquiv(t))) return false;
+        if (!matches(allEquiv(p), allEquiv(t))) return false;
     }
     FeasibleReadings readings(p, inTarget);
-    return !readings.forEach([&](const Term& form) { return !matchesOnce(form, t); });
+    return !readings.forEach([&](const Term& form) { return !matches(form, t); });
 }
 
 ThisIsOutcome thisIsCheck(const Expr& s, const Expr& e, const model::CalcGoal& startDecl,

@@ -258,17 +258,6 @@ private:
     }
 };
 
-// Whether the pattern matches the term with at least one solution.
-bool matches(const Term& pattern, const Term& t) {
-    bool found = false;
-    matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{pattern, t}}),
-                           [&](const matching::Subst&) {
-                               found = true;
-                               return false;
-                           });
-    return found;
-}
-
 // The characters that may begin math spacing.
 constexpr std::u32string_view mathSpacingStarts = U" ~\t\n\r\f%\\{";
 
@@ -317,6 +306,11 @@ bool noWrappedParenAt(combinator::State& s) {
 }
 
 }  // namespace
+
+bool matches(const Term& pattern, const Term& t) {
+    return !matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{pattern, t}}),
+                                   [](const matching::Subst&) { return false; });
+}
 
 std::vector<model::Law> findThNum(std::u32string_view n) {
     std::string key = "(";

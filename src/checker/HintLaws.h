@@ -35,6 +35,10 @@ std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e);
 // The same for the formula's term.
 std::vector<const laws::LawTerm*> findTermInLaws(const matching::Term& t);
 
+// Whether the pattern matches the term with at least one solution; the
+// matching stops at the first.
+bool matches(const matching::Term& pattern, const matching::Term& t);
+
 // The laws that a formula quoted in a hint cites: those that the expression at
 // the start of the text instantiates (`findExprInLaws`), none when the text
 // begins with no expression. The expression is read as a parse of its own
