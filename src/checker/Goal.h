@@ -41,8 +41,11 @@ ThisIsOutcome thisIsCheck(const model::Expr& s, const model::Expr& e, const mode
 std::vector<matching::Subst> statementMatches(const model::Expr& pattern, const model::Expr& target);
 // Whether statementMatches has a solution. Stops at the first, and tries only
 // the readings of = as ≡ that the target leaves possible: a reading never has
-// more = nodes or more ≡ nodes than the target, and where the target holds
-// both, the reading of every = as ≡ must match that of the target first.
+// more = nodes or more ≡ nodes than the target; where the target holds both,
+// the reading of every = as ≡ must match that of the target first, and the
+// readings are chosen = node by = node, each choice kept only while the
+// pattern read so far (the = nodes not yet read standing as variables)
+// matches the target.
 bool statementMatchesAny(const model::Expr& pattern, const model::Expr& target);
 
 // The statements that a calculation of relation r from s to e proves, in order.

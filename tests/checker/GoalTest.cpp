@@ -258,6 +258,8 @@ TEST(StatementMatches, StoppingAtAFeasibleReadingAgreesWithEveryReading) {
             pairs.emplace_back(pattern, eb(U'∧', equations("y", "a", equiv), eb(U'=', ev("z"), b)));
             const Expr target = equations("y", "a", equiv);
             pairs.emplace_back(eb(U'≡', pattern, pattern), eb(U'≡', target, target));
+            pairs.emplace_back(eb(U'≡', pattern, pattern), eb(U'=', target, target));
+            pairs.emplace_back(eb(U'≡', pattern, pattern), eb(U'≡', target, equations("y", "a", std::vector<bool>(n))));
         }
     }
     const std::vector<Expr> patterns = expressionsUpTo(2, p, q);
