@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <type_traits>
 #include <limits>
 #include <map>
 #include <string>
@@ -49,10 +51,10 @@ bool subset(const SymbolSet& small, const SymbolSet& big) {
     return true;
 }
 
-LeafCounts countsOf(SymbolSet leaves) {
-    std::sort(leaves.begin(), leaves.end());
-    LeafCounts out;
-    for (std::uint64_t s : leaves) {
+Counts countsOf(SymbolSet counted) {
+    std::sort(counted.begin(), counted.end());
+    Counts out;
+    for (std::uint64_t s : counted) {
         if (out.empty() || out.back().first != s)
             out.emplace_back(s, 1);
         else
@@ -70,15 +72,43 @@ std::uint64_t topSymbol(const Term& t) {
     }
 }
 
-std::int64_t countOf(const LeafCounts& counts, std::uint64_t s) {
+// The arguments of a term's top node: those of an application or an AC node,
+// the two of a commutative node, none of a leaf.
+std::vector<Term> argsOf(const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Appl:
+        case TermKind::AC: return t.args();
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            return {c.left, c.right};
+        }
+        default: return {};
+    }
+}
+
+// The top nodes of the terms; none when one is a variable, whose value may be anything.
+std::optional<SymbolSet> topsUnlessVariable(const std::vector<Term>& ts) {
+    SymbolSet out;
+    for (const Term& a : ts) {
+        if (a.kind() == TermKind::Var) return std::nullopt;
+        out.push_back(topSymbol(a));
+    }
+    normalise(out);
+    return out;
+}
+
+std::int64_t countOf(const Counts& counts, std::uint64_t s) {
     auto it = std::lower_bound(counts.begin(), counts.end(), std::pair<std::uint64_t, std::int64_t>{s, 0});
     return it != counts.end() && it->first == s ? it->second : 0;
 }
 
-// Walks a term once for its heads, symbols, leaves and pending substitutions.
+// Walks a term once for its heads, symbols, counts and pending substitutions.
+// The counted symbols are the leaves and the nodes of applications and
+// commutative operators: a rewrite changes their counts by what it takes out
+// and puts in. (AC nodes are not counted: instances flatten into one another.)
 struct FactsWalk {
     SymbolSet heads, symbols;
-    SymbolSet leafSymbols;  // with repeats; variables only when asked for
+    SymbolSet counted;  // with repeats; variables only when asked for
     bool withVariableLeaves = true;
     std::int64_t leaves = 0;
     bool hasSubst = false;
@@ -89,20 +119,22 @@ struct FactsWalk {
                 const std::uint64_t c = constSymbol(t.value());
                 heads.push_back(c);
                 symbols.push_back(c);
-                leafSymbols.push_back(c);
+                counted.push_back(c);
                 ++leaves;
                 return;
             }
             case TermKind::Var:
                 symbols.push_back(nameSymbol(t.name()));
-                if (withVariableLeaves) leafSymbols.push_back(nameSymbol(t.name()));
+                if (withVariableLeaves) counted.push_back(nameSymbol(t.name()));
                 ++leaves;
                 return;
             case TermKind::Appl:
                 if (t.op() == U'⇇') hasSubst = true;
                 if (t.args().empty()) {
                     ++leaves;
-                    leafSymbols.push_back(tagged(LeafTag, t.op()));
+                    counted.push_back(tagged(LeafTag, t.op()));
+                } else {
+                    counted.push_back(headSymbol(TermKind::Appl, t.op()));
                 }
                 [[fallthrough]];
             case TermKind::AC:
@@ -113,6 +145,7 @@ struct FactsWalk {
             case TermKind::C: {
                 auto& c = *t.get<matching::C>();
                 heads.push_back(headSymbol(TermKind::C, c.op));
+                counted.push_back(headSymbol(TermKind::C, c.op));
                 symbols.push_back(opSymbol(c.op));
                 walk(c.left);
                 walk(c.right);
@@ -163,7 +196,7 @@ TermFacts::TermFacts(const Term& t) {
     normalise(w.symbols);
     heads = std::move(w.heads);
     symbols = std::move(w.symbols);
-    leafCounts = countsOf(std::move(w.leafSymbols));
+    counts = countsOf(std::move(w.counted));
     leaves = w.leaves;
     top = topSymbol(t);
     hasSubst = w.hasSubst;
@@ -206,6 +239,9 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     for (std::uint64_t s : rw.symbols)
         if ((s >> tagShift) != NameTag) r.rightOwn_.push_back(s);
     if (left.kind() != TermKind::Var) r.leftTop_ = topSymbol(left);
+    for (const Term& a : argsOf(left))
+        if (a.kind() != TermKind::Var) r.leftArgTops_.push_back(topSymbol(a));
+    normalise(r.leftArgTops_);
     if (right.kind() != TermKind::Var) r.rightTop_ = topSymbol(right);
     r.bringsSubst_ = rw.hasSubst;
     // A rewrite changes the number of leaves by the right side's constant
@@ -229,12 +265,15 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     std::int64_t ignored = 0;
     countLeaves(left, leftOccurrences, ignored, 1);
     for (auto& [name, k] : surplus) r.shares_.push_back({leftOccurrences[name], k});
-    FactsWalk leftLeaves, rightLeaves;
-    leftLeaves.withVariableLeaves = rightLeaves.withVariableLeaves = false;
-    leftLeaves.walk(left);
-    rightLeaves.walk(right);
-    r.leftLeaves_ = countsOf(std::move(leftLeaves.leafSymbols));
-    r.rightLeaves_ = countsOf(std::move(rightLeaves.leafSymbols));
+    FactsWalk leftOwn, rightOwn;
+    leftOwn.withVariableLeaves = rightOwn.withVariableLeaves = false;
+    leftOwn.walk(left);
+    rightOwn.walk(right);
+    r.leftCounts_ = countsOf(std::move(leftOwn.counted));
+    r.rightCounts_ = countsOf(std::move(rightOwn.counted));
+    r.rightHeads_ = std::move(rightOwn.heads);
+    normalise(r.rightHeads_);
+    r.constantLeaves_ = constants;
     r.balanced_ = true;
     return r;
 }
@@ -245,7 +284,7 @@ namespace {
 // rule's variables can make the leaf's count change by `change`, with the
 // left side's copies `room` at most: Σ surplus_x·y_x = change and
 // Σ left_x·y_x ≤ room.
-bool leafBalanceHolds(const std::vector<StepRewriter::VarShare>& shares, std::int64_t change, std::int64_t room) {
+bool relaxedBalanceHolds(const std::vector<StepRewriter::VarShare>& shares, std::int64_t change, std::int64_t room) {
     if (room < 0) return false;
     if (shares.size() == 1) {
         const auto [left, surplus] = shares.front();
@@ -266,6 +305,46 @@ bool leafBalanceHolds(const std::vector<StepRewriter::VarShare>& shares, std::in
     if (allDown) return change <= 0 && -change <= most * room + 1e-9L;
     return true;
 }
+
+// Up to this room the balance is decided exactly, beyond it only by the relaxed test.
+constexpr std::int64_t exactRoom = 64;
+
+// The same decided over whole numbers: which changes the copies can make
+// with each total of left-side copies, share after share.
+bool exactBalanceHolds(const std::vector<StepRewriter::VarShare>& shares, std::int64_t change, std::int64_t room) {
+    std::int64_t widest = 0;
+    for (auto [left, surplus] : shares) widest = std::max(widest, surplus < 0 ? -surplus : surplus);
+    const std::int64_t span = widest * room;
+    if (change < -span || change > span) return false;
+    const std::size_t width = static_cast<std::size_t>(2 * span + 1);
+    std::vector<std::vector<char>> reach(static_cast<std::size_t>(room + 1), std::vector<char>(width, 0));
+    reach[0][static_cast<std::size_t>(span)] = 1;
+    for (auto [left, surplus] : shares) {
+        if (left <= 0) continue;
+        for (std::int64_t used = 0; used + left <= room; ++used)
+            for (std::size_t at = 0; at < width; ++at) {
+                if (!reach[static_cast<std::size_t>(used)][at]) continue;
+                const std::int64_t moved = static_cast<std::int64_t>(at) + surplus;
+                if (moved >= 0 && moved < static_cast<std::int64_t>(width))
+                    reach[static_cast<std::size_t>(used + left)][static_cast<std::size_t>(moved)] = 1;
+            }
+    }
+    const std::size_t wanted = static_cast<std::size_t>(change + span);
+    return std::any_of(reach.begin(), reach.end(), [&](const std::vector<char>& r) { return r[wanted] != 0; });
+}
+
+}  // namespace
+
+bool StepRewriter::balanceHolds(std::int64_t change, std::int64_t room) const {
+    if (!relaxedBalanceHolds(shares_, change, room)) return false;
+    if (shares_.size() <= 1 || room > exactRoom) return true;
+    const std::uint64_t key = (static_cast<std::uint64_t>(room) << 32) ^ static_cast<std::uint32_t>(change);
+    auto [it, fresh] = exactBalance_.try_emplace(key, false);
+    if (fresh) it->second = exactBalanceHolds(shares_, change, room);
+    return it->second;
+}
+
+namespace {
 
 }  // namespace
 
@@ -293,22 +372,149 @@ bool StepRewriter::mayReach(const TermFacts& t, const TermFacts& target) const {
     if (minLeafChange_ && change < *minLeafChange_) return false;
     if (maxLeafChange_ && change > *maxLeafChange_) return false;
     if (!balanced_) return true;
-    // Leaf by leaf: the rewrite takes the left side's copies out of t and
-    // puts the right side's in; a leaf that none of these four lists holds
+    // Symbol by symbol: the rewrite takes the left side's copies out of t and
+    // puts the right side's in; a symbol that none of these four lists holds
     // keeps its count of zero.
-    SymbolSet leafSymbols;
-    for (const LeafCounts* c : {&t.leafCounts, &target.leafCounts, &leftLeaves_, &rightLeaves_})
-        for (auto& entry : *c) leafSymbols.push_back(entry.first);
-    normalise(leafSymbols);
-    for (std::uint64_t s : leafSymbols) {
-        const std::int64_t inT = countOf(t.leafCounts, s), left = countOf(leftLeaves_, s);
-        const std::int64_t leafChange = countOf(target.leafCounts, s) - inT - (countOf(rightLeaves_, s) - left);
-        if (!leafBalanceHolds(shares_, leafChange, inT - left)) return false;
+    SymbolSet counted;
+    for (const Counts* c : {&t.counts, &target.counts, &leftCounts_, &rightCounts_})
+        for (auto& entry : *c) counted.push_back(entry.first);
+    normalise(counted);
+    for (std::uint64_t s : counted) {
+        const std::int64_t inT = countOf(t.counts, s), left = countOf(leftCounts_, s);
+        const std::int64_t change = countOf(target.counts, s) - inT - (countOf(rightCounts_, s) - left);
+        if (!balanceHolds(change, inT - left)) return false;
     }
     return true;
 }
 
-bool StepRewriter::rewrite(const Term& t, Sink sink) const {
+namespace {
+
+// The least and the most that Σ surplus_x·y_x can be with Σ left_x·y_x ≤ room
+// and y_x ≥ 0, over the real numbers (so the range holds every whole one).
+std::pair<std::int64_t, std::int64_t> shareRange(const std::vector<StepRewriter::VarShare>& shares,
+                                                 std::int64_t room) {
+    long double up = 0, down = 0;
+    for (auto [left, surplus] : shares) {
+        if (left <= 0) continue;
+        const long double ratio = static_cast<long double>(surplus) / left;
+        up = std::max(up, ratio);
+        down = std::min(down, ratio);
+    }
+    return {-static_cast<std::int64_t>(-down * room + 1e-9L), static_cast<std::int64_t>(up * room + 1e-9L)};
+}
+
+SymbolSet united(const SymbolSet& a, const SymbolSet& b) {
+    SymbolSet out;
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return out;
+}
+
+// The symbols of the count lists, sorted, without repeats.
+template <class... Lists>
+SymbolSet countedIn(const Lists&... lists) {
+    SymbolSet out;
+    auto add = [&](const auto& list) {
+        for (auto& entry : list) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, ResultFacts::Range>)
+                out.push_back(entry.symbol);
+            else
+                out.push_back(entry.first);
+        }
+    };
+    (add(lists), ...);
+    normalise(out);
+    return out;
+}
+
+std::pair<std::int64_t, std::int64_t> rangeOf(const std::vector<ResultFacts::Range>& ranges, std::uint64_t s) {
+    auto it = std::lower_bound(ranges.begin(), ranges.end(), s,
+                               [](const ResultFacts::Range& r, std::uint64_t x) { return r.symbol < x; });
+    if (it == ranges.end() || it->symbol != s) return {0, 0};
+    return {it->least, it->most};
+}
+
+constexpr std::int64_t unbounded = std::numeric_limits<std::int64_t>::max() / 4;
+
+}  // namespace
+
+std::optional<ResultFacts> StepRewriter::resultsAt(const TermFacts& t, bool root) const {
+    if (!mayApply(t)) return std::nullopt;
+    ResultFacts z;
+    if (cancelsEquiv_) {
+        // Cancelling takes operands out: heads, symbols and counts can only go.
+        z.heads = t.heads;
+        z.symbols = t.symbols;
+        for (auto [s, n] : t.counts) z.counts.push_back({s, 0, n});
+        z.mostLeaves = t.leaves - 2;
+        return z;
+    }
+    z.top = root ? rightTop_ : std::optional<std::uint64_t>(t.top);
+    z.heads = united(t.heads, rightHeads_);
+    z.symbols = united(t.symbols, broughtIn_);
+    // Each count changes by the right side's own copies less the left side's,
+    // and by each variable's surplus times its copies, which the left side's
+    // instance, a part of t, holds.
+    for (std::uint64_t s : countedIn(t.counts, leftCounts_, rightCounts_)) {
+        const std::int64_t inT = countOf(t.counts, s), left = countOf(leftCounts_, s);
+        const std::int64_t room = inT - left;
+        if (room < 0) return std::nullopt;
+        const auto [least, most] = shareRange(shares_, room);
+        const std::int64_t own = countOf(rightCounts_, s) - left;
+        z.counts.push_back({s, std::max<std::int64_t>(0, inT + own + least), inT + own + most});
+    }
+    // Every variable's value holds a leaf at least.
+    z.fewestLeaves = minLeafChange_ ? std::max<std::int64_t>(1, t.leaves + *minLeafChange_) : 1;
+    z.mostLeaves = maxLeafChange_ ? t.leaves + *maxLeafChange_
+                                  : t.leaves + constantLeaves_ + shareRange(shares_, t.leaves).second;
+    return z;
+}
+
+std::optional<SymbolSet> StepRewriter::rightArgTops() const {
+    if (!rule_ || cancelsEquiv_) return std::nullopt;
+    const Term& right = rule_->sides.second;
+    if (right.kind() == TermKind::Var) return std::nullopt;
+    return topsUnlessVariable(argsOf(right));
+}
+
+std::optional<SymbolSet> StepRewriter::rightContribution(std::optional<char32_t> flattenInto) const {
+    if (!rule_ || cancelsEquiv_) return std::nullopt;
+    const Term& right = rule_->sides.second;
+    if (right.kind() == TermKind::Var) return std::nullopt;
+    if (flattenInto && right.kind() == TermKind::AC && right.op() == *flattenInto) return topsUnlessVariable(right.args());
+    return SymbolSet{topSymbol(right)};
+}
+
+bool StepRewriter::mayReachFrom(const ResultFacts& z, const TermFacts& target) const {
+    if (!anywhere_ && !subset(requiredHeads_, z.heads)) return false;
+    if (z.top && topRulesOut(*z.top, target.top)) return false;
+    // A rewrite that must change the top node is one at the root: every
+    // argument of the left side that is no variable matches an argument of
+    // the same top node.
+    if (z.top && *z.top != target.top && !untracked() && z.topArgs && !subset(leftArgTops_, *z.topArgs)) return false;
+    for (std::uint64_t s : target.symbols)
+        if (!contains(z.symbols, s) && !contains(broughtIn_, s)) return false;
+    if (bringsSubst_) return true;
+    for (std::uint64_t s : rightOwn_)
+        if (!contains(target.symbols, s)) return false;
+    std::int64_t fewest = z.fewestLeaves, most = z.mostLeaves;
+    if (maxLeafChange_) fewest = std::max(fewest, target.leaves - *maxLeafChange_);
+    if (minLeafChange_) most = std::min(most, target.leaves - *minLeafChange_);
+    if (fewest > most) return false;
+    if (!balanced_ || !z.countsKnown) return true;
+    // Symbol by symbol, some count within the range must allow the change.
+    for (std::uint64_t s : countedIn(z.counts, target.counts, leftCounts_, rightCounts_)) {
+        const auto [least, greatest] = rangeOf(z.counts, s);
+        if (greatest - least > exactRoom) continue;
+        const std::int64_t left = countOf(leftCounts_, s);
+        const std::int64_t wanted = countOf(target.counts, s) - (countOf(rightCounts_, s) - left);
+        bool some = false;
+        for (std::int64_t c = least; c <= greatest && !some; ++c) some = balanceHolds(wanted - c, c - left);
+        if (!some) return false;
+    }
+    return true;
+}
+
+bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places) const {
     if (cancelsEquiv_) {
         return matching::removeSelfInverse(isEquivOp, t, [&](const Term& u) {
             return sink(matching::Entry(rule_, matching::LazyNOR()), u);
@@ -319,7 +525,23 @@ bool StepRewriter::rewrite(const Term& t, Sink sink) const {
                              [&](const Term& u, const matching::LazyNOR& nor, matching::FreshSupply) {
                                  return sink(matching::Entry(rule_, nor), u);
                              },
-                             matching::Repeats::Skip);
+                             matching::Repeats::Skip, places);
+}
+
+std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term& target) const {
+    if (cancelsEquiv_) {
+        std::optional<matching::Entry> hit;
+        matching::removeSelfInverse(isEquivOp, t, [&](const Term& u) {
+            if (!matching::termEquals(u, target)) return true;
+            hit.emplace(rule_, matching::LazyNOR());
+            return false;
+        });
+        return hit;
+    }
+    auto nor = matching::rewriteTo(model::termLeafPrinters(), nameList(), rewriteFresh(), model::freshVars(),
+                                   rule_->sides, rule_->provisos, t, target);
+    if (!nor) return std::nullopt;
+    return matching::Entry(rule_, std::move(*nor));
 }
 
 matching::Rewriter StepRewriter::rewriter() const {
@@ -430,6 +652,24 @@ bool LawRewriters::mayReach(const TermFacts& t, const TermFacts& target) const {
     return true;
 }
 
+bool LawRewriters::mayReachFrom(const ResultFacts& z, const TermFacts& target) const {
+    if (!facts_) return true;
+    if (!facts_->anywhere) {
+        if (z.mostLeaves < facts_->fewestLeaves) return false;
+        if (std::none_of(facts_->atomHeads.begin(), facts_->atomHeads.end(),
+                         [&](const SymbolSet& h) { return headsUpToReadings(h, z.heads); }))
+            return false;
+    }
+    for (std::uint64_t s : target.symbols)
+        if (!contains(z.symbols, s) && !contains(facts_->symbols, s)) return false;
+    return true;
+}
+
+bool LawRewriters::makeAll(std::size_t most) {
+    while (!complete_ && made_.size() < most) extend();
+    return complete_;
+}
+
 bool LawRewriters::mayBringIn(std::uint64_t symbol) const { return facts_ && contains(facts_->symbols, symbol); }
 
 bool LawRewriters::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const {
@@ -480,22 +720,12 @@ std::vector<matching::Rewriter> CitedRewriters::all() {
 
 namespace {
 
-// Whether some rewriter is tried on the term on the last level. Where every
-// rule is ruled out by the top nodes alone, the term's facts are not made.
-bool triedOnLast(CitedRewriters& rewriters, const Term& t, const TermFacts& targetFacts) {
-    const std::uint64_t top = topSymbol(t);
-    if (top != targetFacts.top && !hasPendingSubst(t) &&
-        std::all_of(rewriters.laws().begin(), rewriters.laws().end(),
-                    [&](const LawRewriters& law) { return law.topRulesOut(top, targetFacts.top); }))
-        return false;
-    const TermFacts facts(t);
-    for (LawRewriters& law : rewriters.laws()) {
-        if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts)) continue;
-        for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i)
-            if (r->mayApply(facts) && r->mayReach(facts, targetFacts)) return true;
-    }
-    return false;
-}
+using matching::FrontierElement;
+using matching::Places;
+
+// How many rules of a law the look one step ahead makes at most; past that it
+// gives up and the rewrites are made.
+constexpr std::size_t rulesLookedAhead = 1024;
 
 // Whether rewriting can make of the start term a term with the target's
 // symbols: every variable of the target is one of the start term, and every
@@ -511,65 +741,205 @@ bool symbolsReachable(CitedRewriters& rewriters, const TermFacts& start, const T
     return true;
 }
 
+// The parts of the search that look at one term and the target.
+class Search {
+public:
+    Search(CitedRewriters& rewriters, const Term& target)
+        : rewriters_(rewriters), target_(target), targetFacts_(target) {}
+
+    const TermFacts& targetFacts() const { return targetFacts_; }
+
+    // The trace of the first rewrite by r of the element's term, or of one of
+    // its variants, that equals the target or has a variant that does. Where
+    // no pending substitution is involved, only the places where a rewrite can
+    // still become the target are visited.
+    std::optional<matching::Trace> hitBy(const FrontierElement& element, const TermFacts& facts,
+                                         const StepRewriter& r) const {
+        std::optional<matching::Trace> found;
+        auto hit = [&](const matching::Entry& step) {
+            found = matching::traceOf(element.trace);
+            found->push_back(step);
+        };
+        auto onVariant = [&](const Term& u) {
+            if (!r.bringsSubst() && !hasPendingSubst(u)) {
+                if (auto step = r.rewriteTo(u, target_)) hit(*step);
+                return !found;
+            }
+            const bool firstOnly = r.givesBackItsTerm();
+            r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
+                trySubst(result, [&](const Term& z) {
+                    if (!matching::termEquals(z, target_)) return true;
+                    hit(step);
+                    return false;
+                });
+                return !found && !firstOnly;
+            });
+            return !found;
+        };
+        if (facts.hasSubst)
+            trySubst(element.term, onVariant);
+        else
+            onVariant(element.term);
+        return found;
+    }
+
+    // The first hit of the last level on one element: the rewriters in order.
+    // Where every rule is ruled out by the top nodes alone, the term's facts
+    // are not made.
+    std::optional<matching::Trace> lastLevel(const FrontierElement& element) const {
+        const Term& t = element.term;
+        const std::uint64_t top = topSymbol(t);
+        if (top != targetFacts_.top && !hasPendingSubst(t) &&
+            std::all_of(rewriters_.laws().begin(), rewriters_.laws().end(),
+                        [&](const LawRewriters& law) { return law.topRulesOut(top, targetFacts_.top); }))
+            return std::nullopt;
+        const TermFacts facts(t);
+        for (LawRewriters& law : rewriters_.laws()) {
+            if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts_)) continue;
+            for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
+                if (!r->mayApply(facts) || !r->mayReach(facts, targetFacts_)) continue;
+                if (auto found = hitBy(element, facts, *r)) return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The places where r's rewrites of a term may equal the target, or become
+    // it in one more step: a rewrite below the root keeps the top node, one at
+    // the root has the right side's, and what else is known of the rewrites
+    // must allow some rule to reach the target from them.
+    Places usefulPlaces(const Term& u, const TermFacts& facts, const StepRewriter& r) const {
+        if (facts.hasSubst || r.untracked()) return {};
+        const bool now = r.mayReach(facts, targetFacts_);
+        Places places;
+        places.root = now && r.rootMayGive(targetFacts_.top);
+        if (!places.root)
+            if (auto z = r.resultsAt(facts, true)) {
+                z->topArgs = r.rightArgTops();
+                places.root = oneStepMayReach(*z);
+            }
+        const std::vector<Term> args = argsOf(u);
+        if (args.empty()) {
+            places.extension = places.inside = false;
+            return places;
+        }
+        // Below the root the top node stays, and so do its other arguments.
+        const bool belowNow = now && facts.top == targetFacts_.top;
+        const std::optional<ResultFacts> below = belowNow ? std::nullopt : r.resultsAt(facts, false);
+        auto useful = [&](std::optional<SymbolSet> topArgs) {
+            if (belowNow) return true;
+            if (!below) return false;
+            ResultFacts z = *below;
+            z.topArgs = std::move(topArgs);
+            return oneStepMayReach(z);
+        };
+        SymbolSet tops;
+        for (const Term& a : args) tops.push_back(topSymbol(a));
+        normalise(tops);
+        // A rewrite at the extension or at the root of an argument brings the
+        // right side's contribution among the arguments; one further inside
+        // an argument keeps that argument's top node.
+        const auto contribution =
+            r.rightContribution(u.kind() == TermKind::AC ? std::optional<char32_t>(u.op()) : std::nullopt);
+        const bool atArgs = useful(contribution ? std::optional<SymbolSet>(united(tops, *contribution)) : std::nullopt);
+        const bool underArgs = useful(tops);
+        places.extension = u.kind() == TermKind::AC && atArgs;
+        places.inside = atArgs || underArgs;
+        if (places.inside && !(atArgs && underArgs))
+            places.args.assign(args.size(), Places{atArgs, underArgs, underArgs, {}});
+        return places;
+    }
+
+private:
+    // Whether some rule may rewrite a term that z describes into the target.
+    bool oneStepMayReach(const ResultFacts& z) const {
+        for (LawRewriters& law : rewriters_.laws()) {
+            if (!law.mayReachFrom(z, targetFacts_)) continue;
+            if (!law.makeAll(rulesLookedAhead)) return true;
+            for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i)
+                if (r->mayReachFrom(z, targetFacts_)) return true;
+        }
+        return false;
+    }
+
+    CitedRewriters& rewriters_;
+    const Term& target_;
+    const TermFacts targetFacts_;
+};
+
 }  // namespace
 
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target) {
-    using matching::FrontierElement;
-    const TermFacts targetFacts(target);
-    if (levels == 0 || !symbolsReachable(rewriters, TermFacts(start), targetFacts)) return std::nullopt;
+    const Search search(rewriters, target);
+    if (levels == 0 || !symbolsReachable(rewriters, TermFacts(start), search.targetFacts())) return std::nullopt;
     std::vector<FrontierElement> frontier{{nullptr, start}};
     for (std::size_t level = 1; level <= levels && !frontier.empty(); ++level) {
-        const bool last = level == levels;
-        // When the next level is the last, a term on which it would try no
-        // rewriter is left out of a large frontier, and out of the terms seen,
-        // since its repeats are left out as well. A small frontier is kept
-        // whole: the last level may find the target before it reaches the
-        // terms that the test would have left out.
-        constexpr std::size_t smallFrontier = 256;
+        if (level == levels) {
+            for (const FrontierElement& element : frontier)
+                if (auto found = search.lastLevel(element)) return found;
+            return std::nullopt;
+        }
+        // On the level before the last, every new term goes through the last
+        // level at once, in the order in which the frontier would hold it, so
+        // that no frontier is kept. Once that finds the target (`later`), only
+        // a hit of this level, which comes first, can change the outcome: the
+        // rest of the level is only compared with the target.
         const bool beforeLast = level + 1 == levels;
         std::unordered_set<Term, matching::TermHash, matching::TermEquality> seen;
         std::vector<FrontierElement> next;
-        std::optional<matching::Trace> found;
-        // Every term that one rewriter makes of the element's term, in order,
-        // until one equals the target.
-        // A rewriter that gives back the term it rewrites is followed only to
-        // its first result: the later ones are the same term again.
-        auto expand = [&](const FrontierElement& element, const StepRewriter& r) {
+        std::optional<matching::Trace> found, later;
+        // Every term that one rewriter makes at the places of the element's
+        // term, in order, until one equals the target. A rewriter that gives
+        // back the term it rewrites is followed only to its first result: the
+        // later ones are the same term again.
+        auto expand = [&](const FrontierElement& element, const StepRewriter& r, Places places) {
             const bool firstOnly = r.givesBackItsTerm();
             trySubst(element.term, [&](const Term& u) {
-                r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
-                    trySubst(result, [&](const Term& z) {
-                        if (matching::termEquals(z, target)) {
-                            found = matching::traceOf(element.trace);
-                            found->push_back(step);
-                            return false;
-                        }
-                        if (last || seen.contains(z)) return true;
-                        if (beforeLast && next.size() >= smallFrontier &&
-                            !triedOnLast(rewriters, z, targetFacts))
+                r.rewrite(
+                    u,
+                    [&](const matching::Entry& step, const Term& result) {
+                        trySubst(result, [&](const Term& z) {
+                            if (matching::termEquals(z, target)) {
+                                found = matching::traceOf(element.trace);
+                                found->push_back(step);
+                                return false;
+                            }
+                            if (!seen.insert(z).second) return true;
+                            auto trace = std::make_shared<const matching::TraceNode>(
+                                matching::TraceNode{step, element.trace});
+                            if (beforeLast) {
+                                later = search.lastLevel({std::move(trace), z});
+                                return !later;
+                            }
+                            next.push_back({std::move(trace), z});
                             return true;
-                        seen.insert(z);
-                        auto trace = std::make_shared<const matching::TraceNode>(matching::TraceNode{step, element.trace});
-                        next.push_back({std::move(trace), z});
-                        return true;
-                    });
-                    return !found && !firstOnly;
-                });
-                return !found;
+                        });
+                        return !found && !later && !firstOnly;
+                    },
+                    places);
+                return !found && !later;
             });
         };
         for (const FrontierElement& element : frontier) {
             const TermFacts facts(element.term);
             for (LawRewriters& law : rewriters.laws()) {
-                if (!law.mayApply(facts) || (last && !law.mayReach(facts, targetFacts))) continue;
+                if (!law.mayApply(facts)) continue;
                 for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
-                    if (!r->mayApply(facts) || (last && !r->mayReach(facts, targetFacts))) continue;
-                    expand(element, *r);
-                    if (found) return found;
+                    if (!r->mayApply(facts)) continue;
+                    if (!later) {
+                        const Places places = beforeLast ? search.usefulPlaces(element.term, facts, *r) : Places{};
+                        if (!places.any()) continue;
+                        expand(element, *r, places);
+                        if (found) return found;
+                        if (!later) continue;
+                    }
+                    if (r->mayReach(facts, search.targetFacts()))
+                        if (auto now = search.hitBy(element, facts, *r)) return now;
                 }
             }
         }
+        if (later) return later;
         frontier = std::move(next);
     }
     return std::nullopt;

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace provana::checker {
@@ -40,20 +41,38 @@ using matching::Term;
 // then only skip less.
 using SymbolSet = std::vector<std::uint64_t>;
 
-// How often each leaf (variable, constant, operator without arguments) occurs,
-// by hashed symbol, in ascending order of symbol.
-using LeafCounts = std::vector<std::pair<std::uint64_t, std::int64_t>>;
+// How often each counted symbol occurs, by hashed symbol, in ascending order of
+// symbol: the leaves (variables, constants, operators without arguments) and
+// the nodes of applications and commutative operators.
+using Counts = std::vector<std::pair<std::uint64_t, std::int64_t>>;
 
 // What the search knows of a term before it rewrites it.
 struct TermFacts {
     SymbolSet heads;    // kinds of node with their operators, and constants
     SymbolSet symbols;  // operators, variable names and constants
-    LeafCounts leafCounts;
+    Counts counts;
     std::int64_t leaves = 0;
     std::int64_t mostLeaves = 0;  // of any variant: more than `leaves` only with pending substitutions
     std::uint64_t top = 0;  // the top node: kind and operator, constant or variable name
     bool hasSubst = false;
     explicit TermFacts(const Term& t);
+};
+
+// What is known of every term that a rewriter makes of a term without pending
+// substitutions at some of its places: at most these heads and symbols, each
+// count and the leaves within their ranges, and the top node when it is known.
+struct ResultFacts {
+    struct Range {
+        std::uint64_t symbol;
+        std::int64_t least, most;
+    };
+    SymbolSet heads, symbols;
+    std::vector<Range> counts;  // ascending by symbol; an unlisted symbol counts 0
+    bool countsKnown = true;
+    std::int64_t fewestLeaves = 1, mostLeaves = 0;
+    std::optional<std::uint64_t> top;
+    // The top nodes that the arguments of the top node may have; none when unknown.
+    std::optional<SymbolSet> topArgs;
 };
 
 // One rewriter of a step: the cancelling of equal operands of ≡ for the law
@@ -78,29 +97,58 @@ public:
     // Whether every rewrite of a term is that term itself: the rule's sides
     // are equal (as in the trivial rule of an associativity law).
     bool givesBackItsTerm() const { return sameSides_; }
+    // Whether its rewrites may hold pending substitutions that t lacks, or
+    // change a term in ways its counts do not follow (the canceller).
+    bool untracked() const { return bringsSubst_ || cancelsEquiv_; }
+    // Whether its right side holds a pending substitution.
+    bool bringsSubst() const { return bringsSubst_; }
+    // Whether a rewrite at the root of a term may have the top node.
+    bool rootMayGive(std::uint64_t top) const { return !rightTop_ || *rightTop_ == top; }
+
+    // What is known of its rewrites of t (without pending substitutions) at
+    // the root or below it; nothing when it has none there.
+    std::optional<ResultFacts> resultsAt(const TermFacts& t, bool root) const;
+    // The top nodes of the arguments of an instance of the right side; none when unknown.
+    std::optional<SymbolSet> rightArgTops() const;
+    // The top nodes of the arguments that an instance of the right side gives
+    // a node it replaces an argument of: its own arguments when it is an AC
+    // node of the node's operator `flattenInto`, else itself; none when unknown.
+    std::optional<SymbolSet> rightContribution(std::optional<char32_t> flattenInto) const;
+    // Whether it may yield a rewrite of some term described by z that equals the target.
+    bool mayReachFrom(const ResultFacts& z, const TermFacts& target) const;
 
     using Sink = matching::FunctionRef<bool(const matching::Entry& step, const Term& result)>;
-    // Every one-step rewrite of t, in the order of the rewriting module; a
-    // result may repeat an earlier one.
-    bool rewrite(const Term& t, Sink sink) const;
+    // Every one-step rewrite of t at the places, in the order of the rewriting
+    // module; a result may repeat an earlier one.
+    bool rewrite(const Term& t, Sink sink, matching::Places places = {}) const;
+    // The entry of the first one-step rewrite of t, in that order, that equals the target.
+    std::optional<matching::Entry> rewriteTo(const Term& t, const Term& target) const;
     // The same without repeated results: the Rewriter that matching makes of the rule.
     matching::Rewriter rewriter() const;
 
 private:
+    // Whether whole numbers of copies in the variables' values can change a
+    // count by `change` with at most `room` copies in the left side's instance.
+    bool balanceHolds(std::int64_t change, std::int64_t room) const;
+
     std::shared_ptr<const matching::Rule> rule_;  // null for Symmetry of ≡
     SymbolSet requiredHeads_;                       // empty when the left side is a variable
     bool anywhere_ = false;
     bool cancelsEquiv_ = false;
     SymbolSet broughtIn_;  // symbols that a rewrite may bring in
     SymbolSet rightOwn_;   // operators and constants of the right side: every rewrite holds them
+    SymbolSet rightHeads_;  // heads of the right side
+    SymbolSet leftArgTops_;  // top nodes of the arguments of the left side that are no variables
     std::optional<std::uint64_t> leftTop_, rightTop_;  // none for a side that is a variable
     bool bringsSubst_ = false;
     std::optional<std::int64_t> minLeafChange_, maxLeafChange_;
-    // For each variable of the rule, its share; the leaves of the sides that are no variables.
+    // For each variable of the rule, its share; the counts of the sides without their variables.
     std::vector<VarShare> shares_;
-    LeafCounts leftLeaves_, rightLeaves_;
-    bool balanced_ = false;  // whether shares_ and the leaf counts are known
+    Counts leftCounts_, rightCounts_;
+    std::int64_t constantLeaves_ = 0;  // leaves of the right side less those of the left, variables left out
+    bool balanced_ = false;  // whether shares_ and the counts are known
     bool sameSides_ = false;
+    mutable std::unordered_map<std::uint64_t, bool> exactBalance_;  // by room and change
 };
 
 // The rewriters of one cited law, made as the search reads them, with what is
@@ -115,6 +163,10 @@ public:
     bool mayApply(const TermFacts& t) const;
     // Whether one of its rewrites of t, or of a variant of t, may equal the target.
     bool mayReach(const TermFacts& t, const TermFacts& target) const;
+    // The same for the terms that z describes.
+    bool mayReachFrom(const ResultFacts& z, const TermFacts& target) const;
+    // Makes the law's rules up to `most` of them; whether that made them all.
+    bool makeAll(std::size_t most);
     // Whether every rule of the law is made and topRulesOut holds for each.
     bool topRulesOut(std::uint64_t top, std::uint64_t targetTop) const;
     // Whether a rewrite by the law may bring in the operator or constant.

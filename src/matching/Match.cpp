@@ -194,18 +194,30 @@ bool MatchEngine::run(const LeafPrinters& printers, FreshSupply supply, MatchSin
     return step(supply, [&](FreshSupply s) { return run(printers, s, sink); });
 }
 
-bool match0(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const SMP& problem,
-            MatchSink sink) {
+namespace {
+
+bool runProblem(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const SMP& problem,
+                bool lookAhead, MatchSink sink) {
     FreshScope scope;
     bool entered = enterProblem(scope, supply, problem);
     MatchEngine engine{fresh, MatchState::of(problem)};
+    engine.lookAhead = lookAhead && supply.unbounded();
     if (!entered) return engine.run(printers, supply, sink);
     return engine.run(printers, supply,
                       [&](const Subst& sigma, FreshSupply s) { return sink(sigma, FreshScope::leave(s)); });
 }
 
-bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink) {
-    return match0(printers, matchFresh, supply, problem, [&](const Subst& sigma, FreshSupply) { return sink(sigma); });
+}  // namespace
+
+bool match0(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const SMP& problem,
+            MatchSink sink) {
+    return runProblem(printers, fresh, supply, problem, false, sink);
+}
+
+bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink,
+                  bool lookAhead) {
+    return runProblem(printers, matchFresh, supply, problem, lookAhead,
+                      [&](const Subst& sigma, FreshSupply) { return sink(sigma); });
 }
 
 bool match1(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply,
@@ -213,12 +225,16 @@ bool match1(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply 
     return match0(printers, fresh, supply, initSMP(std::move(equations)), sink);
 }
 
-std::vector<Subst> match(const LeafPrinters& printers, FreshSupply supply, std::vector<Equation> equations) {
+std::vector<Subst> match(const LeafPrinters& printers, FreshSupply supply, std::vector<Equation> equations,
+                         bool lookAhead) {
     std::vector<Subst> out;
-    matchResults(printers, supply, initSMP(std::move(equations)), [&](const Subst& sigma) {
-        out.push_back(sigma);
-        return true;
-    });
+    matchResults(
+        printers, supply, initSMP(std::move(equations)),
+        [&](const Subst& sigma) {
+            out.push_back(sigma);
+            return true;
+        },
+        lookAhead);
     return out;
 }
 

@@ -116,13 +116,17 @@ using SubstSink = FunctionRef<bool(const Subst& solution)>;
 // error of extract.
 bool match0(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const SMP& problem,
             MatchSink sink);
-// match0 with matchFresh, the final supplies dropped.
-bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink);
+// match0 with matchFresh, the final supplies dropped. With lookAhead (for a
+// supply without end) branches that can yield no solution are cut short: the
+// solutions and their order are the same.
+bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink,
+                  bool lookAhead = false);
 // match0 on the problem of the equations with nothing solved.
 bool match1(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply,
             std::vector<Equation> equations, MatchSink sink);
 // Every solution of the equations, in order.
-std::vector<Subst> match(const LeafPrinters& printers, FreshSupply supply, std::vector<Equation> equations);
+std::vector<Subst> match(const LeafPrinters& printers, FreshSupply supply, std::vector<Equation> equations,
+                         bool lookAhead = false);
 
 // The solution of a problem with no equation left: each partial solution, most
 // recent first, becomes the op node of its rest variable's value and its given

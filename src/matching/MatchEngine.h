@@ -90,6 +90,12 @@ struct MatchEngine {
     // (or of the variable whose share it continues): every such successor fails.
     bool ascendingShares = false;
     std::vector<std::pair<Term, Term>> shareBounds{};  // rest variable, least argument it may take
+    // When set, an argument that a non-variable first pattern argument would
+    // take is skipped where no solution can follow (see stepAC): the
+    // solutions and their order stay, only failing branches go. Only callers
+    // whose supply cannot run out set it, so that no skipped branch could
+    // have stopped the program for want of a name.
+    bool lookAhead = false;
 
     // Calls k(supply) once for each successor of the current problem, in order,
     // with the state changed into that successor; restores the state afterwards.
@@ -120,6 +126,28 @@ private:
         for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
             if (sameVar(it->restVar, x)) return shareOwner(it->var);
         return x;
+    }
+    // Whether the variable is neither bound nor partly solved.
+    bool isFree(const Term& x) const { return !boundValue(x) && !partialOf(x); }
+    // Whether a free variable of p1 also stands as an argument of ps after p1.
+    bool sharesAFreeVariable(const Term& p1, const std::vector<Term>& ps) const {
+        for (std::size_t j = 1; j < ps.size(); ++j)
+            if (ps[j].kind() == TermKind::Var && isFree(ps[j]) && occursIn(ps[j], p1)) return true;
+        return false;
+    }
+    static bool occursIn(const Term& x, const Term& t) {
+        switch (t.kind()) {
+            case TermKind::Var: return sameVar(x, t);
+            case TermKind::Const: return false;
+            case TermKind::C: {
+                auto& c = *t.get<C>();
+                return occursIn(x, c.left) || occursIn(x, c.right);
+            }
+            default:
+                for (const Term& a : t.args())
+                    if (occursIn(x, a)) return true;
+                return false;
+        }
     }
     // Puts the equations in front of the remaining ones, the first given first.
     void push(Term p, Term t) { state.unsolved.emplace_back(std::move(p), std::move(t)); }
@@ -235,9 +263,21 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
 
     auto* pv = p1.get<Var>();
     if (!pv) {
+        // A free variable of p1 that stands again as an argument of the
+        // pattern rest gets from p1 a value made of parts of the argument p1
+        // takes, and that value must then give arguments of the rest: some
+        // other argument must hold no symbol that the one p1 takes lacks.
+        const bool constrained = lookAhead && n > 1 && sharesAFreeVariable(p1, ps);
+        auto someOtherWithin = [&](std::size_t i) {
+            const std::uint64_t bits = ts[i].symbolBits();
+            for (std::size_t j = 0; j < m; ++j)
+                if (j != i && (ts[j].symbolBits() & ~bits) == 0) return true;
+            return false;
+        };
         // 5.4: every term argument with the head of p1, in order.
         for (std::size_t i = 0; i < m; ++i) {
             if (!headEqual(p1, ts[i])) continue;
+            if (constrained && !someOtherWithin(i)) continue;
             push(pr, mkACOrPending(f, withoutPosition(ts, i)));
             push(p1, ts[i]);
             bool go = k(supply);

@@ -107,6 +107,12 @@ bool mayMatchAt(const Term& p, const Term& t) {
     return true;
 }
 
+// Every place of a term.
+const Places& everywhere() {
+    static const Places all;
+    return all;
+}
+
 // The solutions of matching the pattern against t. With ascendingShares the
 // repetitions of a solution are left out (see MatchEngine).
 bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, const Term& pattern, const Term& t,
@@ -114,6 +120,7 @@ bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, const Term&
     if (!mayMatchAt(pattern, t)) return true;
     MatchEngine engine{fresh, {}};
     engine.ascendingShares = ascendingShares;
+    engine.lookAhead = supply.unbounded();
     engine.state.unsolved.emplace_back(pattern, t);
     return engine.run(printers, supply, sink);
 }
@@ -126,44 +133,63 @@ bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, const Term&
 // the results at one place, atRoot(t, s, k) and atExtension(op, t, s, k), to
 // its Sink of (result, Payload, supply).
 template <class Rewriter>
-bool rewriteEverywhere(Rewriter& rewriter, const Term& t, FreshSupply s, typename Rewriter::Sink k) {
+bool rewriteEverywhere(Rewriter& rewriter, const Term& t, FreshSupply s, typename Rewriter::Sink k,
+                       const Places& places = everywhere()) {
     using Payload = typename Rewriter::Payload;
-    if (!rewriter.atRoot(t, s, k)) return false;
+    if (places.root && !rewriter.atRoot(t, s, k)) return false;
+    // The places inside the i-th argument.
+    auto in = [&](std::size_t i) -> const Places& { return places.args.empty() ? everywhere() : places.args[i]; };
     switch (t.kind()) {
         case TermKind::Const:
         case TermKind::Var: return true;
         case TermKind::Appl: {
             auto& a = *t.get<Appl>();
+            if (!places.inside) return true;
             for (std::size_t i = 0; i < a.args.size(); ++i) {
-                bool go = rewriteEverywhere(rewriter, a.args[i], s, [&](const Term& u, const Payload& p, FreshSupply s2) {
-                    std::vector<Term> args = a.args;
-                    args[i] = u;
-                    return k(apply(a.op, std::move(args)), p, s2);
-                });
+                if (!in(i).any()) continue;
+                bool go = rewriteEverywhere(
+                    rewriter, a.args[i], s,
+                    [&](const Term& u, const Payload& p, FreshSupply s2) {
+                        std::vector<Term> args = a.args;
+                        args[i] = u;
+                        return k(apply(a.op, std::move(args)), p, s2);
+                    },
+                    in(i));
                 if (!go) return false;
             }
             return true;
         }
         case TermKind::C: {
             auto& c = *t.get<C>();
-            bool go = rewriteEverywhere(rewriter, c.left, s, [&](const Term& u, const Payload& p, FreshSupply s2) {
-                return k(applyCs(c.op, {u, c.right}), p, s2);
-            });
-            if (!go) return false;
-            return rewriteEverywhere(rewriter, c.right, s, [&](const Term& u, const Payload& p, FreshSupply s2) {
-                return k(applyCs(c.op, {c.left, u}), p, s2);
-            });
+            if (!places.inside) return true;
+            if (in(0).any()) {
+                bool go = rewriteEverywhere(
+                    rewriter, c.left, s,
+                    [&](const Term& u, const Payload& p, FreshSupply s2) { return k(applyCs(c.op, {u, c.right}), p, s2); },
+                    in(0));
+                if (!go) return false;
+            }
+            if (!in(1).any()) return true;
+            return rewriteEverywhere(
+                rewriter, c.right, s,
+                [&](const Term& u, const Payload& p, FreshSupply s2) { return k(applyCs(c.op, {c.left, u}), p, s2); },
+                in(1));
         }
         case TermKind::AC: {
             auto& a = *t.get<AC>();
-            if (!rewriter.atExtension(a.op, t, s, k)) return false;
+            if (places.extension && !rewriter.atExtension(a.op, t, s, k)) return false;
+            if (!places.inside) return true;
             for (std::size_t i = 0; i < a.args.size(); ++i) {
                 if (i > 0 && termEquals(a.args[i], a.args[i - 1])) continue;
+                if (!in(i).any()) continue;
                 Term rest;
-                bool go = rewriteEverywhere(rewriter, a.args[i], s, [&](const Term& u, const Payload& p, FreshSupply s2) {
-                    if (!rest) rest = mkAC(a.op, withoutPosition(a.args, i));
-                    return k(applyAC(a.op, u, rest), p, s2);
-                });
+                bool go = rewriteEverywhere(
+                    rewriter, a.args[i], s,
+                    [&](const Term& u, const Payload& p, FreshSupply s2) {
+                        if (!rest) rest = mkAC(a.op, withoutPosition(a.args, i));
+                        return k(applyAC(a.op, u, rest), p, s2);
+                    },
+                    in(i));
                 if (!go) return false;
             }
             return true;
@@ -201,7 +227,9 @@ public:
     using Payload = LazyNOR;
     using Sink = RewriteAltSink;
 
-    bool run(const Term& t, FreshSupply s, Sink k) { return rewriteEverywhere(*this, t, s, k); }
+    bool run(const Term& t, FreshSupply s, Sink k, const Places& places = everywhere()) {
+        return rewriteEverywhere(*this, t, s, k, places);
+    }
 
     // The left side against the whole of t.
     bool atRoot(const Term& t, FreshSupply s, Sink k) {
@@ -209,6 +237,8 @@ public:
             return k(applySubst(sigma, sides_.second), norOf(sigma), s2);
         });
     }
+
+    const Term& right() const { return sides_.second; }
 
     // The left side against proper sub-collections of the arguments of t, an
     // AC node of op.
@@ -260,18 +290,131 @@ private:
 
 bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                 bool skipsRepeats, const Term& t, RewriteAltSink sink) {
+                 bool skipsRepeats, const Term& t, RewriteAltSink sink, const Places& places = everywhere()) {
     FreshScope scope;
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
     bool entered = scope.enter(supply, {&t}, {});
     RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), skipsRepeats);
-    if (!entered) return rewriter.run(t, supply, sink);
-    return rewriter.run(t, supply, [&](const Term& u, const LazyNOR& nor, FreshSupply s) {
-        return sink(u, nor, FreshScope::leave(s));
-    });
+    if (!entered) return rewriter.run(t, supply, sink, places);
+    return rewriter.run(
+        t, supply, [&](const Term& u, const LazyNOR& nor, FreshSupply s) { return sink(u, nor, FreshScope::leave(s)); },
+        places);
 }
+
+// The arguments of the AC node t that the AC node target lacks (extra) and
+// those of the target that t lacks (missing), each sorted; both lists are
+// sorted, so one merge finds them.
+void argDifferences(const std::vector<Term>& ts, const std::vector<Term>& targets, std::vector<Term>& extra,
+                    std::vector<Term>& missing) {
+    std::size_t i = 0, j = 0;
+    while (i < ts.size() || j < targets.size()) {
+        if (j == targets.size()) {
+            extra.push_back(ts[i++]);
+            continue;
+        }
+        if (i == ts.size()) {
+            missing.push_back(targets[j++]);
+            continue;
+        }
+        auto c = compareTerm(ts[i], targets[j]);
+        if (c < 0)
+            extra.push_back(ts[i++]);
+        else if (c > 0)
+            missing.push_back(targets[j++]);
+        else
+            ++i, ++j;
+    }
+}
+
+// The first rewrite of t equal to the target, found by going only where a
+// rewrite can still give the target: a rewrite at the root is compared with
+// it; a rewrite inside an argument can give it only where the node's kind and
+// operator are the target's and the other arguments stay as the target has
+// them, and the argument must then become the target's part in its place.
+// The places are visited in the order of rewriteEverywhere, so the first hit
+// is the first result of the full enumeration that equals the target.
+class TargetedRewrite {
+public:
+    explicit TargetedRewrite(RuleRewriter& rewriter) : rewriter_(rewriter) {}
+
+    std::optional<LazyNOR> hit;
+
+    // False once a hit is found.
+    bool go(const Term& t, const Term& target, FreshSupply s) {
+        auto compare = [&](const Term& u, const LazyNOR& nor, FreshSupply) {
+            if (!termEquals(u, target)) return true;
+            hit = nor;
+            return false;
+        };
+        // An instance of the right side keeps its top node, unless it is a variable.
+        const Term& right = rewriter_.right();
+        const bool rootMayHit = right.kind() == TermKind::Var || headEqual(right, target) ||
+                                (right.kind() == TermKind::C && target.kind() == TermKind::C && right.op() == target.op());
+        if (rootMayHit && !rewriter_.atRoot(t, s, compare)) return false;
+        switch (t.kind()) {
+            case TermKind::Const:
+            case TermKind::Var: return true;
+            case TermKind::Appl: {
+                auto& a = *t.get<Appl>();
+                auto* ta = target.get<Appl>();
+                if (!ta || ta->op != a.op || ta->args.size() != a.args.size()) return true;
+                // The arguments that differ from the target's: a hit changes one of them, or any one when none differs.
+                std::size_t differing = 0, at = 0;
+                for (std::size_t i = 0; i < a.args.size() && differing < 2; ++i)
+                    if (!termEquals(a.args[i], ta->args[i])) ++differing, at = i;
+                if (differing == 1) return go(a.args[at], ta->args[at], s);
+                if (differing > 1) return true;
+                for (std::size_t i = 0; i < a.args.size(); ++i)
+                    if (!go(a.args[i], ta->args[i], s)) return false;
+                return true;
+            }
+            case TermKind::C: {
+                auto& c = *t.get<C>();
+                auto* tc = target.get<C>();
+                if (!tc || tc->op != c.op) return true;
+                // The other argument stays: it must be one of the target's, and the rewritten one the other.
+                auto part = [&](const Term& stays) -> const Term* {
+                    if (termEquals(stays, tc->left)) return &tc->right;
+                    if (termEquals(stays, tc->right)) return &tc->left;
+                    return nullptr;
+                };
+                if (const Term* want = part(c.right); want && !go(c.left, *want, s)) return false;
+                if (const Term* want = part(c.left); want && !go(c.right, *want, s)) return false;
+                return true;
+            }
+            case TermKind::AC: {
+                auto& a = *t.get<AC>();
+                auto* ta = target.get<AC>();
+                if (!ta || ta->op != a.op) return true;
+                if (!rewriter_.atExtension(a.op, t, s, compare)) return false;
+                // A rewrite inside one argument keeps the others: they must all
+                // be the target's, and the argument must become the rest of it.
+                std::vector<Term> extra, missing;
+                argDifferences(a.args, ta->args, extra, missing);
+                if (extra.size() > 1) return true;
+                for (std::size_t i = 0; i < a.args.size(); ++i) {
+                    if (i > 0 && termEquals(a.args[i], a.args[i - 1])) continue;
+                    std::vector<Term> part = missing;
+                    if (extra.empty()) {
+                        part.insert(std::upper_bound(part.begin(), part.end(), a.args[i], termOrder), a.args[i]);
+                    } else if (!termEquals(extra.front(), a.args[i])) {
+                        continue;
+                    }
+                    if (part.empty()) continue;
+                    const Term want = part.size() == 1 ? part.front() : Term(AC{a.op, std::move(part)});
+                    if (!go(a.args[i], want, s)) return false;
+                }
+                return true;
+            }
+        }
+        return true;
+    }
+
+private:
+    RuleRewriter& rewriter_;
+};
 
 std::shared_ptr<const NorInputs> norInputsFor(const LeafPrinters& printers, const NameList& names,
                                               const std::vector<NotOccursAC>& provisos) {
@@ -312,9 +455,23 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
 
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
              const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink,
-             Repeats repeats) {
+             Repeats repeats, const Places& places) {
     return rewriteWith(printers, fresh, supply, sides, provisos, norInputsFor(printers, names, provisos),
-                       repeats == Repeats::Skip, t, sink);
+                       repeats == Repeats::Skip, t, sink, places);
+}
+
+std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
+                                 FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
+                                 const Term& t, const Term& target) {
+    FreshScope scope;
+    scope.noteTerm(sides.first);
+    scope.noteTerm(sides.second);
+    noteProvisos(scope, provisos);
+    scope.enter(supply, {&t}, {});
+    RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos), true);
+    TargetedRewrite targeted(rewriter);
+    targeted.go(t, target, supply);
+    return targeted.hit;
 }
 
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,

@@ -115,11 +115,32 @@ using RewriteResultSink = FunctionRef<bool(const Term& result, const LazyNOR& no
 // never worked out.
 enum class Repeats { Keep, Skip };
 
+// The places of a term at which a rewriting applies the rule: at the root,
+// at the extension of an AC node, and inside the arguments, where `args`
+// holds the places of each argument or is empty for every place in all of
+// them. A rewrite below the root keeps the kind and the operator of the top node.
+struct Places {
+    bool root = true;
+    bool extension = true;
+    bool inside = true;
+    std::vector<Places> args;
+
+    bool any() const { return root || extension || inside; }
+};
+
 // Every one-step rewrite of t with the rule's sides, in order, each with the
-// outcome of the provisos and the supply its alternative ends with.
+// outcome of the provisos and the supply its alternative ends with; only the
+// rewrites at the given places.
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
              const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink,
-             Repeats repeats = Repeats::Keep);
+             Repeats repeats = Repeats::Keep, const Places& places = {});
+// The outcome of the provisos of the first one-step rewrite of t, in the order
+// of rewrite, that equals the target; nothing when none does. Repeated
+// matches are left out (Repeats::Skip), and only the places where a rewrite
+// can still become the target are visited.
+std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
+                                 FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
+                                 const Term& t, const Term& target);
 // rewrite from the supply with the fresh names of "Rewrite.rewrite", without
 // repeated (term, NOR) pairs: the first occurrence stays.
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,

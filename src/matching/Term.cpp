@@ -72,6 +72,24 @@ std::size_t hashOf(const AC& alt) { return hashArgs(0x3003, alt.op, alt.args); }
 std::size_t hashOf(const C& alt) { return mix(mix(mix(0x4004, alt.op), alt.left.hash()), alt.right.hash()); }
 std::size_t hashOf(const Var& alt) { return mix(0x5005, std::hash<std::string>{}(alt.name)); }
 
+namespace {
+
+// The bit that stands for a symbol with this hash.
+std::uint64_t symbolBit(std::size_t h) { return std::uint64_t{1} << ((h * 0x9e3779b97f4a7c15ULL) >> 58); }
+
+std::uint64_t argBits(std::uint64_t bits, const std::vector<Term>& args) {
+    for (auto& a : args) bits |= a.symbolBits();
+    return bits;
+}
+
+}  // namespace
+
+std::uint64_t symbolBitsOf(const Const& alt) { return symbolBit(hashOf(alt)); }
+std::uint64_t symbolBitsOf(const Appl& alt) { return argBits(symbolBit(alt.op), alt.args); }
+std::uint64_t symbolBitsOf(const AC& alt) { return argBits(symbolBit(alt.op), alt.args); }
+std::uint64_t symbolBitsOf(const C& alt) { return symbolBit(alt.op) | alt.left.symbolBits() | alt.right.symbolBits(); }
+std::uint64_t symbolBitsOf(const Var& alt) { return symbolBit(std::hash<std::string>{}(alt.name)); }
+
 void throwWrongAlternative(const char* field) {
     throw InternalError(std::string("Internal error: term has no field ") + field);
 }

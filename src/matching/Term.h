@@ -14,6 +14,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +66,11 @@ public:
 
     // The structural hash: equal terms have equal hashes.
     std::size_t hash() const;
+    // A summary of the symbols (operators, variable names, constants) the
+    // term holds, one bit per symbol: a term that holds a symbol has its bit
+    // set, so a term whose bits are not all among another's holds a symbol
+    // the other lacks.
+    std::uint64_t symbolBits() const;
 
     // True when both handles hold the very same node.
     friend bool sameNode(const Term& a, const Term& b) { return a.node_ == b.node_; }
@@ -102,6 +108,7 @@ struct TermNode {
     // A structural hash, equal for equal terms, computed when the node is built;
     // it lets equality reject most unequal terms at once.
     std::size_t hash = 0;
+    std::uint64_t symbolBits = 0;
 };
 
 // A pair of terms: (left side, right side) of an equation, or (pattern, term)
@@ -196,11 +203,17 @@ std::size_t hashOf(const Appl& alt);
 std::size_t hashOf(const AC& alt);
 std::size_t hashOf(const C& alt);
 std::size_t hashOf(const Var& alt);
+std::uint64_t symbolBitsOf(const Const& alt);
+std::uint64_t symbolBitsOf(const Appl& alt);
+std::uint64_t symbolBitsOf(const AC& alt);
+std::uint64_t symbolBitsOf(const C& alt);
+std::uint64_t symbolBitsOf(const Var& alt);
 
 template <class Alt>
 inline std::shared_ptr<const TermNode> Term::makeNode(Alt&& alt) {
     std::size_t h = hashOf(alt);
-    return std::make_shared<const TermNode>(TermNode{std::forward<Alt>(alt), h});
+    std::uint64_t bits = symbolBitsOf(alt);
+    return std::make_shared<const TermNode>(TermNode{std::forward<Alt>(alt), h, bits});
 }
 inline Term::Term(Const alt) : node_(makeNode(std::move(alt))) {}
 inline Term::Term(Appl alt) : node_(makeNode(std::move(alt))) {}
@@ -209,6 +222,7 @@ inline Term::Term(C alt) : node_(makeNode(std::move(alt))) {}
 inline Term::Term(Var alt) : node_(makeNode(std::move(alt))) {}
 
 inline std::size_t Term::hash() const { return node_->hash; }
+inline std::uint64_t Term::symbolBits() const { return node_->symbolBits; }
 
 inline bool termEquals(const Term& x, const Term& y) {
     if (sameNode(x, y)) return true;

@@ -159,7 +159,8 @@ std::vector<model::Law> citedBy(const std::vector<std::string>& numbers, std::si
 // substitution beside laws that need more leaves than the term shows. Each
 // agrees with the rewriting search in both directions.
 TEST(SearchTrace, AgreesOnTheShortcuts) {
-    const Term a = v("a"), b = v("b"), c = v("c"), d = v("d"), x = v("x"), y = v("y"), q = v("q"), r = v("r");
+    const Term a = v("a"), b = v("b"), c = v("c"), d = v("d"), e = v("e"), x = v("x"), y = v("y"), q = v("q"),
+               r = v("r");
     auto neg = [](const Term& t) { return f(U'¬', {t}); };
     auto AND = [](std::vector<Term> ts) { return ac(U'∧', std::move(ts)); };
     auto OR = [](std::vector<Term> ts) { return ac(U'∨', std::move(ts)); };
@@ -194,6 +195,20 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
          OR({is(c), is(b)}), 4},
         {"a substitution copying its replacement", {"(11.2e)"}, member(sub(set({y, y, y}), {"y"}, {AND({a, b})})),
          OR({is(AND({a, b})), is(AND({a, b})), is(AND({a, b}))}), 4},
+        {"membership, a wrong last element", {"(11.2e)"}, member(set({a, b, c})), OR({is(a), is(b), is(d)}), 4},
+        {"the Golden rule from ∧ to ∨", {"(3.35)"}, AND({a, b, c, d, e}), OR({a, b, c, d, e})},
+        {"the Golden rule with ∧ for ∨", {"(3.35)"}, AND({a, b, c, d}), EQV({a, AND({b, c, d}), AND({a, b, c, d})})},
+        {"the Golden rule as it is", {"(3.35)"}, AND({a, b, c, d}), EQV({a, AND({b, c, d}), OR({a, b, c, d})})},
+        {"the Golden rule, an operand short", {"(3.35)"}, OR({a, b, c, d, e}), OR({a, b, c, d})},
+        {"the Golden rule, two steps", {"(3.35)"}, AND({a, b}), AND({a, EQV({b, OR({a, b})})})},
+        {"idempotency, an operand short", {"(3.38)"}, AND({a, b, c, d, e}), AND({a, b, c, d})},
+        {"idempotency, two steps", {"(3.38)"}, AND({a, b}), AND({a, a, b, b})},
+        {"the reverse with one more", {"(3.36)"}, AND({a, b, c, d, e}), AND({a, b, c, d, e, q})},
+        {"double negation, four deep", {"(3.12)"}, neg(neg(neg(neg(neg(neg(a)))))), neg(neg(a))},
+        {"double negation, six too many", {"(3.12)"}, neg(neg(neg(neg(neg(neg(a)))))), a},
+        {"double negation inside a conjunction", {"(3.12)"}, AND({neg(neg(a)), neg(neg(b)), c}), AND({a, b, c})},
+        {"double negation inside an equality", {"(3.12)"}, checkterms::c(U'=', neg(neg(a)), b),
+         checkterms::c(U'=', a, neg(neg(b)))},
     };
     for (const ShortcutCase& tc : cases) {
         const std::vector<model::Law> cited = citedBy(tc.numbers, tc.perNumber);
@@ -206,6 +221,33 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
                                                   << "\n expected " << describe(expected) << "\n got " << describe(got);
         }
     }
+}
+
+// On the level before the last, every new term goes through the last level
+// at once; a hit found there must still give way to a later hit of the
+// level itself. Laws f(p) = g(p), g(p) = h(p) and f(p) = h(p), cited in this
+// order: f(a) becomes g(a) first, which the second law makes h(a), but the
+// third law makes h(a) of f(a) in one step.
+TEST(SearchTrace, AHitOfALevelComesBeforeOneOfTheNext) {
+    using namespace model;
+    auto law = [](const char* number, char32_t from, char32_t to) {
+        const Expr p = mkVar("p");
+        return Law{{number}, {}, mkBin(U'=', mkUn(from, p), mkUn(to, p))};
+    };
+    const std::vector<Law> cited = {law("(F)", U'f', U'g'), law("(G)", U'g', U'h'), law("(H)", U'f', U'h')};
+    const Term start = f(U'f', {v("a")}), target = f(U'h', {v("a")});
+    const auto expected = reference(buildRewriters(cited), start, target);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->size(), 1u);
+    CitedRewriters mine(cited);
+    EXPECT_TRUE(sameTrace(searchTrace(mine, 2, start, target), expected)) << describe(expected);
+    // Without the third law the two steps are the trace.
+    const std::vector<Law> two(cited.begin(), cited.begin() + 2);
+    CitedRewriters mineTwo(two);
+    const auto twoSteps = reference(buildRewriters(two), start, target);
+    ASSERT_TRUE(twoSteps);
+    EXPECT_EQ(twoSteps->size(), 2u);
+    EXPECT_TRUE(sameTrace(searchTrace(mineTwo, 2, start, target), twoSteps));
 }
 
 // A start from which one step makes hundreds of terms, so that the level before

@@ -239,6 +239,41 @@ TEST(Match0, RunsOutOfNamesOnlyWhereANameIsNeeded) {
               "Rewrite.rewrite: out of freshVars!");
 }
 
+// Looking ahead cuts only branches without solutions: the solutions and their
+// order are those of the plain enumeration, with and without solutions.
+TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
+    const Term e = v("e"), g = v("g"), r = v("r");
+    const Term ab = ac(AND, {a, b}), abc = ac(AND, {a, b, cc});
+    struct Case {
+        const char* name;
+        Term pattern, term;
+    };
+    const std::vector<Case> cases = {
+        {"a variable again beside its conjunction", ac(EQV, {ac(AND, {p, q}), p, q}), ac(EQV, {ab, a, b})},
+        {"no argument made of its symbols", ac(EQV, {ac(AND, {p, q}), p, q}),
+         ac(EQV, {ac(OR, {ab, cc}), ab, cc})},
+        {"two conjunctions to choose from", ac(EQV, {ac(AND, {p, q}), p, q}), ac(EQV, {ab, ac(AND, {cc, d}), cc, d})},
+        {"a share of several arguments", ac(EQV, {ac(AND, {p, q}), p, q}), ac(EQV, {abc, ab, cc})},
+        {"the value an argument list of the outer operator", ac(OR, {ac(AND, {p, q}), p}),
+         ac(OR, {ac(AND, {ac(OR, {a, b}), cc}), a, b})},
+        {"a partly solved variable", ac(OR, {ac(AND, {p, q}), p, r}), ac(OR, {ac(AND, {a, b, cc, d}), ab, e, g})},
+        {"more pattern arguments", ac(EQV, {ac(AND, {p, q}), ac(OR, {p, r}), q}),
+         ac(EQV, {ab, ac(OR, {a, cc}), ac(OR, {b, cc}), b, a})},
+        {"a bound variable is no constraint", ac(EQV, {p, ac(AND, {p, q}), q}), ac(EQV, {ab, a, b})},
+        {"an application as first argument", ac(AND, {f(NOT, {p}), p}), ac(AND, {f(NOT, {a}), f(NOT, {b}), b, cc})},
+    };
+    for (const auto& tc : cases) {
+        const std::vector<Equation> eqs{{tc.pattern, tc.term}};
+        std::vector<std::string> plain, ahead;
+        for (auto& s : match(quotedPrinters(), {}, eqs)) plain.push_back(show(s));
+        for (auto& s : match(quotedPrinters(), {}, eqs, true)) ahead.push_back(show(s));
+        EXPECT_EQ(ahead, plain) << tc.name;
+    }
+    // Some rows have solutions and some have none.
+    EXPECT_FALSE(match(quotedPrinters(), {}, {{cases[0].pattern, cases[0].term}}, true).empty());
+    EXPECT_TRUE(match(quotedPrinters(), {}, {{cases[1].pattern, cases[1].term}}, true).empty());
+}
+
 TEST(Extract, ResolvesPartialSolutionsMostRecentFirst) {
     Subst solved{{"v2", cc}, {"y", d}};
     std::vector<std::pair<std::string, PSol>> partly = {{"v1", PSol{AND, "v2", b}}, {"x", PSol{AND, "v1", a}}};

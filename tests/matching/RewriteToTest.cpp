@@ -1,0 +1,81 @@
+// Rewriting towards a target visits only the places where a rewrite can still
+// become the target, and finds there the first rewrite of the full
+// enumeration that equals it, with the same outcome of the provisos.
+#include "matching/Rewrite.h"
+
+#include "support/Printers.h"
+#include "support/TermBuild.h"
+
+#include <gtest/gtest.h>
+
+namespace provana::matching {
+namespace {
+
+using namespace testing;
+
+std::vector<std::string> names(const Term& t) {
+    if (auto* v = t.get<Var>()) return {v->name};
+    return {"?"};
+}
+
+const FreshAction& fresh() {
+    static const FreshAction action = mkFresh("Rewrite.rewrite");
+    return action;
+}
+
+// Every rewrite of t in order, each with its NOR.
+std::vector<std::pair<Term, NOR>> everyRewrite(const Equation& sides, const std::vector<NotOccursAC>& provisos,
+                                               const Term& t) {
+    std::vector<std::pair<Term, NOR>> out;
+    rewrite(quotedPrinters(), names, fresh(), FreshSupply(), sides, provisos, t,
+            [&](const Term& u, const LazyNOR& nor, FreshSupply) {
+                out.emplace_back(u, nor.get());
+                return true;
+            });
+    return out;
+}
+
+TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
+    const Term p = v("p"), q = v("q"), r = v("r"), a = v("a"), b = v("b"), cc = v("c"), d = v("d");
+    auto neg = [](const Term& t) { return f(NOT, {t}); };
+    struct Case {
+        const char* name;
+        Equation sides;
+        std::vector<NotOccursAC> provisos;
+        Term term;
+    };
+    const std::vector<Case> cases = {
+        {"double negation in depth", {neg(neg(p)), p}, {}, neg(neg(neg(neg(neg(a)))))},
+        {"a variable left side everywhere", {p, ac(AND, {p, p})}, {}, f(U'g', {ac(OR, {a, b}), neg(a)})},
+        {"inside an AC node and its extension", {ac(AND, {p, q}), ac(OR, {p, q})}, {},
+         ac(AND, {a, b, ac(OR, {cc, ac(AND, {a, d})})})},
+        {"idempotence with repeated arguments", {ac(AND, {p, p}), p}, {}, ac(AND, {a, a, b, b, neg(ac(AND, {cc, cc}))})},
+        {"inside commutative nodes", {neg(neg(p)), p}, {}, c(EQ, neg(neg(a)), c(EQ, neg(neg(b)), neg(neg(b))))},
+        {"equal arguments of an application", {neg(neg(p)), p}, {}, f(U'g', {neg(neg(a)), neg(neg(a)), b})},
+        {"a result flattened into its parent", {neg(p), ac(AND, {p, q})}, {}, ac(AND, {neg(a), neg(ac(AND, {b, cc}))})},
+        {"provisos under each match", {ac(AND, {p, q}), q}, {{{"p"}, q}}, ac(AND, {a, b, f(U'g', {a}), cc})},
+        {"distribution", {ac(AND, {p, ac(OR, {q, r})}), ac(OR, {ac(AND, {p, q}), ac(AND, {p, r})})}, {},
+         ac(AND, {a, b, ac(OR, {cc, d}), ac(OR, {a, d})})},
+    };
+    for (const auto& tc : cases) {
+        const auto all = everyRewrite(tc.sides, tc.provisos, tc.term);
+        ASSERT_FALSE(all.empty()) << tc.name;
+        std::vector<Term> targets{tc.term, neg(tc.term)};
+        for (const auto& [u, nor] : all) targets.push_back(u);
+        for (const Term& target : targets) {
+            std::optional<NOR> expected;
+            for (const auto& [u, nor] : all)
+                if (u == target) {
+                    expected = nor;
+                    break;
+                }
+            const auto got = rewriteTo(quotedPrinters(), names, fresh(), FreshSupply(), tc.sides, tc.provisos,
+                                       tc.term, target);
+            ASSERT_EQ(got.has_value(), expected.has_value()) << tc.name << ": " << show(target);
+            if (got) EXPECT_TRUE(got->get() == *expected) << tc.name << ": " << show(target);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace provana::matching
