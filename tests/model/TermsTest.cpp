@@ -165,7 +165,7 @@ TEST(ShowStringDict, QuotesAndEscapes) {
         {"1α", R"("1\945")"},
     };
     for (const auto& [name, quoted] : table)
-        EXPECT_EQ(printed([&](std::string& o) { showStringDict(name, o); }), quoted) << name;
+        EXPECT_EQ(printed([&name = name](std::string& o) { showStringDict(name, o); }), quoted) << name;
 }
 
 TEST(TermText, MinimalParentheses) {
