@@ -137,8 +137,7 @@ private:
     // which the empty label turns into one empty expected item.
     Reply<UnaryBuilder<T>> optionalUnary(bool present, const Parser<UnaryBuilder<T>>& op, State& s) const {
         if (!present) {
-            return emptyOk<UnaryBuilder<T>>([](T v) { return v; },
-                                            SyntaxError(s.position(), {ErrorMessage::expectedItem(InternedString())}));
+            return emptyOk<UnaryBuilder<T>>([](T v) { return v; }, s.error({ErrorMessage::expectedItem(InternedString())}));
         }
         Reply<UnaryBuilder<T>> r = op.run(s);
         if (r.ok() || r.consumed) return r;
@@ -263,7 +262,7 @@ private:
             }
         }
         if (!r.consumed) mergeIntoLater(std::move(error), r.error);
-        applyLabel(r, operatorLabel_);
+        applyLabel(r, operatorLabel_, s);
         return r;
     }
 

@@ -6,8 +6,13 @@
 
 namespace provana::combinator {
 
-State::State(std::u32string_view input, SourcePosition start)
-    : begin_(input.data()), cur_(input.data()), end_(input.data() + input.size()), position_(start) {}
+State::State(std::u32string_view input, SourcePosition start, ErrorDetail detail, int depth)
+    : begin_(input.data()),
+      cur_(input.data()),
+      end_(input.data() + input.size()),
+      position_(start),
+      detail_(detail),
+      depth_(depth) {}
 
 State::~State() = default;
 
@@ -126,7 +131,7 @@ Parser<Unit> spaces() {
         ErrorMessage found =
             s.atEnd() ? ErrorMessage::unexpectedEndOfInput() : ErrorMessage::unexpectedInput(s.peek());
         InternedString expected = consumed ? spaceLabel : whiteSpaceLabel;
-        return {Unit{}, consumed, SyntaxError(s.position(), {ErrorMessage::expectedItem(expected), found})};
+        return {Unit{}, consumed, s.error({ErrorMessage::expectedItem(expected), found})};
     });
 }
 
@@ -139,7 +144,7 @@ Parser<std::u32string> string(std::u32string s) {
             if (st.atEnd() || st.peek() != s[i]) {
                 ErrorMessage found =
                     st.atEnd() ? ErrorMessage::unexpectedEndOfInput() : ErrorMessage::unexpectedInput(st.peek());
-                return {std::nullopt, i > 0, SyntaxError(start, {expected, found})};
+                return {std::nullopt, i > 0, SyntaxError(start, st.messagesAt(start, {expected, found}))};
             }
             st.advance();
         }
@@ -151,11 +156,9 @@ Parser<Unit> eof() {
     InternedString endLabel("end of input");
     return makeParser([endLabel](State& s) -> Reply<Unit> {
         if (s.atEnd()) {
-            return emptyOk(Unit{}, SyntaxError(s.position(), {ErrorMessage::expectedItem(endLabel),
-                                                              ErrorMessage::unexpectedEndOfInput()}));
+            return emptyOk(Unit{}, s.error({ErrorMessage::expectedItem(endLabel), ErrorMessage::unexpectedEndOfInput()}));
         }
-        return emptyError<Unit>(SyntaxError(
-            s.position(), {ErrorMessage::expectedItem(endLabel), ErrorMessage::unexpectedItem(s.peek())}));
+        return emptyError<Unit>(s.error({ErrorMessage::expectedItem(endLabel), ErrorMessage::unexpectedItem(s.peek())}));
     });
 }
 
@@ -181,7 +184,9 @@ Parser<Unit> notFollowedByWith(Parser<T> q, Refuse refuse) {
             mergeIntoLater(std::move(r.error), error);
             return emptyOk(Unit{}, std::move(error));
         }
-        SyntaxError refused(s.position(), {refuse(*r.value)});
+        // The refused item is shown only where messages are built.
+        SyntaxError refused =
+            s.detailsAt(s.position()) ? s.error({refuse(*r.value)}) : s.error({ErrorMessage::placeholder()});
         mergeIntoLater(std::move(r.error), refused);
         s.reset(start);
         if (r.consumed) return emptyError<Unit>(std::move(refused));

@@ -63,11 +63,41 @@ struct Unit {
 
 class MemoTable;
 
+// How much of its syntax errors a parse builds. Whether a parser succeeds,
+// and what it consumes, never depends on the messages of the errors, so a
+// parse may leave them out where no one will read them. Errors whose
+// messages are not built keep their positions, their failure messages and,
+// for all other messages, one placeholder (`summaryOf`): an error has
+// messages exactly when it would have them in full, so errors merge to the
+// same positions as in full.
+class ErrorDetail {
+public:
+    // Every message (the default).
+    static ErrorDetail all() { return ErrorDetail(Kind::All, {}); }
+    // No messages but failure messages.
+    static ErrorDetail none() { return ErrorDetail(Kind::None, {}); }
+    // Every message of the errors at p or further on; no others.
+    static ErrorDetail from(SourcePosition p) { return ErrorDetail(Kind::From, p); }
+
+    // Whether the messages of an error at p are built.
+    bool at(const SourcePosition& p) const {
+        return kind_ == Kind::All || (kind_ == Kind::From && comparePositions(p, from_) >= 0);
+    }
+
+private:
+    enum class Kind { All, None, From };
+    ErrorDetail(Kind kind, SourcePosition from) : kind_(kind), from_(from) {}
+    Kind kind_;
+    SourcePosition from_;
+};
+
 // The input of one parse and the current place in it. The input text is not
 // copied: it must outlive the parse.
 class State {
 public:
-    State(std::u32string_view input, SourcePosition start);
+    // A parse of input from `start`, building its errors as `detail` says,
+    // inside `depth` levels of nesting (see `nestingLimit`).
+    State(std::u32string_view input, SourcePosition start, ErrorDetail detail = ErrorDetail::all(), int depth = 0);
     ~State();
     State(const State&) = delete;
     State& operator=(const State&) = delete;
@@ -109,6 +139,26 @@ public:
     // The memo table of this parse, made on first use.
     MemoTable& memoTable();
 
+    // Whether the messages of an error at p are built (`ErrorDetail`).
+    bool detailsAt(const SourcePosition& p) const { return detail_.at(p); }
+    // The messages of an error at p: `messages` or their summary.
+    MessageList messagesAt(const SourcePosition& p, std::initializer_list<ErrorMessage> messages) const {
+        if (detailsAt(p)) return MessageList(messages);
+        for (const ErrorMessage& m : messages) {
+            if (m.kind() == MessageKind::FailureMessage) return summaryOf(messages.begin(), messages.end());
+        }
+        return {ErrorMessage::placeholder()};
+    }
+    MessageList messagesAt(const SourcePosition& p, const MessageList& messages) const {
+        if (detailsAt(p)) return messages;
+        return summaryOf(messages);
+    }
+    // The error with `messages` at the current place.
+    SyntaxError error(std::initializer_list<ErrorMessage> messages) const {
+        return SyntaxError(position_, messagesAt(position_, messages));
+    }
+    SyntaxError error(const MessageList& messages) const { return SyntaxError(position_, messagesAt(position_, messages)); }
+
     // How many nested constructs the parse is inside (see `nestingLimit`).
     int depth() const { return depth_; }
     // One level deeper for as long as it lives.
@@ -128,7 +178,8 @@ private:
     const char32_t* cur_;
     const char32_t* end_;
     SourcePosition position_;
-    int depth_ = 0;
+    ErrorDetail detail_;
+    int depth_;
     std::unique_ptr<MemoTable> memo_;
 };
 
@@ -266,18 +317,18 @@ public:
                 return r;
             }
             r.error.position = s.position();
-            r.error.messages = messages(ErrorMessage::unexpectedInput(c));
+            r.error.messages = messages(s, ErrorMessage::unexpectedInput(c));
             return r;
         }
         r.error.position = s.position();
-        r.error.messages = messages(ErrorMessage::unexpectedEndOfInput());
+        r.error.messages = messages(s, ErrorMessage::unexpectedEndOfInput());
         return r;
     }
 
 private:
-    MessageList messages(ErrorMessage found) const {
-        if (label_) return {ErrorMessage::expectedItem(*label_), found};
-        return {found};
+    MessageList messages(const State& s, ErrorMessage found) const {
+        if (label_) return s.messagesAt(s.position(), {ErrorMessage::expectedItem(*label_), found});
+        return s.messagesAt(s.position(), {found});
     }
     Pred pred_;
     std::optional<InternedString> label_;
@@ -503,12 +554,17 @@ Parser<T> attempt(Parser<T> p) {
     });
 }
 
-// Applies the label rule to a reply: when nothing was consumed, the expected
-// items of a failure (or of a success's non-empty error) become `text` alone.
+// Applies the label rule to a reply of a parser run on s: when nothing was
+// consumed, the expected items of a failure (or of a success's non-empty
+// error) become `text` alone.
 template <class T>
-void applyLabel(Reply<T>& r, InternedString text) {
+void applyLabel(Reply<T>& r, InternedString text, const State& s) {
     if (r.consumed) return;
     if (r.ok() && r.error.empty()) return;
+    if (!s.detailsAt(r.error.position)) {
+        if (r.error.empty()) r.error.messages.push_back(ErrorMessage::placeholder());
+        return;
+    }
     r.error.messages.setExpected(text);
 }
 
@@ -518,7 +574,7 @@ Parser<T> label(Parser<T> p, std::string_view text) {
     InternedString l(text);
     return makeParser([p = std::move(p), l](State& s) -> Reply<T> {
         Reply<T> r = p.run(s);
-        applyLabel(r, l);
+        applyLabel(r, l, s);
         return r;
     });
 }
@@ -847,11 +903,25 @@ private:
 // name, line, column). Nothing tests for the end of the input: the parse ends
 // where p ends. May be called from inside another parse, which goes on
 // unaffected.
+//
+// The parse builds no error messages (`ErrorDetail::none()`). Only when it
+// fails is it run once more, building the messages of the errors at the
+// place of its error, which are the only ones its error can hold; so the
+// error is the one a parse that builds every message would give.
 template <class T>
 ParseResult<T> runParserAt(const Parser<T>& p, std::u32string_view input, SourcePosition start) {
-    State s(input, start);
+    SourcePosition where;
+    {
+        State s(input, start, ErrorDetail::none());
+        Reply<T> r = p.run(s);
+        if (r.ok()) return ParseResult<T>(std::move(*r.value));
+        where = r.error.position;
+    }
+    State s(input, start, ErrorDetail::from(where));
     Reply<T> r = p.run(s);
-    if (r.ok()) return ParseResult<T>(std::move(*r.value));
+    if (r.ok() || r.error.position != where) {
+        throw InternalError("runParserAt: a parse gave another outcome when it built its error messages");
+    }
     return ParseResult<T>(std::move(r.error));
 }
 
@@ -859,6 +929,15 @@ ParseResult<T> runParserAt(const Parser<T>& p, std::u32string_view input, Source
 template <class T>
 ParseResult<T> runParser(const Parser<T>& p, std::string_view sourceName, std::u32string_view input) {
     return runParserAt(p, input, SourcePosition(sourceName, 1, 1));
+}
+
+// Runs p over input from line 1, column 1 for its value alone: nothing of an
+// error is built, and a failure gives no value.
+template <class T>
+std::optional<T> parseValue(const Parser<T>& p, std::u32string_view input) {
+    State s(input, SourcePosition(), ErrorDetail::none());
+    Reply<T> r = p.run(s);
+    return std::move(r.value);
 }
 
 }  // namespace provana::combinator

@@ -100,6 +100,8 @@ std::string ErrorMessage::text() const {
             return showQuotedChar(character());
         case Form::CharLiteral:
             return showCharLiteral(character());
+        case Form::Placeholder:
+            return std::string();
         case Form::Text:
             break;
     }
@@ -127,6 +129,17 @@ void MessageList::setExpected(InternedString text) {
     std::memmove(static_cast<void*>(d + 1), static_cast<const void*>(d), size_ * sizeof(ErrorMessage));
     new (d) ErrorMessage(ErrorMessage::expectedItem(text));
     ++size_;
+}
+
+MessageList summaryOf(const ErrorMessage* begin, const ErrorMessage* end) {
+    MessageList out;
+    bool others = false;
+    for (const ErrorMessage* m = begin; m != end; ++m) others = others || m->kind() != MessageKind::FailureMessage;
+    if (others) out.push_back(ErrorMessage::placeholder());
+    for (const ErrorMessage* m = begin; m != end; ++m) {
+        if (m->kind() == MessageKind::FailureMessage) out.push_back(*m);
+    }
+    return out;
 }
 
 std::string showQuotedText(std::u32string_view text) {

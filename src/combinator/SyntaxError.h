@@ -121,6 +121,9 @@ public:
     static ErrorMessage unexpectedItem(char32_t c) { return ErrorMessage(MessageKind::UnexpectedItem, Form::CharLiteral, c); }
     static ErrorMessage expectedItem(InternedString text) { return {MessageKind::ExpectedItem, text}; }
     static ErrorMessage failureMessage(InternedString text) { return {MessageKind::FailureMessage, text}; }
+    // What stands for the messages of an error whose messages are not built
+    // (see `ErrorDetail`): an `UnexpectedInput` that is never shown.
+    static ErrorMessage placeholder() { return ErrorMessage(MessageKind::UnexpectedInput, Form::Placeholder, 0); }
 
     // A message of any kind whose text is given as it is shown.
     ErrorMessage(MessageKind kind, InternedString text)
@@ -131,6 +134,7 @@ public:
     std::string text() const;
     // Whether the text is empty (the end of the input, or an empty label).
     bool hasEmptyText() const { return form() == Form::Text && textHandle().empty(); }
+    bool isPlaceholder() const { return form() == Form::Placeholder; }
 
     // Equal kind and equal text. (Sorting and labelling look at the kind alone.)
     friend bool operator==(const ErrorMessage& a, const ErrorMessage& b) {
@@ -138,7 +142,7 @@ public:
     }
 
 private:
-    enum class Form : std::uint8_t { Text, QuotedChar, CharLiteral };
+    enum class Form : std::uint8_t { Text, QuotedChar, CharLiteral, Placeholder };
     static constexpr std::uint64_t tag(MessageKind kind, Form form) {
         return static_cast<std::uint64_t>(kind) | (static_cast<std::uint64_t>(form) << 2);
     }
@@ -197,9 +201,11 @@ public:
         new (data() + size_) ErrorMessage(m);
         ++size_;
     }
-    // Appends all messages of other, in order.
+    // Appends all messages of other, in order. A placeholder alone is not
+    // appended after a placeholder: it stands for any number of messages.
     void append(const MessageList& other) {
         if (other.size_ == 0) return;
+        if (other.size_ == 1 && size_ > 0 && other.data()[0].isPlaceholder() && data()[size_ - 1].isPlaceholder()) return;
         if (size_ + other.size_ > capacity_) grow(size_ + other.size_);
         std::memcpy(static_cast<void*>(data() + size_), static_cast<const void*>(other.data()),
                     other.size_ * sizeof(ErrorMessage));
@@ -293,6 +299,12 @@ inline void mergeIntoLater(SyntaxError&& e1, SyntaxError& e2) {
         e2.messages = std::move(e1.messages);
     }
 }
+
+// The messages that stand for `messages` in an error whose messages are not
+// built: its failure messages, after one placeholder for all the others (if
+// any). Empty exactly when `messages` is.
+MessageList summaryOf(const ErrorMessage* begin, const ErrorMessage* end);
+inline MessageList summaryOf(const MessageList& messages) { return summaryOf(messages.begin(), messages.end()); }
 
 // The merging rule as a function of two errors, the earlier one first.
 inline SyntaxError mergeSyntaxErrors(SyntaxError e1, SyntaxError e2) {

@@ -54,6 +54,10 @@ public:
         if (!shape.usable) return false;
         if (!error.empty() && error.position != s.position()) return true;  // the later error wins
         error.position = s.position();
+        if (!s.detailsAt(s.position())) {
+            error.messages.append(shape.summary);
+            return true;
+        }
         for (std::size_t i = 0; i < shape.messages.size(); ++i) {
             switch (shape.found[i]) {
                 case Found::No: error.messages.push_back(shape.messages[i]); break;
@@ -71,6 +75,7 @@ private:
         bool usable = false;
         std::vector<ErrorMessage> messages;
         std::vector<Found> found;
+        MessageList summary;  // where messages are not built
     };
 
     template <class T>
@@ -85,6 +90,7 @@ private:
             shape.messages.push_back(m);
             shape.found.push_back(f);
         }
+        shape.summary = summaryOf(r.error.messages);
         shape.usable = true;
     }
 
@@ -149,11 +155,13 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = failures_.find(key);
         if (it == failures_.end() || !it->second) return false;
-        error = SyntaxError(s.position(), *it->second);
+        error = SyntaxError(s.position(), s.detailsAt(s.position()) ? it->second->messages : it->second->summary);
         return true;
     }
 
-    // Remembers, when it qualifies, the failure `reply` of p at the current place.
+    // Remembers, when it qualifies, the failure `reply` of p at the current
+    // place. Where the parse builds no messages, p is run once more at the
+    // same place, as a parse of its own that builds them.
     template <class T>
     void remember(const Parser<T>& p, const State& s, const Reply<T>& reply) {
         if (reply.ok() || reply.consumed || reply.error.position != s.position()) return;
@@ -163,21 +171,38 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             if (failures_.size() >= capacity || failures_.count(key) != 0) return;
         }
-        std::u32string probe = key + sentinel;
-        State ps(probe, SourcePosition());
-        Reply<T> probed = p.run(ps);
-        std::optional<MessageList> kept;
-        if (!probed.ok() && !probed.consumed && probed.error.position == SourcePosition() &&
-            probed.error.messages.toVector() == reply.error.messages.toVector()) {
-            kept = reply.error.messages;
+        if (!s.detailsAt(s.position())) {
+            State full(s.rest(), s.position(), ErrorDetail::all(), s.depth());
+            Reply<T> detailed = p.run(full);
+            rememberDetailed(p, s, key, detailed);
+        } else {
+            rememberDetailed(p, s, key, reply);
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        failures_.emplace(std::move(key), std::move(kept));
     }
 
 private:
     static constexpr char32_t sentinel = U'\x01';
     static constexpr std::size_t capacity = 4096;
+
+    struct Failure {
+        MessageList messages;
+        MessageList summary;
+    };
+
+    template <class T>
+    void rememberDetailed(const Parser<T>& p, const State& s, std::u32string& key, const Reply<T>& reply) {
+        std::u32string probe = key + sentinel;
+        State ps(probe, SourcePosition());
+        Reply<T> probed = p.run(ps);
+        std::optional<Failure> kept;
+        if (!reply.ok() && !reply.consumed && reply.error.position == s.position() && !probed.ok() &&
+            !probed.consumed && probed.error.position == SourcePosition() &&
+            probed.error.messages.toVector() == reply.error.messages.toVector()) {
+            kept = Failure{reply.error.messages, summaryOf(reply.error.messages)};
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        failures_.emplace(std::move(key), std::move(kept));
+    }
 
     // The backslash, the letters after it and the character after those.
     static bool keyAt(const State& s, std::u32string& key) {
@@ -191,7 +216,7 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::unordered_map<std::u32string, std::optional<MessageList>> failures_;
+    std::unordered_map<std::u32string, std::optional<Failure>> failures_;
 };
 
 // p, giving its remembered failures at control words.

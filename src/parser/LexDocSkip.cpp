@@ -94,8 +94,7 @@ Reply<std::u32string> skipPiece(State& s) {
             s.advance();
         } while (!s.atEnd() && text::isAlphaNum(c = s.peek()));
         ErrorMessage found = s.atEnd() ? ErrorMessage::unexpectedEndOfInput() : ErrorMessage::unexpectedInput(c);
-        return consumedOk(std::move(word),
-                          SyntaxError(s.position(), {ErrorMessage::expectedItem(a.letterOrDigit), found}));
+        return consumedOk(std::move(word), s.error({ErrorMessage::expectedItem(a.letterOrDigit), found}));
     }
     if (a.isPlainSpacing(c)) {
         // The run of items as their repetition reads it: a failure of the

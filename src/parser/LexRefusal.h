@@ -47,6 +47,7 @@ private:
 
     bool usable_ = false;
     combinator::MessageList messages_;
+    combinator::MessageList summary_;  // where messages are not built
     std::vector<bool> isFound_;  // the messages that name the probe as found
 };
 

@@ -91,12 +91,6 @@ QuickRefusal::QuickRefusal(const StartChars& starts, const Probe& probe)
         backslashOther_ = learn(probe, U"\\" + probeText, U'\\');
         backslashAtEnd_ = learn(probe, U"\\", U'\\');
     }
-    // The refusals at ASCII characters, the most frequent ones, are made ready.
-    for (char32_t c = 0; c < 128; ++c) {
-        other_.ascii.push_back(other_.usable ? instantiate(other_, ErrorMessage::unexpectedInput(c)) : MessageList());
-        backslashOther_.ascii.push_back(backslashOther_.usable ? instantiate(backslashOther_, ErrorMessage::unexpectedInput(c))
-                                                               : MessageList());
-    }
 }
 
 QuickRefusal::Shape QuickRefusal::learn(const Probe& probe, std::u32string_view input,
@@ -119,6 +113,7 @@ QuickRefusal::Shape QuickRefusal::learn(const Probe& probe, std::u32string_view 
         shape.placeholder.push_back(isPlaceholder);
     }
     shape.messages = std::move(reply.error.messages);
+    shape.summary = summaryOf(shape.messages);
     shape.usable = true;
     return shape;
 }
@@ -160,10 +155,10 @@ bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
         }
     }
     if (!shape->usable) return false;
-    if (atEnd) {
+    if (!s.detailsAt(s.position())) {
+        error = SyntaxError(s.position(), shape->summary);
+    } else if (atEnd) {
         error = SyntaxError(s.position(), shape->messages);
-    } else if (found < 128) {
-        error = SyntaxError(s.position(), shape->ascii[found]);
     } else {
         error = SyntaxError(s.position(), instantiate(*shape, ErrorMessage::unexpectedInput(found)));
     }

@@ -72,7 +72,7 @@ private:
         bool usable = false;
         combinator::MessageList messages;
         std::vector<bool> placeholder;
-        std::vector<combinator::MessageList> ascii;  // the messages for each ASCII character found
+        combinator::MessageList summary;  // where messages are not built
     };
     struct CharSet {
         std::array<std::uint64_t, 2> ascii{};

@@ -35,11 +35,9 @@ Parser<T> spacingItem(std::u32string_view starts, Parser<T> item) {
     ErrorMessage expected = ErrorMessage::expectedItem(InternedString("<spacing>"));
     return makeParser([starts = Text(starts), item = label(std::move(item), "<spacing>"),
                        expected](State& s) -> Reply<T> {
-        if (s.atEnd()) return emptyError<T>(SyntaxError(s.position(), {expected, ErrorMessage::unexpectedEndOfInput()}));
+        if (s.atEnd()) return emptyError<T>(s.error({expected, ErrorMessage::unexpectedEndOfInput()}));
         char32_t c = s.peek();
-        if (starts.find(c) == Text::npos) {
-            return emptyError<T>(SyntaxError(s.position(), {expected, ErrorMessage::unexpectedInput(c)}));
-        }
+        if (starts.find(c) == Text::npos) return emptyError<T>(s.error({expected, ErrorMessage::unexpectedInput(c)}));
         return item.run(s);
     });
 }

@@ -1,0 +1,87 @@
+// A parse builds no error messages until it fails, and then builds only
+// those at the place of its error (combinator::runParserAt): the syntax
+// errors of documents and formulas, read that way, are compared with the
+// errors of a parse that builds every message, on broken inputs made by
+// cutting and thinning valid ones.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LargeStack.h"
+#include "combinator/Parser.h"
+#include "parser/DocFile.h"
+#include "parser/GrammarExpr.h"
+#include "text/Utf8.h"
+
+namespace provana::parser {
+namespace {
+
+using namespace combinator;
+
+// The outcome of p on input as a text: the rendered error, or "ok".
+template <class T>
+std::string detailedOutcome(const Parser<T>& p, const std::u32string& input) {
+    State s(input, SourcePosition("doc.tex", 1, 1));
+    Reply<T> r = p.run(s);
+    return r.ok() ? "ok" : showSyntaxError(r.error);
+}
+
+template <class T>
+std::string twoPassOutcome(const Parser<T>& p, const std::u32string& input) {
+    ParseResult<T> r = runParser(p, "doc.tex", input);
+    return r.ok() ? "ok" : showSyntaxError(r.error());
+}
+
+// Every broken input made of `valid`: each of its prefixes, and the text
+// without its i-th character, for every `step`-th place.
+std::vector<std::u32string> brokenForms(const std::u32string& valid, std::size_t step) {
+    std::vector<std::u32string> out;
+    for (std::size_t i = 0; i <= valid.size(); i += step) out.push_back(valid.substr(0, i));
+    for (std::size_t i = 0; i < valid.size(); i += step) out.push_back(valid.substr(0, i) + valid.substr(i + 1));
+    return out;
+}
+
+template <class T>
+void expectSameErrors(const Parser<T>& p, const std::vector<std::u32string>& inputs) {
+    runOnLargeStack([&] {
+        int failures = 0;
+        for (const auto& input : inputs) {
+            std::string expected = detailedOutcome(p, input);
+            if (expected != "ok") ++failures;
+            EXPECT_EQ(twoPassOutcome(p, input), expected) << text::encodeUtf8(input);
+            EXPECT_EQ(parseValue(p, input).has_value(), expected == "ok") << text::encodeUtf8(input);
+        }
+        EXPECT_GT(failures, 0);
+    });
+}
+
+const std::u32string document =
+    U"\\documentclass{article}\n\\begin{document}\nSome prose, $x$ and {y}.\n"
+    U"\\begin{calc}[(3.24) Symmetry of $\\vee$: $p \\vee q \\equiv q \\vee p$]\n"
+    U"  p \\vee q \\ThisIs{(3.24)}\n\\CalcStep{\\equiv}{(3.24) with $p, q := q, p$}\n  q \\vee p\n\\end{calc}\n"
+    U"\\begin{calc}\n  (\\forall i \\mid 0 \\leq i < n \\spot f(i) = 0) \\wedge \\neg \\neg r\n"
+    U"\\CalcStep{\\Rightarrow}{Weakening}\n  \\{x : \\ZZ \\mid 0 < x \\spot x \\cdot x\\} \\cap S[x := y + 1]\n"
+    U"\\also\n  {a} - b - c = \\langle a, b \\rangle\n\\end{calc}\n"
+    U"\\begin{decls}\n  i, n : \\ZZ \\remark{indices}\n\\also\n  P \\declEquiv (\\exists i \\mid i < n \\spot i = 0)\n"
+    U"\\end{decls}\n\\end{document}\n";
+
+TEST(ErrorDetail, DocumentsGiveTheErrorsOfAFullParse) {
+    expectSameErrors(pFile(), brokenForms(document, 1));
+}
+
+TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
+    for (const std::u32string formula : {
+             U"a + b \\cdot c - (d / e) \\leq f \\wedge g \\Rightarrow h \\equiv i",
+             U"f.x(y, z) \\circ g \\cup \\{1, 2\\} \\in \\{x \\mid x > 0 \\spot x + 1\\}",
+             U"(\\forall x : \\NN; y \\mid x < y \\spot P(x)[x := y])",
+             U"\\{x : \\{x : \\{x : y\\}\\}\\} \\subseteq {{\\mathsf{id}}} \\mathop{\\wedge} \\only<2>{q}",
+             U"p \\Rightarrow q \\Leftarrow r",
+             U"a = b \\neq c < d",
+         }) {
+        expectSameErrors(expr(), brokenForms(formula, 1));
+    }
+}
+
+}  // namespace
+}  // namespace provana::parser
