@@ -10,9 +10,9 @@
 namespace provana::checker {
 
 std::vector<model::Law> thms(std::u32string_view text) {
-    auto result = combinator::runParser(pThNum(), "", text);
-    if (!result.ok()) return {};
-    return std::move(result).value();
+    auto result = combinator::parseValue(pThNum(), text);
+    if (!result) return {};
+    return std::move(*result);
 }
 
 std::vector<std::pair<matching::Term, matching::Term>> equs(std::u32string_view text) {

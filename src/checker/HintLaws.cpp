@@ -344,9 +344,9 @@ std::vector<const laws::LawTerm*> findTermInLaws(const Term& t) {
 }
 
 std::vector<const laws::LawTerm*> readFormulaLaws(const std::u32string& formula) {
-    combinator::ParseResult<model::Expr> read = combinator::runParser(parser::unlabelledExpr(), "", formula);
-    if (!read.ok()) return {};
-    return findExprInLaws(read.value());
+    std::optional<model::Expr> read = combinator::parseValue(parser::unlabelledExpr(), formula);
+    if (!read) return {};
+    return findExprInLaws(*read);
 }
 
 const std::vector<const laws::LawTerm*>& formulaLaws(const std::u32string& formula) {
