@@ -14,6 +14,7 @@
 # Limits of every input: 2 GB of memory and 10 seconds; an input over them is
 # a finding like a crash.
 set -euo pipefail
+trap 'echo "fuzz/run.sh: failed at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$PWD
 
@@ -35,7 +36,11 @@ binary() {
 
 # The committed inputs of a target, NUL-separated.
 committed_inputs() {
-  find "fuzz/corpus/$1" "fuzz/regressions/$1" -type f -print0 2>/dev/null
+  local dir
+  for dir in "fuzz/corpus/$1" "fuzz/regressions/$1"; do
+    [ -d "$dir" ] && find "$dir" -type f -print0
+  done
+  return 0
 }
 
 # Seed documents for the document target: the examples and the end-to-end
