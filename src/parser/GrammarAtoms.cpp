@@ -258,7 +258,7 @@ Expr tupleOf(std::vector<Expr> elements) {
 void addSpellings(const std::vector<OpRow>& rows, char32_t op, StartChars& starts) {
     for (const auto& row : rows) {
         if (row.op != op) continue;
-        for (const auto& spelling : parseSpellings(row.spellings)) starts.add(spelling);
+        for (const auto& spelling : parseSpellings(row.spellings)) addStarts(starts, spelling);
     }
 }
 
@@ -274,7 +274,7 @@ Parser<char32_t> makeQuantOp() {
         addSpellings(quantifierTable(), entry.key.second, starts);
         addSpellings(calcOpTable(), entry.key.first, starts);
         addSpellings(otherBinOpTable(), entry.key.first, starts);
-        starts.addGroupOpeners();
+        addGroupOpeners(starts);
         entries.push_back({texreader::wrapped(attempt(orElse(entry.quantSymbol, std::move(binary)))),
                            [starts](char32_t c) {
                                return c == U'\\' ? starts.backslash : starts.first.find(c) != std::u32string::npos;

@@ -1,168 +1,38 @@
 #include "parser/OpChoice.h"
 
-#include <algorithm>
-
 namespace provana::parser {
 
 using namespace combinator;
 
-namespace {
-
-// A character that no spelling of the vocabulary contains; the probes put it
-// where the input has a character that begins no spelling.
-constexpr char32_t probeChar = U'\x01';
-
-void addChar(std::u32string& set, char32_t c) {
-    if (set.find(c) == std::u32string::npos) set.push_back(c);
-}
-
-}  // namespace
-
-void StartChars::add(const Spelling& spelling) {
+void addStarts(StartChars& starts, const Spelling& spelling) {
     const std::u32string& t = spelling.text;
     switch (spelling.kind) {
         case SpellingKind::Char:
-            addChar(first, t[0]);
+            starts.addFirst(t[0]);
             return;
         case SpellingKind::NegChar:
         case SpellingKind::NegControlWord:
-            backslash = true;
-            addChar(afterBackslash, U'n');
+            starts.addAfterBackslash(U'n');
             return;
         case SpellingKind::ControlWord:
         case SpellingKind::ControlSymbol:
         case SpellingKind::BareControlWord:
-            backslash = true;
-            addChar(afterBackslash, t[0]);
+            starts.addAfterBackslash(t[0]);
             return;
         case SpellingKind::Text:
-            if (t[0] != U'\\') {
-                addChar(first, t[0]);
-            } else if (t.size() == 1) {
-                backslash = true;
-                anyAfterBackslash = true;
+            if (t[0] != U'\\' || t.size() == 1) {
+                starts.addFirst(t[0]);
             } else {
-                backslash = true;
-                addChar(afterBackslash, t[1]);
+                starts.addAfterBackslash(t[1]);
             }
             return;
     }
 }
 
-void StartChars::addGroupOpeners() {
-    addChar(first, U'{');
-    backslash = true;
-    addChar(afterBackslash, U'o');  // \only
-    addChar(afterBackslash, U'm');  // \mathop
-}
-
-void StartChars::add(const StartChars& other) {
-    for (char32_t c : other.first) addChar(first, c);
-    backslash = backslash || other.backslash;
-    for (char32_t c : other.afterBackslash) addChar(afterBackslash, c);
-    anyAfterBackslash = anyAfterBackslash || other.anyAfterBackslash;
-}
-
-QuickRefusal::CharSet::CharSet(std::u32string_view chars) {
-    for (char32_t c : chars) {
-        if (c < 128) {
-            ascii[c >> 6] |= std::uint64_t{1} << (c & 63);
-        } else {
-            other.push_back(c);
-        }
-    }
-    std::sort(other.begin(), other.end());
-}
-
-bool QuickRefusal::CharSet::contains(char32_t c) const {
-    if (c < 128) return (ascii[c >> 6] >> (c & 63)) & 1;
-    return std::binary_search(other.begin(), other.end(), c);
-}
-
-QuickRefusal::QuickRefusal(const StartChars& starts, const Probe& probe)
-    : first_(starts.first),
-      backslash_(starts.backslash),
-      afterBackslash_(starts.afterBackslash),
-      anyAfterBackslash_(starts.anyAfterBackslash) {
-    const std::u32string probeText(1, probeChar);
-    other_ = learn(probe, probeText, std::nullopt);
-    otherAtEnd_ = learn(probe, U"", std::nullopt);
-    if (backslash_ && !anyAfterBackslash_) {
-        backslashOther_ = learn(probe, U"\\" + probeText, U'\\');
-        backslashAtEnd_ = learn(probe, U"\\", U'\\');
-    }
-}
-
-QuickRefusal::Shape QuickRefusal::learn(const Probe& probe, std::u32string_view input,
-                                        std::optional<char32_t> firstFound) const {
-    Shape shape;
-    // The probe character must begin nothing, or the probe learns nothing.
-    if (first_.contains(probeChar) || afterBackslash_.contains(probeChar)) return shape;
-    ProbeReply reply = probe(input);
-    // Only a failure without consuming input at the start can be given at once.
-    if (reply.ok || reply.consumed || reply.error.position != SourcePosition()) return shape;
-    const std::string placeholderText = ErrorMessage::unexpectedInput(probeChar).text();
-    const std::string firstText = firstFound ? ErrorMessage::unexpectedInput(*firstFound).text() : std::string();
-    for (const ErrorMessage& m : reply.error.messages) {
-        bool isPlaceholder = m.kind() == MessageKind::UnexpectedInput && m.text() == placeholderText;
-        // Besides the placeholders, only the first character may be named as found.
-        if (m.kind() == MessageKind::UnexpectedInput && !isPlaceholder && !m.hasEmptyText() &&
-            (!firstFound || m.text() != firstText)) {
-            return Shape();
-        }
-        shape.placeholder.push_back(isPlaceholder);
-    }
-    shape.messages = std::move(reply.error.messages);
-    shape.summary = summaryOf(shape.messages);
-    shape.usable = true;
-    return shape;
-}
-
-MessageList QuickRefusal::instantiate(const Shape& shape, const ErrorMessage& found) const {
-    // Copying reserves the room once; the messages are then written anew.
-    MessageList out(shape.messages);
-    out.clear();
-    for (std::size_t i = 0; i < shape.messages.size(); ++i) {
-        out.push_back(shape.placeholder[i] ? found : shape.messages[i]);
-    }
-    return out;
-}
-
-bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
-    const Shape* shape;
-    char32_t found = 0;
-    bool atEnd = false;
-    if (s.atEnd()) {
-        shape = &otherAtEnd_;
-        atEnd = true;
-    } else {
-        char32_t c = s.peek();
-        if (c == U'\\' && backslash_) {
-            std::u32string_view rest = s.rest();
-            if (rest.size() < 2) {
-                shape = &backslashAtEnd_;
-                atEnd = true;
-            } else {
-                // A second backslash would be named as found twice; let the parser say so.
-                if (afterBackslash_.contains(rest[1]) || rest[1] == U'\\') return false;
-                shape = &backslashOther_;
-                found = rest[1];
-            }
-        } else {
-            if (first_.contains(c)) return false;
-            shape = &other_;
-            found = c;
-        }
-    }
-    if (!shape->usable) return false;
-    if (!s.detailsAt(s.position())) {
-        error = SyntaxError(s.position(), shape->summary);
-    } else if (atEnd) {
-        error = SyntaxError(s.position(), shape->messages);
-    } else {
-        error = SyntaxError(s.position(), instantiate(*shape, ErrorMessage::unexpectedInput(found)));
-    }
-    return true;
+void addGroupOpeners(StartChars& starts) {
+    starts.addFirst(U'{');
+    starts.addAfterBackslash(U'o');  // \only
+    starts.addAfterBackslash(U'm');  // \mathop
 }
 
 Recogniser<model::BinBuilder> binaryRecogniser(const OpRow& row) {

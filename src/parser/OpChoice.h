@@ -9,13 +9,10 @@
 // recognisers, adding no label and no backtracking.
 //
 // The operator choices run after every operand of every formula, and almost
-// always no operator stands there. `checked` puts a first-character check in
-// front of a plain recogniser or choice: it knows which characters can begin
-// a spelling and which can follow a backslash in one; where the input begins
-// with neither, it answers at once with the failure that the plain parser
-// gives there (the same outcome, position and messages, in the same order),
-// which it learnt once by running the plain parser on a probe input.
-// Everywhere else the plain parser runs.
+// always no operator stands there. `checked` puts the first-character check
+// of combinator/QuickRefusal.h in front of a plain recogniser or choice,
+// knowing which characters can begin a spelling and which can follow a
+// backslash in one. Everywhere else the plain parser runs.
 #pragma once
 
 #include <array>
@@ -29,68 +26,19 @@
 #include <vector>
 
 #include "combinator/Parser.h"
+#include "combinator/QuickRefusal.h"
 #include "model/Builders.h"
 #include "parser/OpTokens.h"
 #include "texreader/TeXParse.h"
 
 namespace provana::parser {
 
-// The characters with which a recogniser's spellings can begin.
-struct StartChars {
-    std::u32string first;           // first characters other than the backslash
-    bool backslash = false;         // whether some spelling begins with a backslash
-    std::u32string afterBackslash;  // the characters that follow that backslash
-    bool anyAfterBackslash = false; // some spelling is a backslash alone
+using combinator::StartChars;
 
-    void add(const Spelling& spelling);
-    // The group openers that `texreader::wrapped` accepts: "{", "\only", "\mathop".
-    void addGroupOpeners();
-    void add(const StartChars& other);
-};
-
-// How a plain parser ended on a probe input.
-struct ProbeReply {
-    bool ok;
-    bool consumed;
-    combinator::SyntaxError error;
-};
-
-// The failures of a plain parser at places where none of its spellings can
-// begin, learnt from probe inputs.
-class QuickRefusal {
-public:
-    using Probe = std::function<ProbeReply(std::u32string_view)>;
-    QuickRefusal(const StartChars& starts, const Probe& probe);
-
-    // When no spelling can begin at the current place, puts the plain
-    // parser's error there into `error` and answers true.
-    bool refuses(const combinator::State& s, combinator::SyntaxError& error) const;
-
-private:
-    // A probe's messages; the placeholders stand for the character found.
-    struct Shape {
-        bool usable = false;
-        combinator::MessageList messages;
-        std::vector<bool> placeholder;
-        combinator::MessageList summary;  // where messages are not built
-    };
-    struct CharSet {
-        std::array<std::uint64_t, 2> ascii{};
-        std::u32string other;  // sorted
-        explicit CharSet(std::u32string_view chars);
-        bool contains(char32_t c) const;
-    };
-    // The shape of the probe's failure on `input`, whose first character, if
-    // given, is the only one besides the placeholder named as found.
-    Shape learn(const Probe& probe, std::u32string_view input, std::optional<char32_t> firstFound) const;
-    combinator::MessageList instantiate(const Shape& shape, const combinator::ErrorMessage& found) const;
-
-    CharSet first_;
-    bool backslash_;
-    CharSet afterBackslash_;
-    bool anyAfterBackslash_;
-    Shape other_, otherAtEnd_, backslashOther_, backslashAtEnd_;
-};
+// The characters with which `spelling` can begin, added to `starts`.
+void addStarts(StartChars& starts, const Spelling& spelling);
+// The group openers that `texreader::wrapped` accepts: "{", "\only", "\mathop".
+void addGroupOpeners(StartChars& starts);
 
 // A recogniser: its plain parser and the characters its spellings begin with.
 template <class T>
@@ -105,9 +53,9 @@ template <class T>
 Recogniser<T> recogniser(const std::vector<Spelling>& spellings, T result, bool inGroups = false) {
     Recogniser<T> r;
     Parser<T> p = combinator::map(spellingChoice(spellings), [result = std::move(result)](Unit) { return result; });
-    for (const auto& s : spellings) r.starts.add(s);
+    for (const auto& s : spellings) addStarts(r.starts, s);
     if (inGroups) {
-        r.starts.addGroupOpeners();
+        addGroupOpeners(r.starts);
         p = texreader::wrapped(std::move(p));
     }
     r.plain = std::move(p);
@@ -130,17 +78,7 @@ Recogniser<T> choiceOf(const std::vector<Recogniser<T>>& members) {
 // The plain parser with the first-character check in front.
 template <class T>
 Parser<T> checked(const Recogniser<T>& r) {
-    Parser<T> plain = r.plain;
-    auto refusal = std::make_shared<const QuickRefusal>(r.starts, [plain](std::u32string_view input) {
-        combinator::State s(input, combinator::SourcePosition());
-        combinator::Reply<T> reply = plain.run(s);
-        return ProbeReply{reply.ok(), reply.consumed, std::move(reply.error)};
-    });
-    return combinator::makeParser([plain, refusal](combinator::State& s) -> combinator::Reply<T> {
-        combinator::SyntaxError error;
-        if (refusal->refuses(s, error)) return combinator::emptyError<T>(std::move(error));
-        return plain.run(s);
-    });
+    return combinator::refusingQuickly(r.starts, r.plain);
 }
 
 // One operator as data: its name, the character of its node (or, for a

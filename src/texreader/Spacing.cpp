@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "combinator/QuickRefusal.h"
 #include "texreader/TeXParse.h"
 
 namespace provana::texreader {
@@ -24,33 +25,42 @@ Parser<Unit> dropped(Parser<T> p) {
     return map(std::move(p), [](T&&) { return Unit{}; });
 }
 
-// A spacing item, labelled "<spacing>", that can begin only with one of the
-// characters `starts`. At any other character, and at the end of the input,
-// every alternative of the item fails there without consuming input, so the
-// item fails at once with what the rendered error of trying them all shows:
-// the character found (or the end of the input) and "<spacing>". This is the
-// common case after every token.
+// A spacing item, labelled "<spacing>", whose items can begin only as
+// `starts` says. Spacing is tried after every token and is almost never
+// there: at any other character (a letter, an operator, a control word such
+// as "\\vee" or "\\CalcStep") and at the end of the input the item fails at
+// once with the error of trying all its alternatives.
 template <class T>
-Parser<T> spacingItem(std::u32string_view starts, Parser<T> item) {
-    ErrorMessage expected = ErrorMessage::expectedItem(InternedString("<spacing>"));
-    return makeParser([starts = Text(starts), item = label(std::move(item), "<spacing>"),
-                       expected](State& s) -> Reply<T> {
-        if (s.atEnd()) return emptyError<T>(s.error({expected, ErrorMessage::unexpectedEndOfInput()}));
-        char32_t c = s.peek();
-        if (starts.find(c) == Text::npos) return emptyError<T>(s.error({expected, ErrorMessage::unexpectedInput(c)}));
-        return item.run(s);
-    });
+Parser<T> spacingItem(const StartChars& starts, Parser<T> item) {
+    return refusingQuickly(starts, label(std::move(item), "<spacing>"));
 }
 
-// The characters that can begin a text-spacing item, and a math-spacing item.
-constexpr std::u32string_view textSpacingStarts = U" ~\t\n\r\f%\\";
-constexpr std::u32string_view mathSpacingStarts = U" ~\t\n\r\f%\\{";
+// What can begin a text-spacing item: blanks, "~", line ends, a "%" comment,
+// and the control sequences \\, "\ ", \kern, \strut, \hfill, \onslide
+// and \phantom.
+StartChars textSpacingStarts() {
+    StartChars starts;
+    for (char32_t c : std::u32string_view(U" ~\t\n\r\f%")) starts.addFirst(c);
+    for (char32_t c : std::u32string_view(U"\\ kshop")) starts.addAfterBackslash(c);
+    return starts;
+}
+
+// What can begin a math-spacing item: text spacing, \, \; \!, \color, a
+// spacing group ("{", \only, \mathop), \BREAK, \quad and \qquad.
+StartChars mathSpacingStarts() {
+    StartChars starts = textSpacingStarts();
+    starts.addFirst(U'{');
+    for (char32_t c : std::u32string_view(U",;!comBq")) starts.addAfterBackslash(c);
+    return starts;
+}
 
 struct Spacing {
     Parser<Unit> mspace;
     Parser<Unit> mspaceItem;
+    Parser<Unit> mspaceItemPlain;  // without the first-character check
     Parser<Text> rawspace;
     Parser<Text> texspaceItem;
+    Parser<Text> texspaceItemPlain;
     Parser<Text> texspace0;
     Parser<Text> texspace;
     Parser<Text> linebreak0;
@@ -62,10 +72,10 @@ struct Spacing {
     Spacing() {
         Rule<Unit> mspaceRule("mspace");
         Rule<Text> rawspaceRule("rawspace");
+        Rule<Text> texspaceItemRule("texspaceItem");
         mspace = mspaceRule.parser();
         rawspace = rawspaceRule.parser();
-
-        texspaceItem = spacingItem(textSpacingStarts, rawspace);
+        texspaceItem = texspaceItemRule.parser();
         texspace0 = map(many(texspaceItem), join);
         texspace = map(many1(texspaceItem), join);
 
@@ -87,6 +97,8 @@ struct Spacing {
             then(then(then(macro(U"phantom"), charP(U'{')), many1Chars(noneOf(U"{}"))), charP(U'}')), dropped(texspace0));
         items.push_back(map(attempt(phantom), [](Unit) { return Text(U"\\phantom{}"); }));
         rawspaceRule.define(choice(std::move(items)));
+        texspaceItemPlain = label(rawspace, "<spacing>");
+        texspaceItemRule.define(spacingItem(textSpacingStarts(), rawspace));
 
         color = dropped(attempt(then(then(then(then(beamerMacro(U"color"), leftBrace()), many1Chars(alphaNum())),
                                                rightBrace()),
@@ -105,9 +117,10 @@ struct Spacing {
         Parser<Unit> spacingGroup = detail::rememberedAtGroup(detail::withDistinctMessages(
             formulaNesting(attempt(then(groupPrefix, before(then(leftBraceSpaced, inside), rightBraceSpaced))))));
 
-        mspaceItem = spacingItem(mathSpacingStarts,
-                                 choice<Unit>({dropped(rawspace), charMacro(U','), charMacro(U';'), charMacro(U'!'),
-                                               color, spacingGroup, macro(U"BREAK"), macro(U"quad"), macro(U"qquad")}));
+        Parser<Unit> mathItems = choice<Unit>({dropped(rawspace), charMacro(U','), charMacro(U';'), charMacro(U'!'), color,
+                                           spacingGroup, macro(U"BREAK"), macro(U"quad"), macro(U"qquad")});
+        mspaceItemPlain = label(mathItems, "<spacing>");
+        mspaceItem = spacingItem(mathSpacingStarts(), mathItems);
         mspaceRule.define(skipMany(mspaceItem));
     }
 };
@@ -158,6 +171,8 @@ Parser<Unit> linebreak() {
 
 Parser<Unit> mspace() { return spacing().mspace; }
 Parser<Unit> mspaceItem() { return spacing().mspaceItem; }
+Parser<Unit> detail::mspaceItemPlain() { return spacing().mspaceItemPlain; }
+Parser<Text> detail::texspaceItemPlain() { return spacing().texspaceItemPlain; }
 Parser<Unit> color() { return spacing().color; }
 Parser<Unit> leftBraceSpaced() { return spacing().leftBraceSpaced; }
 Parser<Unit> rightBraceSpaced() { return spacing().rightBraceSpaced; }

@@ -227,6 +227,11 @@ Parser<T> braceP(Parser<T> p) {
 }
 
 namespace detail {
+// `mspaceItem` and `texspaceItem` without their first-character check, which
+// answers as they do (for tests).
+Parser<Unit> mspaceItemPlain();
+Parser<Text> texspaceItemPlain();
+
 // The optional group prefix: \only with its overlay, else \mathop, else nothing.
 Parser<Unit> groupPrefix();
 

@@ -2,6 +2,10 @@
 // and the group readers built on them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "support/Run.h"
 #include "texreader/TeXParse.h"
 
@@ -227,6 +231,66 @@ unexpected end of input
 expecting <spacing> or "]")-"},
     });
     expectOutcomes(then(leftBraceSpaced(), rightBraceSpaced()), {{"{ } x", R"-(ok consumed rest="x")-"}});
+}
+
+
+// Everything a reply tells, with its messages built in full or not at all:
+// outcome, whether input was consumed, where the input was left, the error's
+// position and its messages (kind and text) in their order.
+template <class T>
+std::string replyLine(const combinator::Parser<T>& p, std::u32string_view input, combinator::ErrorDetail detail) {
+    combinator::State s(input, combinator::SourcePosition("doc.tex", 2, 5), detail);
+    combinator::Reply<T> r = p.run(s);
+    std::string out = r.ok() ? "ok" : "fail";
+    out += r.consumed ? " consumed" : " empty";
+    out += " at " + std::to_string(s.offset()) + " @" + std::to_string(r.error.position.line) + ":" +
+           std::to_string(r.error.position.column);
+    for (const auto& m : r.error.messages) {
+        out += " {" + std::to_string(static_cast<int>(m.kind())) + (m.isPlaceholder() ? " placeholder" : " " + m.text()) + "}";
+    }
+    return out;
+}
+
+// Inputs around every place where a spacing item can begin or break off: every
+// ASCII character alone, followed by a letter and after a backslash; the
+// control words of the spacing items, their beginnings and each followed by
+// a letter or a blank; control words that are no spacing; groups.
+std::vector<std::u32string> spacingCorpus() {
+    std::vector<std::u32string> inputs = {U"", U"\\", U"{", U"{}", U"{ }x", U"{x}", U"\\only{}", U"\\only<2->{ }",
+                                          U"\\mathop{}", U"\\mathop x", U"\\color{red}x", U"\\color<2>{red}",
+                                          U"\\phantom{ab} x", U"\\kern2pt x", U"\\\\[2pt]x", U"%c\nx", U"α", U"\\α",
+                                          U"\\vee x", U"\\CalcStep{=}", U"\\end{calc}", U"\\Rightarrow p", U"\\neg p"};
+    for (char32_t c = 0; c < 128; ++c) {
+        std::u32string one(1, c);
+        for (const std::u32string& input : {one, one + U"x", U"\\" + one, U"\\" + one + U"x"}) inputs.push_back(input);
+    }
+    for (std::u32string_view word : {U"\\\\", U"\\ ", U"\\kern", U"\\strut", U"\\hfill", U"\\onslide", U"\\phantom",
+                                     U"\\,", U"\\;", U"\\!", U"\\color", U"\\only", U"\\mathop", U"\\BREAK",
+                                     U"\\quad", U"\\qquad"}) {
+        for (std::size_t n = 1; n <= word.size(); ++n) inputs.emplace_back(word.substr(0, n));
+        for (std::u32string_view tail : {U"x", U" x", U"{", U"2pt"}) inputs.push_back(std::u32string(word) + std::u32string(tail));
+    }
+    return inputs;
+}
+
+// Compares a checked reader with its plain reader on every input of the corpus.
+template <class T>
+void expectSameEverywhere(const std::string& name, const combinator::Parser<T>& checked, const combinator::Parser<T>& plain) {
+    int differences = 0;
+    for (const auto& input : spacingCorpus()) {
+        for (combinator::ErrorDetail detail : {combinator::ErrorDetail::all(), combinator::ErrorDetail::none()}) {
+            std::string a = replyLine(checked, input, detail), b = replyLine(plain, input, detail);
+            if (a != b && ++differences <= 3) {
+                ADD_FAILURE() << name << " on \"" << encode(input) << "\"\n checked: " << a << "\n plain:   " << b;
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0) << name;
+}
+
+TEST(SpacingItemTest, TheFirstCharacterCheckAnswersAsTheItemsThemselves) {
+    expectSameEverywhere("mspaceItem", mspaceItem(), detail::mspaceItemPlain());
+    expectSameEverywhere("texspaceItem", texspaceItem(), detail::texspaceItemPlain());
 }
 
 }  // namespace

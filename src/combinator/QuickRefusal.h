@@ -1,0 +1,104 @@
+// The first-character check that keeps a parser's common failure cheap.
+//
+// Many readers run at almost every place of a formula and almost always fail
+// there without reading: the operator choices after every operand, the
+// spacing readers after every token. Such a reader knows which characters can
+// begin what it reads, and which can follow a backslash there. Where the
+// input begins with neither, a `QuickRefusal` answers at once with the
+// failure that the reader itself gives there (the same outcome, position and
+// messages, in the same order), which it learnt once by running the reader on
+// probe inputs. Everywhere else the reader runs as it is.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "combinator/Parser.h"
+
+namespace provana::combinator {
+
+// The characters with which what a reader reads can begin.
+struct StartChars {
+    std::u32string first;           // first characters other than the backslash
+    bool backslash = false;         // whether something begins with a backslash
+    std::u32string afterBackslash;  // the characters that follow that backslash
+    bool anyAfterBackslash = false; // whether a backslash alone can begin something
+
+    // A first character (a backslash counts as one that any character may follow).
+    void addFirst(char32_t c);
+    // A backslash followed by c.
+    void addAfterBackslash(char32_t c);
+    void add(const StartChars& other);
+};
+
+// How a reader ended on a probe input.
+struct ProbeReply {
+    bool ok;
+    bool consumed;
+    SyntaxError error;
+};
+
+// The failures of a reader at places where nothing it reads can begin,
+// learnt from probe inputs.
+class QuickRefusal {
+public:
+    using Probe = std::function<ProbeReply(std::u32string_view)>;
+    QuickRefusal(const StartChars& starts, const Probe& probe);
+
+    // When nothing can begin at the current place, puts the reader's error
+    // there into `error` and answers true.
+    bool refuses(const State& s, SyntaxError& error) const;
+
+private:
+    // A probe's messages; the placeholders stand for the character found.
+    struct Shape {
+        bool usable = false;
+        MessageList messages;
+        std::vector<bool> placeholder;
+        MessageList summary;  // where messages are not built
+    };
+    struct CharSet {
+        std::array<std::uint64_t, 2> ascii{};
+        std::u32string other;  // sorted
+        explicit CharSet(std::u32string_view chars);
+        bool contains(char32_t c) const;
+    };
+    // The shape of the probe's failure on `input`, whose first character, if
+    // given, is the only one besides the placeholder named as found.
+    Shape learn(const Probe& probe, std::u32string_view input, std::optional<char32_t> firstFound) const;
+    MessageList instantiate(const Shape& shape, const ErrorMessage& found) const;
+
+    CharSet first_;
+    bool backslash_;
+    CharSet afterBackslash_;
+    bool anyAfterBackslash_;
+    Shape other_, otherAtEnd_, backslashOther_, backslashAtEnd_;
+};
+
+// The probe that runs p on an input of its own.
+template <class T>
+QuickRefusal::Probe probeOf(Parser<T> p) {
+    return [p = std::move(p)](std::u32string_view input) {
+        State s(input, SourcePosition());
+        Reply<T> reply = p.run(s);
+        return ProbeReply{reply.ok(), reply.consumed, std::move(reply.error)};
+    };
+}
+
+// p with the first-character check of `starts` in front.
+template <class T>
+Parser<T> refusingQuickly(const StartChars& starts, Parser<T> p) {
+    auto refusal = std::make_shared<const QuickRefusal>(starts, probeOf(p));
+    return makeParser([p = std::move(p), refusal](State& s) -> Reply<T> {
+        SyntaxError error;
+        if (refusal->refuses(s, error)) return emptyError<T>(std::move(error));
+        return p.run(s);
+    });
+}
+
+}  // namespace provana::combinator
