@@ -159,8 +159,67 @@ private:
                 std::move(post.error)};
     }
 
+    // The failures without consuming input of each class's operator at the
+    // place where the operator part begins. Every attempt of the part at an
+    // operator stands at that place until one consumes input, and a parser
+    // answers the same at the same place, so each class's operator is run
+    // there once: its ambiguity alternative, which reads the operator and
+    // then fails, fails with the operator's own error where the operator
+    // fails.
+    struct FirstFailures {
+        std::optional<SyntaxError> right, left, non;
+        std::optional<SyntaxError>& of(Assoc a) { return a == Assoc::Right ? right : a == Assoc::Left ? left : non; }
+    };
+
+    const Parser<BinaryBuilder<T>>& operatorOf(Assoc a) const {
+        return a == Assoc::Right ? rassocOp_ : a == Assoc::Left ? lassocOp_ : nassocOp_;
+    }
+    bool has(Assoc a) const { return a == Assoc::Right ? hasRight_ : a == Assoc::Left ? hasLeft_ : hasNon_; }
+
+    // The first attempt at an operator of class a where the operator part
+    // begins; its failure is remembered in `first`.
+    Reply<BinaryBuilder<T>> firstOperator(Assoc a, FirstFailures& first, State& s) const {
+        if (first.of(a)) return emptyError<BinaryBuilder<T>>(SyntaxError(*first.of(a)));
+        Reply<BinaryBuilder<T>> f = operatorOf(a).run(s);
+        if (!f.ok() && !f.consumed) first.of(a) = f.error;
+        return f;
+    }
+
+    // The ambiguity alternative of class a where the operator part begins;
+    // its error is merged into e.
+    void runAmbiguity(Assoc a, FirstFailures& first, SyntaxError& e, State& s) const {
+        if (!has(a)) return;
+        if (!first.of(a)) {
+            State::Mark start = s.mark();
+            Reply<BinaryBuilder<T>> f = operatorOf(a).run(s);
+            if (f.ok()) {
+                // The operator stands here: the alternative fails after it.
+                s.reset(start);
+                const Parser<Unit>& ambiguity =
+                    a == Assoc::Right ? ambiguousRight_ : a == Assoc::Left ? ambiguousLeft_ : ambiguousNon_;
+                mergeInto(e, std::move(ambiguity.run(s).error));
+                return;
+            }
+            if (f.consumed) {
+                // Given back, as the alternative's backtracking does.
+                s.reset(start);
+                mergeInto(e, std::move(f.error));
+                return;
+            }
+            first.of(a) = std::move(f.error);
+        }
+        mergeInto(e, SyntaxError(*first.of(a)));
+    }
+
     // The ambiguity alternatives run where a chain step failed without
     // consuming input; they always fail so. Their errors are merged into e.
+    void runAmbiguities(bool right, bool left, bool non, FirstFailures& first, SyntaxError& e, State& s) const {
+        if (right) runAmbiguity(Assoc::Right, first, e, s);
+        if (left) runAmbiguity(Assoc::Left, first, e, s);
+        if (non) runAmbiguity(Assoc::None, first, e, s);
+    }
+
+    // The same after the operator part has read input.
     void runAmbiguities(bool right, bool left, bool non, SyntaxError& e, State& s) const {
         if (right && hasRight_) mergeInto(e, std::move(ambiguousRight_.run(s).error));
         if (left && hasLeft_) mergeInto(e, std::move(ambiguousLeft_.run(s).error));
@@ -169,15 +228,17 @@ private:
 
     // A chain of right- or left-associative operators after x. Fails without
     // consuming input when no operator of the class (and its operand) follows.
-    Reply<T> chain(T x, bool right, State& s) const {
+    Reply<T> chain(T x, bool right, FirstFailures& firstFailures, State& s) const {
         const Parser<BinaryBuilder<T>>& op = right ? rassocOp_ : lassocOp_;
         std::vector<std::pair<BinaryBuilder<T>, T>> pending;  // right: builders and operands, folded at the end
         T value = std::move(x);
         bool first = true;
         SyntaxError error;  // of the steps read, each of which consumed input
         for (;;) {
-            Reply<BinaryBuilder<T>> f =
-                (right ? hasRight_ : hasLeft_) ? op.run(s) : emptyError<BinaryBuilder<T>>(SyntaxError(s.position()));
+            Reply<BinaryBuilder<T>> f = !(right ? hasRight_ : hasLeft_)
+                                            ? emptyError<BinaryBuilder<T>>(SyntaxError(s.position()))
+                                        : first ? firstOperator(right ? Assoc::Right : Assoc::Left, firstFailures, s)
+                                                : op.run(s);
             SyntaxError failure;
             bool failureConsumed = f.consumed;
             if (f.ok()) {
@@ -206,12 +267,16 @@ private:
             if (failureConsumed) return consumedError<T>(std::move(failure));
             // No further operator: the alternatives of an ambiguous operator,
             // then (after the first step) the value read so far.
+            if (first) {
+                // Still where the operator part began.
+                runAmbiguities(!right, right, true, firstFailures, failure, s);
+                return emptyError<T>(std::move(failure));
+            }
             if (right) {
                 runAmbiguities(false, true, true, failure, s);
             } else {
                 runAmbiguities(true, false, true, failure, s);
             }
-            if (first) return emptyError<T>(std::move(failure));
             SyntaxError none(s.position());
             mergeIntoLater(std::move(failure), none);
             mergeInto(error, std::move(none));
@@ -229,9 +294,9 @@ private:
     }
 
     // One non-associative operator and its operand after x.
-    Reply<T> nonAssociative(T x, State& s) const {
+    Reply<T> nonAssociative(T x, FirstFailures& firstFailures, State& s) const {
         if (!hasNon_) return emptyError<T>(SyntaxError(s.position()));
-        Reply<BinaryBuilder<T>> f = nassocOp_.run(s);
+        Reply<BinaryBuilder<T>> f = firstOperator(Assoc::None, firstFailures, s);
         if (!f.ok()) return failureAs<T>(std::move(f));
         Reply<T> y = rowOperand(s);
         continueSequence(f.consumed, std::move(f.error), y);
@@ -248,13 +313,14 @@ private:
     // The operator part after a row operand x, labelled "operator".
     Reply<T> operatorPart(T x, State& s) const {
         SyntaxError error(s.position());
-        Reply<T> r = chain(x, true, s);
+        FirstFailures firstFailures;
+        Reply<T> r = chain(x, true, firstFailures, s);
         if (!r.ok() && !r.consumed) {
             error = std::move(r.error);
-            r = chain(x, false, s);
+            r = chain(x, false, firstFailures, s);
             if (!r.ok() && !r.consumed) {
                 mergeInto(error, std::move(r.error));
-                r = nonAssociative(x, s);
+                r = nonAssociative(x, firstFailures, s);
                 if (!r.ok() && !r.consumed) {
                     mergeInto(error, std::move(r.error));
                     r = emptyOk<T>(std::move(x), SyntaxError(s.position()));

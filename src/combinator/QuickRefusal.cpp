@@ -14,7 +14,14 @@ void addChar(std::u32string& set, char32_t c) {
     if (set.find(c) == std::u32string::npos) set.push_back(c);
 }
 
+bool shortcuts = true;
+
 }  // namespace
+
+bool shortcutsTaken() { return shortcuts; }
+
+ShortcutsOff::ShortcutsOff() : before_(shortcuts) { shortcuts = false; }
+ShortcutsOff::~ShortcutsOff() { shortcuts = before_; }
 
 void StartChars::addFirst(char32_t c) {
     if (c == U'\\') {
@@ -103,6 +110,7 @@ MessageList QuickRefusal::instantiate(const Shape& shape, const ErrorMessage& fo
 }
 
 bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
+    if (!shortcuts) return false;
     const Shape* shape;
     char32_t found = 0;
     bool atEnd = false;

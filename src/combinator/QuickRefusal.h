@@ -22,6 +22,23 @@
 
 namespace provana::combinator {
 
+// Whether the readers take their shortcuts: first-character checks and the
+// other answers given without running the reader they stand for. Always on
+// in the program; tests turn them off to compare every answer with the plain
+// readers' (`ShortcutsOff`).
+bool shortcutsTaken();
+// Shortcuts off for as long as it lives.
+class ShortcutsOff {
+public:
+    ShortcutsOff();
+    ~ShortcutsOff();
+    ShortcutsOff(const ShortcutsOff&) = delete;
+    ShortcutsOff& operator=(const ShortcutsOff&) = delete;
+
+private:
+    bool before_;
+};
+
 // The characters with which what a reader reads can begin.
 struct StartChars {
     std::u32string first;           // first characters other than the backslash
@@ -51,7 +68,7 @@ public:
     QuickRefusal(const StartChars& starts, const Probe& probe);
 
     // When nothing can begin at the current place, puts the reader's error
-    // there into `error` and answers true.
+    // there into `error` and answers true (never while shortcuts are off).
     bool refuses(const State& s, SyntaxError& error) const;
 
 private:

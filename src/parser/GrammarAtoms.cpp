@@ -126,7 +126,9 @@ Parser<T> checkedChoice(std::vector<Alternative<T>> alternatives) {
         SyntaxError error(s.position());
         for (std::size_t i = 0; i < cell->alternatives.size(); ++i) {
             const Alternative<T>& a = cell->alternatives[i];
-            if ((s.atEnd() || !a.mayBegin(s.peek())) && cell->refusals[i]->mergeInto(s, error)) continue;
+            if (shortcutsTaken() && (s.atEnd() || !a.mayBegin(s.peek())) && cell->refusals[i]->mergeInto(s, error)) {
+                continue;
+            }
             Reply<T> r = a.parser.run(s);
             if (decidesChoice(r, error)) return r;
         }
@@ -224,7 +226,7 @@ template <class T>
 Parser<T> rememberingControlWordFailures(Parser<T> p) {
     auto failures = std::make_shared<ControlWordFailures>();
     return makeParser([p = std::move(p), failures](State& s) -> Reply<T> {
-        if (s.atEnd() || s.peek() != U'\\') return p.run(s);
+        if (!shortcutsTaken() || s.atEnd() || s.peek() != U'\\') return p.run(s);
         SyntaxError error;
         if (failures->find(s, error)) return emptyError<T>(std::move(error));
         Reply<T> r = p.run(s);

@@ -12,6 +12,7 @@
 #include "parser/LexSeparators.h"
 #include "parser/LexVariables.h"
 #include "parser/OpBinary.h"
+#include "parser/OpChoice.h"
 #include "parser/OpRelations.h"
 #include "parser/OpTokens.h"
 #include "parser/OpUnary.h"
@@ -193,7 +194,11 @@ void defineLevels(const ExprRules& r) {
 
     r.expr0.define(makeExpr0(r));
 
-    r.subst.define(makeSubst(r));
+    // A suffix is tried after every operand and almost never stands there.
+    StartChars suffixStarts;
+    suffixStarts.addFirst(U'[');
+    addGroupOpeners(suffixStarts);
+    r.subst.define(refusingQuickly(suffixStarts, makeSubst(r)));
     r.substFactor.define(rememberedAtOpening(combine(
         [](Expr e, std::vector<SubstBuilder> suffixes) {
             for (const auto& apply : suffixes) e = apply(e);

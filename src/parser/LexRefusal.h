@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "combinator/Parser.h"
+#include "combinator/QuickRefusal.h"
 
 namespace provana::parser {
 
@@ -61,7 +62,7 @@ combinator::Parser<T> withRefusal(combinator::Parser<T> p, Pred mayBegin) {
     if (!refusal.usable()) return p;
     return combinator::makeParser(
         [p = std::move(p), mayBegin = std::move(mayBegin), refusal = std::move(refusal)](combinator::State& s) {
-            if (!s.atEnd() && !mayBegin(s.peek())) return combinator::emptyError<T>(refusal.at(s, s.peek()));
+            if (combinator::shortcutsTaken() && !s.atEnd() && !mayBegin(s.peek())) return combinator::emptyError<T>(refusal.at(s, s.peek()));
             return p.run(s);
         });
 }

@@ -2,7 +2,9 @@
 // those at the place of its error (combinator::runParserAt): the syntax
 // errors of documents and formulas, read that way, are compared with the
 // errors of a parse that builds every message, on broken inputs made by
-// cutting and thinning valid ones.
+// cutting and thinning valid ones. On the same inputs, the readers' shortcuts
+// (first-character checks, learnt failures) are compared with the plain
+// readers: every reply must be the same.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +12,10 @@
 
 #include "LargeStack.h"
 #include "combinator/Parser.h"
+#include "combinator/QuickRefusal.h"
 #include "parser/DocFile.h"
 #include "parser/GrammarExpr.h"
+#include "support/GrammarOutcome.h"
 #include "text/Utf8.h"
 
 namespace provana::parser {
@@ -56,6 +60,43 @@ void expectSameErrors(const Parser<T>& p, const std::vector<std::u32string>& inp
     });
 }
 
+// Everything a reply tells: outcome, value (as `show` writes it), whether
+// input was consumed, where the input was left, and the error's position and
+// messages in their order (a run of placeholders, which stands for any
+// number of messages, written as one).
+template <class T>
+std::string wholeReply(const Parser<T>& p, const std::u32string& input, ErrorDetail detail) {
+    State s(input, SourcePosition("doc.tex", 1, 1), detail);
+    Reply<T> r = p.run(s);
+    std::string out = r.ok() ? "ok " + grammartest::show(*r.value) : "fail";
+    out += r.consumed ? " consumed" : " empty";
+    out += " at " + std::to_string(s.offset()) + " @" + std::to_string(r.error.position.line) + ":" +
+           std::to_string(r.error.position.column);
+    bool afterPlaceholder = false;
+    for (const auto& m : r.error.messages) {
+        if (m.isPlaceholder() && afterPlaceholder) continue;
+        afterPlaceholder = m.isPlaceholder();
+        out += " {" + std::to_string(static_cast<int>(m.kind())) + (m.isPlaceholder() ? " placeholder" : " " + m.text()) + "}";
+    }
+    return out;
+}
+
+template <class T>
+void expectShortcutsAnswerAsThePlainReaders(const Parser<T>& p, const std::vector<std::u32string>& inputs) {
+    runOnLargeStack([&] {
+        for (const auto& input : inputs) {
+            for (ErrorDetail detail : {ErrorDetail::all(), ErrorDetail::none()}) {
+                std::string plain;
+                {
+                    ShortcutsOff off;
+                    plain = wholeReply(p, input, detail);
+                }
+                EXPECT_EQ(wholeReply(p, input, detail), plain) << text::encodeUtf8(input);
+            }
+        }
+    });
+}
+
 const std::u32string document =
     U"\\documentclass{article}\n\\begin{document}\nSome prose, $x$ and {y}.\n"
     U"\\begin{calc}[(3.24) Symmetry of $\\vee$: $p \\vee q \\equiv q \\vee p$]\n"
@@ -70,17 +111,27 @@ TEST(ErrorDetail, DocumentsGiveTheErrorsOfAFullParse) {
     expectSameErrors(pFile(), brokenForms(document, 1));
 }
 
+const std::vector<std::u32string> formulas = {
+    U"a + b \\cdot c - (d / e) \\leq f \\wedge g \\Rightarrow h \\equiv i",
+    U"f.x(y, z) \\circ g \\cup \\{1, 2\\} \\in \\{x \\mid x > 0 \\spot x + 1\\}",
+    U"(\\forall x : \\NN; y \\mid x < y \\spot P(x)[x := y])",
+    U"\\{x : \\{x : \\{x : y\\}\\}\\} \\subseteq {{\\mathsf{id}}} \\mathop{\\wedge} \\only<2>{q}",
+    U"p \\Rightarrow q \\Leftarrow r",
+    U"a = b \\neq c < d",
+    U"P{[x := 1]} \\, \\wedge \\quad \\neg q[y := \\true] \\color{red} \\vee f \\only<2>{(x)}",
+    U"x^{2} \\cdot -y \\not= z \\kern1pt \\ne {(a)} \\notin \\{\\} % c\n\\lor r \\\\[2pt] \\land s",
+};
+
 TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
-    for (const std::u32string formula : {
-             U"a + b \\cdot c - (d / e) \\leq f \\wedge g \\Rightarrow h \\equiv i",
-             U"f.x(y, z) \\circ g \\cup \\{1, 2\\} \\in \\{x \\mid x > 0 \\spot x + 1\\}",
-             U"(\\forall x : \\NN; y \\mid x < y \\spot P(x)[x := y])",
-             U"\\{x : \\{x : \\{x : y\\}\\}\\} \\subseteq {{\\mathsf{id}}} \\mathop{\\wedge} \\only<2>{q}",
-             U"p \\Rightarrow q \\Leftarrow r",
-             U"a = b \\neq c < d",
-         }) {
-        expectSameErrors(expr(), brokenForms(formula, 1));
-    }
+    for (const std::u32string& formula : formulas) expectSameErrors(expr(), brokenForms(formula, 1));
+}
+
+TEST(ReaderShortcuts, DocumentsAreReadAsByThePlainReaders) {
+    expectShortcutsAnswerAsThePlainReaders(pFile(), brokenForms(document, 1));
+}
+
+TEST(ReaderShortcuts, FormulasAreReadAsByThePlainReaders) {
+    for (const std::u32string& formula : formulas) expectShortcutsAnswerAsThePlainReaders(expr(), brokenForms(formula, 1));
 }
 
 }  // namespace
