@@ -37,10 +37,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "combinator/Parser.h"
+#include "combinator/QuickRefusal.h"
 
 namespace provana::combinator {
 
@@ -108,6 +110,7 @@ public:
         hasNon_ = !nassoc.empty();
         hasPrefix_ = !prefixes.empty();
         hasPostfix_ = !postfixes.empty();
+        hasInfix_ = hasRight_ || hasLeft_ || hasNon_;
         rassocOp_ = choice(std::move(rassoc));
         lassocOp_ = choice(std::move(lassoc));
         nassocOp_ = choice(std::move(nassoc));
@@ -121,7 +124,15 @@ public:
     Reply<T> run(State& s) const override {
         Reply<T> x = rowOperand(s);
         if (!x.ok()) return x;
-        Reply<T> r = operatorPart(std::move(*x.value), s);
+        if (!hasInfix_ && shortcutsTaken()) {
+            // The operator part of a row without infix operators finds nothing
+            // and carries the empty error at the current place.
+            SyntaxError none(s.position());
+            mergeIntoLater(std::move(x.error), none);
+            x.error = std::move(none);
+            return x;
+        }
+        Reply<T> r = operatorPart(*x.value, s);
         continueSequence(x.consumed, std::move(x.error), r);
         return r;
     }
@@ -147,6 +158,7 @@ private:
     }
 
     Reply<T> rowOperand(State& s) const {
+        if (!hasPrefix_ && !hasPostfix_ && shortcutsTaken()) return plainRowOperand(s);
         Reply<UnaryBuilder<T>> pre = optionalUnary(hasPrefix_, prefixOp_, s);
         if (!pre.ok()) return failureAs<T>(std::move(pre));
         Reply<T> x = operand_.run(s);
@@ -157,6 +169,22 @@ private:
         if (!post.ok()) return failureAs<T>(std::move(post));
         return {std::optional<T>((*post.value)((*pre.value)(std::move(*x.value)))), post.consumed,
                 std::move(post.error)};
+    }
+
+    // The error of the empty choice of absent prefix or postfix operators at p.
+    static SyntaxError absentUnary(const State& s, const SourcePosition& p) {
+        return SyntaxError(p, s.messagesAt(p, {ErrorMessage::expectedItem(InternedString())}));
+    }
+
+    // The row operand of a row without prefix and postfix operators: what
+    // rowOperand reads there, without applying the identity twice.
+    Reply<T> plainRowOperand(State& s) const {
+        const SourcePosition start = s.position();
+        Reply<T> x = operand_.run(s);
+        if (!x.consumed) mergeIntoLater(absentUnary(s, start), x.error);
+        if (!x.ok()) return x;
+        mergeInto(x.error, absentUnary(s, s.position()));
+        return x;
     }
 
     // The failures without consuming input of each class's operator at the
@@ -228,10 +256,10 @@ private:
 
     // A chain of right- or left-associative operators after x. Fails without
     // consuming input when no operator of the class (and its operand) follows.
-    Reply<T> chain(T x, bool right, FirstFailures& firstFailures, State& s) const {
+    Reply<T> chain(const T& x, bool right, FirstFailures& firstFailures, State& s) const {
         const Parser<BinaryBuilder<T>>& op = right ? rassocOp_ : lassocOp_;
         std::vector<std::pair<BinaryBuilder<T>, T>> pending;  // right: builders and operands, folded at the end
-        T value = std::move(x);
+        T value{};  // left: the value read so far, after the first step
         bool first = true;
         SyntaxError error;  // of the steps read, each of which consumed input
         for (;;) {
@@ -250,13 +278,13 @@ private:
                         throw InternalError(
                             "buildExpressionParser: an operator and its operand succeeded without consuming input");
                     }
-                    first = false;
                     error = std::move(y.error);
                     if (right) {
                         pending.emplace_back(std::move(*f.value), std::move(*y.value));
                     } else {
-                        value = (*f.value)(std::move(value), std::move(*y.value));
+                        value = (*f.value)(first ? x : std::move(value), std::move(*y.value));
                     }
+                    first = false;
                     continue;
                 }
                 failure = std::move(y.error);
@@ -288,13 +316,13 @@ private:
             for (std::size_t i = pending.size() - 1; i > 0; --i) {
                 acc = pending[i].first(std::move(pending[i - 1].second), std::move(acc));
             }
-            value = pending.front().first(std::move(value), std::move(acc));
+            value = pending.front().first(x, std::move(acc));
         }
         return consumedOk<T>(std::move(value), std::move(error));
     }
 
     // One non-associative operator and its operand after x.
-    Reply<T> nonAssociative(T x, FirstFailures& firstFailures, State& s) const {
+    Reply<T> nonAssociative(const T& x, FirstFailures& firstFailures, State& s) const {
         if (!hasNon_) return emptyError<T>(SyntaxError(s.position()));
         Reply<BinaryBuilder<T>> f = firstOperator(Assoc::None, firstFailures, s);
         if (!f.ok()) return failureAs<T>(std::move(f));
@@ -305,15 +333,53 @@ private:
         runAmbiguities(true, true, true, after, s);
         SyntaxError none(s.position());
         mergeIntoLater(std::move(after), none);
-        Reply<T> out = emptyOk<T>((*f.value)(std::move(x), std::move(*y.value)), std::move(none));
+        Reply<T> out = emptyOk<T>((*f.value)(x, std::move(*y.value)), std::move(none));
         continueSequence(y.consumed, std::move(y.error), out);
         return out;
     }
 
+    // The operator part where every operator class of the row fails without
+    // consuming input at the place where the part begins: the errors of the
+    // alternatives merged as `operatorPart` merges them, each class's first
+    // failure standing for every attempt of that class there. Empty when some
+    // class's operator stands there (or reads input); the place is then as
+    // it was, with the failures met so far in `first`.
+    std::optional<Reply<T>> nothingFollows(T& x, FirstFailures& first, State& s) const {
+        const State::Mark start = s.mark();
+        for (Assoc a : {Assoc::Right, Assoc::Left, Assoc::None}) {
+            if (!has(a)) continue;
+            Reply<BinaryBuilder<T>> f = operatorOf(a).run(s);
+            if (f.ok() || f.consumed) {
+                s.reset(start);
+                return std::nullopt;
+            }
+            first.of(a) = std::move(f.error);
+        }
+        // Where a class's attempt fails, the other classes' ambiguity
+        // alternatives fail with their operators' errors.
+        auto failures = [&](Assoc a, Assoc b, Assoc c) {
+            SyntaxError e = has(a) ? *first.of(a) : SyntaxError(s.position());
+            if (has(b)) mergeInto(e, SyntaxError(*first.of(b)));
+            if (has(c)) mergeInto(e, SyntaxError(*first.of(c)));
+            return e;
+        };
+        SyntaxError error = failures(Assoc::Right, Assoc::Left, Assoc::None);
+        mergeInto(error, failures(Assoc::Left, Assoc::Right, Assoc::None));
+        mergeInto(error, has(Assoc::None) ? SyntaxError(*first.of(Assoc::None)) : SyntaxError(s.position()));
+        SyntaxError none(s.position());
+        mergeIntoLater(std::move(error), none);
+        Reply<T> r = emptyOk<T>(std::move(x), std::move(none));
+        applyLabel(r, operatorLabel_, s);
+        return r;
+    }
+
     // The operator part after a row operand x, labelled "operator".
-    Reply<T> operatorPart(T x, State& s) const {
-        SyntaxError error(s.position());
+    Reply<T> operatorPart(T& x, State& s) const {
         FirstFailures firstFailures;
+        if (shortcutsTaken()) {
+            if (std::optional<Reply<T>> r = nothingFollows(x, firstFailures, s)) return std::move(*r);
+        }
+        SyntaxError error(s.position());
         Reply<T> r = chain(x, true, firstFailures, s);
         if (!r.ok() && !r.consumed) {
             error = std::move(r.error);
@@ -336,7 +402,7 @@ private:
     Parser<BinaryBuilder<T>> rassocOp_, lassocOp_, nassocOp_;
     Parser<UnaryBuilder<T>> prefixOp_, postfixOp_;
     Parser<Unit> ambiguousRight_, ambiguousLeft_, ambiguousNon_;
-    bool hasRight_, hasLeft_, hasNon_, hasPrefix_, hasPostfix_;
+    bool hasRight_, hasLeft_, hasNon_, hasPrefix_, hasPostfix_, hasInfix_;
     InternedString operatorLabel_{"operator"};
 };
 

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "combinator/QuickRefusal.h"
+
 #include "common/InternalErrors.h"
 #include "support/Outcome.h"
 
@@ -153,6 +158,54 @@ TEST(ExpressionBuilder, OperatorThatReadsNothing) {
     auto nothing = buildExpressionParser(table, pure(Expr("x")));
     EXPECT_EQ(internalErrorOf([&] { runParser(nothing, "", U""); }),
               "buildExpressionParser: an operator and its operand succeeded without consuming input");
+}
+
+// Everything a reply tells, as a text: outcome and value, whether input was
+// consumed, where the input was left, the error's position and messages.
+std::string wholeReply(const Parser<Expr>& expr, const std::u32string& input, ErrorDetail detail) {
+    State s(input, SourcePosition("", 1, 1), detail);
+    Reply<Expr> r = expr.run(s);
+    std::string out = r.ok() ? "ok " + *r.value : "fail";
+    out += r.consumed ? " consumed" : " empty";
+    out += " at " + std::to_string(s.offset()) + " @" + std::to_string(r.error.position.column);
+    for (const auto& m : r.error.messages) {
+        out += " {" + std::to_string(static_cast<int>(m.kind())) + (m.isPlaceholder() ? " placeholder" : " " + m.text()) + "}";
+    }
+    return out;
+}
+
+TEST(ExpressionBuilder, RowsAnswerAsWithoutTheirShortcuts) {
+    // Rows without infix operators, rows mixing all three associativities
+    // with prefix and postfix operators, and an operator that reads nothing:
+    // every reply, on every prefix of the inputs and on each with one
+    // character left out, is the one the rows give with shortcuts off.
+    auto juxtaposition = then(charP(U' '), pure(BinaryBuilder<Expr>([](Expr f, Expr x) { return "(" + f + " " + x + ")"; })));
+    OperatorTable<Expr> table = {
+        {postfix(post(U'!'))},
+        {infix(bin(U':'), Assoc::Right), infix(bin(U'*'), Assoc::Left), infix(bin(U'='), Assoc::None), prefix(pre(U'-')),
+         postfix(post(U'?'))},
+        {prefix(pre(U'~'))},
+        {infix(attempt(juxtaposition), Assoc::Left)},
+        {infix(bin(U'+'), Assoc::Left), infix(bin(U'<'), Assoc::None)},
+        {infix(bin(U'^'), Assoc::Right), prefix(pre(U'#'))},
+    };
+    auto expr = buildExpressionParser(table, variable());
+    const std::vector<std::u32string> valid = {U"a:b:c*d=e+f^g^h", U"-a!?*~b c d<e+#f", U"a=b*c:d", U"a*b:c=d<e+f", U"#-a?! b^c"};
+    std::vector<std::u32string> inputs;
+    for (const auto& v : valid) {
+        for (std::size_t i = 0; i <= v.size(); ++i) inputs.push_back(v.substr(0, i));
+        for (std::size_t i = 0; i < v.size(); ++i) inputs.push_back(v.substr(0, i) + v.substr(i + 1));
+    }
+    for (const auto& input : inputs) {
+        for (ErrorDetail detail : {ErrorDetail::all(), ErrorDetail::none()}) {
+            std::string plain;
+            {
+                ShortcutsOff off;
+                plain = wholeReply(expr, input, detail);
+            }
+            EXPECT_EQ(wholeReply(expr, input, detail), plain) << utf8(input);
+        }
+    }
 }
 
 TEST(ExpressionBuilder, LongChainsNeedNoDeepRecursion) {
