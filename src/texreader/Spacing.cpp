@@ -35,6 +35,42 @@ Parser<T> spacingItem(const StartChars& starts, Parser<T> item) {
     return refusingQuickly(starts, label(std::move(item), "<spacing>"));
 }
 
+// Whether c is a blank: a character that is a spacing item by itself (the
+// first alternatives of every spacing reader), read with nothing after it.
+bool isBlank(char32_t c) {
+    return c == U' ' || c == U'~' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\f';
+}
+
+// Zero or more spacing items, each read by `item`, their texts added to `out`
+// by `add`. A blank is a spacing item that consumes just that character and
+// carries the empty error, which the repetition drops: runs of blanks are
+// read in one go, without running the item.
+template <class T, class Add>
+Reply<Unit> spacingRun(const Parser<T>& item, State& s, Add add, const char* name) {
+    bool consumed = false;
+    const bool blanksAtOnce = shortcutsTaken();
+    for (;;) {
+        if (blanksAtOnce) {
+            while (!s.atEnd() && isBlank(s.peek())) {
+                add(s.peek());
+                s.advance();
+                consumed = true;
+            }
+        }
+        Reply<T> r = item.run(s);
+        if (r.ok()) {
+            if (!r.consumed) {
+                throw InternalError(std::string(name) + ": the repeated parser succeeded without consuming input");
+            }
+            add(*r.value);
+            consumed = true;
+            continue;
+        }
+        if (r.consumed) return failureAs<Unit>(std::move(r));
+        return {Unit{}, consumed, std::move(r.error)};
+    }
+}
+
 // What can begin a text-spacing item: blanks, "~", line ends, a "%" comment,
 // and the control sequences \\, "\ ", \kern, \strut, \hfill, \onslide
 // and \phantom.
@@ -76,7 +112,13 @@ struct Spacing {
         mspace = mspaceRule.parser();
         rawspace = rawspaceRule.parser();
         texspaceItem = texspaceItemRule.parser();
-        texspace0 = map(many(texspaceItem), join);
+        texspace0 = makeParser([item = texspaceItem](State& s) -> Reply<Text> {
+            Text text;
+            auto add = [&text](const auto& piece) { text += piece; };
+            Reply<Unit> r = spacingRun(item, s, add, "many");
+            if (!r.ok()) return failureAs<Text>(std::move(r));
+            return {std::move(text), r.consumed, std::move(r.error)};
+        });
         texspace = map(many1(texspaceItem), join);
 
         Parser<Text> bracketedLength =
@@ -121,7 +163,7 @@ struct Spacing {
                                            spacingGroup, macro(U"BREAK"), macro(U"quad"), macro(U"qquad")});
         mspaceItemPlain = label(mathItems, "<spacing>");
         mspaceItem = spacingItem(mathSpacingStarts(), mathItems);
-        mspaceRule.define(skipMany(mspaceItem));
+        mspaceRule.define(makeParser([item = mspaceItem](State& s) { return spacingRun(item, s, [](const auto&) {}, "skipMany"); }));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combinator/QuickRefusal.h"
 #include "support/Run.h"
 #include "texreader/TeXParse.h"
 
@@ -291,6 +292,36 @@ void expectSameEverywhere(const std::string& name, const combinator::Parser<T>& 
 TEST(SpacingItemTest, TheFirstCharacterCheckAnswersAsTheItemsThemselves) {
     expectSameEverywhere("mspaceItem", mspaceItem(), detail::mspaceItemPlain());
     expectSameEverywhere("texspaceItem", texspaceItem(), detail::texspaceItemPlain());
+}
+
+TEST(SpacingItemTest, RunsOfBlanksAreReadAsItemByItem) {
+    // mspace and texspace0 read a run of blanks without running the item for
+    // each; with shortcuts off every blank goes through the item. Every reply
+    // (and the text texspace0 yields) must be the same.
+    std::vector<std::u32string> inputs = spacingCorpus();
+    for (std::u32string_view run : {U" ", U"  \t~\n", U"\r\n  ", U"\f~ "}) {
+        for (std::u32string_view tail : {U"", U"x", U"\\, x", U"% c\n  y", U"\\quad ~\\vee", U"{ } z", U"\\kern2pt  \\\\"}) {
+            inputs.push_back(std::u32string(run) + std::u32string(tail));
+            inputs.push_back(std::u32string(tail) + std::u32string(run) + U"x");
+        }
+    }
+    auto texspaceLine = [](std::u32string_view input, combinator::ErrorDetail detail) {
+        combinator::State s(input, combinator::SourcePosition("doc.tex", 2, 5), detail);
+        combinator::Reply<Text> r = texspace0().run(s);
+        return (r.ok() ? encode(*r.value) : std::string("-")) + " " + replyLine(texspace0(), input, detail);
+    };
+    for (const auto& input : inputs) {
+        for (combinator::ErrorDetail detail : {combinator::ErrorDetail::all(), combinator::ErrorDetail::none()}) {
+            std::string mspacePlain, texspacePlain;
+            {
+                combinator::ShortcutsOff off;
+                mspacePlain = replyLine(mspace(), input, detail);
+                texspacePlain = texspaceLine(input, detail);
+            }
+            EXPECT_EQ(replyLine(mspace(), input, detail), mspacePlain) << encode(input);
+            EXPECT_EQ(texspaceLine(input, detail), texspacePlain) << encode(input);
+        }
+    }
 }
 
 }  // namespace
