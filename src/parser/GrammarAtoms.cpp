@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "combinator/ControlWordFailures.h"
 #include "model/Builders.h"
 #include "parser/GrammarRules.h"
 #include "parser/LexConstants.h"
@@ -136,104 +137,6 @@ Parser<T> checkedChoice(std::vector<Alternative<T>> alternatives) {
     });
 }
 
-// The failures of a parser at control words, remembered per text. A failure
-// that stands where the parser started and consumed nothing depends only on
-// the characters the parser looked at; where it begins with a control word,
-// those are, but for spellings that go on after the word, the backslash, the
-// word and the character after it. To be sure of that, the same parser is run
-// once more on exactly those characters followed by a character that no
-// document holds: if any test looked further, it met that character and the
-// two failures differ, and the failure is not remembered. Otherwise it is
-// given for every later place with the same control word and character,
-// without running the parser. A backslash is where an atom is tried most
-// often in vain: after each operand followed by an operator written as a
-// control word, and before every \CalcStep, \ThisIs, \also and \end.
-class ControlWordFailures {
-public:
-    // The remembered failure for the control word at the current place, if any.
-    bool find(const State& s, SyntaxError& error) const {
-        std::u32string key;
-        if (!keyAt(s, key)) return false;
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = failures_.find(key);
-        if (it == failures_.end() || !it->second) return false;
-        error = SyntaxError(s.position(), s.detailsAt(s.position()) ? it->second->messages : it->second->summary);
-        return true;
-    }
-
-    // Remembers, when it qualifies, the failure `reply` of p at the current
-    // place. Where the parse builds no messages, p is run once more at the
-    // same place, as a parse of its own that builds them.
-    template <class T>
-    void remember(const Parser<T>& p, const State& s, const Reply<T>& reply) {
-        if (reply.ok() || reply.consumed || reply.error.position != s.position()) return;
-        std::u32string key;
-        if (!keyAt(s, key)) return;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (failures_.size() >= capacity || failures_.count(key) != 0) return;
-        }
-        if (!s.detailsAt(s.position())) {
-            State full(s.rest(), s.position(), ErrorDetail::all(), s.depth());
-            Reply<T> detailed = p.run(full);
-            rememberDetailed(p, s, key, detailed);
-        } else {
-            rememberDetailed(p, s, key, reply);
-        }
-    }
-
-private:
-    static constexpr char32_t sentinel = U'\x01';
-    static constexpr std::size_t capacity = 4096;
-
-    struct Failure {
-        MessageList messages;
-        MessageList summary;
-    };
-
-    template <class T>
-    void rememberDetailed(const Parser<T>& p, const State& s, std::u32string& key, const Reply<T>& reply) {
-        std::u32string probe = key + sentinel;
-        State ps(probe, SourcePosition());
-        Reply<T> probed = p.run(ps);
-        std::optional<Failure> kept;
-        if (!reply.ok() && !reply.consumed && reply.error.position == s.position() && !probed.ok() &&
-            !probed.consumed && probed.error.position == SourcePosition() &&
-            probed.error.messages.toVector() == reply.error.messages.toVector()) {
-            kept = Failure{reply.error.messages, summaryOf(reply.error.messages)};
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        failures_.emplace(std::move(key), std::move(kept));
-    }
-
-    // The backslash, the letters after it and the character after those.
-    static bool keyAt(const State& s, std::u32string& key) {
-        std::u32string_view rest = s.rest();
-        if (rest.size() < 3 || rest[0] != U'\\') return false;
-        std::size_t n = 1;
-        while (n < rest.size() && text::isLetter(rest[n])) ++n;
-        if (n == 1 || n == rest.size() || rest[n] == sentinel) return false;
-        key.assign(rest.substr(0, n + 1));
-        return true;
-    }
-
-    mutable std::mutex mutex_;
-    std::unordered_map<std::u32string, std::optional<Failure>> failures_;
-};
-
-// p, giving its remembered failures at control words.
-template <class T>
-Parser<T> rememberingControlWordFailures(Parser<T> p) {
-    auto failures = std::make_shared<ControlWordFailures>();
-    return makeParser([p = std::move(p), failures](State& s) -> Reply<T> {
-        if (!shortcutsTaken() || s.atEnd() || s.peek() != U'\\') return p.run(s);
-        SyntaxError error;
-        if (failures->find(s, error)) return emptyError<T>(std::move(error));
-        Reply<T> r = p.run(s);
-        failures->remember(p, s, r);
-        return r;
-    });
-}
 
 bool isAsciiLetter(char32_t c) { return (c | 0x20) >= U'a' && (c | 0x20) <= U'z'; }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "combinator/ControlWordFailures.h"
 #include "combinator/QuickRefusal.h"
 #include "texreader/TeXParse.h"
 
@@ -30,10 +31,15 @@ Parser<Unit> dropped(Parser<T> p) {
 // there: at any other character (a letter, an operator, a control word such
 // as "\\vee" or "\\CalcStep") and at the end of the input the item fails at
 // once with the error of trying all its alternatives.
+// Where a control word that begins no spacing item shares its first letter
+// with one (\cdot and \color, \spot and \strut), the item's failure there
+// is remembered per control word.
 template <class T>
 Parser<T> spacingItem(const StartChars& starts, Parser<T> item) {
-    return refusingQuickly(starts, label(std::move(item), "<spacing>"));
+    return refusingQuickly(starts, rememberingControlWordFailures(label(std::move(item), "<spacing>")));
 }
+static_assert(maxNesting > 2 * ControlWordFailures::rememberedDepth,
+              "control-word failures are remembered only far from the nesting limits");
 
 // Whether c is a blank: a character that is a spacing item by itself (the
 // first alternatives of every spacing reader), read with nothing after it.

@@ -260,7 +260,9 @@ std::vector<std::u32string> spacingCorpus() {
     std::vector<std::u32string> inputs = {U"", U"\\", U"{", U"{}", U"{ }x", U"{x}", U"\\only{}", U"\\only<2->{ }",
                                           U"\\mathop{}", U"\\mathop x", U"\\color{red}x", U"\\color<2>{red}",
                                           U"\\phantom{ab} x", U"\\kern2pt x", U"\\\\[2pt]x", U"%c\nx", U"α", U"\\α",
-                                          U"\\vee x", U"\\CalcStep{=}", U"\\end{calc}", U"\\Rightarrow p", U"\\neg p"};
+                                          U"\\vee x", U"\\CalcStep{=}", U"\\end{calc}", U"\\Rightarrow p", U"\\neg p",
+                                          U"\\cdot x", U"\\circ", U"\\spot x", U"\\mid y", U"\\quadx", U"\\colorx",
+                                          U"\\onlyx", U"\\Bigl(", U"\\hfil}", U"\\kernel", U"\\strutx"};
     for (char32_t c = 0; c < 128; ++c) {
         std::u32string one(1, c);
         for (const std::u32string& input : {one, one + U"x", U"\\" + one, U"\\" + one + U"x"}) inputs.push_back(input);
@@ -274,11 +276,16 @@ std::vector<std::u32string> spacingCorpus() {
     return inputs;
 }
 
-// Compares a checked reader with its plain reader on every input of the corpus.
+// Compares a checked reader with its plain reader on every input of the
+// corpus, twice: the second time the checked reader gives the failures it
+// remembers per control word.
 template <class T>
 void expectSameEverywhere(const std::string& name, const combinator::Parser<T>& checked, const combinator::Parser<T>& plain) {
     int differences = 0;
-    for (const auto& input : spacingCorpus()) {
+    std::vector<std::u32string> inputs = spacingCorpus();
+    const std::size_t once = inputs.size();
+    for (std::size_t i = 0; i < once; ++i) inputs.push_back(inputs[i]);
+    for (const auto& input : inputs) {
         for (combinator::ErrorDetail detail : {combinator::ErrorDetail::all(), combinator::ErrorDetail::none()}) {
             std::string a = replyLine(checked, input, detail), b = replyLine(plain, input, detail);
             if (a != b && ++differences <= 3) {
@@ -324,5 +331,24 @@ TEST(SpacingItemTest, RunsOfBlanksAreReadAsItemByItem) {
     }
 }
 
+TEST(SpacingItemTest, RememberedFailuresAreNotGivenAtTheNestingLimit) {
+    // At the nesting limit a spacing item fails otherwise than at depth 0:
+    // a failure remembered at depth 0 must not stand for it.
+    for (std::u32string_view input : {U"\\cdot x", U"\\spot y", U"\\mid("}) {
+        auto reply = [&](int depth) {
+            combinator::State s(input, combinator::SourcePosition("doc.tex", 1, 1), combinator::ErrorDetail::all(), depth);
+            combinator::Reply<combinator::Unit> r = mspaceItem().run(s);
+            return std::string(r.ok() ? "ok " : "fail ") + combinator::showSyntaxError(r.error);
+        };
+        const std::string atDepth0 = reply(0);
+        std::string plain;
+        {
+            combinator::ShortcutsOff off;
+            plain = reply(maxNesting);
+        }
+        EXPECT_NE(plain, atDepth0) << encode(input);
+        EXPECT_EQ(reply(maxNesting), plain) << encode(input);
+    }
+}
 }  // namespace
 }  // namespace provana::texreader
