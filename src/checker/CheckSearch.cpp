@@ -2,6 +2,7 @@
 
 #include "checker/Subst.h"
 #include "laws/Laws.h"
+#include "matching/Budget.h"
 #include "matching/SelfInverse.h"
 #include "model/LawShapes.h"
 #include "model/Rules.h"
@@ -32,7 +33,8 @@ std::uint64_t tagged(Tag tag, std::uint64_t value) { return (std::uint64_t{tag} 
 std::uint64_t constSymbol(const mpz_class& n) {
     return tagged(ConstTag, mpz_get_ui(n.get_mpz_t()) * 2 + (sgn(n) < 0 ? 1 : 0) + mpz_size(n.get_mpz_t()) * 977);
 }
-std::uint64_t nameSymbol(const std::string& name) { return tagged(NameTag, std::hash<std::string>{}(name)); }
+// A variable by its node's hash, which its name decides.
+std::uint64_t nameSymbol(const Term& v) { return tagged(NameTag, v.hash()); }
 std::uint64_t opSymbol(char32_t op) { return tagged(OpTag, op); }
 std::uint64_t headSymbol(TermKind kind, char32_t op) {
     return tagged(HeadTag, (static_cast<std::uint64_t>(kind) << 32) | op);
@@ -67,7 +69,7 @@ Counts countsOf(SymbolSet counted) {
 std::uint64_t topSymbol(const Term& t) {
     switch (t.kind()) {
         case TermKind::Const: return constSymbol(t.value());
-        case TermKind::Var: return nameSymbol(t.name());
+        case TermKind::Var: return nameSymbol(t);
         default: return headSymbol(t.kind(), t.op());
     }
 }
@@ -97,9 +99,37 @@ std::optional<SymbolSet> topsUnlessVariable(const std::vector<Term>& ts) {
     return out;
 }
 
+// Calls f(symbol, count in a, count in b) for every symbol of the two count
+// lists and of the symbol set, each once, in ascending order, until f returns false.
+template <class F>
+bool eachCounted(const Counts& a, const Counts& b, const SymbolSet& more, F f) {
+    std::size_t i = 0, j = 0, k = 0;
+    constexpr std::uint64_t none = std::numeric_limits<std::uint64_t>::max();
+    for (;;) {
+        const std::uint64_t s = std::min({i < a.size() ? a[i].first : none, j < b.size() ? b[j].first : none,
+                                          k < more.size() ? more[k] : none});
+        if (s == none) return true;
+        std::int64_t inA = 0, inB = 0;
+        if (i < a.size() && a[i].first == s) inA = a[i++].second;
+        if (j < b.size() && b[j].first == s) inB = b[j++].second;
+        if (k < more.size() && more[k] == s) ++k;
+        if (!f(s, inA, inB)) return false;
+    }
+}
+
 std::int64_t countOf(const Counts& counts, std::uint64_t s) {
     auto it = std::lower_bound(counts.begin(), counts.end(), std::pair<std::uint64_t, std::int64_t>{s, 0});
     return it != counts.end() && it->first == s ? it->second : 0;
+}
+
+// Whether, for every operator of `needed`, t has an AC node of it with at
+// least as many arguments.
+bool wideEnough(const Widths& needed, const Widths& t) {
+    for (auto [op, n] : needed) {
+        auto it = std::lower_bound(t.begin(), t.end(), std::pair<char32_t, std::size_t>{op, 0});
+        if (it == t.end() || it->first != op || it->second < n) return false;
+    }
+    return true;
 }
 
 // Walks a term once for its heads, symbols, counts and pending substitutions.
@@ -109,11 +139,27 @@ std::int64_t countOf(const Counts& counts, std::uint64_t s) {
 struct FactsWalk {
     SymbolSet heads, symbols;
     SymbolSet counted;  // with repeats; variables only when asked for
+    Widths widest;      // by operator, unsorted
     bool withVariableLeaves = true;
     std::int64_t leaves = 0;
     bool hasSubst = false;
 
+    void widen(char32_t op, std::size_t n) {
+        for (auto& [o, most] : widest)
+            if (o == op) {
+                most = std::max(most, n);
+                return;
+            }
+        widest.emplace_back(op, n);
+    }
+    // The widths, sorted by operator.
+    Widths sortedWidths() {
+        std::sort(widest.begin(), widest.end());
+        return std::move(widest);
+    }
+
     void walk(const Term& t) {
+        matching::spendWork();
         switch (t.kind()) {
             case TermKind::Const: {
                 const std::uint64_t c = constSymbol(t.value());
@@ -124,8 +170,8 @@ struct FactsWalk {
                 return;
             }
             case TermKind::Var:
-                symbols.push_back(nameSymbol(t.name()));
-                if (withVariableLeaves) counted.push_back(nameSymbol(t.name()));
+                symbols.push_back(nameSymbol(t));
+                if (withVariableLeaves) counted.push_back(nameSymbol(t));
                 ++leaves;
                 return;
             case TermKind::Appl:
@@ -140,6 +186,7 @@ struct FactsWalk {
             case TermKind::AC:
                 heads.push_back(headSymbol(t.kind(), t.op()));
                 symbols.push_back(opSymbol(t.op()));
+                if (t.kind() == TermKind::AC) widen(t.op(), t.args().size());
                 for (const Term& a : t.args()) walk(a);
                 return;
             case TermKind::C: {
@@ -197,6 +244,7 @@ TermFacts::TermFacts(const Term& t) {
     heads = std::move(w.heads);
     symbols = std::move(w.symbols);
     counts = countsOf(std::move(w.counted));
+    widest = w.sortedWidths();
     leaves = w.leaves;
     top = topSymbol(t);
     hasSubst = w.hasSubst;
@@ -227,6 +275,7 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     if (!r.anywhere_) {
         r.requiredHeads_ = std::move(l.heads);
         normalise(r.requiredHeads_);
+        r.requiredWidths_ = l.sortedWidths();
     }
     // Every variable of the left side is bound by a match, so a rewrite brings
     // in only the right side's other symbols.
@@ -271,10 +320,21 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     rightOwn.walk(right);
     r.leftCounts_ = countsOf(std::move(leftOwn.counted));
     r.rightCounts_ = countsOf(std::move(rightOwn.counted));
+    for (const Counts* c : {&r.leftCounts_, &r.rightCounts_})
+        for (auto& entry : *c) r.sideCounted_.push_back(entry.first);
+    normalise(r.sideCounted_);
     r.rightHeads_ = std::move(rightOwn.heads);
     normalise(r.rightHeads_);
     r.constantLeaves_ = constants;
     r.balanced_ = true;
+    // Rules are many (a law may read its = nodes as ≡ in thousands of ways)
+    // and kept for the run: they keep no spare room.
+    for (SymbolSet* set : {&r.requiredHeads_, &r.broughtIn_, &r.rightOwn_, &r.rightHeads_, &r.leftArgTops_,
+                           &r.sideCounted_})
+        set->shrink_to_fit();
+    r.shares_.shrink_to_fit();
+    r.leftCounts_.shrink_to_fit();
+    r.rightCounts_.shrink_to_fit();
     return r;
 }
 
@@ -311,7 +371,13 @@ constexpr std::int64_t exactRoom = 64;
 
 // The same decided over whole numbers: which changes the copies can make
 // with each total of left-side copies, share after share.
-bool exactBalanceHolds(const std::vector<StepRewriter::VarShare>& shares, std::int64_t change, std::int64_t room) {
+bool exactBalanceHolds(std::vector<StepRewriter::VarShare> shares, std::int64_t change, std::int64_t room) {
+    // Variables with the same share can stand in for one another.
+    std::sort(shares.begin(), shares.end(),
+              [](auto x, auto y) { return std::pair(x.left, x.surplus) < std::pair(y.left, y.surplus); });
+    shares.erase(std::unique(shares.begin(), shares.end(),
+                             [](auto x, auto y) { return x.left == y.left && x.surplus == y.surplus; }),
+                 shares.end());
     std::int64_t widest = 0;
     for (auto [left, surplus] : shares) widest = std::max(widest, surplus < 0 ? -surplus : surplus);
     const std::int64_t span = widest * room;
@@ -348,7 +414,12 @@ namespace {
 
 }  // namespace
 
-bool StepRewriter::mayApply(const TermFacts& t) const { return anywhere_ || subset(requiredHeads_, t.heads); }
+bool StepRewriter::mayApply(const TermFacts& t) const {
+    // An AC node of the left side matches one with at least as many
+    // arguments (before substitutions, which may flatten nodes into wider ones).
+    return anywhere_ ||
+           (subset(requiredHeads_, t.heads) && (t.hasSubst || wideEnough(requiredWidths_, t.widest)));
+}
 
 bool StepRewriter::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const {
     if (bringsSubst_ || cancelsEquiv_ || top == targetTop) return false;
@@ -356,6 +427,13 @@ bool StepRewriter::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const
     // the top node; otherwise the left side matches the whole term and the
     // rewrite's top node is the right side's.
     return (leftTop_ && *leftTop_ != top) || (rightTop_ && *rightTop_ != targetTop);
+}
+
+bool StepRewriter::mayGiveSymbolsOf(const TermFacts& target) const {
+    if (untracked()) return true;
+    for (std::uint64_t s : rightOwn_)
+        if (!contains(target.symbols, s)) return false;
+    return true;
 }
 
 bool StepRewriter::mayReach(const TermFacts& t, const TermFacts& target) const {
@@ -373,18 +451,12 @@ bool StepRewriter::mayReach(const TermFacts& t, const TermFacts& target) const {
     if (maxLeafChange_ && change > *maxLeafChange_) return false;
     if (!balanced_) return true;
     // Symbol by symbol: the rewrite takes the left side's copies out of t and
-    // puts the right side's in; a symbol that none of these four lists holds
+    // puts the right side's in; a symbol that neither term nor side holds
     // keeps its count of zero.
-    SymbolSet counted;
-    for (const Counts* c : {&t.counts, &target.counts, &leftCounts_, &rightCounts_})
-        for (auto& entry : *c) counted.push_back(entry.first);
-    normalise(counted);
-    for (std::uint64_t s : counted) {
-        const std::int64_t inT = countOf(t.counts, s), left = countOf(leftCounts_, s);
-        const std::int64_t change = countOf(target.counts, s) - inT - (countOf(rightCounts_, s) - left);
-        if (!balanceHolds(change, inT - left)) return false;
-    }
-    return true;
+    return eachCounted(t.counts, target.counts, sideCounted_, [&](std::uint64_t s, std::int64_t inT, std::int64_t inTarget) {
+        const std::int64_t left = countOf(leftCounts_, s);
+        return balanceHolds(inTarget - inT - (countOf(rightCounts_, s) - left), inT - left);
+    });
 }
 
 namespace {
@@ -599,6 +671,7 @@ struct LawRewriters::Facts {
     bool anywhere = false;                                          // some atom is a variable
     std::int64_t fewestLeaves = std::numeric_limits<std::int64_t>::max();  // of any atom
     std::vector<SymbolSet> atomHeads;  // of each atom, = standing also for ≡
+    std::vector<Widths> atomWidths;    // of each atom
     SymbolSet symbols;                 // of every reading
 
     explicit Facts(const model::Law& law) {
@@ -613,6 +686,7 @@ struct LawRewriters::Facts {
             w.walk(a);
             normalise(w.heads);
             atomHeads.push_back(std::move(w.heads));
+            atomWidths.push_back(w.sortedWidths());
             fewestLeaves = std::min(fewestLeaves, w.leaves);
         }
         FactsWalk whole;
@@ -641,8 +715,11 @@ LawRewriters::LawRewriters(StepRewriter only) : complete_(true) {
 bool LawRewriters::mayApply(const TermFacts& t) const {
     if (!facts_ || facts_->anywhere) return true;
     if (t.mostLeaves < facts_->fewestLeaves) return false;
-    return std::any_of(facts_->atomHeads.begin(), facts_->atomHeads.end(),
-                       [&](const SymbolSet& h) { return headsUpToReadings(h, t.heads); });
+    for (std::size_t i = 0; i < facts_->atomHeads.size(); ++i)
+        if (headsUpToReadings(facts_->atomHeads[i], t.heads) &&
+            (t.hasSubst || wideEnough(facts_->atomWidths[i], t.widest)))
+            return true;
+    return false;
 }
 
 bool LawRewriters::mayReach(const TermFacts& t, const TermFacts& target) const {
@@ -666,8 +743,8 @@ bool LawRewriters::mayReachFrom(const ResultFacts& z, const TermFacts& target) c
 }
 
 bool LawRewriters::makeAll(std::size_t most) {
-    while (!complete_ && made_.size() < most) extend();
-    return complete_;
+    while (!complete_ && made_.size() <= most) extend();
+    return complete_ && made_.size() <= most;
 }
 
 bool LawRewriters::mayBringIn(std::uint64_t symbol) const { return facts_ && contains(facts_->symbols, symbol); }
@@ -677,6 +754,11 @@ bool LawRewriters::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const
     return std::all_of(made_.begin(), made_.end(), [&](const auto& r) { return r->topRulesOut(top, targetTop); });
 }
 
+// What making a rule and what is known of it spends of the budget, besides
+// its terms: it takes about as long as that many matching steps, and keeps a
+// kilobyte or so for the run.
+constexpr std::uint64_t ruleWork = 200;
+
 void LawRewriters::extend() {
     // The model keeps the rules it has made, so reading past them again is cheap.
     const std::size_t skip = made_.size();
@@ -684,6 +766,7 @@ void LawRewriters::extend() {
     std::size_t seen = 0, added = 0;
     model::forEachRule(law_, [&](const matching::Rule& rule) {
         if (seen++ < skip) return true;
+        matching::spendWork(ruleWork);
         made_.push_back(std::make_unique<const StepRewriter>(StepRewriter::rule(rule)));
         return ++added < want;
     });
@@ -691,6 +774,7 @@ void LawRewriters::extend() {
 }
 
 const StepRewriter* LawRewriters::at(std::size_t i) {
+    matching::spendWork();
     while (i >= made_.size()) {
         if (complete_) return nullptr;
         extend();
@@ -723,8 +807,8 @@ namespace {
 using matching::FrontierElement;
 using matching::Places;
 
-// How many rules of a law the look one step ahead makes at most; past that it
-// gives up and the rewrites are made.
+// How many rules of the cited laws the look one step ahead goes through at
+// most; past that it gives up and the rewrites are made.
 constexpr std::size_t rulesLookedAhead = 1024;
 
 // Whether rewriting can make of the start term a term with the target's
@@ -796,39 +880,40 @@ public:
         const TermFacts facts(t);
         for (LawRewriters& law : rewriters_.laws()) {
             if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts_)) continue;
-            for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
-                if (!r->mayApply(facts) || !r->mayReach(facts, targetFacts_)) continue;
-                if (auto found = hitBy(element, facts, *r)) return found;
+            auto tryRule = [&](const StepRewriter& r) -> std::optional<matching::Trace> {
+                if (!r.mayApply(facts) || !r.mayReach(facts, targetFacts_)) return std::nullopt;
+                return hitBy(element, facts, r);
+            };
+            if (facts.hasSubst) {
+                for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i)
+                    if (auto found = tryRule(*r)) return found;
+                continue;
             }
+            for (std::size_t i = 0; const StepRewriter* r = reachingAt(law, i); ++i)
+                if (auto found = tryRule(*r)) return found;
         }
         return std::nullopt;
     }
 
-    // The places where r's rewrites of a term may equal the target, or become
-    // it in one more step: a rewrite below the root keeps the top node, one at
-    // the root has the right side's, and what else is known of the rewrites
-    // must allow some rule to reach the target from them.
-    Places usefulPlaces(const Term& u, const TermFacts& facts, const StepRewriter& r) const {
+    // The places where r's rewrites of a term may become the target in one
+    // more step: a rewrite below the root keeps the top node and the other
+    // arguments, one at the root has the right side's top node, and what else
+    // is known of the rewrites must allow some rule to reach the target from them.
+    Places placesAhead(const Term& u, const TermFacts& facts, const StepRewriter& r) const {
         if (facts.hasSubst || r.untracked()) return {};
-        const bool now = r.mayReach(facts, targetFacts_);
         Places places;
-        places.root = now && r.rootMayGive(targetFacts_.top);
-        if (!places.root)
-            if (auto z = r.resultsAt(facts, true)) {
-                z->topArgs = r.rightArgTops();
-                places.root = oneStepMayReach(*z);
-            }
+        places.root = false;
+        if (auto z = r.resultsAt(facts, true)) {
+            z->topArgs = r.rightArgTops();
+            places.root = oneStepMayReach(*z);
+        }
         const std::vector<Term> args = argsOf(u);
-        if (args.empty()) {
+        const std::optional<ResultFacts> below = args.empty() ? std::nullopt : r.resultsAt(facts, false);
+        if (!below) {
             places.extension = places.inside = false;
             return places;
         }
-        // Below the root the top node stays, and so do its other arguments.
-        const bool belowNow = now && facts.top == targetFacts_.top;
-        const std::optional<ResultFacts> below = belowNow ? std::nullopt : r.resultsAt(facts, false);
         auto useful = [&](std::optional<SymbolSet> topArgs) {
-            if (belowNow) return true;
-            if (!below) return false;
             ResultFacts z = *below;
             z.topArgs = std::move(topArgs);
             return oneStepMayReach(z);
@@ -853,18 +938,44 @@ public:
 private:
     // Whether some rule may rewrite a term that z describes into the target.
     bool oneStepMayReach(const ResultFacts& z) const {
+        std::size_t allowed = rulesLookedAhead;
         for (LawRewriters& law : rewriters_.laws()) {
             if (!law.mayReachFrom(z, targetFacts_)) continue;
-            if (!law.makeAll(rulesLookedAhead)) return true;
-            for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i)
+            // A law with too many rules to look through may reach anything.
+            if (!law.makeAll(allowed)) return true;
+            std::size_t i = 0;
+            for (; const StepRewriter* r = reachingAt(law, i); ++i)
                 if (r->mayReachFrom(z, targetFacts_)) return true;
+            allowed -= std::min(allowed, i);
         }
         return false;
+    }
+
+    // The i-th of the rules of the law that may rewrite a term without
+    // pending substitutions into the target, or null past the last: those
+    // whose rewrites may hold substitutions, and those whose right side holds
+    // no operator or constant that the target lacks. Worked out as far as
+    // it is read, once.
+    const StepRewriter* reachingAt(LawRewriters& law, std::size_t i) const {
+        Reaching& known = reaching_[&law];
+        while (i >= known.rules.size()) {
+            const StepRewriter* r = law.at(known.scanned);
+            if (!r) return nullptr;
+            ++known.scanned;
+            if (r->mayGiveSymbolsOf(targetFacts_)) known.rules.push_back(r);
+        }
+        matching::spendWork();
+        return known.rules[i];
     }
 
     CitedRewriters& rewriters_;
     const Term& target_;
     const TermFacts targetFacts_;
+    struct Reaching {
+        std::vector<const StepRewriter*> rules;
+        std::size_t scanned = 0;  // rules of the law looked at
+    };
+    mutable std::unordered_map<const LawRewriters*, Reaching> reaching_;
 };
 
 }  // namespace
@@ -875,50 +986,43 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
     if (levels == 0 || !symbolsReachable(rewriters, TermFacts(start), search.targetFacts())) return std::nullopt;
     std::vector<FrontierElement> frontier{{nullptr, start}};
     for (std::size_t level = 1; level <= levels && !frontier.empty(); ++level) {
-        if (level == levels) {
-            for (const FrontierElement& element : frontier)
-                if (auto found = search.lastLevel(element)) return found;
-            return std::nullopt;
-        }
-        // On the level before the last, every new term goes through the last
-        // level at once, in the order in which the frontier would hold it, so
-        // that no frontier is kept. Once that finds the target (`later`), only
-        // a hit of this level, which comes first, can change the outcome: the
-        // rest of the level is only compared with the target.
+        // The first hit of this level, in its order.
+        for (const FrontierElement& element : frontier)
+            if (auto found = search.lastLevel(element)) return found;
+        if (level == levels) return std::nullopt;
+        // There is none: make the level's terms. On the level before the
+        // last, every new term goes through the last level at once, in the
+        // order in which the frontier would hold it, so that no frontier is kept.
         const bool beforeLast = level + 1 == levels;
         std::unordered_set<Term, matching::TermHash, matching::TermEquality> seen;
         std::vector<FrontierElement> next;
-        std::optional<matching::Trace> found, later;
-        // Every term that one rewriter makes at the places of the element's
-        // term, in order, until one equals the target. A rewriter that gives
-        // back the term it rewrites is followed only to its first result: the
-        // later ones are the same term again.
-        auto expand = [&](const FrontierElement& element, const StepRewriter& r, Places places) {
+        std::optional<matching::Trace> found;
+        // Every new term that one rewriter makes at the places of the
+        // element's term, in order. A rewriter that gives back the term it
+        // rewrites is followed only to its first result: the later ones are
+        // the same term again.
+        auto expand = [&](const FrontierElement& element, const StepRewriter& r, const Places& places) {
             const bool firstOnly = r.givesBackItsTerm();
             trySubst(element.term, [&](const Term& u) {
                 r.rewrite(
                     u,
                     [&](const matching::Entry& step, const Term& result) {
                         trySubst(result, [&](const Term& z) {
-                            if (matching::termEquals(z, target)) {
-                                found = matching::traceOf(element.trace);
-                                found->push_back(step);
-                                return false;
-                            }
+                            matching::spendWork();
                             if (!seen.insert(z).second) return true;
                             auto trace = std::make_shared<const matching::TraceNode>(
                                 matching::TraceNode{step, element.trace});
                             if (beforeLast) {
-                                later = search.lastLevel({std::move(trace), z});
-                                return !later;
+                                found = search.lastLevel({std::move(trace), z});
+                                return !found;
                             }
                             next.push_back({std::move(trace), z});
                             return true;
                         });
-                        return !found && !later && !firstOnly;
+                        return !found && !firstOnly;
                     },
                     places);
-                return !found && !later;
+                return !found;
             });
         };
         for (const FrontierElement& element : frontier) {
@@ -927,19 +1031,13 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
                 if (!law.mayApply(facts)) continue;
                 for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
                     if (!r->mayApply(facts)) continue;
-                    if (!later) {
-                        const Places places = beforeLast ? search.usefulPlaces(element.term, facts, *r) : Places{};
-                        if (!places.any()) continue;
-                        expand(element, *r, places);
-                        if (found) return found;
-                        if (!later) continue;
-                    }
-                    if (r->mayReach(facts, search.targetFacts()))
-                        if (auto now = search.hitBy(element, facts, *r)) return now;
+                    const Places places = beforeLast ? search.placesAhead(element.term, facts, *r) : Places{};
+                    if (!places.any()) continue;
+                    expand(element, *r, places);
+                    if (found) return found;
                 }
             }
         }
-        if (later) return later;
         frontier = std::move(next);
     }
     return std::nullopt;

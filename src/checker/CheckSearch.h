@@ -46,11 +46,15 @@ using SymbolSet = std::vector<std::uint64_t>;
 // the nodes of applications and commutative operators.
 using Counts = std::vector<std::pair<std::uint64_t, std::int64_t>>;
 
+// For each AC operator, the most arguments of a node of it; sorted by operator.
+using Widths = std::vector<std::pair<char32_t, std::size_t>>;
+
 // What the search knows of a term before it rewrites it.
 struct TermFacts {
     SymbolSet heads;    // kinds of node with their operators, and constants
     SymbolSet symbols;  // operators, variable names and constants
     Counts counts;
+    Widths widest;
     std::int64_t leaves = 0;
     std::int64_t mostLeaves = 0;  // of any variant: more than `leaves` only with pending substitutions
     std::uint64_t top = 0;  // the top node: kind and operator, constant or variable name
@@ -91,6 +95,10 @@ public:
     bool mayApply(const TermFacts& t) const;
     // Whether one of its rewrites of t, or of a variant of t, may equal the target.
     bool mayReach(const TermFacts& t, const TermFacts& target) const;
+    // Whether a rewrite of a term without pending substitutions may have the
+    // target's operators and constants: every rewrite holds those of the
+    // right side (unless it may bring in substitutions or is the canceller).
+    bool mayGiveSymbolsOf(const TermFacts& target) const;
     // Whether no rewrite of a term without pending substitutions, with this
     // top node, can have the target's top node.
     bool topRulesOut(std::uint64_t top, std::uint64_t targetTop) const;
@@ -133,6 +141,7 @@ private:
 
     std::shared_ptr<const matching::Rule> rule_;  // null for Symmetry of ≡
     SymbolSet requiredHeads_;                       // empty when the left side is a variable
+    Widths requiredWidths_;                         // of the AC nodes of the left side
     bool anywhere_ = false;
     bool cancelsEquiv_ = false;
     SymbolSet broughtIn_;  // symbols that a rewrite may bring in
@@ -145,6 +154,7 @@ private:
     // For each variable of the rule, its share; the counts of the sides without their variables.
     std::vector<VarShare> shares_;
     Counts leftCounts_, rightCounts_;
+    SymbolSet sideCounted_;  // the symbols of both
     std::int64_t constantLeaves_ = 0;  // leaves of the right side less those of the left, variables left out
     bool balanced_ = false;  // whether shares_ and the counts are known
     bool sameSides_ = false;
@@ -165,7 +175,7 @@ public:
     bool mayReach(const TermFacts& t, const TermFacts& target) const;
     // The same for the terms that z describes.
     bool mayReachFrom(const ResultFacts& z, const TermFacts& target) const;
-    // Makes the law's rules up to `most` of them; whether that made them all.
+    // Makes the law's rules, stopping past `most` of them; whether it has no more.
     bool makeAll(std::size_t most);
     // Whether every rule of the law is made and topRulesOut holds for each.
     bool topRulesOut(std::uint64_t top, std::uint64_t targetTop) const;

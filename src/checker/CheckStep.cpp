@@ -1,6 +1,7 @@
 #include "checker/CheckStep.h"
 
 #include "checker/Subst.h"
+#include "matching/Budget.h"
 #include "model/Print.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
@@ -32,7 +33,10 @@ bool equalAfterSubstitution(const Term& before, const Term& after) {
 
 bool reflexiveRelation(char32_t relation) { return reflexiveRelations.find(relation) != std::u32string_view::npos; }
 
-Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
+namespace {
+
+// The verdict of a step, within the budget in force.
+Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
     CitedRewriters rewriters(hint.citedLaws);
     constexpr std::size_t levels = 2;
     if (auto trace = searchTrace(rewriters, levels, before, after)) return reportFromTrace(hint.hintMessage, *trace);
@@ -49,6 +53,19 @@ Report justifyStep(const Term& before, const Term& after, char32_t relation, con
         }
     }
     return oneLine(hint.hintMessage + std::string(notJustifiedText), false);
+}
+
+}  // namespace
+
+Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint,
+                   std::uint64_t work, std::uint64_t memory) {
+    const matching::Budget limit(work, memory);
+    try {
+        return justifyWithin(before, after, relation, hint);
+    } catch (const matching::BudgetExhausted& e) {
+        const bool memoryFull = e.limit == matching::BudgetLimit::Memory;
+        return oneLine(hint.hintMessage + std::string(memoryFull ? notDecidedMemoryText : notDecidedText), false);
+    }
 }
 
 Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint) {

@@ -16,6 +16,7 @@
 #include "model/Law.h"
 #include "model/TeX.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +32,27 @@ inline constexpr std::string_view parenthesesOkText = "Parentheses  ─   OK";
 inline constexpr std::string_view substitutionText = "   ─   OK (substitution)";
 inline constexpr std::string_view substitutionOkText = "Substitution   ─   OK";
 inline constexpr std::string_view notJustifiedText = "; could not justify this step!";
+// The units of work (matching steps, term nodes built or looked through,
+// rules made and tried, rewrites examined) that the check of one step may
+// spend: a few seconds at most.
+inline constexpr std::uint64_t stepWork = 20'000'000;
+// The bytes that the terms built by the check of one step may hold at once.
+inline constexpr std::uint64_t stepMemory = 200'000'000;
+// The verdicts of a step whose check reaches one of these limits (the numbers are theirs).
+inline constexpr std::string_view notDecidedText =
+    "; not decided: the search for a justification stopped at its limit of 20 million steps";
+inline constexpr std::string_view notDecidedMemoryText =
+    "; not decided: the search for a justification stopped at its limit of 200 MB of memory";
 // What stands between the hint message and "   ─   OK" when provisos follow.
 inline constexpr std::string_view provisoBreakText = "\n      ";
 
 // The verdict of a step from the term before to the term after, with the
 // step's relation and hint.
 model::Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint);
-// The same with the hint already analysed.
-model::Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint);
+// The same with the hint already analysed, within a budget of units of work
+// and of bytes of terms.
+model::Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint,
+                          std::uint64_t work = stepWork, std::uint64_t memory = stepMemory);
 
 // Whether a relation holds between equal operands, so that a step between
 // equal terms is justified without a law.

@@ -1,6 +1,7 @@
 #include "checker/Subst.h"
 
 #include "InternalError.h"
+#include "matching/Budget.h"
 #include "model/Operators.h"
 #include "model/Print.h"
 #include "model/Terms.h"
@@ -49,6 +50,7 @@ Outcome replaceInList(const SubstMap& map, const std::vector<Term>& ts, std::vec
 }
 
 Changed replaceIn(const SubstMap& map, const Term& t) {
+    matching::spendWork();
     switch (t.kind()) {
         case TermKind::Const: return {Outcome::Unchanged, {}};
         case TermKind::Var: {
@@ -155,6 +157,8 @@ std::optional<Term> applySubstE(const SubstMap& map, const Term& t) {
 
 std::vector<Term> doSubst(const Term& t) {
     if (!isSubstNode(t)) return {};
+    // Splitting the node and making the map cost about as much as a few nodes.
+    matching::spendWork(8);
     auto split = model::splitSubstArgs(t.args());
     if (auto* error = std::get_if<std::string>(&split))
         throw InternalError("Internal error, please report: doSubst: " + *error);
@@ -173,6 +177,7 @@ std::vector<Term> doSubst(const Term& t) {
 }
 
 bool hasPendingSubst(const Term& t) {
+    if (!t.mayHold(substOp)) return false;
     switch (t.kind()) {
         case TermKind::Const:
         case TermKind::Var: return false;

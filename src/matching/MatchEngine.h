@@ -165,6 +165,7 @@ private:
 
 template <class K>
 bool MatchEngine::step(FreshSupply supply, K&& k) {
+    spendWork();
     failure = nullptr;
     if (state.unsolved.empty()) return fail("Fail");
     Equation eq = std::move(state.unsolved.back());

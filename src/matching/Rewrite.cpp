@@ -238,7 +238,9 @@ public:
         });
     }
 
+    const Term& left() const { return sides_.first; }
     const Term& right() const { return sides_.second; }
+    bool hasProvisos() const { return !provisos_.empty(); }
 
     // The left side against proper sub-collections of the arguments of t, an
     // AC node of op.
@@ -388,7 +390,7 @@ public:
                 auto& a = *t.get<AC>();
                 auto* ta = target.get<AC>();
                 if (!ta || ta->op != a.op) return true;
-                if (!rewriter_.atExtension(a.op, t, s, compare)) return false;
+                if (!extension(a, *ta, t, s, compare)) return false;
                 // A rewrite inside one argument keeps the others: they must all
                 // be the target's, and the argument must become the rest of it.
                 std::vector<Term> extra, missing;
@@ -413,6 +415,46 @@ public:
     }
 
 private:
+    // The extension at the AC node t towards the AC node target of the same
+    // operator. An extension keeps the arguments its rest variable takes and
+    // puts the right side's instance beside them. When that instance is one
+    // argument (the right side is neither a variable nor a node of the
+    // operator) and every match gives the same entry (the rule has no
+    // provisos), a hit is the target less one of its arguments c kept from t,
+    // and the left side matching the arguments of t that this leaves, with c
+    // as the right side's instance: only those matches are tried.
+    template <class Compare>
+    bool extension(const AC& a, const AC& ta, const Term& t, FreshSupply s, Compare& compare) {
+        const Term& left = rewriter_.left();
+        const Term& right = rewriter_.right();
+        const bool oneArgument = right.kind() != TermKind::Var && !(right.kind() == TermKind::AC && right.op() == a.op);
+        if (!oneArgument || rewriter_.hasProvisos()) return rewriter_.atExtension(a.op, t, s, compare);
+        const bool leftSpreads = left.kind() == TermKind::Var || (left.kind() == TermKind::AC && left.op() == a.op);
+        for (std::size_t i = 0; i < ta.args.size(); ++i) {
+            const Term& c = ta.args[i];
+            if (i > 0 && termEquals(c, ta.args[i - 1])) continue;
+            if (!(headEqual(right, c) || (right.kind() == TermKind::C && c.kind() == TermKind::C && right.op() == c.op())))
+                continue;
+            // The kept arguments: the target's less c; they must be t's, and leave some.
+            std::vector<Term> kept = withoutPosition(ta.args, i);
+            if (kept.empty()) continue;
+            auto matched = sortedListDiff([](const Term& x, const Term& y) { return compareTerm(x, y); }, a.args, kept);
+            if (!matched || matched->empty()) continue;
+            // A left side that is not a variable or a node of the operator takes one argument.
+            if (!leftSpreads && matched->size() != 1) continue;
+            const Term part = matched->size() == 1 ? matched->front() : Term(AC{a.op, std::move(*matched)});
+            bool hitHere = false;
+            rewriter_.atRoot(part, s, [&](const Term& u, const LazyNOR& nor, FreshSupply) {
+                if (!termEquals(u, c)) return true;
+                hitHere = true;
+                hit = nor;
+                return false;
+            });
+            if (hitHere) return false;
+        }
+        return true;
+    }
+
     RuleRewriter& rewriter_;
 };
 

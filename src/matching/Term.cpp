@@ -8,8 +8,10 @@ namespace provana::matching {
 
 namespace {
 
+// Comparing argument lists element by element is work that a budget counts.
 std::strong_ordering compareArgs(const std::vector<Term>& xs, const std::vector<Term>& ys) {
     const std::size_t n = std::min(xs.size(), ys.size());
+    spendWork(1 + n / 4);
     for (std::size_t i = 0; i < n; ++i) {
         auto c = compareTerm(xs[i], ys[i]);
         if (c != 0) return c;
@@ -19,6 +21,7 @@ std::strong_ordering compareArgs(const std::vector<Term>& xs, const std::vector<
 
 bool argsEqual(const std::vector<Term>& xs, const std::vector<Term>& ys) {
     if (xs.size() != ys.size()) return false;
+    spendWork(1 + xs.size() / 4);
     for (std::size_t i = 0; i < xs.size(); ++i)
         if (!termEquals(xs[i], ys[i])) return false;
     return true;
@@ -83,6 +86,8 @@ std::uint64_t argBits(std::uint64_t bits, const std::vector<Term>& args) {
 }
 
 }  // namespace
+
+std::uint64_t operatorBit(char32_t op) { return symbolBit(op); }
 
 std::uint64_t symbolBitsOf(const Const& alt) { return symbolBit(hashOf(alt)); }
 std::uint64_t symbolBitsOf(const Appl& alt) { return argBits(symbolBit(alt.op), alt.args); }

@@ -12,6 +12,8 @@
 
 #include <gmpxx.h>
 
+#include "matching/Budget.h"
+
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +73,8 @@ public:
     // set, so a term whose bits are not all among another's holds a symbol
     // the other lacks.
     std::uint64_t symbolBits() const;
+    // False when the term holds no node of the operator (by its bit).
+    bool mayHold(char32_t op) const;
 
     // True when both handles hold the very same node.
     friend bool sameNode(const Term& a, const Term& b) { return a.node_ == b.node_; }
@@ -109,6 +113,9 @@ struct TermNode {
     // it lets equality reject most unequal terms at once.
     std::size_t hash = 0;
     std::uint64_t symbolBits = 0;
+
+    // Gives its bytes back to the budget.
+    ~TermNode();
 };
 
 // A pair of terms: (left side, right side) of an equation, or (pattern, term)
@@ -209,11 +216,33 @@ std::uint64_t symbolBitsOf(const AC& alt);
 std::uint64_t symbolBitsOf(const C& alt);
 std::uint64_t symbolBitsOf(const Var& alt);
 
+// The work of building a node: one unit, and one more for every four arguments it holds.
+inline std::uint64_t nodeWork(const Const&) { return 1; }
+inline std::uint64_t nodeWork(const Var&) { return 1; }
+inline std::uint64_t nodeWork(const C&) { return 1; }
+inline std::uint64_t nodeWork(const Appl& a) { return 1 + a.args.size() / 4; }
+inline std::uint64_t nodeWork(const AC& a) { return 1 + a.args.size() / 4; }
+
+// The bytes a node holds, about: itself with the count of its handles, and its arguments.
+inline std::uint64_t nodeBytes(std::size_t args) { return sizeof(TermNode) + 16 + args * sizeof(Term); }
+inline std::size_t argCount(const Const&) { return 0; }
+inline std::size_t argCount(const Var&) { return 0; }
+inline std::size_t argCount(const C&) { return 0; }
+inline std::size_t argCount(const Appl& a) { return a.args.size(); }
+inline std::size_t argCount(const AC& a) { return a.args.size(); }
+
+inline TermNode::~TermNode() {
+    releaseTermBytes(nodeBytes(std::visit([](const auto& a) { return argCount(a); }, alt)));
+}
+
 template <class Alt>
 inline std::shared_ptr<const TermNode> Term::makeNode(Alt&& alt) {
+    spendWork(nodeWork(alt));
+    holdTermBytes(nodeBytes(argCount(alt)));
     std::size_t h = hashOf(alt);
     std::uint64_t bits = symbolBitsOf(alt);
-    return std::make_shared<const TermNode>(TermNode{std::forward<Alt>(alt), h, bits});
+    // Built in place: a node gives its bytes back once, when it ends.
+    return std::make_shared<const TermNode>(std::forward<Alt>(alt), h, bits);
 }
 inline Term::Term(Const alt) : node_(makeNode(std::move(alt))) {}
 inline Term::Term(Appl alt) : node_(makeNode(std::move(alt))) {}
@@ -223,6 +252,8 @@ inline Term::Term(Var alt) : node_(makeNode(std::move(alt))) {}
 
 inline std::size_t Term::hash() const { return node_->hash; }
 inline std::uint64_t Term::symbolBits() const { return node_->symbolBits; }
+std::uint64_t operatorBit(char32_t op);
+inline bool Term::mayHold(char32_t op) const { return (node_->symbolBits & operatorBit(op)) != 0; }
 
 inline bool termEquals(const Term& x, const Term& y) {
     if (sameNode(x, y)) return true;

@@ -108,6 +108,34 @@ TEST(JustifyStep, EqualOperandsJustifyExactlyTheReflexiveRelations) {
     for (char32_t r : strict) EXPECT_FALSE(justifyStep(v("a"), v("a"), r, citing("m", {})).confirmedOK);
 }
 
+// A step whose check needs more work or more memory than its budget is not
+// decided; the budget ends with the step, so the next step has its own.
+TEST(JustifyStep, NotDecidedPastItsBudget) {
+    std::vector<Term> operands;
+    for (const char* name : {"a", "b", "c", "d", "e", "g", "h"}) operands.push_back(v(name));
+    const Term conjunction = ac(U'∧', operands), disjunction = ac(U'∨', operands);
+    const std::string golden = "(3.35) Golden rule";
+    const auto hint = citing(golden, {lawNumbered("(3.35)")});
+    const Report cut = justifyStep(conjunction, disjunction, U'=', hint, 2000);
+    EXPECT_EQ(cut.message, std::vector<std::string>{golden + std::string(notDecidedText)});
+    EXPECT_FALSE(cut.confirmedOK);
+    const Report full = justifyStep(conjunction, disjunction, U'=', hint, stepWork, 20'000);
+    EXPECT_EQ(full.message, std::vector<std::string>{golden + std::string(notDecidedMemoryText)});
+    EXPECT_FALSE(full.confirmedOK);
+    // The texts name the limits.
+    EXPECT_THAT(notDecidedText, ::testing::HasSubstr("20 million"));
+    EXPECT_EQ(stepWork, 20'000'000u);
+    EXPECT_THAT(notDecidedMemoryText, ::testing::HasSubstr("200 MB"));
+    EXPECT_EQ(stepMemory, 200'000'000u);
+    // With the step's budget the search ends and says so.
+    const Report decided = justifyStep(conjunction, disjunction, U'=', hint);
+    EXPECT_EQ(decided.message, std::vector<std::string>{golden + "; could not justify this step!"});
+    // A budget that suffices changes nothing.
+    const Report found = justifyStep(ac(U'∧', {v("a"), v("b")}), ac(U'≡', {v("a"), v("b"), ac(U'∨', {v("a"), v("b")})}),
+                                     U'=', hint, 100000);
+    EXPECT_EQ(found.message, std::vector<std::string>{golden + "   ─   OK"});
+}
+
 TEST(BuildRewriters, SymmetryOfEquivalenceOnceAndFirst) {
     const Law& sym = lawNumbered("(3.2)");
     const Law& refl = lawNumbered("(3.5)");

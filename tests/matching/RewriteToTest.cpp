@@ -54,6 +54,10 @@ TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
         {"equal arguments of an application", {neg(neg(p)), p}, {}, f(U'g', {neg(neg(a)), neg(neg(a)), b})},
         {"a result flattened into its parent", {neg(p), ac(AND, {p, q})}, {}, ac(AND, {neg(a), neg(ac(AND, {b, cc}))})},
         {"provisos under each match", {ac(AND, {p, q}), q}, {{{"p"}, q}}, ac(AND, {a, b, f(U'g', {a}), cc})},
+        {"a left side that takes one argument", {neg(neg(p)), f(U'g', {p})}, {}, ac(AND, {neg(neg(a)), neg(neg(b)), cc})},
+        {"a variable left side beside the others", {p, neg(p)}, {}, ac(OR, {a, b, cc, neg(d)})},
+        {"a right side of the node's operator", {neg(p), ac(AND, {p, p})}, {}, ac(AND, {neg(a), neg(b), cc})},
+        {"a commutative right side", {ac(AND, {p, q}), c(EQ, p, q)}, {}, ac(AND, {a, b, cc, c(EQ, a, b)})},
         {"distribution", {ac(AND, {p, ac(OR, {q, r})}), ac(OR, {ac(AND, {p, q}), ac(AND, {p, r})})}, {},
          ac(AND, {a, b, ac(OR, {cc, d}), ac(OR, {a, d})})},
     };
@@ -72,7 +76,9 @@ TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
             const auto got = rewriteTo(quotedPrinters(), names, fresh(), FreshSupply(), tc.sides, tc.provisos,
                                        tc.term, target);
             ASSERT_EQ(got.has_value(), expected.has_value()) << tc.name << ": " << show(target);
-            if (got) EXPECT_TRUE(got->get() == *expected) << tc.name << ": " << show(target);
+            if (got) {
+                EXPECT_TRUE(got->get() == *expected) << tc.name << ": " << show(target);
+            }
         }
     }
 }

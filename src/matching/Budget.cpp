@@ -1,0 +1,34 @@
+#include "matching/Budget.h"
+
+#include <algorithm>
+
+namespace provana::matching {
+
+void budget_detail::exhausted(BudgetLimit limit) {
+    // Whatever runs on until the budget ends spends nothing more.
+    left = 0;
+    mostTermBytes = std::min(mostTermBytes, termBytes);
+    throw BudgetExhausted{limit};
+}
+
+Budget::Budget(std::uint64_t units, std::uint64_t bytes)
+    : outer_(budget_detail::left),
+      start_(std::min(units, budget_detail::left)),
+      outerMostBytes_(budget_detail::mostTermBytes),
+      startBytes_(budget_detail::termBytes) {
+    budget_detail::left = start_;
+    const std::uint64_t room = std::min(bytes, budget_detail::unlimited - startBytes_);
+    budget_detail::mostTermBytes = std::min(outerMostBytes_, startBytes_ + room);
+}
+
+Budget::~Budget() {
+    const std::uint64_t used = start_ - budget_detail::left;
+    budget_detail::left = outer_ - std::min(outer_, used);
+    budget_detail::mostTermBytes = outerMostBytes_;
+}
+
+std::uint64_t Budget::termBytesHeld() const {
+    return budget_detail::termBytes - std::min(budget_detail::termBytes, startBytes_);
+}
+
+}  // namespace provana::matching
