@@ -113,13 +113,18 @@ private:
 template <class T>
 Parser<T> rememberingControlWordFailures(Parser<T> p) {
     auto failures = std::make_shared<ControlWordFailures>();
-    return makeParser([p = std::move(p), failures](State& s) -> Reply<T> {
-        if (!shortcutsTaken() || s.atEnd() || s.peek() != U'\\') return p.run(s);
+    // At a control word in a function of its own, so that the frame that
+    // stays on the stack while a nested formula is read elsewhere is small.
+    auto atControlWord = [](const Parser<T>& p, ControlWordFailures& failures, State& s) [[gnu::noinline]] {
         SyntaxError error;
-        if (failures->find(s, error)) return emptyError<T>(std::move(error));
+        if (failures.find(s, error)) return emptyError<T>(std::move(error));
         Reply<T> r = p.run(s);
-        failures->remember(p, s, r);
+        failures.remember(p, s, r);
         return r;
+    };
+    return makeParser([p = std::move(p), failures, atControlWord](State& s) -> Reply<T> {
+        if (!shortcutsTaken() || s.atEnd() || s.peek() != U'\\') return p.run(s);
+        return atControlWord(p, *failures, s);
     });
 }
 

@@ -121,20 +121,13 @@ public:
         if (hasNon_) ambiguousNon_ = ambiguous("non", nassocOp_);
     }
 
+    // Nested formulas pass through every row, so the frames that stay on
+    // the stack while an operand is read are kept small: what comes after
+    // the operand is in functions of their own.
     Reply<T> run(State& s) const override {
         Reply<T> x = rowOperand(s);
         if (!x.ok()) return x;
-        if (!hasInfix_ && shortcutsTaken()) {
-            // The operator part of a row without infix operators finds nothing
-            // and carries the empty error at the current place.
-            SyntaxError none(s.position());
-            mergeIntoLater(std::move(x.error), none);
-            x.error = std::move(none);
-            return x;
-        }
-        Reply<T> r = operatorPart(*x.value, s);
-        continueSequence(x.consumed, std::move(x.error), r);
-        return r;
+        return afterOperand(std::move(x), s);
     }
 
 private:
@@ -157,18 +150,54 @@ private:
         return emptyOk<UnaryBuilder<T>>([](T v) { return v; }, std::move(none));
     }
 
+    [[gnu::noinline]] Reply<T> afterOperand(Reply<T>&& x, State& s) const {
+        if (!hasInfix_ && shortcutsTaken()) {
+            // The operator part of a row without infix operators finds nothing
+            // and carries the empty error at the current place.
+            SyntaxError none(s.position());
+            mergeIntoLater(std::move(x.error), none);
+            x.error = std::move(none);
+            return std::move(x);
+        }
+        Reply<T> r = operatorPart(*x.value, s);
+        continueSequence(x.consumed, std::move(x.error), r);
+        return r;
+    }
+
     Reply<T> rowOperand(State& s) const {
         if (!hasPrefix_ && !hasPostfix_ && shortcutsTaken()) return plainRowOperand(s);
+        if (hasPrefix_) return prefixedOperand(s);
+        Reply<T> x = operand_.run(s);
+        return withoutPrefix(std::move(x), s);
+    }
+
+    [[gnu::noinline]] Reply<T> prefixedOperand(State& s) const {
         Reply<UnaryBuilder<T>> pre = optionalUnary(hasPrefix_, prefixOp_, s);
         if (!pre.ok()) return failureAs<T>(std::move(pre));
         Reply<T> x = operand_.run(s);
+        return afterPrefix(std::move(pre), std::move(x), s);
+    }
+
+    // The operand x read without a prefix operator before it: the empty
+    // choice's error stands where x began, which is the current place when x
+    // consumed nothing; when it consumed input, the error is not needed.
+    [[gnu::noinline]] Reply<T> withoutPrefix(Reply<T>&& x, State& s) const {
+        if (!x.consumed) mergeIntoLater(absentUnary(s, s.position()), x.error);
+        if (!x.ok()) return std::move(x);
+        return withPostfix(std::move(x), [](T v) { return v; }, s);
+    }
+
+    [[gnu::noinline]] Reply<T> afterPrefix(Reply<UnaryBuilder<T>>&& pre, Reply<T>&& x, State& s) const {
         continueSequence(pre.consumed, std::move(pre.error), x);
-        if (!x.ok()) return x;
+        if (!x.ok()) return std::move(x);
+        return withPostfix(std::move(x), *pre.value, s);
+    }
+
+    Reply<T> withPostfix(Reply<T>&& x, const UnaryBuilder<T>& pre, State& s) const {
         Reply<UnaryBuilder<T>> post = optionalUnary(hasPostfix_, postfixOp_, s);
         continueSequence(x.consumed, std::move(x.error), post);
         if (!post.ok()) return failureAs<T>(std::move(post));
-        return {std::optional<T>((*post.value)((*pre.value)(std::move(*x.value)))), post.consumed,
-                std::move(post.error)};
+        return {std::optional<T>((*post.value)(pre(std::move(*x.value)))), post.consumed, std::move(post.error)};
     }
 
     // The error of the empty choice of absent prefix or postfix operators at p.
@@ -177,14 +206,18 @@ private:
     }
 
     // The row operand of a row without prefix and postfix operators: what
-    // rowOperand reads there, without applying the identity twice.
+    // rowOperand reads there, without applying the identity twice. Where x
+    // consumed nothing, the current place is where it began.
     Reply<T> plainRowOperand(State& s) const {
-        const SourcePosition start = s.position();
         Reply<T> x = operand_.run(s);
-        if (!x.consumed) mergeIntoLater(absentUnary(s, start), x.error);
-        if (!x.ok()) return x;
+        return plainRowOperandEnd(std::move(x), s);
+    }
+
+    [[gnu::noinline]] Reply<T> plainRowOperandEnd(Reply<T>&& x, State& s) const {
+        if (!x.consumed) mergeIntoLater(absentUnary(s, s.position()), x.error);
+        if (!x.ok()) return std::move(x);
         mergeInto(x.error, absentUnary(s, s.position()));
-        return x;
+        return std::move(x);
     }
 
     // The failures without consuming input of each class's operator at the

@@ -138,7 +138,12 @@ public:
 
     // Equal kind and equal text. (Sorting and labelling look at the kind alone.)
     friend bool operator==(const ErrorMessage& a, const ErrorMessage& b) {
-        return a.kind() == b.kind() && a.text() == b.text();
+        if (a.bits_ == b.bits_) return true;
+        if (a.kind() != b.kind()) return false;
+        // Texts are interned, so two texts are equal exactly when their
+        // handles are, and two characters of one form when they are equal.
+        if (a.form() == b.form()) return false;
+        return a.text() == b.text();
     }
 
 private:

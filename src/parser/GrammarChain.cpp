@@ -25,10 +25,10 @@ struct Chain {
 // repetition: the repetition ends where an operator fails without consuming
 // input, and carries that attempt's error; with no item read, that error is
 // merged after the first operand's. After an operator the operand is required.
+//
+// The first operand x is read by the caller (see `chainParser`).
 template <class Op>
-Reply<Chain<Op>> readChain(State& s, const Parser<Expr>& operand, const Parser<Op>& op) {
-    Reply<Expr> x = operand.run(s);
-    if (!x.ok()) return failureAs<Chain<Op>>(std::move(x));
+Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operand, const Parser<Op>& op) {
     Chain<Op> chain{std::move(*x.value), {}};
     bool itemsConsumed = false;
     for (;;) {
@@ -119,42 +119,66 @@ const std::vector<MutAssoc>& mutAssocs() {
     return table;
 }
 
-Parser<Expr> assocChain(Parser<Expr> operand, Parser<AssocOp> op) {
-    return makeParser([operand = std::move(operand), op = std::move(op)](State& s) -> Reply<Expr> {
-        Reply<Chain<AssocOp>> r = readChain(s, operand, op);
-        if (!r.ok()) return failureAs<Expr>(std::move(r));
-        Chain<AssocOp>& chain = *r.value;
-        if (chain.items.empty()) return {std::move(chain.first), r.consumed, std::move(r.error)};
-        std::vector<Operator> ops;
-        std::vector<Expr> operands;
-        ops.reserve(chain.items.size());
-        operands.reserve(chain.items.size());
-        for (auto& [o, e] : chain.items) {
-            char32_t c = model::unBin(o.builder);
-            ops.push_back({std::move(o.builder), c, o.assoc});
-            operands.push_back(std::move(e));
-        }
-        for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
-            if (auto message = refusal(ops[i].op, ops[i].assoc, ops[i + 1].op)) {
-                mergeInto(r.error, failureAt(s, *message));
-                return consumedError<Expr>(std::move(r.error));
-            }
-        }
-        return {fold(std::move(chain.first), ops, operands), r.consumed, std::move(r.error)};
+namespace {
+
+// The parser of a chain: the first operand, then, when it was read, `rest`
+// (a function of the state, that reply, the operand and the operator). Nested
+// formulas pass through every level of chains while their first operand is
+// read, so the frame that stays on the stack meanwhile holds the operand's
+// reply alone.
+template <class Op, class Rest>
+Parser<Expr> chainParser(Parser<Expr> operand, Parser<Op> op, Rest rest) {
+    return makeParser([operand = std::move(operand), op = std::move(op), rest](State& s) -> Reply<Expr> {
+        Reply<Expr> x = operand.run(s);
+        if (!x.ok()) return x;
+        return rest(s, std::move(x), operand, op);
     });
 }
 
+[[gnu::noinline]] Reply<Expr> assocChainRest(State& s, Reply<Expr>&& x, const Parser<Expr>& operand,
+                                         const Parser<AssocOp>& op) {
+    Reply<Chain<AssocOp>> r = readChain(s, std::move(x), operand, op);
+    if (!r.ok()) return failureAs<Expr>(std::move(r));
+    Chain<AssocOp>& chain = *r.value;
+    if (chain.items.empty()) return {std::move(chain.first), r.consumed, std::move(r.error)};
+    std::vector<Operator> ops;
+    std::vector<Expr> operands;
+    ops.reserve(chain.items.size());
+    operands.reserve(chain.items.size());
+    for (auto& [o, e] : chain.items) {
+        char32_t c = model::unBin(o.builder);
+        ops.push_back({std::move(o.builder), c, o.assoc});
+        operands.push_back(std::move(e));
+    }
+    for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
+        if (auto message = refusal(ops[i].op, ops[i].assoc, ops[i + 1].op)) {
+            mergeInto(r.error, failureAt(s, *message));
+            return consumedError<Expr>(std::move(r.error));
+        }
+    }
+    return {fold(std::move(chain.first), ops, operands), r.consumed, std::move(r.error)};
+}
+
+[[gnu::noinline]] Reply<Expr> relationChainRest(State& s, Reply<Expr>&& x, const Parser<Expr>& operand,
+                                            const Parser<model::BinBuilder>& relation) {
+    Reply<Chain<model::BinBuilder>> r = readChain(s, std::move(x), operand, relation);
+    if (!r.ok()) return failureAs<Expr>(std::move(r));
+    Chain<model::BinBuilder>& chain = *r.value;
+    if (chain.items.empty()) return {std::move(chain.first), r.consumed, std::move(r.error)};
+    std::vector<model::ChainPair> pairs;
+    pairs.reserve(chain.items.size());
+    for (auto& [builder, e] : chain.items) pairs.emplace_back(model::unBin(builder), std::move(e));
+    return {model::mkConjChain(std::move(chain.first), std::move(pairs)), r.consumed, std::move(r.error)};
+}
+
+}  // namespace
+
+Parser<Expr> assocChain(Parser<Expr> operand, Parser<AssocOp> op) {
+    return chainParser(std::move(operand), std::move(op), assocChainRest);
+}
+
 Parser<Expr> relationChain(Parser<Expr> operand, Parser<model::BinBuilder> relation) {
-    return makeParser([operand = std::move(operand), relation = std::move(relation)](State& s) -> Reply<Expr> {
-        Reply<Chain<model::BinBuilder>> r = readChain(s, operand, relation);
-        if (!r.ok()) return failureAs<Expr>(std::move(r));
-        Chain<model::BinBuilder>& chain = *r.value;
-        if (chain.items.empty()) return {std::move(chain.first), r.consumed, std::move(r.error)};
-        std::vector<model::ChainPair> pairs;
-        pairs.reserve(chain.items.size());
-        for (auto& [builder, e] : chain.items) pairs.emplace_back(model::unBin(builder), std::move(e));
-        return {model::mkConjChain(std::move(chain.first), std::move(pairs)), r.consumed, std::move(r.error)};
-    });
+    return chainParser(std::move(operand), std::move(relation), relationChainRest);
 }
 
 }  // namespace provana::parser

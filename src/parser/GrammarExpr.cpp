@@ -131,6 +131,44 @@ Parser<SubstBuilder> makeSubst(const grammar::ExprRules& r) {
     });
 }
 
+// After the operand x of expr0: the attempt at a relation statement.
+[[gnu::noinline]] Reply<Expr> afterOperand0(Reply<Expr>&& x, const Parser<std::pair<Expr, Expr>>& statement, State& s) {
+    Reply<std::pair<Expr, Expr>> rest = statement.run(s);
+    Reply<Expr> out;
+    if (rest.ok()) {
+        auto& [relation, right] = *rest.value;
+        out = {model::binary(U'∈', model::pair(*x.value, right), relation), rest.consumed, std::move(rest.error)};
+    } else {
+        SyntaxError none(s.position());
+        mergeIntoLater(std::move(rest.error), none);
+        out = emptyOk(std::move(*x.value), std::move(none));
+    }
+    detail::continueSequence(x.consumed, std::move(x.error), out);
+    return out;
+}
+
+// After the atom x of an operand: its substitution suffixes, applied in order.
+[[gnu::noinline]] Reply<Expr> withSuffixes(Reply<Expr>&& x, const Parser<std::vector<SubstBuilder>>& suffixes,
+                                           State& s) {
+    Reply<std::vector<SubstBuilder>> r = suffixes.run(s);
+    detail::continueSequence(x.consumed, std::move(x.error), r);
+    if (!r.ok()) return failureAs<Expr>(std::move(r));
+    Expr e = std::move(*x.value);
+    for (const auto& apply : *r.value) e = apply(e);
+    return {std::move(e), r.consumed, std::move(r.error)};
+}
+
+// An atom and its substitution suffixes, in sequence. The suffixes are read
+// in a function of their own, so that the frame that stays on the stack
+// while a nested formula is read is small.
+Parser<Expr> makeSubstFactor(const grammar::ExprRules& r) {
+    return makeParser([atom = r.factor.parser(), suffixes = many(r.subst.parser())](State& s) -> Reply<Expr> {
+        Reply<Expr> x = atom.run(s);
+        if (!x.ok()) return x;
+        return withSuffixes(std::move(x), suffixes, s);
+    });
+}
+
 // expr0: an operand x, then one attempt, with backtracking, at a relation R
 // (labelled "<infix relation>") and a right operand y: (x, y) ∈ R, else x.
 Parser<Expr> makeExpr0(const grammar::ExprRules& r) {
@@ -138,21 +176,12 @@ Parser<Expr> makeExpr0(const grammar::ExprRules& r) {
         [](Expr relation, Expr right) { return std::pair<Expr, Expr>(std::move(relation), std::move(right)); },
         label(r.substFactor.parser(), "<infix relation>"), r.substFactor.parser()));
     Parser<Expr> operand = r.substFactor.parser();
+    // What follows the operand is in a function of its own, so that the frame
+    // that stays on the stack while a nested formula is read is small.
     return makeParser([operand = std::move(operand), statement = std::move(statement)](State& s) -> Reply<Expr> {
         Reply<Expr> x = operand.run(s);
         if (!x.ok()) return x;
-        Reply<std::pair<Expr, Expr>> rest = statement.run(s);
-        Reply<Expr> out;
-        if (rest.ok()) {
-            auto& [relation, right] = *rest.value;
-            out = {model::binary(U'∈', model::pair(*x.value, right), relation), rest.consumed, std::move(rest.error)};
-        } else {
-            SyntaxError none(s.position());
-            mergeIntoLater(std::move(rest.error), none);
-            out = emptyOk(std::move(*x.value), std::move(none));
-        }
-        detail::continueSequence(x.consumed, std::move(x.error), out);
-        return out;
+        return afterOperand0(std::move(x), statement, s);
     });
 }
 
@@ -199,12 +228,7 @@ void defineLevels(const ExprRules& r) {
     suffixStarts.addFirst(U'[');
     addGroupOpeners(suffixStarts);
     r.subst.define(refusingQuickly(suffixStarts, makeSubst(r)));
-    r.substFactor.define(rememberedAtOpening(combine(
-        [](Expr e, std::vector<SubstBuilder> suffixes) {
-            for (const auto& apply : suffixes) e = apply(e);
-            return e;
-        },
-        r.factor.parser(), many(r.subst.parser()))));
+    r.substFactor.define(rememberedAtOpening(makeSubstFactor(r)));
 }
 
 }  // namespace grammar

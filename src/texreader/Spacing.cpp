@@ -1,6 +1,6 @@
 // Text spacing, math spacing, spacing groups and colour: one mutually
 // recursive group of readers, built once.
-#include <set>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,7 +169,16 @@ struct Spacing {
                                            spacingGroup, macro(U"BREAK"), macro(U"quad"), macro(U"qquad")});
         mspaceItemPlain = label(mathItems, "<spacing>");
         mspaceItem = spacingItem(mathSpacingStarts(), mathItems);
-        mspaceRule.define(makeParser([item = mspaceItem](State& s) { return spacingRun(item, s, [](const auto&) {}, "skipMany"); }));
+        // Math spacing is read several times at the place after each "{" of
+        // nested groups (by the group itself and by every reader that looks
+        // into groups), and at a "{" it tries every item before the spacing
+        // group: its reply is remembered there (a shortcut).
+        Parser<Unit> spacings =
+            makeParser([item = mspaceItem](State& s) { return spacingRun(item, s, [](const auto&) {}, "skipMany"); });
+        Parser<Unit> remembered = detail::rememberedAtGroup(spacings);
+        mspaceRule.define(makeParser([spacings, remembered](State& s) {
+            return shortcutsTaken() ? remembered.run(s) : spacings.run(s);
+        }));
     }
 };
 
@@ -192,10 +201,10 @@ bool detail::mayOpenGroup(std::u32string_view rest) {
 
 void detail::dropRepeatedMessages(SyntaxError& error) {
     if (error.messages.size() <= shortMessageList) return;
+    // Lists are short after dropping: a look-up among the kept messages is cheaper than a set.
     std::vector<ErrorMessage> kept;
-    std::set<std::pair<MessageKind, std::string>> seen;
     for (const ErrorMessage& m : error.messages) {
-        if (seen.emplace(m.kind(), m.text()).second) kept.push_back(m);
+        if (std::find(kept.begin(), kept.end(), m) == kept.end()) kept.push_back(m);
     }
     if (kept.size() == error.messages.size()) return;
     error.messages.clear();

@@ -120,6 +120,7 @@ const std::vector<std::u32string> formulas = {
     U"a = b \\neq c < d",
     U"P{[x := 1]} \\, \\wedge \\quad \\neg q[y := \\true] \\color{red} \\vee f \\only<2>{(x)}",
     U"x^{2} \\cdot -y \\not= z \\kern1pt \\ne {(a)} \\notin \\{\\} % c\n\\lor r \\\\[2pt] \\land s",
+    U"{{ {\\,} {a} \\; {{\\, b}} }} + {{\\,}} {{{ \\only<1>{c} \\wedge {{{{d",
 };
 
 TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
