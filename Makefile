@@ -3,11 +3,21 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_FAST_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_JOBS ?= 2
 FUZZ_TARGETS ?= document expression
+# FUZZ_FAST=1: `make fuzz` runs the fast fuzz build (see fuzz-fast-configure).
+ifeq ($(FUZZ_FAST),1)
+FUZZ_BUILD := $(FUZZ_FAST_BUILD)
+FUZZ_CONFIGURE := fuzz-fast-configure
+else
+FUZZ_BUILD := $(SANITIZE_BUILD)
+FUZZ_CONFIGURE := sanitize-configure
+endif
 
-.PHONY: all setup configure build test demo bench sanitize sanitize-configure fuzz fuzz-replay clean
+.PHONY: all setup configure build test demo bench sanitize sanitize-configure fuzz-fast-configure fuzz \
+  fuzz-replay clean
 
 all: build
 
@@ -39,13 +49,21 @@ sanitize: sanitize-configure
 
 sanitize-configure: setup
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DPROVANA_SANITIZE=ON >/dev/null
+	  -DPROVANA_SANITIZE=ON -DPROVANA_SANITIZERS=address,undefined >/dev/null
+
+# The fast fuzz build, for long campaigns: libFuzzer's coverage alone, without
+# the sanitizers and without tracing comparisons (which took half the time of
+# an input); crashes, internal errors, timeouts and memory are still caught.
+fuzz-fast-configure: setup
+	@cmake -S . -B $(FUZZ_FAST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DPROVANA_SANITIZE=ON -DPROVANA_SANITIZERS= -DCMAKE_CXX_FLAGS=-fno-sanitize-coverage=trace-cmp \
+	  -DPROVANA_TESTS=OFF >/dev/null
 
 # Each fuzz target for FUZZ_SECONDS with FUZZ_JOBS processes; the minimised
 # corpus is left in fuzz/corpus/ to commit.
-fuzz: sanitize-configure
-	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -- --no-print-directory
-	@fuzz/run.sh campaign $(SANITIZE_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+fuzz: $(FUZZ_CONFIGURE)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -- --no-print-directory
+	@fuzz/run.sh campaign $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 # Every committed fuzz input run once (what CI does).
 fuzz-replay: sanitize-configure
@@ -53,4 +71,4 @@ fuzz-replay: sanitize-configure
 	@fuzz/run.sh replay $(SANITIZE_BUILD) $(FUZZ_TARGETS)
 
 clean:
-	@rm -rf $(BUILD) build-bench $(SANITIZE_BUILD)
+	@rm -rf $(BUILD) build-bench $(SANITIZE_BUILD) $(FUZZ_FAST_BUILD)
