@@ -1,10 +1,16 @@
 #include "parser/GrammarChain.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
+#include "combinator/ControlWordFailures.h"
+#include "combinator/QuickRefusal.h"
 #include "text/Utf8.h"
 
 namespace provana::parser {
@@ -21,17 +27,177 @@ struct Chain {
     std::vector<std::pair<Op, Expr>> items;
 };
 
+// Whether two operators read are the same: the same node and associativity.
+bool sameOperator(const AssocOp& a, const AssocOp& b) {
+    return model::unBin(a.builder) == model::unBin(b.builder) && a.assoc == b.assoc;
+}
+bool sameOperator(const model::BinBuilder& a, const model::BinBuilder& b) { return model::unBin(a) == model::unBin(b); }
+
+bool isAsciiLetter(char32_t c) { return (c | 0x20) >= U'a' && (c | 0x20) <= U'z'; }
+
+// The items of one chain level (an operator and the operand after it),
+// remembered per text, for long chains such as p ⇒ p ⇒ ... ⇒ p. An item that
+// stands in the input as a control word, blanks, a word of letters and
+// blanks, followed by the same control word and a blank (the next item's
+// operator), is read everywhere alike: the reply of reading it depends only
+// on those characters (the key), as long as the readers look no further and
+// the place is far from the nesting limits. The operand's readers stop at
+// an operator of this level, which none of them reads; a control word that
+// goes on after a non-letter (\left(, \not\equiv) never ends a key. To be
+// sure the readers look no further, an item is remembered only when reading
+// the key followed by a character that no document holds, as a parse of its
+// own, reads the same item with the same operator and variable. A later item with
+// the same key is then taken as it is: the same operator and the same
+// variable node, the input moved on by its length, without running the
+// readers. Its error is not needed: a chain keeps no error of an item read.
+// A group opener (\only, \mathop) is never part of a key, since readers that
+// look into groups remember their replies there.
+template <class Op>
+class RememberedItems {
+public:
+    // Whether shortcuts apply at the current place; if so, the key and the
+    // item's length are set.
+    static bool keyAt(const State& s, std::u32string& key, std::size_t& length) {
+        if (!shortcutsTaken() || s.depth() >= ControlWordFailures::rememberedDepth) return false;
+        std::u32string_view rest = s.rest();
+        const std::size_t operatorEnd = controlWordEnd(rest, 0);
+        if (operatorEnd == 0) return false;
+        std::size_t i = operatorEnd;
+        while (i < rest.size() && rest[i] == U' ') ++i;
+        std::size_t word = i;
+        while (i < rest.size() && isAsciiLetter(rest[i])) ++i;
+        if (i == word) return false;
+        while (i < rest.size() && rest[i] == U' ') ++i;
+        // The next item's operator word, then a blank.
+        std::size_t next = controlWordEnd(rest, i);
+        if (next == 0 || next >= rest.size() || rest[next] != U' ' || next + 1 > maxKey) return false;
+        if (rest.substr(i, next - i) != rest.substr(0, operatorEnd)) return false;
+        key.assign(rest.substr(0, next + 1));
+        length = i;
+        return true;
+    }
+
+    struct Item {
+        Op op;
+        Expr operand;
+    };
+
+    // Whether the input at the current place begins with `key`, a key got
+    // from `keyAt`, which then gives that key there: every end of a part of
+    // a key is decided by a character of the key.
+    static bool keyStandsAt(const State& s, const std::u32string& key) {
+        return !key.empty() && shortcutsTaken() && s.depth() < ControlWordFailures::rememberedDepth &&
+               s.rest().starts_with(key);
+    }
+
+    // The remembered item of `key`, if any.
+    const Item* find(const std::u32string& key) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = items_.find(key);
+        return it == items_.end() || !it->second ? nullptr : &*it->second;
+    }
+
+    // Takes `item`, of `length` characters, into `items`, moving the input on.
+    static void take(State& s, const Item& item, std::size_t length, std::vector<std::pair<Op, Expr>>& items) {
+        items.emplace_back(item.op, item.operand);
+        State::Mark m = s.mark();
+        s.reset(State::Mark{m.at + length, m.line, m.column + static_cast<int>(length)});
+    }
+
+    // Remembers, when it qualifies, the item read at the place of `key`
+    // (`length` characters), by `read` (which reads an item as the chain
+    // does): operator o and operand y, ending at `end` characters from there.
+    template <class Read>
+    void remember(const std::u32string& key, std::size_t length, std::size_t end, const Op& o, const Expr& y,
+                  const Read& read) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (items_.size() >= capacity || items_.count(key) != 0) return;
+        }
+        std::optional<Item> kept;
+        const model::Var* var = model::as<model::Var>(y);
+        if (end == length && var) {
+            std::u32string probe = key + sentinel;
+            State ps(probe, SourcePosition(), ErrorDetail::none());
+            std::optional<std::pair<Op, Expr>> again = read(ps);
+            const model::Var* varAgain = again ? model::as<model::Var>(again->second) : nullptr;
+            if (again && ps.offset() == length && varAgain && varAgain->name == var->name &&
+                sameOperator(again->first, o)) {
+                kept = Item{o, y};
+            }
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        items_.emplace(key, std::move(kept));
+    }
+
+private:
+    static constexpr char32_t sentinel = U'\x01';
+    static constexpr std::size_t capacity = 4096;
+    static constexpr std::size_t maxKey = 64;
+
+    // The end of the control word (of letters) at i, other than a group
+    // opener, or 0 when none stands there.
+    static std::size_t controlWordEnd(std::u32string_view rest, std::size_t i) {
+        if (i >= rest.size() || rest[i] != U'\\') return 0;
+        std::size_t j = i + 1;
+        while (j < rest.size() && isAsciiLetter(rest[j])) ++j;
+        if (j == i + 1) return 0;
+        std::u32string_view word = rest.substr(i + 1, j - i - 1);
+        if (word == U"only" || word == U"mathop") return 0;
+        return j;
+    }
+
+    mutable std::mutex mutex_;
+    std::unordered_map<std::u32string, std::optional<Item>> items_;
+};
+
+// One item as the chain reads it: the operator, then the operand, which is
+// then required; the item, when both were read and input was consumed.
+template <class Op>
+std::optional<std::pair<Op, Expr>> readItem(State& s, const Parser<Expr>& operand, const Parser<Op>& op) {
+    Reply<Op> o = op.run(s);
+    if (!o.ok()) return std::nullopt;
+    Reply<Expr> y = operand.run(s);
+    if (!y.ok() || !(o.consumed || y.consumed)) return std::nullopt;
+    return std::pair<Op, Expr>(std::move(*o.value), std::move(*y.value));
+}
+
 // Reads operand (op operand)* by the rules of a sequence followed by a
 // repetition: the repetition ends where an operator fails without consuming
 // input, and carries that attempt's error; with no item read, that error is
 // merged after the first operand's. After an operator the operand is required.
+// Items are taken from `remembered`, where given, and remembered there.
 //
 // The first operand x is read by the caller (see `chainParser`).
 template <class Op>
-Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operand, const Parser<Op>& op) {
+Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operand, const Parser<Op>& op,
+                           RememberedItems<Op>* remembered = nullptr) {
     Chain<Op> chain{std::move(*x.value), {}};
     bool itemsConsumed = false;
+    std::u32string key;
+    // The item last taken, with its key and length: the items of a long
+    // chain are mostly alike, and this one is taken without a look-up.
+    std::u32string lastKey;
+    std::size_t lastLength = 0;
+    const typename RememberedItems<Op>::Item* last = nullptr;
     for (;;) {
+        if (last && RememberedItems<Op>::keyStandsAt(s, lastKey)) {
+            RememberedItems<Op>::take(s, *last, lastLength, chain.items);
+            continue;
+        }
+        std::size_t length = 0;
+        bool keyed = remembered && RememberedItems<Op>::keyAt(s, key, length);
+        if (keyed) {
+            if (const auto* item = remembered->find(key)) {
+                RememberedItems<Op>::take(s, *item, length, chain.items);
+                itemsConsumed = true;
+                last = item;
+                lastKey = key;
+                lastLength = length;
+                continue;
+            }
+        }
+        std::size_t start = s.offset();
         SyntaxError stop;
         Reply<Op> o = op.run(s);
         if (o.ok()) {
@@ -40,6 +206,10 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
             if (y.ok()) {
                 if (!y.consumed) {
                     throw InternalError("assocChain: an operator and its operand succeeded without consuming input");
+                }
+                if (keyed) {
+                    remembered->remember(key, length, s.offset() - start, *o.value, *y.value,
+                                   [&](State& ps) { return readItem(ps, operand, op); });
                 }
                 chain.items.emplace_back(std::move(*o.value), std::move(*y.value));
                 itemsConsumed = true;
@@ -136,8 +306,8 @@ Parser<Expr> chainParser(Parser<Expr> operand, Parser<Op> op, Rest rest) {
 }
 
 [[gnu::noinline]] Reply<Expr> assocChainRest(State& s, Reply<Expr>&& x, const Parser<Expr>& operand,
-                                         const Parser<AssocOp>& op) {
-    Reply<Chain<AssocOp>> r = readChain(s, std::move(x), operand, op);
+                                             const Parser<AssocOp>& op, RememberedItems<AssocOp>* remembered) {
+    Reply<Chain<AssocOp>> r = readChain(s, std::move(x), operand, op, remembered);
     if (!r.ok()) return failureAs<Expr>(std::move(r));
     Chain<AssocOp>& chain = *r.value;
     if (chain.items.empty()) return {std::move(chain.first), r.consumed, std::move(r.error)};
@@ -174,7 +344,11 @@ Parser<Expr> chainParser(Parser<Expr> operand, Parser<Op> op, Rest rest) {
 }  // namespace
 
 Parser<Expr> assocChain(Parser<Expr> operand, Parser<AssocOp> op) {
-    return chainParser(std::move(operand), std::move(op), assocChainRest);
+    auto remembered = std::make_shared<RememberedItems<AssocOp>>();
+    return chainParser(std::move(operand), std::move(op),
+                       [remembered](State& s, Reply<Expr>&& x, const Parser<Expr>& operand, const Parser<AssocOp>& op) {
+                           return assocChainRest(s, std::move(x), operand, op, remembered.get());
+                       });
 }
 
 Parser<Expr> relationChain(Parser<Expr> operand, Parser<model::BinBuilder> relation) {

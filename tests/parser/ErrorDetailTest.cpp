@@ -121,6 +121,10 @@ const std::vector<std::u32string> formulas = {
     U"P{[x := 1]} \\, \\wedge \\quad \\neg q[y := \\true] \\color{red} \\vee f \\only<2>{(x)}",
     U"x^{2} \\cdot -y \\not= z \\kern1pt \\ne {(a)} \\notin \\{\\} % c\n\\lor r \\\\[2pt] \\land s",
     U"{{ {\\,} {a} \\; {{\\, b}} }} + {{\\,}} {{{ \\only<1>{c} \\wedge {{{{d",
+    U"p \\Rightarrow q \\Rightarrow p \\Rightarrow q  \\Rightarrow p \\Rightarrow pq \\vee r \\Rightarrow p \\Rightarrow p_1 "
+    U"\\Rightarrow p \\Rightarrow f \\left( x \\right) \\Rightarrow p \\only<2>{q} \\Rightarrow p \\Leftarrow p \\Rightarrow p",
+    U"a \\cdot b \\cdot a \\cdot b \\cdot c + d \\wedge e \\wedge e \\wedge \\neg e \\wedge e \\equiv f \\equiv f \\not\\equiv f "
+    U"\\equiv true \\equiv f \\mathop{\\equiv} f \\equiv f \\le g",
 };
 
 TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
