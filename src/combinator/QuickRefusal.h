@@ -118,4 +118,35 @@ Parser<T> refusingQuickly(const StartChars& starts, Parser<T> p) {
     });
 }
 
+// Zero or more runs of p, as `many` reads them (each run consuming input, the
+// last one failing without consuming and giving its error), where p reads a
+// character for which `plain` holds alone, consuming it and carrying the
+// empty error: with shortcuts on, such characters are passed to `addChar`
+// without running p. The results of the runs of p go to `add`. Yields the
+// outcome, whether input was consumed and the error; `name` names the
+// repetition in the error of a broken grammar.
+template <class T, class Plain, class AddChar, class Add>
+Reply<Unit> repeatWithPlainRuns(const Parser<T>& p, State& s, Plain plain, AddChar addChar, Add add, const char* name) {
+    bool consumed = false;
+    const bool runsAtOnce = shortcutsTaken();
+    for (;;) {
+        if (runsAtOnce) {
+            while (!s.atEnd() && plain(s.peek())) {
+                addChar(s.peek());
+                s.advance();
+                consumed = true;
+            }
+        }
+        Reply<T> r = p.run(s);
+        if (r.ok()) {
+            if (!r.consumed) throw InternalError(std::string(name) + ": the repeated parser succeeded without consuming input");
+            add(std::move(*r.value));
+            consumed = true;
+            continue;
+        }
+        if (r.consumed) return failureAs<Unit>(std::move(r));
+        return {Unit{}, consumed, std::move(r.error)};
+    }
+}
+
 }  // namespace provana::combinator

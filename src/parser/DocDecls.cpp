@@ -82,7 +82,7 @@ const Parser<Unit>& pDeclTypeSep() {
 
 const Parser<std::optional<std::string>>& pRemark() {
     static const Parser<std::optional<std::string>> p =
-        map(optional(label(texreader::macro1(U"remark", many(texreader::pTeX())), "\\remark{...}")),
+        map(optional(label(texreader::macro1(U"remark", texreader::pTeXs()), "\\remark{...}")),
             [](const std::optional<std::vector<model::TeX>>& tokens) -> Remark {
                 if (!tokens) return std::nullopt;
                 return tokenText(*tokens);

@@ -14,7 +14,7 @@ const Parser<model::CalcStep>& pCalcStep() {
         using texreader::mspace;
         auto relation = then(texreader::macro(U"CalcStep"),
                              texreader::brace(then(mspace(), before(texreader::wrapped(pCalcOp()), mspace()))));
-        auto hint = texreader::braceP(many(texreader::pTeX()));
+        auto hint = texreader::braceP(texreader::pTeXs());
         return label(combine(
                          [](model::BinBuilder op, model::TeXs tokens, model::Expr result) {
                              return model::CalcStep{model::unBin(op), std::move(tokens), model::Report{},

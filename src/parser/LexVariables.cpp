@@ -77,7 +77,7 @@ Parser<std::string> varSuffix(std::u32string name) {
 }
 
 const Parser<std::u32string>& fboxText() {
-    static const Parser<std::u32string> p = map(many(texreader::pTeX()), [](model::TeXs tokens) {
+    static const Parser<std::u32string> p = map(texreader::pTeXs(), [](model::TeXs tokens) {
         std::string out;
         model::showsTeXs(tokens, out);
         return text::decodeUtf8(out).value_or(std::u32string());

@@ -46,7 +46,7 @@ Parser<Unit> mboxKeyword() {
 }
 
 Parser<model::TeXs> mboxArgument() {
-    static const Parser<model::TeXs> p = brace(many(pTeX()));
+    static const Parser<model::TeXs> p = brace(pTeXs());
     return p;
 }
 
@@ -56,7 +56,7 @@ Parser<Unit> fboxKeyword() {
 }
 
 Parser<model::TeXs> fboxArgument() {
-    static const Parser<model::TeXs> p = brace(many(pTeX()));
+    static const Parser<model::TeXs> p = brace(pTeXs());
     return p;
 }
 

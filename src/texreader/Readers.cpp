@@ -2,6 +2,7 @@
 // control words, overlay ranges, lengths, line ends and TeX tokens.
 #include <string>
 
+#include "combinator/QuickRefusal.h"
 #include "texreader/TeXParse.h"
 #include "text/Unicode.h"
 #include "text/Utf8.h"
@@ -247,20 +248,51 @@ Parser<Text> pMacro0() {
     return p;
 }
 
-Parser<model::TeX> pTeX() {
-    static const Parser<model::TeX> p = [] {
-        Rule<model::TeX> token("pTeX");
+namespace {
+
+// A character that is a TeX token by itself.
+bool isOrdinaryTeXChar(char32_t c) { return c != U'%' && c != U'\\' && c != U'{' && c != U'}'; }
+
+// Zero or more tokens of `token` (pTeX), a run of ordinary characters read in
+// one go (`repeatWithPlainRuns`).
+Parser<model::TeXs> tokensOf(Parser<model::TeX> token) {
+    return makeParser([token = std::move(token)](State& s) -> Reply<model::TeXs> {
+        model::TeXs tokens;
+        Reply<Unit> r = repeatWithPlainRuns(
+            token, s, isOrdinaryTeXChar, [&tokens](char32_t c) { tokens.emplace_back().alt.emplace<model::TChar>(model::TChar{c}); },
+            [&tokens](model::TeX&& t) { tokens.push_back(std::move(t)); }, "many");
+        if (!r.ok()) return failureAs<model::TeXs>(std::move(r));
+        return {std::move(tokens), r.consumed, std::move(r.error)};
+    });
+}
+
+struct TeXTokens {
+    Parser<model::TeX> token;
+    Parser<model::TeXs> tokens;
+    TeXTokens() {
+        Rule<model::TeX> rule("pTeX");
+        token = rule.parser();
+        tokens = tokensOf(token);
         Parser<model::TeX> ordinary =
             map(noneOf(U"%\\{}"), [](char32_t c) { return model::TeX{model::TChar{c}}; });
-        Parser<model::TeX> comment = then(then(charP(U'%'), line()), token.parser());
+        Parser<model::TeX> comment = then(then(charP(U'%'), line()), token);
         Parser<model::TeX> control =
             map(pMacro(), [](Text name) { return model::TeX{model::TMacro{text::encodeUtf8(name)}}; });
-        Parser<model::TeX> group = map(groupNesting(brace(many(token.parser()))),
-                                       [](model::TeXs tokens) { return model::TeX{model::TGroup{std::move(tokens)}}; });
-        token.define(choice<model::TeX>({ordinary, comment, control, group}));
-        return token.parser();
-    }();
-    return p;
+        Parser<model::TeX> group = map(groupNesting(brace(tokens)),
+                                       [](model::TeXs inner) { return model::TeX{model::TGroup{std::move(inner)}}; });
+        rule.define(choice<model::TeX>({ordinary, comment, control, group}));
+    }
+};
+
+const TeXTokens& texTokens() {
+    static const TeXTokens t;
+    return t;
 }
+
+}  // namespace
+
+Parser<model::TeX> pTeX() { return texTokens().token; }
+
+Parser<model::TeXs> pTeXs() { return texTokens().tokens; }
 
 }  // namespace provana::texreader

@@ -42,39 +42,10 @@ static_assert(maxNesting > 2 * ControlWordFailures::rememberedDepth,
               "control-word failures are remembered only far from the nesting limits");
 
 // Whether c is a blank: a character that is a spacing item by itself (the
-// first alternatives of every spacing reader), read with nothing after it.
+// first alternatives of every spacing reader), read with nothing after it;
+// runs of blanks are read in one go (`repeatWithPlainRuns`).
 bool isBlank(char32_t c) {
     return c == U' ' || c == U'~' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\f';
-}
-
-// Zero or more spacing items, each read by `item`, their texts added to `out`
-// by `add`. A blank is a spacing item that consumes just that character and
-// carries the empty error, which the repetition drops: runs of blanks are
-// read in one go, without running the item.
-template <class T, class Add>
-Reply<Unit> spacingRun(const Parser<T>& item, State& s, Add add, const char* name) {
-    bool consumed = false;
-    const bool blanksAtOnce = shortcutsTaken();
-    for (;;) {
-        if (blanksAtOnce) {
-            while (!s.atEnd() && isBlank(s.peek())) {
-                add(s.peek());
-                s.advance();
-                consumed = true;
-            }
-        }
-        Reply<T> r = item.run(s);
-        if (r.ok()) {
-            if (!r.consumed) {
-                throw InternalError(std::string(name) + ": the repeated parser succeeded without consuming input");
-            }
-            add(*r.value);
-            consumed = true;
-            continue;
-        }
-        if (r.consumed) return failureAs<Unit>(std::move(r));
-        return {Unit{}, consumed, std::move(r.error)};
-    }
 }
 
 // What can begin a text-spacing item: blanks, "~", line ends, a "%" comment,
@@ -121,7 +92,7 @@ struct Spacing {
         texspace0 = makeParser([item = texspaceItem](State& s) -> Reply<Text> {
             Text text;
             auto add = [&text](const auto& piece) { text += piece; };
-            Reply<Unit> r = spacingRun(item, s, add, "many");
+            Reply<Unit> r = repeatWithPlainRuns(item, s, isBlank, add, add, "many");
             if (!r.ok()) return failureAs<Text>(std::move(r));
             return {std::move(text), r.consumed, std::move(r.error)};
         });
@@ -173,8 +144,10 @@ struct Spacing {
         // nested groups (by the group itself and by every reader that looks
         // into groups), and at a "{" it tries every item before the spacing
         // group: its reply is remembered there (a shortcut).
-        Parser<Unit> spacings =
-            makeParser([item = mspaceItem](State& s) { return spacingRun(item, s, [](const auto&) {}, "skipMany"); });
+        Parser<Unit> spacings = makeParser([item = mspaceItem](State& s) {
+            auto drop = [](const auto&) {};
+            return repeatWithPlainRuns(item, s, isBlank, drop, drop, "skipMany");
+        });
         Parser<Unit> remembered = detail::rememberedAtGroup(spacings);
         mspaceRule.define(makeParser([spacings, remembered](State& s) {
             return shortcutsTaken() ? remembered.run(s) : spacings.run(s);

@@ -179,6 +179,8 @@ Parser<Unit> line();
 // without consuming input at "}", at the end of the input and at a
 // backslash that ends the input.
 Parser<model::TeX> pTeX();
+// Zero or more `pTeX` tokens, as `many(pTeX())` reads them.
+Parser<model::TeXs> pTeXs();
 // A backslash and a control-sequence name (one non-letter, or a run of
 // letters); the name. `pMacro` backtracks, `pMacroNoTry` does not.
 Parser<Text> pMacroNoTry();

@@ -2,6 +2,7 @@
 // theorem numbers they stand on.
 #include <gtest/gtest.h>
 
+#include "combinator/QuickRefusal.h"
 #include "model/TeX.h"
 #include "support/Run.h"
 #include "texreader/TeXParse.h"
@@ -45,6 +46,33 @@ expecting "\r", "\n", "%", "\\" or "{")-"},
         {"a\\", R"-(ok consumed [C(a)] rest="\")-"},
         {"", R"-(ok empty [] rest="")-"},
     });
+}
+
+TEST(TeXTokenTest, RunsOfOrdinaryCharactersAreReadAsTokenByToken) {
+    // pTeXs reads a run of ordinary characters without running pTeX for each;
+    // with shortcuts off every character goes through pTeX. The outcomes and
+    // the errors carried must be the same on every prefix of the inputs and
+    // on each with one character left out.
+    const std::vector<std::string> valid = {"Definition of $\\Rightarrow$ (3.59), twice",
+                                            "a{b \\kern2pt{c}}%note\r\n d\\\\e \\{ f\\}",
+                                            "{Symmetry of $\\vee$} (3.24) with $p, q := q, p$}x"};
+    auto seen = [](const std::string& input) {
+        return outcome(pTeXs(), input) + " | " + carriedError(pTeXs(), input);
+    };
+    for (const std::string& v : valid) {
+        std::vector<std::string> inputs;
+        for (std::size_t i = 0; i <= v.size(); ++i) inputs.push_back(v.substr(0, i));
+        for (std::size_t i = 0; i < v.size(); ++i) inputs.push_back(v.substr(0, i) + v.substr(i + 1));
+        for (const std::string& input : inputs) {
+            std::string plain;
+            {
+                combinator::ShortcutsOff off;
+                plain = seen(input);
+                EXPECT_EQ(outcome(many(pTeX()), input), outcome(pTeXs(), input)) << input;
+            }
+            EXPECT_EQ(seen(input), plain) << input;
+        }
+    }
 }
 
 TEST(TeXTokenTest, Failures) {
