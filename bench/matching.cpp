@@ -67,6 +67,22 @@ BENCHMARK(BM_MatchPQR_All)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchPQ_Million)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchPQR_Million)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
 
+// The ∧ of n equations x = a_i sharing the variable x, against the ∧ of n
+// equations y = b_i of which the last has w for y: no solution, and before
+// the matcher looked at the other arguments first, every pairing was tried.
+void BM_MatchSharedEquations(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Term> ps, ts;
+    for (int i = 0; i < n; ++i) {
+        ps.push_back(applyC(U'=', var("x"), var(named("a", i))));
+        ts.push_back(applyC(U'=', var(i + 1 < n ? "y" : "w"), var(named("b", i))));
+    }
+    const SMP problem = initSMP({{applyACs(AND, ps), applyACs(AND, ts)}});
+    for (auto _ : state)
+        matchResults(printers(), {}, problem, [](const Subst&) { return false; }, true);
+}
+BENCHMARK(BM_MatchSharedEquations)->Arg(6)->Arg(8)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
+
 // A wide term: one ∧ node of n arguments; a deep term: n nested applications.
 Term wide(int n, int last) {
     std::vector<Term> args;

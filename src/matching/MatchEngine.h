@@ -5,6 +5,7 @@
 // new terms it builds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -149,6 +150,73 @@ private:
                 return false;
         }
     }
+    // Whether p may match t given the variables bound so far: a bound variable
+    // must stand for t itself, and constants, applications and the two
+    // readings of a commutative node are followed down; below an AC node every
+    // pattern argument needs an argument it may take. False only where
+    // matching must fail.
+    bool mayMatch(const Term& p, const Term& t) const {
+        switch (p.kind()) {
+            case TermKind::Var: {
+                const Term* bound = boundValue(p);
+                return !bound || termEquals(*bound, t);
+            }
+            case TermKind::Const: {
+                auto* tc = t.get<Const>();
+                return tc && cmp(tc->value, p.get<Const>()->value) == 0;
+            }
+            case TermKind::Appl: {
+                auto& pa = *p.get<Appl>();
+                auto* ta = t.get<Appl>();
+                if (!ta || ta->op != pa.op || ta->args.size() != pa.args.size()) return false;
+                for (std::size_t i = 0; i < pa.args.size(); ++i)
+                    if (!mayMatch(pa.args[i], ta->args[i])) return false;
+                return true;
+            }
+            case TermKind::C: {
+                auto& pc = *p.get<C>();
+                auto* tc = t.get<C>();
+                if (!tc || tc->op != pc.op) return false;
+                return (mayMatch(pc.left, tc->left) && mayMatch(pc.right, tc->right)) ||
+                       (mayMatch(pc.left, tc->right) && mayMatch(pc.right, tc->left));
+            }
+            case TermKind::AC: {
+                // Each pattern argument takes at least one argument; a bound
+                // variable takes its value or, when that is a node of the
+                // operator, the value's arguments.
+                auto& pa = *p.get<AC>();
+                auto* ta = t.get<AC>();
+                if (!ta || ta->op != pa.op || ta->args.size() < pa.args.size()) return false;
+                auto present = [&](const Term& u) {
+                    return std::any_of(ta->args.begin(), ta->args.end(), [&](const Term& a) { return termEquals(a, u); });
+                };
+                for (const Term& q : pa.args) {
+                    if (q.kind() != TermKind::Var) {
+                        if (std::none_of(ta->args.begin(), ta->args.end(), [&](const Term& a) { return mayMatch(q, a); }))
+                            return false;
+                        continue;
+                    }
+                    const Term* bound = boundValue(q);
+                    if (!bound || present(*bound)) continue;
+                    auto* ba = bound->get<AC>();
+                    if (!ba || ba->op != pa.op || !std::all_of(ba->args.begin(), ba->args.end(), present)) return false;
+                }
+                return true;
+            }
+        }
+        return true;
+    }
+    // Whether some argument of ts no pattern argument of ps may take, where
+    // every pattern argument takes exactly one argument (none is a variable or
+    // a node of the operator f): then matching ps against ts fails.
+    bool someArgumentUntaken(char32_t f, const std::vector<Term>& ps, const std::vector<Term>& ts) const {
+        for (const Term& p : ps)
+            if (p.kind() == TermKind::Var || (p.kind() == TermKind::AC && p.op() == f)) return false;
+        spendWork(1 + ps.size() * ts.size() / 4);
+        for (const Term& t : ts)
+            if (std::none_of(ps.begin(), ps.end(), [&](const Term& p) { return mayMatch(p, t); })) return true;
+        return false;
+    }
     // Puts the equations in front of the remaining ones, the first given first.
     void push(Term p, Term t) { state.unsolved.emplace_back(std::move(p), std::move(t)); }
     void pop(std::size_t n = 1) { state.unsolved.resize(state.unsolved.size() - n); }
@@ -268,6 +336,8 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         // pattern rest gets from p1 a value made of parts of the argument p1
         // takes, and that value must then give arguments of the rest: some
         // other argument must hold no symbol that the one p1 takes lacks.
+        // Every argument must be taken by some pattern argument.
+        if (lookAhead && n > 1 && someArgumentUntaken(f, ps, ts)) return fail("Fail");
         const bool constrained = lookAhead && n > 1 && sharesAFreeVariable(p1, ps);
         auto someOtherWithin = [&](std::size_t i) {
             const std::uint64_t bits = ts[i].symbolBits();
