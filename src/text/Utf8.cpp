@@ -1,5 +1,8 @@
 #include "text/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace provana::text {
 
 namespace {
@@ -40,6 +43,19 @@ bool decodeOne(std::string_view bytes, std::size_t i, char32_t& c, std::size_t& 
     return true;
 }
 
+// The end of the run of ASCII bytes that begins at bytes[i].
+std::size_t asciiRunEnd(std::string_view bytes, std::size_t i) {
+    // Eight bytes at a time while none has its high bit set.
+    while (bytes.size() - i >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        i += 8;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
 }  // namespace
 
 std::optional<std::u32string> decodeUtf8(std::string_view bytes, std::size_t* invalidAt) {
@@ -47,10 +63,13 @@ std::optional<std::u32string> decodeUtf8(std::string_view bytes, std::size_t* in
     out.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {  // ASCII runs dominate documents
-            out.push_back(b);
-            ++i;
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            // ASCII runs dominate documents: a run is copied in one go.
+            const std::size_t end = asciiRunEnd(bytes, i);
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<unsigned char>(bytes[k]);
+            i = end;
             continue;
         }
         char32_t c;
@@ -68,6 +87,8 @@ std::optional<std::u32string> decodeUtf8(std::string_view bytes, std::size_t* in
 std::optional<std::size_t> findInvalidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        i = asciiRunEnd(bytes, i);
+        if (i == bytes.size()) break;
         char32_t c;
         std::size_t length;
         if (!decodeOne(bytes, i, c, length)) return i;

@@ -67,6 +67,25 @@ TEST(Utf8, RejectsIllFormedInputAtItsFirstBadByte) {
     }
 }
 
+// ASCII runs are read several bytes at a time: every length of run before
+// and after a non-ASCII character, valid or not, decodes and fails as one
+// character at a time would.
+TEST(Utf8, ReadsAsciiRunsOfEveryLengthAroundOtherCharacters) {
+    for (std::size_t before = 0; before <= 20; ++before) {
+        for (std::size_t after = 0; after <= 20; after += 5) {
+            const std::string head(before, 'a'), tail(after, 'b');
+            const auto decoded = decodeUtf8(head + "\xE2\x87\x92" + tail);
+            ASSERT_TRUE(decoded.has_value()) << before << " " << after;
+            EXPECT_EQ(*decoded, std::u32string(before, U'a') + U'⇒' + std::u32string(after, U'b'));
+            std::size_t at = 999;
+            EXPECT_FALSE(decodeUtf8(head + "\x80" + tail, &at).has_value());
+            EXPECT_EQ(at, before);
+            EXPECT_EQ(findInvalidUtf8(head + "\x80" + tail), before);
+            EXPECT_FALSE(findInvalidUtf8(head + tail).has_value());
+        }
+    }
+}
+
 TEST(Utf8, EncodesCodePointsNoTextHoldsAsReplacementCharacter) {
     EXPECT_EQ(encodeUtf8(std::u32string{char32_t{0xD800}}), "\xEF\xBF\xBD");
     EXPECT_EQ(encodeUtf8(std::u32string{char32_t{0x110000}}), "\xEF\xBF\xBD");
