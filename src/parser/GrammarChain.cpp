@@ -1,6 +1,7 @@
 #include "parser/GrammarChain.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,11 +21,22 @@ using model::Expr;
 
 namespace {
 
-// A chain as read: the first operand and each operator with the operand after it.
+// A chain as read: the first operand and each operator with the operand
+// after it, the operator given by its place in `ops` (a long chain repeats
+// few operators, and its items stay small).
 template <class Op>
 struct Chain {
     Expr first;
-    std::vector<std::pair<Op, Expr>> items;
+    std::vector<Op> ops;
+    std::vector<std::pair<std::uint32_t, Expr>> items;
+
+    // Appends an item with a new operator; its place in `ops`.
+    std::uint32_t add(Op op, Expr operand) {
+        ops.push_back(std::move(op));
+        const auto at = static_cast<std::uint32_t>(ops.size() - 1);
+        items.emplace_back(at, std::move(operand));
+        return at;
+    }
 };
 
 // Whether two operators read are the same: the same node and associativity.
@@ -97,9 +109,11 @@ public:
         return it == items_.end() || !it->second ? nullptr : &*it->second;
     }
 
-    // Takes `item`, of `length` characters, into `items`, moving the input on.
-    static void take(State& s, const Item& item, std::size_t length, std::vector<std::pair<Op, Expr>>& items) {
-        items.emplace_back(item.op, item.operand);
+    // Takes `item`, of `length` characters, into `items` with the operator
+    // at `op` of the chain's operators, moving the input on.
+    static void take(State& s, const Item& item, std::size_t length, std::uint32_t op,
+                     std::vector<std::pair<std::uint32_t, Expr>>& items) {
+        items.emplace_back(op, item.operand);
         State::Mark m = s.mark();
         s.reset(State::Mark{m.at + length, m.line, m.column + static_cast<int>(length)});
     }
@@ -172,24 +186,27 @@ std::optional<std::pair<Op, Expr>> readItem(State& s, const Parser<Expr>& operan
 template <class Op>
 Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operand, const Parser<Op>& op,
                            RememberedItems<Op>* remembered = nullptr) {
-    Chain<Op> chain{std::move(*x.value), {}};
+    Chain<Op> chain{std::move(*x.value), {}, {}};
     bool itemsConsumed = false;
     std::u32string key;
     // The item last taken, with its key and length: the items of a long
     // chain are mostly alike, and this one is taken without a look-up.
     std::u32string lastKey;
     std::size_t lastLength = 0;
+    std::uint32_t lastOp = 0;
     const typename RememberedItems<Op>::Item* last = nullptr;
     for (;;) {
         if (last && RememberedItems<Op>::keyStandsAt(s, lastKey)) {
-            RememberedItems<Op>::take(s, *last, lastLength, chain.items);
+            RememberedItems<Op>::take(s, *last, lastLength, lastOp, chain.items);
             continue;
         }
         std::size_t length = 0;
         bool keyed = remembered && RememberedItems<Op>::keyAt(s, key, length);
         if (keyed) {
             if (const auto* item = remembered->find(key)) {
-                RememberedItems<Op>::take(s, *item, length, chain.items);
+                chain.ops.push_back(item->op);
+                lastOp = static_cast<std::uint32_t>(chain.ops.size() - 1);
+                RememberedItems<Op>::take(s, *item, length, lastOp, chain.items);
                 itemsConsumed = true;
                 last = item;
                 lastKey = key;
@@ -211,7 +228,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
                     remembered->remember(key, length, s.offset() - start, *o.value, *y.value,
                                    [&](State& ps) { return readItem(ps, operand, op); });
                 }
-                chain.items.emplace_back(std::move(*o.value), std::move(*y.value));
+                chain.add(std::move(*o.value), std::move(*y.value));
                 itemsConsumed = true;
                 continue;
             }
@@ -252,24 +269,31 @@ std::optional<std::string> refusal(char32_t c1, Assoc a1, char32_t c2) {
     return utf8(c1) + " does not associate with " + utf8(c2);
 }
 
-struct Operator {
-    model::BinBuilder builder;
-    char32_t op;
-    Assoc assoc;
-};
+// The characters of the operators read.
+template <class Op>
+std::vector<char32_t> operatorChars(const std::vector<Op>& ops, char32_t (*charOf)(const Op&)) {
+    std::vector<char32_t> chars;
+    chars.reserve(ops.size());
+    for (const Op& o : ops) chars.push_back(charOf(o));
+    return chars;
+}
+
+char32_t assocOpChar(const AssocOp& o) { return model::unBin(o.builder); }
+char32_t relationChar(const model::BinBuilder& b) { return model::unBin(b); }
 
 // The tree of a chain whose adjacent pairs are all allowed: a left-associative
 // operator takes the operand read so far as its left side; a right-associative
 // one waits until the rest of the chain is folded and takes it as its right
 // side.
-Expr fold(Expr acc, const std::vector<Operator>& ops, std::vector<Expr>& operands) {
-    std::vector<std::pair<const Operator*, Expr>> waiting;  // right-associative, with their left sides
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-        if (i + 1 < ops.size() && ops[i].assoc == Assoc::Right) {
-            waiting.emplace_back(&ops[i], std::move(acc));
-            acc = std::move(operands[i]);
+Expr fold(Expr acc, const std::vector<AssocOp>& ops, std::vector<std::pair<std::uint32_t, Expr>>& items) {
+    std::vector<std::pair<const AssocOp*, Expr>> waiting;  // right-associative, with their left sides
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const AssocOp& op = ops[items[i].first];
+        if (i + 1 < items.size() && op.assoc == Assoc::Right) {
+            waiting.emplace_back(&op, std::move(acc));
+            acc = std::move(items[i].second);
         } else {
-            acc = ops[i].builder(acc, operands[i]);
+            acc = op.builder(acc, items[i].second);
         }
     }
     while (!waiting.empty()) {
@@ -311,22 +335,15 @@ Parser<Expr> chainParser(Parser<Expr> operand, Parser<Op> op, Rest rest) {
     if (!r.ok()) return failureAs<Expr>(std::move(r));
     Chain<AssocOp>& chain = *r.value;
     if (chain.items.empty()) return {std::move(chain.first), r.consumed, std::move(r.error)};
-    std::vector<Operator> ops;
-    std::vector<Expr> operands;
-    ops.reserve(chain.items.size());
-    operands.reserve(chain.items.size());
-    for (auto& [o, e] : chain.items) {
-        char32_t c = model::unBin(o.builder);
-        ops.push_back({std::move(o.builder), c, o.assoc});
-        operands.push_back(std::move(e));
-    }
-    for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
-        if (auto message = refusal(ops[i].op, ops[i].assoc, ops[i + 1].op)) {
+    const std::vector<char32_t> chars = operatorChars(chain.ops, assocOpChar);
+    for (std::size_t i = 0; i + 1 < chain.items.size(); ++i) {
+        const std::uint32_t a = chain.items[i].first, b = chain.items[i + 1].first;
+        if (auto message = refusal(chars[a], chain.ops[a].assoc, chars[b])) {
             mergeInto(r.error, failureAt(s, *message));
             return consumedError<Expr>(std::move(r.error));
         }
     }
-    return {fold(std::move(chain.first), ops, operands), r.consumed, std::move(r.error)};
+    return {fold(std::move(chain.first), chain.ops, chain.items), r.consumed, std::move(r.error)};
 }
 
 [[gnu::noinline]] Reply<Expr> relationChainRest(State& s, Reply<Expr>&& x, const Parser<Expr>& operand,
@@ -337,7 +354,8 @@ Parser<Expr> chainParser(Parser<Expr> operand, Parser<Op> op, Rest rest) {
     if (chain.items.empty()) return {std::move(chain.first), r.consumed, std::move(r.error)};
     std::vector<model::ChainPair> pairs;
     pairs.reserve(chain.items.size());
-    for (auto& [builder, e] : chain.items) pairs.emplace_back(model::unBin(builder), std::move(e));
+    const std::vector<char32_t> chars = operatorChars(chain.ops, relationChar);
+    for (auto& [i, e] : chain.items) pairs.emplace_back(chars[i], std::move(e));
     return {model::mkConjChain(std::move(chain.first), std::move(pairs)), r.consumed, std::move(r.error)};
 }
 
