@@ -45,7 +45,9 @@ struct EquationTail {
 
 const Parser<EquationTail>& equationTail() {
     static const Parser<EquationTail> p = [] {
-        auto colonForm = then(charP(U':'), map(orElse(eq(), equiv()), [](const model::BinBuilder& b) {
+        // The relations are built on the first equation read.
+        auto relation = lazy([] { return orElse(eq(), equiv()); });
+        auto colonForm = then(charP(U':'), map(relation, [](const model::BinBuilder& b) {
                                   return model::unBin(b);
                               }));
         auto word = [](std::u32string_view name, char32_t op) {

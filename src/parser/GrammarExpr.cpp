@@ -233,12 +233,14 @@ void defineLevels(const ExprRules& r) {
 
 }  // namespace grammar
 
+// The readers of whole formulas build the expression grammar on their first
+// run: a document without formulas does not build it.
 const Parser<Expr>& expr() {
-    static const Parser<Expr> p = grammar::exprRules().expr.parser();
+    static const Parser<Expr> p = lazy([] { return grammar::exprRules().expr.parser(); });
     return p;
 }
 const Parser<Expr>& unlabelledExpr() {
-    static const Parser<Expr> p = grammar::exprRules().unlabelledExpr.parser();
+    static const Parser<Expr> p = lazy([] { return grammar::exprRules().unlabelledExpr.parser(); });
     return p;
 }
 const Parser<Expr>& expr1b() {

@@ -12,8 +12,9 @@ using namespace combinator;
 const Parser<model::CalcStep>& pCalcStep() {
     static const Parser<model::CalcStep> p = [] {
         using texreader::mspace;
-        auto relation = then(texreader::macro(U"CalcStep"),
-                             texreader::brace(then(mspace(), before(texreader::wrapped(pCalcOp()), mspace()))));
+        // The relations are built on the first step read.
+        auto relations = lazy([] { return texreader::wrapped(pCalcOp()); });
+        auto relation = then(texreader::macro(U"CalcStep"), texreader::brace(then(mspace(), before(relations, mspace()))));
         auto hint = texreader::braceP(texreader::pTeXs());
         return label(combine(
                          [](model::BinBuilder op, model::TeXs tokens, model::Expr result) {
