@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -98,8 +99,11 @@ public:
     // from `keyAt`, which then gives that key there: every end of a part of
     // a key is decided by a character of the key.
     static bool keyStandsAt(const State& s, const std::u32string& key) {
-        return !key.empty() && shortcutsTaken() && s.depth() < ControlWordFailures::rememberedDepth &&
-               s.rest().starts_with(key);
+        if (key.empty() || !shortcutsTaken() || s.depth() >= ControlWordFailures::rememberedDepth) return false;
+        std::u32string_view rest = s.rest();
+        // Compared as bytes: only equality is asked, and memcmp is quicker
+        // than comparing character by character.
+        return rest.size() >= key.size() && std::memcmp(rest.data(), key.data(), key.size() * sizeof(char32_t)) == 0;
     }
 
     // The remembered item of `key`, if any.
