@@ -23,20 +23,44 @@ using model::Expr;
 namespace {
 
 // A chain as read: the first operand and each operator with the operand
-// after it, the operator given by its place in `ops` (a long chain repeats
-// few operators, and its items stay small).
+// after it, the operator given by its place in `ops`. A long chain repeats
+// few operators, and remembered items repeat the same operand node: the items
+// are kept as runs of equal items, so such a chain takes little room.
 template <class Op>
 struct Chain {
+    struct Run {
+        std::uint32_t op;
+        Expr operand;
+        std::size_t count;
+    };
     Expr first;
     std::vector<Op> ops;
-    std::vector<std::pair<std::uint32_t, Expr>> items;
+    std::vector<Run> runs;
+    std::size_t size = 0;  // items
 
     // Appends an item with a new operator; its place in `ops`.
     std::uint32_t add(Op op, Expr operand) {
         ops.push_back(std::move(op));
         const auto at = static_cast<std::uint32_t>(ops.size() - 1);
-        items.emplace_back(at, std::move(operand));
+        runs.push_back(Run{at, std::move(operand), 1});
+        ++size;
         return at;
+    }
+    // Appends an item with the operator at `op` and the node `operand`.
+    void repeat(std::uint32_t op, const Expr& operand) {
+        if (!runs.empty() && runs.back().op == op && runs.back().operand == operand) {
+            ++runs.back().count;
+        } else {
+            runs.push_back(Run{op, operand, 1});
+        }
+        ++size;
+    }
+    // Calls f(operator place, operand) for each item in order.
+    template <class F>
+    void forEach(const F& f) const {
+        for (const Run& run : runs) {
+            for (std::size_t k = 0; k < run.count; ++k) f(run.op, run.operand);
+        }
     }
 };
 
@@ -115,9 +139,8 @@ public:
 
     // Takes `item`, of `length` characters, into `items` with the operator
     // at `op` of the chain's operators, moving the input on.
-    static void take(State& s, const Item& item, std::size_t length, std::uint32_t op,
-                     std::vector<std::pair<std::uint32_t, Expr>>& items) {
-        items.emplace_back(op, item.operand);
+    static void take(State& s, const Item& item, std::size_t length, std::uint32_t op, Chain<Op>& chain) {
+        chain.repeat(op, item.operand);
         State::Mark m = s.mark();
         s.reset(State::Mark{m.at + length, m.line, m.column + static_cast<int>(length)});
     }
@@ -190,7 +213,7 @@ std::optional<std::pair<Op, Expr>> readItem(State& s, const Parser<Expr>& operan
 template <class Op>
 Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operand, const Parser<Op>& op,
                            RememberedItems<Op>* remembered = nullptr) {
-    Chain<Op> chain{std::move(*x.value), {}, {}};
+    Chain<Op> chain{std::move(*x.value), {}, {}, 0};
     bool itemsConsumed = false;
     std::u32string key;
     // The item last taken, with its key and length: the items of a long
@@ -201,7 +224,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
     const typename RememberedItems<Op>::Item* last = nullptr;
     for (;;) {
         if (last && RememberedItems<Op>::keyStandsAt(s, lastKey)) {
-            RememberedItems<Op>::take(s, *last, lastLength, lastOp, chain.items);
+            RememberedItems<Op>::take(s, *last, lastLength, lastOp, chain);
             continue;
         }
         std::size_t length = 0;
@@ -210,7 +233,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
             if (const auto* item = remembered->find(key)) {
                 chain.ops.push_back(item->op);
                 lastOp = static_cast<std::uint32_t>(chain.ops.size() - 1);
-                RememberedItems<Op>::take(s, *item, length, lastOp, chain.items);
+                RememberedItems<Op>::take(s, *item, length, lastOp, chain);
                 itemsConsumed = true;
                 last = item;
                 lastKey = key;
@@ -289,17 +312,18 @@ char32_t relationChar(const model::BinBuilder& b) { return model::unBin(b); }
 // operator takes the operand read so far as its left side; a right-associative
 // one waits until the rest of the chain is folded and takes it as its right
 // side.
-Expr fold(Expr acc, const std::vector<AssocOp>& ops, std::vector<std::pair<std::uint32_t, Expr>>& items) {
+Expr fold(Expr acc, const Chain<AssocOp>& chain) {
     std::vector<std::pair<const AssocOp*, Expr>> waiting;  // right-associative, with their left sides
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const AssocOp& op = ops[items[i].first];
-        if (i + 1 < items.size() && op.assoc == Assoc::Right) {
+    std::size_t i = 0;
+    chain.forEach([&](std::uint32_t at, const Expr& operand) {
+        const AssocOp& op = chain.ops[at];
+        if (++i < chain.size && op.assoc == Assoc::Right) {
             waiting.emplace_back(&op, std::move(acc));
-            acc = std::move(items[i].second);
+            acc = operand;
         } else {
-            acc = op.builder(acc, items[i].second);
+            acc = op.builder(acc, operand);
         }
-    }
+    });
     while (!waiting.empty()) {
         acc = waiting.back().first->builder(waiting.back().second, acc);
         waiting.pop_back();
@@ -338,16 +362,20 @@ Parser<Expr> chainParser(Parser<Expr> operand, Parser<Op> op, Rest rest) {
     Reply<Chain<AssocOp>> r = readChain(s, std::move(x), operand, op, remembered);
     if (!r.ok()) return failureAs<Expr>(std::move(r));
     Chain<AssocOp>& chain = *r.value;
-    if (chain.items.empty()) return {std::move(chain.first), r.consumed, std::move(r.error)};
+    if (chain.size == 0) return {std::move(chain.first), r.consumed, std::move(r.error)};
     const std::vector<char32_t> chars = operatorChars(chain.ops, assocOpChar);
-    for (std::size_t i = 0; i + 1 < chain.items.size(); ++i) {
-        const std::uint32_t a = chain.items[i].first, b = chain.items[i + 1].first;
-        if (auto message = refusal(chars[a], chain.ops[a].assoc, chars[b])) {
-            mergeInto(r.error, failureAt(s, *message));
-            return consumedError<Expr>(std::move(r.error));
-        }
+    // The first pair refused, from the left.
+    std::optional<std::string> message;
+    std::optional<std::uint32_t> previous;
+    chain.forEach([&](std::uint32_t b, const Expr&) {
+        if (!message && previous) message = refusal(chars[*previous], chain.ops[*previous].assoc, chars[b]);
+        previous = b;
+    });
+    if (message) {
+        mergeInto(r.error, failureAt(s, *message));
+        return consumedError<Expr>(std::move(r.error));
     }
-    return {fold(std::move(chain.first), chain.ops, chain.items), r.consumed, std::move(r.error)};
+    return {fold(std::move(chain.first), chain), r.consumed, std::move(r.error)};
 }
 
 [[gnu::noinline]] Reply<Expr> relationChainRest(State& s, Reply<Expr>&& x, const Parser<Expr>& operand,
@@ -355,11 +383,11 @@ Parser<Expr> chainParser(Parser<Expr> operand, Parser<Op> op, Rest rest) {
     Reply<Chain<model::BinBuilder>> r = readChain(s, std::move(x), operand, relation);
     if (!r.ok()) return failureAs<Expr>(std::move(r));
     Chain<model::BinBuilder>& chain = *r.value;
-    if (chain.items.empty()) return {std::move(chain.first), r.consumed, std::move(r.error)};
+    if (chain.size == 0) return {std::move(chain.first), r.consumed, std::move(r.error)};
     std::vector<model::ChainPair> pairs;
-    pairs.reserve(chain.items.size());
+    pairs.reserve(chain.size);
     const std::vector<char32_t> chars = operatorChars(chain.ops, relationChar);
-    for (auto& [i, e] : chain.items) pairs.emplace_back(chars[i], std::move(e));
+    chain.forEach([&](std::uint32_t at, const Expr& e) { pairs.emplace_back(chars[at], e); });
     return {model::mkConjChain(std::move(chain.first), std::move(pairs)), r.consumed, std::move(r.error)};
 }
 
