@@ -124,7 +124,13 @@ struct Spacing {
                                           texspace0)));
         leftBraceSpaced = then(charP(U'{'), mspace);
         rightBraceSpaced = then(charP(U'}'), mspace);
-        groupPrefix = choice<Unit>({only(), macro(U"mathop"), pure(Unit{})});
+        // The prefix is tried at every group that a reader looks into, and
+        // mostly at a "{": \only and \mathop are refused there at once.
+        StartChars prefixStarts;
+        prefixStarts.addAfterBackslash(U'o');
+        prefixStarts.addAfterBackslash(U'm');
+        groupPrefix = choice<Unit>(
+            {refusingQuickly(prefixStarts, choice<Unit>({only(), macro(U"mathop")})), pure(Unit{})});
 
         // The spacing group: `wrap` applied to math spacing, with backtracking,
         // one level of `formulaNesting`.
