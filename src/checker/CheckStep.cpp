@@ -59,13 +59,14 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
 
 Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint,
                    std::uint64_t work, std::uint64_t memory) {
-    const matching::Budget limit(work, memory);
-    try {
-        return justifyWithin(before, after, relation, hint);
-    } catch (const matching::BudgetExhausted& e) {
-        const bool memoryFull = e.limit == matching::BudgetLimit::Memory;
-        return oneLine(hint.hintMessage + std::string(memoryFull ? notDecidedMemoryText : notDecidedText), false);
-    }
+    return withinBudget([&] { return justifyWithin(before, after, relation, hint); },
+                        [&](matching::BudgetLimit limit) {
+                            const bool memoryFull = limit == matching::BudgetLimit::Memory;
+                            return oneLine(hint.hintMessage +
+                                               std::string(memoryFull ? notDecidedMemoryText : notDecidedText),
+                                           false);
+                        },
+                        work, memory);
 }
 
 Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint) {

@@ -10,6 +10,7 @@
 #include "checker/CheckProvisos.h"
 #include "checker/CheckSearch.h"
 #include "checker/HintAnalysis.h"
+#include "matching/Budget.h"
 #include "matching/Rewrite.h"
 #include "matching/Term.h"
 #include "model/Calc.h"
@@ -43,6 +44,27 @@ inline constexpr std::string_view notDecidedText =
     "; not decided: the search for a justification stopped at its limit of 20 million steps";
 inline constexpr std::string_view notDecidedMemoryText =
     "; not decided: the search for a justification stopped at its limit of 200 MB of memory";
+// How the other checks that run within such a budget (the \ThisIs and goal
+// checks) name the limit they reached, as the step's texts end.
+inline constexpr std::string_view workLimitText = "its limit of 20 million steps";
+inline constexpr std::string_view memoryLimitText = "its limit of 200 MB of memory";
+inline std::string_view limitText(matching::BudgetLimit limit) {
+    return limit == matching::BudgetLimit::Memory ? memoryLimitText : workLimitText;
+}
+
+// What check() returns, worked out within a budget of units of work and of
+// bytes of terms (those of a step by default); notDecided(limit) when it
+// reaches one of its limits.
+template <class Check, class NotDecided>
+auto withinBudget(Check check, NotDecided notDecided, std::uint64_t work = stepWork,
+                  std::uint64_t memory = stepMemory) {
+    const matching::Budget budget(work, memory);
+    try {
+        return check();
+    } catch (const matching::BudgetExhausted& e) {
+        return notDecided(e.limit);
+    }
+}
 // What stands between the hint message and "   ─   OK" when provisos follow.
 inline constexpr std::string_view provisoBreakText = "\n      ";
 

@@ -1,5 +1,6 @@
 #include "checker/Goal.h"
 
+#include "checker/CheckStep.h"
 #include "checker/HintLaws.h"
 #include "laws/Laws.h"
 #include "model/Operators.h"
@@ -37,6 +38,9 @@ constexpr std::string_view goalMatches = "Proof matches goal ─ OK";
 constexpr std::string_view goalNotMatched = "Could not match proof with stated goal.";
 constexpr std::string_view goalNoInformation = "Could not extract information from stated goal.";
 constexpr std::string_view goalAmbiguous = "Ambigous theorem reference in stated goal.";
+// A \ThisIs or goal check that reaches a limit of its budget; the limit follows.
+constexpr std::string_view thisIsNotDecided = " not decided: the search for a match stopped at ";
+constexpr std::string_view goalNotDecided = "Stated goal not decided: the comparison with the proof stopped at ";
 
 Report report(std::string_view line, bool ok) { return Report{{std::string(line)}, ok}; }
 
@@ -71,11 +75,18 @@ ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, c
     std::string line(side.opening);
     render::showsGoal(d, line);
     line += '}';
-    if (d.goalExpr && !isKnownLaw(*d.goalExpr, d.goalNr)) return {report(line + std::string(thisIsNoLaw), false), {}};
-    for (const Expr& p : patterns) {
-        if (statementMatchesAny(p, target)) return {report(line + std::string(thisIsMatches), true), {otherEnd}};
-    }
-    return {report(line + std::string(thisIsDoesNotMatch), false), {}};
+    auto check = [&]() -> ThisIsOutcome {
+        if (d.goalExpr && !isKnownLaw(*d.goalExpr, d.goalNr))
+            return {report(line + std::string(thisIsNoLaw), false), {}};
+        for (const Expr& p : patterns) {
+            if (statementMatchesAny(p, target)) return {report(line + std::string(thisIsMatches), true), {otherEnd}};
+        }
+        return {report(line + std::string(thisIsDoesNotMatch), false), {}};
+    };
+    // Not decided is not matched: nothing is proved through the statement.
+    return withinBudget(check, [&](matching::BudgetLimit limit) -> ThisIsOutcome {
+        return {report(line + std::string(thisIsNotDecided) + std::string(limitText(limit)), false), {}};
+    });
 }
 
 // Calls the sink with every solution of matching the forms of the pattern
@@ -330,8 +341,11 @@ std::vector<Term> goalCandidates(const model::CalcGoal& goal) {
     return out;
 }
 
-std::optional<Report> goalCheck(const model::CalcGoal& goal, char32_t r, const Expr& s, const Expr& e,
-                                const std::vector<Expr>& thisIsProved) {
+namespace {
+
+// The stated-goal report, worked out within the budget in force.
+std::optional<Report> compareGoal(const model::CalcGoal& goal, char32_t r, const Expr& s, const Expr& e,
+                                  const std::vector<Expr>& thisIsProved) {
     const std::vector<Term> candidates = goalCandidates(goal);
     if (candidates.empty()) {
         if (model::isNoGoal(goal)) return std::nullopt;
@@ -341,6 +355,16 @@ std::optional<Report> goalCheck(const model::CalcGoal& goal, char32_t r, const E
     for (const Expr& statement : provedStatements(r, s, e, thisIsProved))
         if (matching::termEquals(candidates.front(), model::toTerm(statement))) return report(goalMatches, true);
     return report(goalNotMatched, false);
+}
+
+}  // namespace
+
+std::optional<Report> goalCheck(const model::CalcGoal& goal, char32_t r, const Expr& s, const Expr& e,
+                                const std::vector<Expr>& thisIsProved) {
+    return withinBudget([&] { return compareGoal(goal, r, s, e, thisIsProved); },
+                        [](matching::BudgetLimit limit) -> std::optional<Report> {
+                            return report(std::string(goalNotDecided) + std::string(limitText(limit)), false);
+                        });
 }
 
 std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGoal& startDecl,

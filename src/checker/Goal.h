@@ -32,7 +32,9 @@ std::vector<model::Report> goalReports(const model::CalcGoal& goal, const model:
 // The check of the \ThisIs statements of a calculation from s to e. A
 // statement's formula counts only when it is an instance of a law (of a law of
 // its number, when it has one); otherwise the report says that it is no
-// instance of a known law, and nothing is proved through it.
+// instance of a known law, and nothing is proved through it. The check runs
+// within a budget like a step's; one that reaches it is reported as not
+// decided, and nothing is proved through it either.
 ThisIsOutcome thisIsCheck(const model::Expr& s, const model::Expr& e, const model::CalcGoal& startDecl,
                           const model::CalcGoal& endDecl);
 
@@ -55,7 +57,8 @@ std::vector<model::Expr> provedStatements(char32_t r, const model::Expr& s, cons
 std::vector<model::Expr> otherSideOfTrue(const model::Expr& s, const model::Expr& e);
 // The distinct terms a goal may stand for: its formula, or else the laws of its number.
 std::vector<matching::Term> goalCandidates(const model::CalcGoal& goal);
-// The stated-goal report of a calculation of relation r from s to e; none for no goal.
+// The stated-goal report of a calculation of relation r from s to e; none for
+// no goal. Worked out within a budget like a step's: not decided past it.
 std::optional<model::Report> goalCheck(const model::CalcGoal& goal, char32_t r, const model::Expr& s,
                                        const model::Expr& e, const std::vector<model::Expr>& thisIsProved);
 // The result of the last of a non-empty list of steps.

@@ -1,5 +1,6 @@
 #include "checker/Goal.h"
 
+#include "matching/Budget.h"
 #include "support/CheckTerms.h"
 
 #include <gmock/gmock.h>
@@ -133,6 +134,50 @@ TEST(GoalReports, AThisIsFormulaCountsOnlyAsAnInstanceOfALaw) {
          {{"Initial \\ThisIs{  p ⇒ p ∨ q} matches ─ OK", true}, {"Proof matches goal ─ OK", true}}},
     };
     for (const auto& tc : cases) expectReports(tc);
+}
+
+// A \ThisIs or goal check that needs more than its budget is not decided: no
+// match and no proof, and the text names the limit reached. A tight budget
+// around a check stands for a costly one, since what the check spends counts
+// against an enclosing budget as well.
+TEST(GoalReports, NotDecidedPastTheBudget) {
+    const Expr a = ev("a");
+    const Expr aa = eb(U'≡', a, a);
+    const CalcGoal reflexivity = goalExpr(eb(U'≡', ev("p"), ev("p")));
+    const std::string thisIs = "Initial \\ThisIs{  p ≡ p}";
+    const std::string goal = "Stated goal not decided: the comparison with the proof stopped at ";
+    // Within the checks' own budgets both are decided (the laws are read here too).
+    EXPECT_EQ(thisIsCheck(aa, a, reflexivity, {}).report->message, std::vector{thisIs + " matches ─ OK"});
+    EXPECT_EQ(goalCheck(goalExpr(eb(U'≡', aa, a)), U'≡', aa, a, {})->message,
+              std::vector<std::string>{"Proof matches goal ─ OK"});
+    struct Case {
+        const char* name;
+        std::uint64_t work, memory;
+        std::string limit;
+    };
+    const std::vector<Case> cases = {
+        {"work", 1, 1'000'000, "its limit of 20 million steps"},
+        {"memory", 1'000'000, 1, "its limit of 200 MB of memory"},
+    };
+    for (const Case& tc : cases) {
+        {
+            const matching::Budget tight(tc.work, tc.memory);
+            const ThisIsOutcome o = thisIsCheck(aa, a, reflexivity, {});
+            ASSERT_TRUE(o.report) << tc.name;
+            EXPECT_EQ(o.report->message,
+                      std::vector{thisIs + " not decided: the search for a match stopped at " + tc.limit})
+                << tc.name;
+            EXPECT_FALSE(o.report->confirmedOK) << tc.name;
+            EXPECT_TRUE(o.thisIsProved.empty()) << tc.name;
+        }
+        {
+            const matching::Budget tight(tc.work, tc.memory);
+            const std::optional<Report> r = goalCheck(goalExpr(eb(U'≡', aa, a)), U'≡', aa, a, {});
+            ASSERT_TRUE(r) << tc.name;
+            EXPECT_EQ(r->message, std::vector{goal + tc.limit}) << tc.name;
+            EXPECT_FALSE(r->confirmedOK) << tc.name;
+        }
+    }
 }
 
 // Whether a calculation of the relations, from s through the middle terms to e,
