@@ -212,6 +212,11 @@ public:
         if (other.size_ == 0) return;
         if (other.size_ == 1 && size_ > 0 && other.data()[0].isPlaceholder() && data()[size_ - 1].isPlaceholder()) return;
         if (size_ + other.size_ > capacity_) grow(size_ + other.size_);
+        if (other.size_ == 1) {  // the common case, without a call to memcpy
+            new (data() + size_) ErrorMessage(other.data()[0]);
+            ++size_;
+            return;
+        }
         std::memcpy(static_cast<void*>(data() + size_), static_cast<const void*>(other.data()),
                     other.size_ * sizeof(ErrorMessage));
         size_ += other.size_;
@@ -275,7 +280,7 @@ struct SyntaxError {
 // error without messages yields to one with messages; otherwise the error at
 // the later position survives whole, and at equal positions e1's messages are
 // followed by e2's.
-inline void mergeInto(SyntaxError& e1, SyntaxError&& e2) {
+[[gnu::always_inline]] inline void mergeInto(SyntaxError& e1, SyntaxError&& e2) {
     if (e2.empty() && !e1.empty()) return;
     if (e1.empty() && !e2.empty()) {
         e1 = std::move(e2);
@@ -290,7 +295,7 @@ inline void mergeInto(SyntaxError& e1, SyntaxError&& e2) {
 }
 
 // The same merge with the result left in e2 (e1 is the earlier error).
-inline void mergeIntoLater(SyntaxError&& e1, SyntaxError& e2) {
+[[gnu::always_inline]] inline void mergeIntoLater(SyntaxError&& e1, SyntaxError& e2) {
     if (e1.empty() && !e2.empty()) return;
     if (e2.empty() && !e1.empty()) {
         e2 = std::move(e1);
