@@ -109,7 +109,10 @@ std::string ErrorMessage::text() const {
 }
 
 void MessageList::grow(std::size_t needed) {
-    std::size_t capacity = std::max<std::size_t>({needed, 2 * std::size_t{capacity_}, 16});
+    growTo(std::max<std::size_t>({needed, 2 * std::size_t{capacity_}, 16}));
+}
+
+void MessageList::growTo(std::size_t capacity) {
     auto* fresh = static_cast<ErrorMessage*>(::operator new(capacity * sizeof(ErrorMessage)));
     std::memcpy(static_cast<void*>(fresh), static_cast<const void*>(data()), size_ * sizeof(ErrorMessage));
     if (isHeap()) ::operator delete(data_);

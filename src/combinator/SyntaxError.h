@@ -172,7 +172,12 @@ public:
         if (messages.size() > inlineCapacity) grow(messages.size());
         for (const auto& m : messages) new (data() + size_++) ErrorMessage(m);
     }
-    MessageList(const MessageList& other) { append(other); }
+    // A copy takes the room of the messages alone: copies are kept (in the
+    // memo table of a parse) rather than merged further.
+    MessageList(const MessageList& other) {
+        if (other.size_ > inlineCapacity) growTo(other.size_);
+        append(other);
+    }
     [[gnu::always_inline]] MessageList(MessageList&& other) noexcept : size_(other.size_), capacity_(other.capacity_) {
         takeMessages(other);
     }
@@ -232,7 +237,10 @@ private:
     bool isHeap() const { return capacity_ > inlineCapacity; }
     ErrorMessage* data() { return isHeap() ? data_ : reinterpret_cast<ErrorMessage*>(inline_); }
     const ErrorMessage* data() const { return isHeap() ? data_ : reinterpret_cast<const ErrorMessage*>(inline_); }
+    // Room for at least `needed` messages: twice the room, at least 16.
     void grow(std::size_t needed);
+    // Room for exactly `capacity` messages, no fewer than it holds.
+    void growTo(std::size_t capacity);
     // Takes over the messages of other, whose size and capacity this list has
     // already copied: its heap block, or a copy of its inline messages. Other
     // is left empty, with inline storage.
