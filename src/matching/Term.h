@@ -114,6 +114,10 @@ struct TermNode {
     std::size_t hash = 0;
     std::uint64_t symbolBits = 0;
 
+    // A constructor, not an aggregate, so that make_shared builds the node in
+    // place on every compiler (clang 14 has no parenthesised aggregate init).
+    template <class Alt>
+    TermNode(Alt&& a, std::size_t h, std::uint64_t bits) : alt(std::forward<Alt>(a)), hash(h), symbolBits(bits) {}
     // Gives its bytes back to the budget.
     ~TermNode();
 };
