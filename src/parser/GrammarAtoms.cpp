@@ -138,8 +138,6 @@ Parser<T> checkedChoice(std::vector<Alternative<T>> alternatives) {
 }
 
 
-bool isAsciiLetter(char32_t c) { return (c | 0x20) >= U'a' && (c | 0x20) <= U'z'; }
-
 // The first characters of the forms of an atom.
 bool mayBeginParen(char32_t c) { return c == U'(' || c == U'\\' || c == U'{'; }
 bool mayBeginBrace(char32_t c) { return c == U'{'; }
@@ -149,7 +147,7 @@ bool mayBeginConstant(char32_t c) {
     return c == U'\\' || characters.find(c) != std::u32string_view::npos;
 }
 bool mayBeginVariable(char32_t c) {
-    if (c < 0x80) return c == U'\\' || c == U'{' || isAsciiLetter(c);
+    if (c < 0x80) return c == U'\\' || c == U'{' || text::isAsciiLetter(c);
     return text::isLetter(c);
 }
 bool mayBeginInteger(char32_t c) { return c == U'-' || (c >= U'0' && c <= U'9'); }

@@ -13,6 +13,7 @@
 
 #include "combinator/ControlWordFailures.h"
 #include "combinator/QuickRefusal.h"
+#include "text/Unicode.h"
 #include "text/Utf8.h"
 
 namespace provana::parser {
@@ -70,8 +71,6 @@ bool sameOperator(const AssocOp& a, const AssocOp& b) {
 }
 bool sameOperator(const model::BinBuilder& a, const model::BinBuilder& b) { return model::unBin(a) == model::unBin(b); }
 
-bool isAsciiLetter(char32_t c) { return (c | 0x20) >= U'a' && (c | 0x20) <= U'z'; }
-
 // The items of one chain level (an operator and the operand after it),
 // remembered per text, for long chains such as p ⇒ p ⇒ ... ⇒ p. An item that
 // stands in the input as a control word, blanks, a word of letters and
@@ -102,7 +101,7 @@ public:
         std::size_t i = operatorEnd;
         while (i < rest.size() && rest[i] == U' ') ++i;
         std::size_t word = i;
-        while (i < rest.size() && isAsciiLetter(rest[i])) ++i;
+        while (i < rest.size() && text::isAsciiLetter(rest[i])) ++i;
         if (i == word) return false;
         while (i < rest.size() && rest[i] == U' ') ++i;
         // The next item's operator word, then a blank.
@@ -181,7 +180,7 @@ private:
     static std::size_t controlWordEnd(std::u32string_view rest, std::size_t i) {
         if (i >= rest.size() || rest[i] != U'\\') return 0;
         std::size_t j = i + 1;
-        while (j < rest.size() && isAsciiLetter(rest[j])) ++j;
+        while (j < rest.size() && text::isAsciiLetter(rest[j])) ++j;
         if (j == i + 1) return 0;
         std::u32string_view word = rest.substr(i + 1, j - i - 1);
         if (word == U"only" || word == U"mathop") return 0;

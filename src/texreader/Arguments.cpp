@@ -11,14 +11,9 @@ using namespace combinator;
 
 namespace {
 
-template <class T>
-Parser<Unit> dropped(Parser<T> p) {
-    return map(std::move(p), [](T&&) { return Unit{}; });
-}
-
 // "{" name "}" read right after a control word, nothing skipped.
 Parser<Unit> bracedName(std::u32string_view name) {
-    return dropped(before(then(leftBrace(), string(Text(name))), rightBrace()));
+    return detail::dropped(before(then(leftBrace(), string(Text(name))), rightBrace()));
 }
 
 }  // namespace
@@ -91,19 +86,19 @@ Parser<Text> parenThNum() {
 }
 
 Parser<Unit> detail::macroParenOpen(std::u32string_view openingWord) {
-    return dropped(wrapped(then(macro(openingWord), charP(U'('))));
+    return detail::dropped(wrapped(then(macro(openingWord), charP(U'('))));
 }
 
 Parser<Unit> detail::macroParenClose(std::u32string_view closingWord) {
     Text closing = joinTexts({U"\\", closingWord, U")"});
-    return label(dropped(wrapped(string(closing))), text::encodeUtf8(closing));
+    return label(detail::dropped(wrapped(string(closing))), text::encodeUtf8(closing));
 }
 
 // ---------------------------------------------------------------------------
 // Math delimiters and separators
 
 Parser<Unit> detail::dollar() {
-    static const Parser<Unit> p = dropped(charP(U'$'));
+    static const Parser<Unit> p = detail::dropped(charP(U'$'));
     return p;
 }
 
@@ -125,11 +120,11 @@ std::string detail::envBeginLabel(std::u32string_view name) {
 }
 
 Parser<Unit> detail::envBegin(std::u32string_view name) {
-    return label(attempt(then(then(macro(U"begin"), bracedName(name)), dropped(texspace0()))), envBeginLabel(name));
+    return label(attempt(then(then(macro(U"begin"), bracedName(name)), detail::dropped(texspace0()))), envBeginLabel(name));
 }
 
 Parser<Unit> detail::envEnd(std::u32string_view name) {
-    return label(then(then(macro(U"end"), bracedName(name)), dropped(texspace0())),
+    return label(then(then(macro(U"end"), bracedName(name)), detail::dropped(texspace0())),
                  "\\end{" + text::encodeUtf8(name) + "}");
 }
 

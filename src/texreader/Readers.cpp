@@ -22,11 +22,6 @@ Parser<Text> asText(Parser<char32_t> p) {
     return map(std::move(p), [](char32_t c) { return Text(1, c); });
 }
 
-template <class T>
-Parser<Unit> dropped(Parser<T> p) {
-    return map(std::move(p), [](T&&) { return Unit{}; });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -84,7 +79,7 @@ Parser<Unit> macro(std::u32string_view name) {
     Text word = joinTexts({U"\\", name});
     std::string labelText = text::encodeUtf8(word);
     bool controlSymbol = name.size() == 1 && !isLetterChar(name[0]);
-    Parser<Unit> read = controlSymbol ? dropped(string(word)) : then(string(word), notFollowedBy(letter()));
+    Parser<Unit> read = controlSymbol ? detail::dropped(string(word)) : then(string(word), notFollowedBy(letter()));
     return label(attempt(std::move(read)), labelText);
 }
 
@@ -99,7 +94,7 @@ Parser<Text> charMacro0(char32_t c) {
 }
 
 Parser<Unit> charMacro(char32_t c) {
-    return dropped(charMacro0(c));
+    return detail::dropped(charMacro0(c));
 }
 
 Parser<Unit> beamerMacro(std::u32string_view name) {
@@ -127,7 +122,7 @@ Parser<Text> overlayBodyText() {
 }
 
 Parser<Unit> overlayBody() {
-    static const Parser<Unit> p = dropped(overlayBodyText());
+    static const Parser<Unit> p = detail::dropped(overlayBodyText());
     return p;
 }
 
@@ -137,7 +132,7 @@ Parser<Text> beamerRange0() {
 }
 
 Parser<Unit> beamerRange() {
-    static const Parser<Unit> p = dropped(beamerRange0());
+    static const Parser<Unit> p = detail::dropped(beamerRange0());
     return p;
 }
 
@@ -195,7 +190,7 @@ Parser<char32_t> crlf_cr() {
 
 Parser<Unit> crlf() {
     static const Parser<Unit> p =
-        orElse(dropped(then(crlf_cr(), optional(crlf_lf()))), dropped(crlf_lf()));
+        orElse(detail::dropped(then(crlf_cr(), optional(crlf_lf()))), detail::dropped(crlf_lf()));
     return p;
 }
 
@@ -225,7 +220,7 @@ Parser<Text> line0() {
 }
 
 Parser<Unit> line() {
-    static const Parser<Unit> p = dropped(line0());
+    static const Parser<Unit> p = detail::dropped(line0());
     return p;
 }
 

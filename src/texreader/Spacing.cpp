@@ -21,11 +21,6 @@ Text join(std::vector<Text> parts) {
     return out;
 }
 
-template <class T>
-Parser<Unit> dropped(Parser<T> p) {
-    return map(std::move(p), [](T&&) { return Unit{}; });
-}
-
 // A spacing item, labelled "<spacing>", whose items can begin only as
 // `starts` says. Spacing is tried after every token and is almost never
 // there: at any other character (a letter, an operator, a control word such
@@ -113,13 +108,13 @@ struct Spacing {
         items.push_back(macro0(U"hfill"));
         items.push_back(attempt(concatText(macro0(U"onslide"), optionalOverlayText())));
         Parser<Unit> phantom = then(
-            then(then(then(macro(U"phantom"), charP(U'{')), many1Chars(noneOf(U"{}"))), charP(U'}')), dropped(texspace0));
+            then(then(then(macro(U"phantom"), charP(U'{')), many1Chars(noneOf(U"{}"))), charP(U'}')), detail::dropped(texspace0));
         items.push_back(map(attempt(phantom), [](Unit) { return Text(U"\\phantom{}"); }));
         rawspaceRule.define(choice(std::move(items)));
         texspaceItemPlain = label(rawspace, "<spacing>");
         texspaceItemRule.define(spacingItem(textSpacingStarts(), rawspace));
 
-        color = dropped(attempt(then(then(then(then(beamerMacro(U"color"), leftBrace()), many1Chars(alphaNum())),
+        color = detail::dropped(attempt(then(then(then(then(beamerMacro(U"color"), leftBrace()), many1Chars(alphaNum())),
                                                rightBrace()),
                                           texspace0)));
         leftBraceSpaced = then(charP(U'{'), mspace);
@@ -142,7 +137,7 @@ struct Spacing {
         Parser<Unit> spacingGroup = detail::rememberedAtGroup(detail::withDistinctMessages(
             formulaNesting(attempt(then(groupPrefix, before(then(leftBraceSpaced, inside), rightBraceSpaced))))));
 
-        Parser<Unit> mathItems = choice<Unit>({dropped(rawspace), charMacro(U','), charMacro(U';'), charMacro(U'!'), color,
+        Parser<Unit> mathItems = choice<Unit>({detail::dropped(rawspace), charMacro(U','), charMacro(U';'), charMacro(U'!'), color,
                                            spacingGroup, macro(U"BREAK"), macro(U"quad"), macro(U"qquad")});
         mspaceItemPlain = label(mathItems, "<spacing>");
         mspaceItem = spacingItem(mathSpacingStarts(), mathItems);
@@ -201,7 +196,7 @@ Parser<Text> texspace() { return spacing().texspace; }
 Parser<Text> linebreak0() { return spacing().linebreak0; }
 
 Parser<Unit> linebreak() {
-    static const Parser<Unit> p = dropped(linebreak0());
+    static const Parser<Unit> p = detail::dropped(linebreak0());
     return p;
 }
 

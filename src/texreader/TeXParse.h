@@ -237,6 +237,12 @@ Parser<Text> texspaceItemPlain();
 // The optional group prefix: \only with its overlay, else \mathop, else nothing.
 Parser<Unit> groupPrefix();
 
+// p with its value dropped.
+template <class T>
+Parser<Unit> dropped(Parser<T> p) {
+    return combinator::map(std::move(p), [](T&&) { return Unit{}; });
+}
+
 // Removes from a long message list every message that repeats an earlier one
 // (same kind and text). The rendered error is the same; but errors that are
 // merged again and again at one place, as nested groups do, stay small

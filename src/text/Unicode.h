@@ -84,4 +84,7 @@ bool isSpace(char32_t c);
 // Digit: one of the ASCII characters 0 to 9, whatever other numbers exist.
 inline bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// ASCII letter: a to z in either case.
+inline bool isAsciiLetter(char32_t c) { return (c | 0x20) >= U'a' && (c | 0x20) <= U'z'; }
+
 }  // namespace provana::text
