@@ -13,16 +13,11 @@ namespace {
 
 using namespace testing;
 
-std::vector<std::string> names(const Term& t) {
-    if (auto* v = t.get<Var>()) return {v->name};
-    return {"?"};
-}
-
 using Results = std::vector<std::pair<Term, NOR>>;
 
 Results rewritten(const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, Repeats repeats) {
     Results out;
-    rewrite(quotedPrinters(), names, mkFresh("Rewrite.rewrite"), FreshSupply(), sides, provisos, t,
+    rewrite(quotedPrinters(), variableNames, mkFresh("Rewrite.rewrite"), FreshSupply(), sides, provisos, t,
             [&](const Term& u, const LazyNOR& nor, FreshSupply) {
                 out.emplace_back(u, nor.get());
                 return true;

@@ -13,11 +13,6 @@ namespace {
 
 using namespace testing;
 
-std::vector<std::string> names(const Term& t) {
-    if (auto* v = t.get<Var>()) return {v->name};
-    return {"?"};
-}
-
 const FreshAction& fresh() {
     static const FreshAction action = mkFresh("Rewrite.rewrite");
     return action;
@@ -27,7 +22,7 @@ const FreshAction& fresh() {
 std::vector<std::pair<Term, NOR>> everyRewrite(const Equation& sides, const std::vector<NotOccursAC>& provisos,
                                                const Term& t) {
     std::vector<std::pair<Term, NOR>> out;
-    rewrite(quotedPrinters(), names, fresh(), FreshSupply(), sides, provisos, t,
+    rewrite(quotedPrinters(), variableNames, fresh(), FreshSupply(), sides, provisos, t,
             [&](const Term& u, const LazyNOR& nor, FreshSupply) {
                 out.emplace_back(u, nor.get());
                 return true;
@@ -73,7 +68,7 @@ TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
                     expected = nor;
                     break;
                 }
-            const auto got = rewriteTo(quotedPrinters(), names, fresh(), FreshSupply(), tc.sides, tc.provisos,
+            const auto got = rewriteTo(quotedPrinters(), variableNames, fresh(), FreshSupply(), tc.sides, tc.provisos,
                                        tc.term, target);
             ASSERT_EQ(got.has_value(), expected.has_value()) << tc.name << ": " << show(target);
             if (got) {

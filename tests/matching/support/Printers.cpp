@@ -69,4 +69,9 @@ const LeafPrinters& quotedPrinters() {
     return printers;
 }
 
+std::vector<std::string> variableNames(const Term& t) {
+    if (auto* v = t.get<Var>()) return {v->name};
+    return {"?"};
+}
+
 }  // namespace provana::matching::testing

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "matching/TermPrint.h"
 
@@ -11,5 +12,9 @@ namespace provana::matching::testing {
 
 void appendUtf8(std::string& out, char32_t ch);
 const LeafPrinters& quotedPrinters();
+
+// The variable names a rewrite may not capture: a variable's own name, "?"
+// for any other term.
+std::vector<std::string> variableNames(const Term& t);
 
 }  // namespace provana::matching::testing
