@@ -300,8 +300,8 @@ bool noWrappedParenAt(combinator::State& s) {
     const std::size_t offset = s.offset();
     const combinator::MemoTable::EntryBase* before = offset > 0 ? table.find(&braceRunKey, offset - 1) : nullptr;
     const bool answer = before ? *static_cast<const Decided&>(*before).reply.value : noWrappedParen(rest);
-    table.put(&braceRunKey, offset,
-              std::make_unique<Decided>(combinator::Reply<bool>{answer, false, combinator::SyntaxError()}, s.mark()));
+    table.emplace<Decided>(&braceRunKey, offset, combinator::Reply<bool>{answer, false, combinator::SyntaxError()},
+                           s.mark());
     return answer;
 }
 

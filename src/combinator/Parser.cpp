@@ -21,6 +21,41 @@ MemoTable& State::memoTable() {
     return *memo_;
 }
 
+MemoTable::~MemoTable() {
+    for (const Slot& slot : slots_) {
+        if (slot.entry) slot.entry->~EntryBase();
+    }
+}
+
+void MemoTable::put(const void* parser, std::size_t offset, EntryBase* entry) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    for (std::size_t i = slotOf(parser, offset);; i = (i + 1) & (slots_.size() - 1)) {
+        Slot& slot = slots_[i];
+        if (!slot.entry) {
+            slot = Slot{parser, offset, entry};
+            ++used_;
+            return;
+        }
+        if (slot.parser == parser && slot.offset == offset) {
+            // The old entry's room stays with the table until it ends.
+            slot.entry->~EntryBase();
+            slot.entry = entry;
+            return;
+        }
+    }
+}
+
+void MemoTable::grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+        if (!slot.entry) continue;
+        std::size_t i = slotOf(slot.parser, slot.offset);
+        while (slots_[i].entry) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = slot;
+    }
+}
+
 namespace detail {
 
 namespace {

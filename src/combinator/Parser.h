@@ -38,8 +38,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -808,6 +810,11 @@ Parser<T> nestingLimit(Parser<T> p, int maxDepth, std::string_view message) {
 // ---------------------------------------------------------------------------
 // Memoisation
 
+// The replies remembered in one parse, by parser and place. A parse that
+// looks into nested constructs remembers several replies at every level, so
+// the table keeps them in room of its own, given out in large blocks and
+// freed with the table, and finds them in one flat array (open addressing)
+// rather than in a node per entry.
 class MemoTable {
 public:
     struct EntryBase {
@@ -820,26 +827,44 @@ public:
         State::Mark end;
     };
 
+    MemoTable() = default;
+    MemoTable(const MemoTable&) = delete;
+    MemoTable& operator=(const MemoTable&) = delete;
+    ~MemoTable();
+
     EntryBase* find(const void* parser, std::size_t offset) const {
-        auto it = entries_.find(Key{parser, offset});
-        return it == entries_.end() ? nullptr : it->second.get();
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = slotOf(parser, offset);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[i];
+            if (!slot.entry) return nullptr;
+            if (slot.parser == parser && slot.offset == offset) return slot.entry;
+        }
     }
-    void put(const void* parser, std::size_t offset, std::unique_ptr<EntryBase> entry) {
-        entries_[Key{parser, offset}] = std::move(entry);
+    // Keeps an entry E made of args for (parser, offset), in place of any
+    // entry kept there before.
+    template <class E, class... Args>
+    void emplace(const void* parser, std::size_t offset, Args&&... args) {
+        void* room = room_.allocate(sizeof(E), alignof(E));
+        put(parser, offset, new (room) E(std::forward<Args>(args)...));
     }
 
 private:
-    struct Key {
-        const void* parser;
-        std::size_t offset;
-        bool operator==(const Key&) const = default;
+    struct Slot {
+        const void* parser = nullptr;
+        std::size_t offset = 0;
+        EntryBase* entry = nullptr;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.parser) ^ (k.offset * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    std::unordered_map<Key, std::unique_ptr<EntryBase>, KeyHash> entries_;
+    std::size_t slotOf(const void* parser, std::size_t offset) const {
+        std::size_t h = reinterpret_cast<std::uintptr_t>(parser) ^ (offset * 0x9E3779B97F4A7C15ull);
+        h ^= h >> 29;
+        return (h * 0xBF58476D1CE4E5B9ull >> 20) & (slots_.size() - 1);
+    }
+    void put(const void* parser, std::size_t offset, EntryBase* entry);
+    void grow();
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    std::pmr::monotonic_buffer_resource room_;
 };
 
 // p, with its reply at each input position kept for the rest of the parse:
@@ -858,7 +883,7 @@ Parser<T> memo(Parser<T> p) {
             return entry.reply;
         }
         Reply<T> r = p.run(s);
-        table.put(key, offset, std::make_unique<MemoTable::Entry<T>>(r, s.mark()));
+        table.emplace<MemoTable::Entry<T>>(key, offset, r, s.mark());
         return r;
     });
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "LargeStack.h"
 #include "common/InternalErrors.h"
 #include "support/Outcome.h"
@@ -343,6 +345,35 @@ TEST(Memo, SameOutcomesWithFewerRuns) {
         EXPECT_EQ(outcome(grammar(true, memoRuns), input), outcome(grammar(false, plainRuns), input))
             << testing::utf8(input);
         EXPECT_LE(*memoRuns, 1) << testing::utf8(input);
+    }
+}
+
+// The table of a parse against a plain map: entries of many parsers at many
+// places (collisions, growth), kept again at the same key, and keys never kept.
+TEST(Memo, TableKeepsWhatAPlainMapKeeps) {
+    MemoTable table;
+    std::map<std::pair<const void*, std::size_t>, int> plain;
+    const char parsers[7] = {};
+    auto keep = [&](int p, std::size_t offset, int value) {
+        table.emplace<MemoTable::Entry<int>>(&parsers[p], offset, Reply<int>{value, false, SyntaxError()},
+                                             State::Mark{nullptr, 1, value});
+        plain[{&parsers[p], offset}] = value;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t offset = 0; offset < 3000; offset += 1 + round) {
+            keep(static_cast<int>(offset % 7), offset, round * 10000 + static_cast<int>(offset));
+        }
+        for (int p = 0; p < 7; ++p) {
+            for (std::size_t offset = 0; offset < 3100; ++offset) {
+                const auto* found = static_cast<const MemoTable::Entry<int>*>(table.find(&parsers[p], offset));
+                const auto expected = plain.find({&parsers[p], offset});
+                ASSERT_EQ(found != nullptr, expected != plain.end()) << p << " " << offset;
+                if (found) {
+                    EXPECT_EQ(*found->reply.value, expected->second);
+                    EXPECT_EQ(found->end.column, expected->second);
+                }
+            }
+        }
     }
 }
 
