@@ -706,10 +706,57 @@ struct LawRewriters::Facts {
     }
 };
 
-LawRewriters::LawRewriters(const model::Law& law) : law_{law}, facts_(Facts::of(law)) {}
+// What making a rule and what is known of it spends of the budget, besides
+// its terms: it takes about as long as that many matching steps, and keeps a
+// kilobyte or so for the run.
+constexpr std::uint64_t ruleWork = 200;
 
-LawRewriters::LawRewriters(StepRewriter only) : complete_(true) {
-    made_.push_back(std::make_unique<const StepRewriter>(std::move(only)));
+// The rewriters of a law's rules made so far in this run, in the order of the
+// rules, each with the units of work that making it spent.
+struct LawRewriters::Made {
+    std::vector<model::Law> law;  // empty for the canceller's group
+    std::vector<std::unique_ptr<const StepRewriter>> rewriters;  // each stays in place for the run
+    std::vector<std::uint64_t> work;
+    bool complete = false;  // whether the law has no more rules
+
+    // Makes rewriters until there are n or the law has no more rules.
+    void makeUpTo(std::size_t n) {
+        if (complete || rewriters.size() >= n) return;
+        // The model keeps the rules it has made, so reading past them again is cheap.
+        const std::size_t skip = rewriters.size();
+        std::size_t seen = 0;
+        const bool ended = model::forEachRule(law, [&](const matching::Rule& rule) {
+            if (seen++ < skip) return true;
+            constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+            const matching::Budget measure(unlimited, unlimited);  // counts what making the rewriter spends
+            matching::spendWork(ruleWork);
+            auto made = std::make_unique<const StepRewriter>(StepRewriter::rule(rule));
+            work.push_back(measure.spent());
+            rewriters.push_back(std::move(made));
+            return rewriters.size() < n;
+        });
+        if (ended) complete = true;
+    }
+
+    // Those of the law, by its formula and its numbers and names (which its
+    // rules' reasons show).
+    static std::shared_ptr<Made> of(const model::Law& law) {
+        static std::map<const model::ExprNode*, std::vector<std::shared_ptr<Made>>> known;
+        auto& entries = known[law.formula.get()];
+        for (const auto& m : entries)
+            if (m->law.front().numbers == law.numbers && m->law.front().names == law.names) return m;
+        auto made = std::make_shared<Made>();
+        made->law = {law};
+        return entries.emplace_back(std::move(made));
+    }
+};
+
+LawRewriters::LawRewriters(const model::Law& law) : made_(Made::of(law)), facts_(Facts::of(law)) {}
+
+LawRewriters::LawRewriters(StepRewriter only) : made_(std::make_shared<Made>()), read_(1), complete_(true) {
+    made_->rewriters.push_back(std::make_unique<const StepRewriter>(std::move(only)));
+    made_->work.push_back(0);
+    made_->complete = true;
 }
 
 bool LawRewriters::mayApply(const TermFacts& t) const {
@@ -743,43 +790,38 @@ bool LawRewriters::mayReachFrom(const ResultFacts& z, const TermFacts& target) c
 }
 
 bool LawRewriters::makeAll(std::size_t most) {
-    while (!complete_ && made_.size() <= most) extend();
-    return complete_ && made_.size() <= most;
+    while (!complete_ && read_ <= most) extend();
+    return complete_ && read_ <= most;
 }
 
 bool LawRewriters::mayBringIn(std::uint64_t symbol) const { return facts_ && contains(facts_->symbols, symbol); }
 
 bool LawRewriters::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const {
     if (!complete_) return false;
-    return std::all_of(made_.begin(), made_.end(), [&](const auto& r) { return r->topRulesOut(top, targetTop); });
+    return std::all_of(made_->rewriters.begin(), made_->rewriters.begin() + static_cast<std::ptrdiff_t>(read_),
+                       [&](const auto& r) { return r->topRulesOut(top, targetTop); });
 }
 
-// What making a rule and what is known of it spends of the budget, besides
-// its terms: it takes about as long as that many matching steps, and keeps a
-// kilobyte or so for the run.
-constexpr std::uint64_t ruleWork = 200;
-
+// Reads the next rewriters, as many as it has read (eight at first): those
+// made earlier in the run spend again what making them spent, the others
+// spend it as they are made.
 void LawRewriters::extend() {
-    // The model keeps the rules it has made, so reading past them again is cheap.
-    const std::size_t skip = made_.size();
-    const std::size_t want = std::max<std::size_t>(skip, 8);
-    std::size_t seen = 0, added = 0;
-    model::forEachRule(law_, [&](const matching::Rule& rule) {
-        if (seen++ < skip) return true;
-        matching::spendWork(ruleWork);
-        made_.push_back(std::make_unique<const StepRewriter>(StepRewriter::rule(rule)));
-        return ++added < want;
-    });
-    if (added < want) complete_ = true;
+    const std::size_t want = std::max<std::size_t>(read_, 8);
+    const std::size_t madeBefore = made_->rewriters.size();
+    made_->makeUpTo(read_ + want);
+    const std::size_t reached = std::min(made_->rewriters.size(), read_ + want);
+    for (std::size_t i = read_; i < std::min(madeBefore, reached); ++i) matching::spendWork(made_->work[i]);
+    if (reached < read_ + want) complete_ = true;
+    read_ = reached;
 }
 
 const StepRewriter* LawRewriters::at(std::size_t i) {
     matching::spendWork();
-    while (i >= made_.size()) {
+    while (i >= read_) {
         if (complete_) return nullptr;
         extend();
     }
-    return made_[i].get();
+    return made_->rewriters[i].get();
 }
 
 CitedRewriters::CitedRewriters(const std::vector<model::Law>& citedLaws) {

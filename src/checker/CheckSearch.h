@@ -161,8 +161,10 @@ private:
     mutable std::unordered_map<std::uint64_t, bool> exactBalance_;  // by room and change
 };
 
-// The rewriters of one cited law, made as the search reads them, with what is
-// known beforehand of every rule of every reading of the law.
+// The rewriters of one cited law, made as the searches read them and kept for
+// the run, with what is known beforehand of every rule of every reading of the
+// law. Each search reads them as if it made them: a rewriter it reads for the
+// first time spends the work that making it took.
 class LawRewriters {
 public:
     explicit LawRewriters(const model::Law& law);
@@ -188,10 +190,11 @@ private:
     void extend();
 
     struct Facts;
+    struct Made;
 
-    std::vector<model::Law> law_;  // empty for the canceller's group
-    std::vector<std::unique_ptr<const StepRewriter>> made_;  // each stays in place while the search reads it
-    bool complete_ = false;
+    std::shared_ptr<Made> made_;  // the rewriters made in this run, shared by every search citing the law
+    std::size_t read_ = 0;        // how many of them this search has read
+    bool complete_ = false;       // whether those are all
     std::shared_ptr<const Facts> facts_;  // null for the canceller's group
 };
 

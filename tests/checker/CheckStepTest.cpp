@@ -1,10 +1,14 @@
 #include "checker/CheckStep.h"
 
 #include "laws/Laws.h"
+#include "model/Rules.h"
 #include "support/CheckTerms.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
 
 namespace provana::checker {
 namespace {
@@ -134,6 +138,56 @@ TEST(JustifyStep, NotDecidedPastItsBudget) {
     const Report found = justifyStep(ac(U'∧', {v("a"), v("b")}), ac(U'≡', {v("a"), v("b"), ac(U'∨', {v("a"), v("b")})}),
                                      U'=', hint, 100000);
     EXPECT_EQ(found.message, std::vector<std::string>{golden + "   ─   OK"});
+}
+
+// The rewriters of a law's rules are made once per run. A step that reads
+// rewriters an earlier step made spends again the work that making them took,
+// so its verdict under a budget does not depend on the steps before it. Each
+// case cites a law under numbers of its own, so that its rewriters are made
+// in the test; its formula's facts and the model's rules of it are made first.
+TEST(JustifyStep, SpendsAsMuchWhenItsRewritersWereMadeBefore) {
+    const Term a = v("a"), b = v("b"), c = v("c"), d = v("d");
+    struct Case {
+        const char* name;
+        const char* number;
+        Term before, after;
+    };
+    const std::vector<Case> cases = {
+        {"one rule read", "(3.12)", f(U'¬', {f(U'¬', {a})}), a},
+        {"every rule read, not justified", "(3.35)", ac(U'∧', {a, b, c, d}), ac(U'∨', {a, b, c, d})},
+        {"justified after some rules", "(3.35)", ac(U'∧', {a, b}), ac(U'≡', {a, b, ac(U'∨', {a, b})})},
+        {"many readings", "(3.51)", ac(U'∧', {c, d}), c},
+    };
+    const std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+    int serial = 0;
+    for (const Case& tc : cases) {
+        auto freshLaw = [&] {
+            Law law = lawNumbered(tc.number);
+            law.numbers = {"(W" + std::to_string(++serial) + ")"};
+            model::mkRules({law});
+            return law;
+        };
+        struct Run {
+            Report report;
+            std::uint64_t spent;
+        };
+        auto run = [&](const Law& law, std::uint64_t work) {
+            const matching::Budget measure(unlimited, unlimited);
+            Report r = justifyStep(tc.before, tc.after, U'=', citing("m", {law}), work);
+            return Run{std::move(r), measure.spent()};
+        };
+        run(freshLaw(), stepWork);  // makes the formula's facts
+        const Law law = freshLaw();
+        const Run made = run(law, stepWork), reused = run(law, stepWork);
+        EXPECT_EQ(made.spent, reused.spent) << tc.name;
+        EXPECT_EQ(made.report.message, reused.report.message) << tc.name;
+        // One unit less ends the step, whether its rewriters were made before or not.
+        const Law other = freshLaw();
+        const std::vector<std::string> notDecided = {"m" + std::string(notDecidedText)};
+        EXPECT_EQ(run(other, made.spent - 1).report.message, notDecided) << tc.name;
+        EXPECT_EQ(run(other, made.spent - 1).report.message, notDecided) << tc.name;
+        EXPECT_EQ(run(other, made.spent).report.message, made.report.message) << tc.name;
+    }
 }
 
 TEST(BuildRewriters, SymmetryOfEquivalenceOnceAndFirst) {
