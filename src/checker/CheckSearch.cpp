@@ -53,6 +53,12 @@ bool subset(const SymbolSet& small, const SymbolSet& big) {
     return true;
 }
 
+SymbolSet united(const SymbolSet& a, const SymbolSet& b) {
+    SymbolSet out;
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return out;
+}
+
 Counts countsOf(SymbolSet counted) {
     std::sort(counted.begin(), counted.end());
     Counts out;
@@ -202,6 +208,81 @@ struct FactsWalk {
     }
 };
 
+// What keptSymbols finds, added to `into` unsorted. A node without a pending
+// substitution keeps its operator and what its arguments keep. A pending
+// substitution keeps what both its own form and its carried-out form keep;
+// the carried-out form is taken to keep what the body keeps but the names
+// in its substituted variables (a rewrite may turn a variable rewritten into
+// another term back into one of those), and nothing of the replacements.
+// It is counted even where the body cannot take the substitution yet. So
+// the set stays within what every later term keeps after rewrites that keep
+// every variable's value, but for the operators and constants those drop.
+void keepSymbols(const Term& t, SymbolSet& into);
+
+SymbolSet intersected(const SymbolSet& a, const SymbolSet& b) {
+    SymbolSet out;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return out;
+}
+
+// The names of the variables in t.
+void namesIn(const Term& t, SymbolSet& into) {
+    switch (t.kind()) {
+        case TermKind::Const: return;
+        case TermKind::Var: into.push_back(nameSymbol(t)); return;
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            namesIn(c.left, into);
+            namesIn(c.right, into);
+            return;
+        }
+        default:
+            for (const Term& a : t.args()) namesIn(a, into);
+    }
+}
+
+// What a pending substitution keeps, given what its own form keeps.
+SymbolSet keptBySubst(const std::vector<Term>& args, const SymbolSet& own) {
+    auto split = model::splitSubstArgs(args);
+    auto* parts = std::get_if<model::SubstArgs<Term>>(&split);
+    if (!parts) return own;
+    SymbolSet substituted;
+    for (const Term& v : parts->variables) namesIn(v, substituted);
+    normalise(substituted);
+    const SymbolSet body = keptSymbols(parts->body);
+    SymbolSet carried;
+    std::set_difference(body.begin(), body.end(), substituted.begin(), substituted.end(),
+                        std::back_inserter(carried));
+    return intersected(own, carried);
+}
+
+// Adds what t keeps to `into`, unsorted.
+void keepSymbols(const Term& t, SymbolSet& into) {
+    matching::spendWork();
+    switch (t.kind()) {
+        case TermKind::Const: into.push_back(constSymbol(t.value())); return;
+        case TermKind::Var: into.push_back(nameSymbol(t)); return;
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            into.push_back(opSymbol(c.op));
+            keepSymbols(c.left, into);
+            keepSymbols(c.right, into);
+            return;
+        }
+        default: break;
+    }
+    if (t.kind() != TermKind::Appl || t.op() != U'⇇') {
+        into.push_back(opSymbol(t.op()));
+        for (const Term& a : t.args()) keepSymbols(a, into);
+        return;
+    }
+    SymbolSet own{opSymbol(t.op())};
+    for (const Term& a : t.args()) keepSymbols(a, own);
+    normalise(own);
+    const SymbolSet kept = keptBySubst(t.args(), own);
+    into.insert(into.end(), kept.begin(), kept.end());
+}
+
 // How often each variable occurs in a term, and how many leaves are no variables.
 void countLeaves(const Term& t, std::map<std::string, std::int64_t>& vars, std::int64_t& others, std::int64_t sign) {
     switch (t.kind()) {
@@ -235,6 +316,13 @@ const matching::FreshAction& rewriteFresh() {
 bool isEquivOp(char32_t op) { return op == U'≡'; }
 
 }  // namespace
+
+SymbolSet keptSymbols(const Term& t) {
+    SymbolSet out;
+    keepSymbols(t, out);
+    normalise(out);
+    return out;
+}
 
 TermFacts::TermFacts(const Term& t) {
     FactsWalk w;
@@ -293,6 +381,17 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     normalise(r.leftArgTops_);
     if (right.kind() != TermKind::Var) r.rightTop_ = topSymbol(right);
     r.bringsSubst_ = rw.hasSubst;
+    // A rewrite keeps the values of the variables that its right side holds.
+    r.keepsValues_ = !l.hasSubst && !rw.hasSubst;
+    SymbolSet rightSymbols = rw.symbols;
+    normalise(rightSymbols);
+    for (std::uint64_t s : l.symbols) {
+        if (contains(rightSymbols, s)) continue;
+        if ((s >> tagShift) == NameTag)
+            r.keepsValues_ = false;
+        else
+            r.dropped_.push_back(s);
+    }
     // A rewrite changes the number of leaves by the right side's constant
     // leaves less the left side's, plus for each variable its surplus of
     // occurrences on the right times the leaves of its value, at least one.
@@ -330,7 +429,7 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     // Rules are many (a law may read its = nodes as ≡ in thousands of ways)
     // and kept for the run: they keep no spare room.
     for (SymbolSet* set : {&r.requiredHeads_, &r.broughtIn_, &r.rightOwn_, &r.rightHeads_, &r.leftArgTops_,
-                           &r.sideCounted_})
+                           &r.sideCounted_, &r.dropped_})
         set->shrink_to_fit();
     r.shares_.shrink_to_fit();
     r.leftCounts_.shrink_to_fit();
@@ -429,6 +528,13 @@ bool StepRewriter::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const
     return (leftTop_ && *leftTop_ != top) || (rightTop_ && *rightTop_ != targetTop);
 }
 
+bool StepRewriter::keptRulesOut(const SymbolSet& kept, const TermFacts& target, const SymbolSet& alsoDropped) const {
+    if (!keepsValues_) return false;
+    return std::any_of(kept.begin(), kept.end(), [&](std::uint64_t s) {
+        return !contains(target.symbols, s) && !contains(dropped_, s) && !contains(alsoDropped, s);
+    });
+}
+
 bool StepRewriter::mayGiveSymbolsOf(const TermFacts& target) const {
     if (untracked()) return true;
     for (std::uint64_t s : rightOwn_)
@@ -473,12 +579,6 @@ std::pair<std::int64_t, std::int64_t> shareRange(const std::vector<StepRewriter:
         down = std::min(down, ratio);
     }
     return {-static_cast<std::int64_t>(-down * room + 1e-9L), static_cast<std::int64_t>(up * room + 1e-9L)};
-}
-
-SymbolSet united(const SymbolSet& a, const SymbolSet& b) {
-    SymbolSet out;
-    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-    return out;
 }
 
 // The symbols of the count lists, sorted, without repeats.
@@ -920,10 +1020,12 @@ public:
                         [&](const LawRewriters& law) { return law.topRulesOut(top, targetFacts_.top); }))
             return std::nullopt;
         const TermFacts facts(t);
+        const SymbolSet kept = facts.hasSubst ? keptSymbols(t) : SymbolSet{};
         for (LawRewriters& law : rewriters_.laws()) {
             if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts_)) continue;
             auto tryRule = [&](const StepRewriter& r) -> std::optional<matching::Trace> {
                 if (!r.mayApply(facts) || !r.mayReach(facts, targetFacts_)) return std::nullopt;
+                if (facts.hasSubst && r.keptRulesOut(kept, targetFacts_)) return std::nullopt;
                 return hitBy(element, facts, r);
             };
             if (facts.hasSubst) {
@@ -977,7 +1079,35 @@ public:
         return places;
     }
 
+    // Whether no rewrite by r of a term with pending substitutions that keeps
+    // these symbols can become the target in one more step: every rule keeps
+    // its variables' values, and the symbols that r and any one rule may drop
+    // leave some kept symbol that the target lacks.
+    bool keptRulesOutAhead(const SymbolSet& kept, const StepRewriter& r) const {
+        if (!r.keepsValues()) return false;
+        if (!droppedByAny_) droppedByAny_ = droppedByAnyRule();
+        return *droppedByAny_ && r.keptRulesOut(kept, targetFacts_, **droppedByAny_);
+    }
+
 private:
+    // The symbols that some rule of the cited laws may drop; none when some
+    // rule may drop a variable's value or bring in a substitution, or when
+    // the laws have too many rules to look through.
+    std::optional<SymbolSet> droppedByAnyRule() const {
+        SymbolSet out;
+        std::size_t allowed = rulesLookedAhead;
+        for (LawRewriters& law : rewriters_.laws()) {
+            if (!law.makeAll(allowed)) return std::nullopt;
+            std::size_t i = 0;
+            for (; const StepRewriter* r = law.at(i); ++i) {
+                if (!r->keepsValues()) return std::nullopt;
+                out = united(out, r->dropped());
+            }
+            allowed -= std::min(allowed, i);
+        }
+        return out;
+    }
+
     // Whether some rule may rewrite a term that z describes into the target.
     bool oneStepMayReach(const ResultFacts& z) const {
         std::size_t allowed = rulesLookedAhead;
@@ -1018,6 +1148,7 @@ private:
         std::size_t scanned = 0;  // rules of the law looked at
     };
     mutable std::unordered_map<const LawRewriters*, Reaching> reaching_;
+    mutable std::optional<std::optional<SymbolSet>> droppedByAny_;
 };
 
 }  // namespace
@@ -1069,10 +1200,13 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
         };
         for (const FrontierElement& element : frontier) {
             const TermFacts facts(element.term);
+            // What every variant of a term with pending substitutions keeps.
+            const SymbolSet kept = beforeLast && facts.hasSubst ? keptSymbols(element.term) : SymbolSet{};
             for (LawRewriters& law : rewriters.laws()) {
                 if (!law.mayApply(facts)) continue;
                 for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
                     if (!r->mayApply(facts)) continue;
+                    if (beforeLast && facts.hasSubst && search.keptRulesOutAhead(kept, *r)) continue;
                     const Places places = beforeLast ? search.placesAhead(element.term, facts, *r) : Places{};
                     if (!places.any()) continue;
                     expand(element, *r, places);

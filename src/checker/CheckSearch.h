@@ -110,6 +110,18 @@ public:
     bool untracked() const { return bringsSubst_ || cancelsEquiv_; }
     // Whether its right side holds a pending substitution.
     bool bringsSubst() const { return bringsSubst_; }
+    // Whether no rewrite of a term that keeps these symbols through every
+    // carrying out of its pending substitutions (see keptSymbols), nor any
+    // term such a rewrite makes by carrying them out, can hold only the
+    // target's symbols, even with the symbols `alsoDropped` dropped later:
+    // the rule drops no variable's value and holds no substitution, so only
+    // the operators and constants of its left side that its right side lacks
+    // can go.
+    bool keptRulesOut(const SymbolSet& kept, const TermFacts& target, const SymbolSet& alsoDropped = {}) const;
+    // Whether its rewrites keep every variable's value and bring in no
+    // substitution, so that they lose no symbol but those of `dropped()`.
+    bool keepsValues() const { return keepsValues_; }
+    const SymbolSet& dropped() const { return dropped_; }
     // Whether a rewrite at the root of a term may have the top node.
     bool rootMayGive(std::uint64_t top) const { return !rightTop_ || *rightTop_ == top; }
 
@@ -158,6 +170,8 @@ private:
     std::int64_t constantLeaves_ = 0;  // leaves of the right side less those of the left, variables left out
     bool balanced_ = false;  // whether shares_ and the counts are known
     bool sameSides_ = false;
+    bool keepsValues_ = false;
+    SymbolSet dropped_;  // operators and constants of the left side that the right side lacks
     mutable std::unordered_map<std::uint64_t, bool> exactBalance_;  // by room and change
 };
 
@@ -211,6 +225,12 @@ public:
 private:
     std::vector<LawRewriters> laws_;
 };
+
+// Symbols that every term made of t by carrying out its pending substitutions
+// holds (any of them, any number of times, in any order), sorted; rewrites
+// that keep every variable's value keep them too, but for the operators and
+// constants that their left sides hold and their right sides lack.
+SymbolSet keptSymbols(const Term& t);
 
 // The trace of the first term equal to the target that `levels` rewriting steps
 // reach from the start term, the pending substitutions of every term carried

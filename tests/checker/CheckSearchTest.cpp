@@ -156,7 +156,8 @@ std::vector<model::Law> citedBy(const std::vector<std::string>& numbers, std::si
 // Steps on which the search takes a shortcut: a target with a variable, an
 // operator or a constant that no rewriting can bring in; rules whose sides are
 // equal; rules with provisos, whose repeated matches are left out; a pending
-// substitution beside laws that need more leaves than the term shows. Each
+// substitution beside laws that need more leaves than the term shows, or
+// whose body keeps a symbol that the target lacks. Each
 // agrees with the rewriting search in both directions.
 TEST(SearchTrace, AgreesOnTheShortcuts) {
     const Term a = v("a"), b = v("b"), c = v("c"), d = v("d"), e = v("e"), x = v("x"), y = v("y"), q = v("q"),
@@ -173,6 +174,7 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
         return out;
     };
     auto member = [&](const Term& s) { return f(U'∈', {x, s}); };
+    auto less = [](const Term& l, const Term& r) { return f(U'<', {l, r}); };
     auto is = [&](const Term& e) { return checkterms::c(U'=', x, e); };
     const std::vector<ShortcutCase> cases = {
         {"a variable the start lacks", {"(3.38)"}, AND({a, b}), AND({a, c})},
@@ -209,6 +211,24 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
         {"double negation inside a conjunction", {"(3.12)"}, AND({neg(neg(a)), neg(neg(b)), c}), AND({a, b, c})},
         {"double negation inside an equality", {"(3.12)"}, checkterms::c(U'=', neg(neg(a)), b),
          checkterms::c(U'=', a, neg(neg(b)))},
+        // A pending substitution whose body keeps a symbol that the target lacks:
+        // rules that keep their variables' values are not tried where the
+        // symbol must stay (the Golden rule has rules that drop values too).
+        {"the Golden rule under a substitution, a relation left", {"(3.35)"},
+         sub(AND({a, less(b, c), d}), {"a", "d"}, {d, a}), AND({a, d})},
+        {"the Golden rule under a substitution, carried out", {"(3.35)"}, sub(AND({a, b}), {"a"}, {c}),
+         EQV({OR({b, c}), b, c})},
+        {"the Golden rule under a substitution, two steps", {"(3.35)"}, sub(AND({a, b}), {"a"}, {c}),
+         EQV({AND({b, c}), b, b})},
+        {"symmetry and idempotency under a substitution", {"(3.36)", "(3.38)"},
+         sub(AND({a, b, less(c, d)}), {"a", "b"}, {b, a}), AND({a, b})},
+        {"idempotency under a substitution", {"(3.36)", "(3.38)"}, sub(AND({a, b, b}), {"a"}, {b}), b},
+        {"identity drops true under a substitution", {"(3.38)", "(3.39)"}, sub(AND({a, tru()}), {"a"}, {b}), b},
+        {"identity, true in the replacement", {"(3.39)"}, sub(AND({a, b}), {"a"}, {tru()}), b},
+        {"absorption under a substitution", {"(3.44)"}, sub(AND({a, OR({neg(a), b})}), {"b"}, {c}), AND({a, c})},
+        {"absorption, a relation left", {"(3.44)"}, sub(AND({a, OR({neg(a), less(b, c)})}), {"b"}, {c}),
+         AND({a, b})},
+        {"double negation of a substituted variable", {"(3.12)"}, sub(neg(neg(a)), {"a"}, {less(b, c)}), less(b, c)},
     };
     for (const ShortcutCase& tc : cases) {
         const std::vector<model::Law> cited = citedBy(tc.numbers, tc.perNumber);
