@@ -223,6 +223,8 @@ class ParserNode {
 public:
     virtual ~ParserNode() = default;
     virtual Reply<T> run(State& s) const = 0;
+    // See `Parser::refuses`.
+    virtual bool refuses(const State&, SyntaxError&) const { return false; }
 };
 
 template <class T>
@@ -235,6 +237,11 @@ public:
     explicit Parser(std::shared_ptr<const ParserNode<T>> node) : node_(std::move(node)) {}
 
     Reply<T> run(State& s) const { return node_->run(s); }
+    // Whether the parser, run at the current place, would fail there at once
+    // without consuming input, as its first-character check knows without
+    // running it (see combinator/QuickRefusal.h); if so, `error` is set to
+    // the error of that failure. A parser without such a check answers false.
+    bool refuses(const State& s, SyntaxError& error) const { return node_->refuses(s, error); }
     // Identifies the parser (memo keys).
     const void* id() const { return node_.get(); }
 

@@ -107,15 +107,31 @@ QuickRefusal::Probe probeOf(Parser<T> p) {
     };
 }
 
-// p with the first-character check of `starts` in front.
+namespace detail {
+
+template <class T>
+class RefusingNode final : public ParserNode<T> {
+public:
+    RefusingNode(const StartChars& starts, Parser<T> p) : refusal_(starts, probeOf(p)), p_(std::move(p)) {}
+    Reply<T> run(State& s) const override {
+        SyntaxError error;
+        if (refusal_.refuses(s, error)) return emptyError<T>(std::move(error));
+        return p_.run(s);
+    }
+    bool refuses(const State& s, SyntaxError& error) const override { return refusal_.refuses(s, error); }
+
+private:
+    QuickRefusal refusal_;
+    Parser<T> p_;
+};
+
+}  // namespace detail
+
+// p with the first-character check of `starts` in front; the check answers
+// alone through `Parser::refuses`.
 template <class T>
 Parser<T> refusingQuickly(const StartChars& starts, Parser<T> p) {
-    auto refusal = std::make_shared<const QuickRefusal>(starts, probeOf(p));
-    return makeParser([p = std::move(p), refusal](State& s) -> Reply<T> {
-        SyntaxError error;
-        if (refusal->refuses(s, error)) return emptyError<T>(std::move(error));
-        return p.run(s);
-    });
+    return Parser<T>(std::make_shared<const detail::RefusingNode<T>>(starts, std::move(p)));
 }
 
 // Zero or more runs of p, as `many` reads them (each run consuming input, the

@@ -356,8 +356,23 @@ Parser<Expr> chainParser(Parser<Expr> operand, Parser<Op> op, Rest rest) {
     });
 }
 
+// Whether no operator of the level can begin at the current place, as the
+// operator's first-character check knows: the chain is then its first
+// operand x alone, and x is made its reply (what `readChain` gives there,
+// without running the operator; no remembered item begins where the
+// operator cannot).
+template <class Op>
+bool endsAtOnce(const State& s, Reply<Expr>& x, const Parser<Op>& op) {
+    SyntaxError stop;
+    if (!op.refuses(s, stop)) return false;
+    mergeIntoLater(std::move(x.error), stop);
+    x.error = std::move(stop);
+    return true;
+}
+
 [[gnu::noinline]] Reply<Expr> assocChainRest(State& s, Reply<Expr>&& x, const Parser<Expr>& operand,
                                              const Parser<AssocOp>& op, RememberedItems<AssocOp>* remembered) {
+    if (endsAtOnce(s, x, op)) return std::move(x);
     Reply<Chain<AssocOp>> r = readChain(s, std::move(x), operand, op, remembered);
     if (!r.ok()) return failureAs<Expr>(std::move(r));
     Chain<AssocOp>& chain = *r.value;
@@ -379,6 +394,7 @@ Parser<Expr> chainParser(Parser<Expr> operand, Parser<Op> op, Rest rest) {
 
 [[gnu::noinline]] Reply<Expr> relationChainRest(State& s, Reply<Expr>&& x, const Parser<Expr>& operand,
                                             const Parser<model::BinBuilder>& relation) {
+    if (endsAtOnce(s, x, relation)) return std::move(x);
     Reply<Chain<model::BinBuilder>> r = readChain(s, std::move(x), operand, relation);
     if (!r.ok()) return failureAs<Expr>(std::move(r));
     Chain<model::BinBuilder>& chain = *r.value;

@@ -125,6 +125,8 @@ const std::vector<std::u32string> formulas = {
     U"\\Rightarrow p \\Rightarrow f \\left( x \\right) \\Rightarrow p \\only<2>{q} \\Rightarrow p \\Leftarrow p \\Rightarrow p",
     U"a \\cdot b \\cdot a \\cdot b \\cdot c + d \\wedge e \\wedge e \\wedge \\neg e \\wedge e \\equiv f \\equiv f \\not\\equiv f "
     U"\\equiv true \\equiv f \\mathop{\\equiv} f \\equiv f \\le g",
+    U"(a \\star b \\cup c \\downarrow d \\upto e \\leftrightarrow f) \\in S, \\langle g \\rangle \\neq h \\Leftarrow i "
+    U"\\not\\equiv j \\CalcStep{=}",
 };
 
 TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
