@@ -40,7 +40,9 @@
 #                       ¬…¬p by (3.12) to four negations fewer;
 #   idempotency-22      22 operands by (3.38) to all but the last;
 #   golden-typo-12      p ∧ q ∧ … (12 operands) by (3.35) to p ≡ q ∧ … ≡ p ∧ q ∧ …;
-#   golden-shorter-14   an ∨ chain of 14 operands by (3.35) to all but the last.
+#   golden-shorter-14   an ∨ chain of 14 operands by (3.35) to all but the last;
+#   substituted-30      p[p := q] ∧ … (thirty operands) by Substitution to q ∧ …
+#                       (2^30 ways of carrying out some of the substitutions).
 # The \ThisIs documents (one (3.5) step from p to a statement, written by this
 # script), whose check grew with the readings of = as ≡ (2^n for n equations):
 #   thisis-22           p \ThisIs{x = a_0 ∧ … ∧ x = c_1}, 22 equations (no law);
@@ -224,10 +226,13 @@ write_search_documents() {
     "p \\equiv $(joined ' \wedge ' "${e[@]:1}") \\equiv $(joined ' \wedge ' "${e[@]}")" >"$1/golden-typo-12.tex"
   mapfile -t p < <(operands 14)
   one_step "$(joined ' \vee ' "${p[@]}")" '(3.35)' "$(joined ' \vee ' "${p[@]:0:13}")" >"$1/golden-shorter-14.tex"
+  mapfile -t p < <(yes 'p[p := q]' | head -30)
+  mapfile -t e < <(yes q | head -30)
+  one_step "$(joined ' \wedge ' "${p[@]}")" 'Substitution' "$(joined ' \wedge ' "${e[@]}")" >"$1/substituted-30.tex"
 }
 
 search_documents="substituted-set membership-12 distributivity-12 symmetry-16 golden-14 negations-3000 negations-12000
-  idempotency-22 golden-typo-12 golden-shorter-14"
+  idempotency-22 golden-typo-12 golden-shorter-14 substituted-30"
 
 # The \ThisIs documents. -----------------------------------------------------
 

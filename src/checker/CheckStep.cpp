@@ -20,15 +20,6 @@ constexpr std::u32string_view reflexiveRelations = U"=≡⇒⇐≤≥⊆⊇≮�
 
 Report oneLine(std::string line, bool ok) { return Report{{std::move(line)}, ok}; }
 
-// Whether some variant of the term before equals some variant of the term
-// after; the variants of the term after are made once.
-bool equalAfterSubstitution(const Term& before, const Term& after) {
-    const std::vector<Term> afters = trySubstList(after);
-    return !trySubst(before, [&](const Term& b) {
-        return std::none_of(afters.begin(), afters.end(), [&](const Term& a) { return matching::termEquals(a, b); });
-    });
-}
-
 }  // namespace
 
 bool reflexiveRelation(char32_t relation) { return reflexiveRelations.find(relation) != std::u32string_view::npos; }
@@ -47,7 +38,7 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
             if (noLaw && hint.hasParen) return oneLine(std::string(parenthesesOkText), true);
             return oneLine(hint.hintMessage + std::string(noChangeText), true);
         }
-        if (equalAfterSubstitution(before, after)) {
+        if (someVariantsEqual(before, after)) {
             if (noLaw && hint.hasSubst) return oneLine(std::string(substitutionOkText), true);
             return oneLine(hint.hintMessage + std::string(substitutionText), true);
         }

@@ -277,6 +277,44 @@ bool trySubst(const Term& t, matching::FunctionRef<bool(const Term&)> sink) {
     return variants(t, sink);
 }
 
+Term carriedOut(const Term& t) {
+    if (!hasPendingSubst(t)) return t;
+    auto each = [](const std::vector<Term>& args) {
+        std::vector<Term> out;
+        out.reserve(args.size());
+        for (const Term& a : args) out.push_back(carriedOut(a));
+        return out;
+    };
+    switch (t.kind()) {
+        case TermKind::Appl: {
+            // The variants of a substitution that is carried out come after
+            // those of its own form, and its carried-out form's last.
+            if (auto r = doSubst(t); !r.empty()) return carriedOut(r.front());
+            std::vector<Term> args = each(t.args());
+            return sameArgs(args, t.args()) ? t : matching::apply(t.op(), std::move(args));
+        }
+        case TermKind::AC: {
+            std::vector<Term> args = each(t.args());
+            return sameArgs(args, t.args()) ? t : matching::applyACs(t.op(), args);
+        }
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            const std::vector<Term> args = each({c.left, c.right});
+            return sameNode(args[0], c.left) && sameNode(args[1], c.right) ? t : matching::applyCs(c.op, args);
+        }
+        default: return t;
+    }
+}
+
+bool someVariantsEqual(const Term& a, const Term& b) {
+    if (matching::termEquals(carriedOut(a), carriedOut(b))) return true;
+    // The variants of b are made once.
+    const std::vector<Term> bs = trySubstList(b);
+    return !trySubst(a, [&](const Term& u) {
+        return std::none_of(bs.begin(), bs.end(), [&](const Term& w) { return matching::termEquals(w, u); });
+    });
+}
+
 std::vector<Term> trySubstList(const Term& t) {
     std::vector<Term> out;
     trySubst(t, [&](const Term& v) {

@@ -41,6 +41,15 @@ bool trySubst(const Term& t, matching::FunctionRef<bool(const Term&)> sink);
 // All variants of t, in order.
 std::vector<Term> trySubstList(const Term& t);
 
+// The last variant of t (in trySubst's order): every pending substitution
+// carried out that a variant carries out, the inner ones first. Unchanged
+// subterms are kept as the same nodes.
+Term carriedOut(const Term& t);
+
+// Whether some variant of a equals some variant of b. The last variants are
+// compared first, which decides most steps without listing the variants.
+bool someVariantsEqual(const Term& a, const Term& b);
+
 // Whether the term holds a ⇇ node anywhere; a term without one has itself as
 // its only variant.
 bool hasPendingSubst(const Term& t);

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace provana::checker {
 namespace {
 
@@ -56,7 +58,46 @@ TEST(TrySubst, VariantsInOrder) {
           ac(EQV, {sub(y, {"y"}, {a}), a, z}),
           ac(EQV, {a, a, z})}},
     };
-    for (const auto& tc : cases) EXPECT_EQ(trySubstList(tc.term), tc.variants) << tc.name;
+    for (const auto& tc : cases) {
+        EXPECT_EQ(trySubstList(tc.term), tc.variants) << tc.name;
+        // The fully carried-out form is the last variant.
+        EXPECT_EQ(carriedOut(tc.term), tc.variants.back()) << tc.name;
+    }
+}
+
+// Whether some variant of a equals some variant of b, every pair tried.
+bool plainSomeVariantsEqual(const Term& a, const Term& b) {
+    for (const Term& u : trySubstList(a))
+        for (const Term& w : trySubstList(b))
+            if (matching::termEquals(u, w)) return true;
+    return false;
+}
+
+TEST(SomeVariantsEqual, AgreesWithEveryPair) {
+    const Term x = v("x"), y = v("y"), p = v("p"), q = v("q"), a = v("a"), b = v("b");
+    const Term P = sub(p, {"p"}, {q});
+    const Term quantBody = f(U'∀', {v("w"), tru(), ac(AND, {x, v("w")})});
+    const std::vector<std::tuple<const char*, Term, Term>> cases = {
+        {"no substitution, equal", ac(AND, {a, b}), ac(AND, {b, a})},
+        {"no substitution, different", ac(AND, {a, b}), ac(AND, {a, a})},
+        {"carried out on the left", ac(AND, {P, P, a}), ac(AND, {q, q, a})},
+        {"carried out on the right", ac(AND, {q, a}), ac(AND, {P, a})},
+        {"carried out on both sides", ac(AND, {P, y}), ac(AND, {sub(x, {"x"}, {q}), y})},
+        {"only some carried out", ac(AND, {P, P}), ac(AND, {P, q})},
+        {"only the term itself", ac(AND, {P, P}), ac(AND, {P, P})},
+        {"none equal", ac(AND, {P, P}), ac(AND, {p, q, q})},
+        {"one of two chained", sub(sub(ac(AND, {x, y}), {"x"}, {p}), {"y"}, {q}), sub(ac(AND, {p, y}), {"y"}, {q})},
+        {"chained, not both in one go", sub(sub(ac(AND, {x, y}), {"x"}, {p}), {"y"}, {q}), ac(AND, {p, q})},
+        {"a quantification blocks it", sub(ac(AND, {x, quantBody}), {"x"}, {p}), ac(AND, {p, quantBody})},
+        {"a replacement merged into its parent", ac(OR, {sub(x, {"x"}, {ac(OR, {a, b})}), y}), ac(OR, {a, b, y})},
+    };
+    for (const auto& [name, l, r] : cases) {
+        EXPECT_EQ(someVariantsEqual(l, r), plainSomeVariantsEqual(l, r)) << name;
+        EXPECT_EQ(someVariantsEqual(r, l), plainSomeVariantsEqual(r, l)) << name;
+    }
+    // Thirty substitutions side by side: 2^30 variants, the last one equal.
+    std::vector<Term> substituted(30, P), carried(30, q);
+    EXPECT_TRUE(someVariantsEqual(ac(AND, substituted), ac(AND, carried)));
 }
 
 std::int64_t leavesOf(const Term& t) {
