@@ -5,6 +5,7 @@
 #include "matching/Budget.h"
 #include "matching/SelfInverse.h"
 #include "model/LawShapes.h"
+#include "model/Print.h"
 #include "model/Rules.h"
 #include "model/Terms.h"
 
