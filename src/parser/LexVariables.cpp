@@ -21,6 +21,62 @@ bool isReserved(std::u32string_view name) {
     return std::find(reserved.begin(), reserved.end(), name) != reserved.end();
 }
 
+// Whether c goes on an identifier of ASCII characters.
+bool isPlainIdentifierChar(char32_t c) { return text::isAsciiLetter(c) || (c >= U'0' && c <= U'9') || c == U'\''; }
+
+// Whether c is an ASCII letter or digit.
+bool isAsciiAlphaNum(char32_t c) { return text::isAsciiLetter(c) || (c >= U'0' && c <= U'9'); }
+
+// The identifier of ASCII letters, digits and apostrophes that begins at the
+// current place with a letter, with its subscript of one ASCII letter or
+// digit if one follows, read directly: what `var` reads there, where the
+// name is not reserved and, without a subscript, the parse builds no
+// messages at the identifier's end. There the identifier's and the absent
+// subscript's failed attempts each leave one error; a subscript's readers
+// leave none. `mspace` then runs as it is, and its reply is joined with
+// those errors by the sequence rules, as the readers of `var` join them.
+// Anything else is left to `var`, and nothing is read.
+[[gnu::noinline]] std::optional<Reply<std::string>> plainIdentifier(State& s, const Parser<Unit>& spacing) {
+    const std::u32string_view rest = s.rest();
+    std::size_t n = 1;
+    while (n < rest.size() && isPlainIdentifierChar(rest[n])) ++n;
+    const std::u32string_view name = rest.substr(0, n);
+    if (isReserved(name)) return std::nullopt;
+    std::size_t length = n;
+    const bool subscript = n < rest.size() && rest[n] == U'_';
+    if (subscript) {
+        if (n + 1 >= rest.size() || !isAsciiAlphaNum(rest[n + 1])) return std::nullopt;
+        length = n + 2;
+    } else if (n < rest.size() && rest[n] >= 0x80) {
+        return std::nullopt;
+    }
+    const State::Mark start = s.mark();
+    const SourcePosition end(s.position().sourceName, start.line, start.column + static_cast<int>(length));
+    if (!subscript && s.detailsAt(end)) return std::nullopt;
+    s.reset(State::Mark{start.at + length, start.line, end.column});
+    Reply<Unit> after = spacing.run(s);
+    if (subscript) {
+        detail::continueSequence(true, SyntaxError(end), after);
+    } else {
+        SyntaxError nameError(end, {ErrorMessage::placeholder()});
+        SyntaxError suffixError(end, {ErrorMessage::placeholder()});
+        detail::continueSequence(false, std::move(suffixError), after);
+        detail::continueSequence(true, std::move(nameError), after);
+    }
+    texreader::detail::dropRepeatedMessages(after.error);
+    return Reply<std::string>{text::encodeUtf8(rest.substr(0, length)), true, std::move(after.error)};
+}
+
+// p, with plain identifiers read directly (`plainIdentifier`).
+Parser<std::string> readingPlainIdentifiers(Parser<std::string> p) {
+    return makeParser([p = std::move(p), spacing = texreader::mspace()](State& s) -> Reply<std::string> {
+        if (shortcutsTaken() && !s.atEnd() && text::isAsciiLetter(s.peek())) {
+            if (std::optional<Reply<std::string>> r = plainIdentifier(s, spacing)) return std::move(*r);
+        }
+        return p.run(s);
+    });
+}
+
 // The text of a styled or boxed form, as UTF-8.
 Parser<std::string> styled(std::u32string_view controlWord, Parser<std::u32string> inner) {
     return map(texreader::smacro1(controlWord, std::move(inner)),
@@ -121,9 +177,9 @@ const Parser<std::string>& rawVar() {
 
 const Parser<std::string>& var() {
     // A group begins with "{" or with a backslash (\only, \mathop).
-    static const Parser<std::string> p =
+    static const Parser<std::string> p = readingPlainIdentifiers(
         withRefusal(label(texreader::wrapped(rawVar()), "<variable>"),
-                    [](char32_t c) { return c == U'\\' || c == U'{' || text::isLetter(c); });
+                    [](char32_t c) { return c == U'\\' || c == U'{' || text::isLetter(c); }));
     return p;
 }
 

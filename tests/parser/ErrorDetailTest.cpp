@@ -127,6 +127,7 @@ const std::vector<std::u32string> formulas = {
     U"\\equiv true \\equiv f \\mathop{\\equiv} f \\equiv f \\le g",
     U"(a \\star b \\cup c \\downarrow d \\upto e \\leftrightarrow f) \\in S, \\langle g \\rangle \\neq h \\Leftarrow i "
     U"\\not\\equiv j \\CalcStep{=}",
+    U"ab1' \\cdot x_1 + truex - falsey \\cdot x_é + yé_2 + x_{1} + a\\,b + c_d' + p_0\\wedge q_0 \\vee x_ \\vee true",
 };
 
 TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
