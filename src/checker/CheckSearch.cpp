@@ -15,8 +15,10 @@
 #include <type_traits>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <variant>
 
 namespace provana::checker {
 
@@ -383,7 +385,8 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     if (right.kind() != TermKind::Var) r.rightTop_ = topSymbol(right);
     r.bringsSubst_ = rw.hasSubst;
     // A rewrite keeps the values of the variables that its right side holds.
-    r.keepsValues_ = !l.hasSubst && !rw.hasSubst;
+    r.substFree_ = !l.hasSubst && !rw.hasSubst;
+    r.keepsValues_ = r.substFree_;
     SymbolSet rightSymbols = rw.symbols;
     normalise(rightSymbols);
     for (std::uint64_t s : l.symbols) {
@@ -529,10 +532,17 @@ bool StepRewriter::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const
     return (leftTop_ && *leftTop_ != top) || (rightTop_ && *rightTop_ != targetTop);
 }
 
-bool StepRewriter::keptRulesOut(const SymbolSet& kept, const TermFacts& target, const SymbolSet& alsoDropped) const {
-    if (!keepsValues_) return false;
-    return std::any_of(kept.begin(), kept.end(), [&](std::uint64_t s) {
-        return !contains(target.symbols, s) && !contains(dropped_, s) && !contains(alsoDropped, s);
+std::optional<SymbolSet> StepRewriter::droppedOnTheWayTo(const TermFacts& target) const {
+    if (cancelsEquiv_ || !substFree_) return std::nullopt;
+    if (!mayGiveSymbolsOf(target)) return SymbolSet{};
+    if (keepsValues_) return dropped_;
+    return std::nullopt;
+}
+
+bool StepRewriter::keptRulesOut(const SymbolSet& kept, const TermFacts& target) const {
+    const auto dropped = droppedOnTheWayTo(target);
+    return dropped && std::any_of(kept.begin(), kept.end(), [&](std::uint64_t s) {
+        return !contains(target.symbols, s) && !contains(*dropped, s);
     });
 }
 
@@ -1087,13 +1097,17 @@ public:
     bool keptRulesOutAhead(const SymbolSet& kept, const StepRewriter& r) const {
         if (!r.keepsValues()) return false;
         if (!droppedByAny_) droppedByAny_ = droppedByAnyRule();
-        return *droppedByAny_ && r.keptRulesOut(kept, targetFacts_, **droppedByAny_);
+        if (!*droppedByAny_) return false;
+        const SymbolSet& later = **droppedByAny_;
+        return std::any_of(kept.begin(), kept.end(), [&](std::uint64_t s) {
+            return !contains(targetFacts_.symbols, s) && !contains(r.dropped(), s) && !contains(later, s);
+        });
     }
 
 private:
-    // The symbols that some rule of the cited laws may drop; none when some
-    // rule may drop a variable's value or bring in a substitution, or when
-    // the laws have too many rules to look through.
+    // The kept symbols that some rule of the cited laws may drop on its way
+    // to the target; none when some rule may drop anything, or when the laws
+    // have too many rules to look through.
     std::optional<SymbolSet> droppedByAnyRule() const {
         SymbolSet out;
         std::size_t allowed = rulesLookedAhead;
@@ -1101,8 +1115,9 @@ private:
             if (!law.makeAll(allowed)) return std::nullopt;
             std::size_t i = 0;
             for (; const StepRewriter* r = law.at(i); ++i) {
-                if (!r->keepsValues()) return std::nullopt;
-                out = united(out, r->dropped());
+                const auto dropped = r->droppedOnTheWayTo(targetFacts_);
+                if (!dropped) return std::nullopt;
+                out = united(out, *dropped);
             }
             allowed -= std::min(allowed, i);
         }

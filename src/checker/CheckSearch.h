@@ -110,16 +110,21 @@ public:
     bool untracked() const { return bringsSubst_ || cancelsEquiv_; }
     // Whether its right side holds a pending substitution.
     bool bringsSubst() const { return bringsSubst_; }
-    // Whether no rewrite of a term that keeps these symbols through every
-    // carrying out of its pending substitutions (see keptSymbols), nor any
-    // term such a rewrite makes by carrying them out, can hold only the
-    // target's symbols, even with the symbols `alsoDropped` dropped later:
-    // the rule drops no variable's value and holds no substitution, so only
-    // the operators and constants of its left side that its right side lacks
-    // can go.
-    bool keptRulesOut(const SymbolSet& kept, const TermFacts& target, const SymbolSet& alsoDropped = {}) const;
+    // What a rewrite by the rule may drop of the symbols that a term keeps
+    // through every carrying out of its substitutions (see keptSymbols),
+    // where the rewrite, its substitutions carried out, may be the target:
+    // for a rule that keeps every variable's value, the operators and
+    // constants of its left side that its right side lacks; nothing for a
+    // rule whose right side holds a symbol that the target lacks (a rewrite
+    // where the kept symbols are keeps that symbol too, one inside a
+    // replacement or a substituted variable changes nothing kept); none when
+    // it may drop anything, or its sides hold a substitution.
+    std::optional<SymbolSet> droppedOnTheWayTo(const TermFacts& target) const;
+    // Whether no rewrite by the rule of a term that keeps these symbols, nor
+    // any term made of it by carrying out substitutions, is the target.
+    bool keptRulesOut(const SymbolSet& kept, const TermFacts& target) const;
     // Whether its rewrites keep every variable's value and bring in no
-    // substitution, so that they lose no symbol but those of `dropped()`.
+    // substitution, so that they lose no kept symbol but those of `dropped()`.
     bool keepsValues() const { return keepsValues_; }
     const SymbolSet& dropped() const { return dropped_; }
     // Whether a rewrite at the root of a term may have the top node.
@@ -170,6 +175,7 @@ private:
     std::int64_t constantLeaves_ = 0;  // leaves of the right side less those of the left, variables left out
     bool balanced_ = false;  // whether shares_ and the counts are known
     bool sameSides_ = false;
+    bool substFree_ = false;  // neither side holds a pending substitution
     bool keepsValues_ = false;
     SymbolSet dropped_;  // operators and constants of the left side that the right side lacks
     mutable std::unordered_map<std::uint64_t, bool> exactBalance_;  // by room and change

@@ -228,6 +228,14 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
         {"absorption under a substitution", {"(3.44)"}, sub(AND({a, OR({neg(a), b})}), {"b"}, {c}), AND({a, c})},
         {"absorption, a relation left", {"(3.44)"}, sub(AND({a, OR({neg(a), less(b, c)})}), {"b"}, {c}),
          AND({a, b})},
+        // Rules that drop a variable's value but bring in true, which the
+        // target lacks, drop nothing that a hit may lose.
+        {"identity of ≡ under a substitution", {"(3.3)"}, sub(EQV({a, tru(), less(b, c)}), {"a"}, {d}),
+         EQV({d, less(b, c)})},
+        {"identity of ≡, a relation left", {"(3.3)"}, sub(EQV({a, tru(), less(b, c)}), {"a"}, {d}), d},
+        {"identity of ≡ to true under a substitution", {"(3.3)"}, sub(EQV({a, a}), {"a"}, {less(b, c)}), tru()},
+        {"the Golden rule to true under a substitution", {"(3.35)"},
+         sub(EQV({AND({a, b}), OR({a, b}), a, b}), {"a"}, {less(c, d)}), tru()},
         {"double negation of a substituted variable", {"(3.12)"}, sub(neg(neg(a)), {"a"}, {less(b, c)}), less(b, c)},
     };
     for (const ShortcutCase& tc : cases) {
