@@ -236,6 +236,14 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
         {"identity of ≡ to true under a substitution", {"(3.3)"}, sub(EQV({a, a}), {"a"}, {less(b, c)}), tru()},
         {"the Golden rule to true under a substitution", {"(3.35)"},
          sub(EQV({AND({a, b}), OR({a, b}), a, b}), {"a"}, {less(c, d)}), tru()},
+        // Small forms of documents found by fuzzing: a chain of relations
+        // under a substitution that swaps two variables.
+        {"symmetry of ≡ and the Golden rule over a substituted chain", {"(3.2)", "(3.35)"},
+         sub(AND({a, less(b, c), less(c, d), b}), {"a", "b"}, {b, a}), AND({a, b})},
+        {"reflexivity and the Golden rule over a substituted chain", {"(1.2)", "(3.35)"},
+         sub(AND({a, less(b, c), less(c, d), b}), {"a", "b"}, {b, a}), AND({a, b})},
+        {"absorption over a substituted chain", {"(3.44)"},
+         sub(AND({a, less(b, c), less(c, d), b}), {"a", "b"}, {b, a}), AND({a, b})},
         {"double negation of a substituted variable", {"(3.12)"}, sub(neg(neg(a)), {"a"}, {less(b, c)}), less(b, c)},
     };
     for (const ShortcutCase& tc : cases) {
