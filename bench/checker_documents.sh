@@ -42,14 +42,22 @@
 #   golden-typo-12      p ∧ q ∧ … (12 operands) by (3.35) to p ≡ q ∧ … ≡ p ∧ q ∧ …;
 #   golden-shorter-14   an ∨ chain of 14 operands by (3.35) to all but the last;
 #   substituted-30      p[p := q] ∧ … (thirty operands) by Substitution to q ∧ …
-#                       (2^30 ways of carrying out some of the substitutions).
+#                       (2^30 ways of carrying out some of the substitutions);
+#   golden-16, golden-18
+#                       the ∧ chain of 16 / 18 operands by (3.35) to their ∨ chain.
 # The \ThisIs documents (one (3.5) step from p to a statement, written by this
 # script), whose check grew with the readings of = as ≡ (2^n for n equations):
 #   thisis-22           p \ThisIs{x = a_0 ∧ … ∧ x = c_1}, 22 equations (no law);
 #   thisis-law-22       p \ThisIs{E ≡ E}, E 11 such equations: an instance of
 #                       (3.5) with 22 equations that does not match;
 #   thisis-equal-22     the same at (F ≡ F), F the 11 equations y = g_i;
-#   thisis-equiv-22     the same at (G ≡ G), G the 11 equivalences y ≡ g_i.
+#   thisis-equiv-22     the same at (G ≡ G), G the 11 equivalences y ≡ g_i;
+#   thisis-mixed-14, thisis-mixed-40
+#                       p \ThisIs{E ≡ E} at (F ≡ F), E 14 / 40 equations x = a_i,
+#                       F as many, equations y = g_i and equivalences y ≡ g_i
+#                       in turn: a reading of = as ≡ matches;
+#   thisis-symmetry-16  (A) ≡ (B) \ThisIs{p ∧ q ≡ q ∧ p}, A and B ∧ chains of
+#                       16 operands that differ in their last: no match.
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents the resident memory of one more run.
 set -euo pipefail
@@ -229,19 +237,28 @@ write_search_documents() {
   mapfile -t p < <(yes 'p[p := q]' | head -30)
   mapfile -t e < <(yes q | head -30)
   one_step "$(joined ' \wedge ' "${p[@]}")" 'Substitution' "$(joined ' \wedge ' "${e[@]}")" >"$1/substituted-30.tex"
+  for n in 16 18; do
+    mapfile -t p < <(operands "$n")
+    one_step "$(joined ' \wedge ' "${p[@]}")" 'Golden rule (3.35)' "$(joined ' \vee ' "${p[@]}")" >"$1/golden-$n.tex"
+  done
 }
 
 search_documents="substituted-set membership-12 distributivity-12 symmetry-16 golden-14 negations-3000 negations-12000
-  idempotency-22 golden-typo-12 golden-shorter-14 substituted-30"
+  idempotency-22 golden-typo-12 golden-shorter-14 substituted-30 golden-16 golden-18"
 
 # The \ThisIs documents. -----------------------------------------------------
 
 # The conjunction of n relations (x R v), v running through the names a_0 … a_9,
-# b_0 … b_9, c_0 … (g_0 … h_9, k_0 … when the fifth argument is g).
+# b_0 … b_9, c_0 …, d_0 … (g_0 … h_9, k_0 …, l_0 … when the fifth argument is
+# g); R alternates between = and ≡ when it is "mixed".
 relations() {
-  local x=$1 r=$2 n=$3 letters=(a b c) names=() i
-  [ "${4:-a}" = g ] && letters=(g h k)
-  for ((i = 0; i < n; i++)); do names+=("($x $r ${letters[i / 10]}_$((i % 10)))"); done
+  local x=$1 r=$2 n=$3 letters=(a b c d) names=() i
+  [ "${4:-a}" = g ] && letters=(g h k l)
+  for ((i = 0; i < n; i++)); do
+    local ri=$r
+    [ "$r" = mixed ] && { ri='='; ((i % 2)) && ri='\equiv'; }
+    names+=("($x $ri ${letters[i / 10]}_$((i % 10)))")
+  done
   joined ' \wedge ' "${names[@]}"
 }
 
@@ -254,9 +271,19 @@ write_thisis_documents() {
   one_step p '(3.5)' "($f) \\equiv ($f) \\ThisIs{\$($e) \\equiv ($e)\$}" >"$1/thisis-equal-22.tex"
   g=$(relations y '\equiv' 11 g)
   one_step p '(3.5)' "($g) \\equiv ($g) \\ThisIs{\$($e) \\equiv ($e)\$}" >"$1/thisis-equiv-22.tex"
+  for n in 14 40; do
+    e=$(relations x = "$n")
+    f=$(relations y mixed "$n" g)
+    one_step p '(3.5)' "($f) \\equiv ($f) \\ThisIs{\$($e) \\equiv ($e)\$}" >"$1/thisis-mixed-$n.tex"
+  done
+  e=$(joined ' \wedge ' $(operands 16))
+  f=$(joined ' \wedge ' $(operands 15) z)
+  one_step "($e) \\equiv ($f)" '' "($e) \\equiv ($f) \\ThisIs{\$p \\wedge q \\equiv q \\wedge p\$}" \
+    >"$1/thisis-symmetry-16.tex"
 }
 
-thisis_documents="thisis-22 thisis-law-22 thisis-equal-22 thisis-equiv-22"
+thisis_documents="thisis-22 thisis-law-22 thisis-equal-22 thisis-equiv-22 thisis-mixed-14 thisis-mixed-40
+  thisis-symmetry-16"
 
 # The largest resident memory of one run of the program, in MB, where
 # /usr/bin/time can tell it.

@@ -83,6 +83,50 @@ void BM_MatchSharedEquations(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchSharedEquations)->Arg(6)->Arg(8)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The ∧ of n + 1 equations x = a_i and n - 1 variables, against the ∧ of n
+// equations y = b_i and n equivalences y ≡ c_i: no solution, since one
+// equation more than the term has would need an equation of its own; before
+// the matcher counted them, every placing of the first n was tried.
+void BM_MatchEquationsOneTooMany(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Term> ps, ts;
+    for (int i = 0; i <= n; ++i) ps.push_back(applyC(U'=', var("x"), var(named("a", i))));
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) ps.push_back(var(named("r", i)));
+        ts.push_back(applyC(U'=', var("y"), var(named("b", i))));
+        ts.push_back(applyACs(U'≡', {var("y"), var(named("c", i))}));
+    }
+    const SMP problem = initSMP({{applyACs(AND, ps), applyACs(AND, ts)}});
+    for (auto _ : state)
+        matchResults(printers(), {}, problem, [](const Subst&) { return false; }, true);
+}
+BENCHMARK(BM_MatchEquationsOneTooMany)->Arg(4)->Arg(6)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// E ≡ E', E the ∧ of k equations x = a_i and k equivalences x ≡ b_i, E' the
+// same with a_0 in an equivalence and b_0 in an equation, against F ≡ F, F
+// the ∧ of k equations y = c_i and k equivalences y ≡ d_i: no solution, since
+// a_0 stands for a c_i in E and for a d_i in E'. Before the matcher checked E'
+// as E bound a_0, every way of matching E was tried (k!² of them).
+void BM_MatchReadingsApart(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    const Term x = var("x"), y = var("y");
+    std::vector<Term> e, e2, f;
+    for (int i = 0; i < k; ++i) {
+        const Term ai = var(named("a", i)), bi = var(named("b", i));
+        e.push_back(applyC(U'=', x, ai));
+        e.push_back(applyACs(U'≡', {x, bi}));
+        e2.push_back(i == 0 ? applyACs(U'≡', {x, ai}) : applyC(U'=', x, ai));
+        e2.push_back(i == 0 ? applyC(U'=', x, bi) : applyACs(U'≡', {x, bi}));
+        f.push_back(applyC(U'=', y, var(named("c", i))));
+        f.push_back(applyACs(U'≡', {y, var(named("d", i))}));
+    }
+    const Term ff = applyACs(AND, f);
+    const SMP problem = initSMP({{applyACs(U'≡', {applyACs(AND, e), applyACs(AND, e2)}), applyACs(U'≡', {ff, ff})}});
+    for (auto _ : state)
+        matchResults(printers(), {}, problem, [](const Subst&) { return false; }, true);
+}
+BENCHMARK(BM_MatchReadingsApart)->Arg(3)->Arg(4)->Arg(5)->Arg(8)->Unit(benchmark::kMicrosecond);
+
 // A wide term: one ∧ node of n arguments; a deep term: n nested applications.
 Term wide(int n, int last) {
     std::vector<Term> args;

@@ -308,9 +308,7 @@ bool noWrappedParenAt(combinator::State& s) {
 }  // namespace
 
 bool matches(const Term& pattern, const Term& t) {
-    // Looking ahead cuts only branches without a solution.
-    return !matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{pattern, t}}),
-                                   [](const matching::Subst&) { return false; }, true);
+    return matching::hasMatch(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{pattern, t}}));
 }
 
 std::vector<model::Law> findThNum(std::u32string_view n) {

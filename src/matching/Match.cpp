@@ -197,11 +197,12 @@ bool MatchEngine::run(const LeafPrinters& printers, FreshSupply supply, MatchSin
 namespace {
 
 bool runProblem(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const SMP& problem,
-                bool lookAhead, MatchSink sink) {
+                bool lookAhead, MatchSink sink, bool ascendingShares = false) {
     FreshScope scope;
     bool entered = enterProblem(scope, supply, problem);
     MatchEngine engine{fresh, MatchState::of(problem)};
     engine.lookAhead = lookAhead && supply.unbounded();
+    engine.ascendingShares = ascendingShares && supply.unbounded();
     if (!entered) return engine.run(printers, supply, sink);
     return engine.run(printers, supply,
                       [&](const Subst& sigma, FreshSupply s) { return sink(sigma, FreshScope::leave(s)); });
@@ -218,6 +219,11 @@ bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& p
                   bool lookAhead) {
     return runProblem(printers, matchFresh, supply, problem, lookAhead,
                       [&](const Subst& sigma, FreshSupply) { return sink(sigma); });
+}
+
+bool hasMatch(const LeafPrinters& printers, FreshSupply supply, const SMP& problem) {
+    return !runProblem(printers, matchFresh, supply, problem, true, [](const Subst&, FreshSupply) { return false; },
+                       true);
 }
 
 bool match1(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply,

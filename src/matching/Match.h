@@ -121,6 +121,11 @@ bool match0(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply 
 // solutions and their order are the same.
 bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink,
                   bool lookAhead = false);
+// Whether the problem has a solution: matchResults with lookAhead stopped at
+// the first solution, where each variable's share of an AC argument list is
+// taken once instead of once in every order (for a supply without end), so
+// that branches that could only repeat earlier solutions are not tried.
+bool hasMatch(const LeafPrinters& printers, FreshSupply supply, const SMP& problem);
 // match0 on the problem of the equations with nothing solved.
 bool match1(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply,
             std::vector<Equation> equations, MatchSink sink);

@@ -97,6 +97,15 @@ struct MatchEngine {
     // whose supply cannot run out set it, so that no skipped branch could
     // have stopped the program for want of a name.
     bool lookAhead = false;
+    // Looking ahead, equations set aside while the pattern argument before
+    // them is matched (see stepAC), each with the length of the unsolved
+    // list below it: every solution must solve them too, so a binding under
+    // which one of them can no longer match ends its branch at once.
+    struct Watch {
+        Term pattern, term;
+        std::size_t below;
+    };
+    std::vector<Watch> watched{};
 
     // Calls k(supply) once for each successor of the current problem, in order,
     // with the state changed into that successor; restores the state afterwards.
@@ -136,6 +145,35 @@ private:
             if (ps[j].kind() == TermKind::Var && isFree(ps[j]) && occursIn(ps[j], p1)) return true;
         return false;
     }
+    // Whether a free variable of p1 occurs in an argument of ps after p1.
+    bool sharesAFreeVariableWithRest(const Term& p1, const std::vector<Term>& ps) const {
+        auto sharedIn = [&](const Term& t, const auto& self) -> bool {
+            switch (t.kind()) {
+                case TermKind::Var: return isFree(t) && occursIn(t, p1);
+                case TermKind::Const: return false;
+                case TermKind::C: {
+                    auto& c = *t.get<C>();
+                    return self(c.left, self) || self(c.right, self);
+                }
+                default:
+                    for (const Term& a : t.args())
+                        if (self(a, self)) return true;
+                    return false;
+            }
+        };
+        for (std::size_t j = 1; j < ps.size(); ++j)
+            if (sharedIn(ps[j], sharedIn)) return true;
+        return false;
+    }
+    static bool holdsAC(const Term& t) {
+        switch (t.kind()) {
+            case TermKind::AC: return true;
+            case TermKind::Appl:
+                return std::any_of(t.args().begin(), t.args().end(), [](const Term& a) { return holdsAC(a); });
+            case TermKind::C: return holdsAC(t.get<C>()->left) || holdsAC(t.get<C>()->right);
+            default: return false;
+        }
+    }
     static bool occursIn(const Term& x, const Term& t) {
         switch (t.kind()) {
             case TermKind::Var: return sameVar(x, t);
@@ -158,8 +196,10 @@ private:
     bool mayMatch(const Term& p, const Term& t) const {
         switch (p.kind()) {
             case TermKind::Var: {
-                const Term* bound = boundValue(p);
-                return !bound || termEquals(*bound, t);
+                if (const Term* bound = boundValue(p)) return termEquals(*bound, t);
+                // A partly solved variable stands for a node of its operator holding its given argument.
+                const EnginePSol* part = partialOf(p);
+                return !part || holdsGiven(*part, t);
             }
             case TermKind::Const: {
                 auto* tc = t.get<Const>();
@@ -197,12 +237,61 @@ private:
                         continue;
                     }
                     const Term* bound = boundValue(q);
-                    if (!bound || present(*bound)) continue;
+                    if (!bound) {
+                        // A partly solved variable of the operator gives its
+                        // given argument to this node; of another operator it
+                        // takes one argument, a node of that operator.
+                        const EnginePSol* part = partialOf(q);
+                        if (!part) continue;
+                        if (part->op == pa.op ? present(part->given)
+                                              : std::any_of(ta->args.begin(), ta->args.end(),
+                                                            [&](const Term& a) { return holdsGiven(*part, a); }))
+                            continue;
+                        return false;
+                    }
+                    if (present(*bound)) continue;
                     auto* ba = bound->get<AC>();
                     if (!ba || ba->op != pa.op || !std::all_of(ba->args.begin(), ba->args.end(), present)) return false;
                 }
                 return true;
             }
+        }
+        return true;
+    }
+    // Whether t is a node of the partial solution's operator with its given argument.
+    static bool holdsGiven(const EnginePSol& part, const Term& t) {
+        auto* ta = t.get<AC>();
+        return ta && ta->op == part.op &&
+               std::any_of(ta->args.begin(), ta->args.end(), [&](const Term& a) { return termEquals(a, part.given); });
+    }
+    // Whether some pattern argument of ps lacks an argument of ts of its own
+    // with its head: each pattern argument that is neither a variable nor a
+    // node of the operator f takes exactly one argument, with its head, and
+    // no two take the same one; so where some head has more such pattern
+    // arguments than arguments, matching ps against ts fails.
+    bool tooFewOfAHead(char32_t f, const std::vector<Term>& ps, const std::vector<Term>& ts) const {
+        auto counted = [&](const Term& p) { return p.kind() != TermKind::Var && !(p.kind() == TermKind::AC && p.op() == f); };
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            const Term& p = ps[i];
+            // Pattern arguments are in order, so one of each head is enough.
+            if (!counted(p) || (i > 0 && headEqual(ps[i - 1], p))) continue;
+            spendWork(1 + (ps.size() + ts.size()) / 8);
+            const auto wanted = std::count_if(ps.begin() + static_cast<std::ptrdiff_t>(i), ps.end(),
+                                              [&](const Term& q) { return counted(q) && headEqual(p, q); });
+            const auto offered = std::count_if(ts.begin(), ts.end(), [&](const Term& t) { return headEqual(p, t); });
+            if (wanted > offered) return true;
+        }
+        return false;
+    }
+    // Whether every watched equation still waiting to be solved may match.
+    bool watchesHold() const {
+        for (const Watch& w : watched) {
+            // Solved already, or being solved: its parts stand in the list now.
+            if (w.below >= state.unsolved.size() || !sameNode(state.unsolved[w.below].first, w.pattern) ||
+                !sameNode(state.unsolved[w.below].second, w.term))
+                continue;
+            spendWork();
+            if (!mayMatch(w.pattern, w.term)) return false;
         }
         return true;
     }
@@ -297,7 +386,7 @@ bool MatchEngine::stepEquation(const Term& p, const Term& t, FreshSupply supply,
                 return fail("Clash_P_AC");
             }
             state.solved.emplace_back(x, t);
-            bool go = k(supply);
+            bool go = watched.empty() || watchesHold() ? k(supply) : fail("Fail");
             state.solved.pop_back();
             return go;
         }
@@ -337,8 +426,10 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         // takes, and that value must then give arguments of the rest: some
         // other argument must hold no symbol that the one p1 takes lacks.
         // Every argument must be taken by some pattern argument.
-        if (lookAhead && n > 1 && someArgumentUntaken(f, ps, ts)) return fail("Fail");
+        if (lookAhead && n > 1 && (someArgumentUntaken(f, ps, ts) || tooFewOfAHead(f, ps, ts))) return fail("Fail");
         const bool constrained = lookAhead && n > 1 && sharesAFreeVariable(p1, ps);
+        // Only the matching of an AC node inside p1 can try many alternatives.
+        const bool watch = lookAhead && n > 1 && holdsAC(p1) && (constrained || sharesAFreeVariableWithRest(p1, ps));
         auto someOtherWithin = [&](std::size_t i) {
             const std::uint64_t bits = ts[i].symbolBits();
             for (std::size_t j = 0; j < m; ++j)
@@ -349,10 +440,14 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         for (std::size_t i = 0; i < m; ++i) {
             if (!headEqual(p1, ts[i])) continue;
             if (constrained && !someOtherWithin(i)) continue;
-            push(pr, mkACOrPending(f, withoutPosition(ts, i)));
+            Term rest = mkACOrPending(f, withoutPosition(ts, i));
+            // While p1 is matched, the rest must stay possible under its bindings.
+            if (watch) watched.push_back({pr, rest, state.unsolved.size()});
+            push(pr, std::move(rest));
             push(p1, ts[i]);
             bool go = k(supply);
             pop(2);
+            if (watch) watched.pop_back();
             if (!go) return false;
         }
         return true;
@@ -436,6 +531,10 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         if (further > 0 && tooFewCopies(i)) continue;
         state.solved.emplace_back(x, ts[i]);
+        if (!watched.empty() && !watchesHold()) {
+            state.solved.pop_back();
+            continue;
+        }
         push(pr, mkACOrPending(f, withoutPosition(ts, i)));
         bool go = k(supply);
         pop();
@@ -451,6 +550,10 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         if (further > 0 && tooFewCopies(i)) continue;
         state.partly.push_back({x, f, v, ts[i]});
+        if (!watched.empty() && !watchesHold()) {
+            state.partly.pop_back();
+            continue;
+        }
         if (ascendingShares) shareBounds.emplace_back(v, ts[i]);
         push(pvTerm, mkACOrPending(f, withoutPosition(ts, i)));
         bool go = k(after);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/InternalErrors.h"
 #include "support/Printers.h"
 #include "support/TermBuild.h"
@@ -285,6 +287,35 @@ TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
          ac(AND, {f(NOT, {ac(OR, {a, b})}), ac(OR, {a, cc, d})})},
         {"more arguments than pattern arguments", ac(AND, {c(EQ, x, p), c(EQ, x, q)}),
          ac(AND, {c(EQ, a, b), c(EQ, a, cc), c(EQ, a, d)})},
+        // Each pattern argument that is no variable needs an argument of its head.
+        {"more equations than the term has", ac(AND, {c(EQ, x, p), c(EQ, x, q), c(EQ, x, r), y}),
+         ac(AND, {c(EQ, a, b), c(EQ, a, cc), ac(EQV, {a, d}), e, g})},
+        {"as many equations as the term has", ac(AND, {c(EQ, x, p), c(EQ, x, q), y}),
+         ac(AND, {c(EQ, a, b), c(EQ, a, cc), ac(EQV, {a, d}), e, g})},
+        {"more negations than the term has", ac(OR, {f(NOT, {p}), f(NOT, {q}), f(NOT, {r}), x}),
+         ac(OR, {f(NOT, {a}), f(NOT, {b}), cc, d})},
+        {"more constants of one value", ac(AND, {c(EQ, x, k(1)), k(1), k(1), y}), ac(AND, {c(EQ, a, k(1)), k(1), k(2), b})},
+        {"nodes of another operator", ac(OR, {ac(AND, {p, q}), ac(AND, {r, x}), y}),
+         ac(OR, {ac(AND, {a, b}), ac(EQV, {cc, d}), e})},
+        // The bindings made inside the first pattern argument must leave the rest possible.
+        {"the rest of a conjunction's operands", ac(EQV, {ac(AND, {p, q}), p, q}),
+         ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, b}), cc})},
+        {"the rest of a conjunction's operands, none fits", ac(EQV, {ac(AND, {p, q}), p, q}),
+         ac(EQV, {ac(AND, {a, b, cc, d}), ac(OR, {a, b}), ac(AND, {cc, e})})},
+        {"the same conjunction twice", ac(EQV, {ac(AND, {p, q}), ac(AND, {p, q})}),
+         ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, b, cc})})},
+        {"the same conjunction twice, one operand apart", ac(EQV, {ac(AND, {p, q}), ac(AND, {p, q})}),
+         ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, b, d})})},
+        {"a share read again below another operator", ac(EQV, {ac(AND, {p, q}), ac(OR, {p, r})}),
+         ac(EQV, {ac(AND, {a, b, cc}), ac(OR, {ac(AND, {a, b}), d})})},
+        {"a share read again inside an application", ac(AND, {ac(OR, {p, q}), f(NOT, {p})}),
+         ac(AND, {ac(OR, {a, b, cc}), f(NOT, {ac(OR, {a, cc})})})},
+        {"equations read alike on both sides", ac(EQV, {ac(AND, {c(EQ, x, p), ac(EQV, {x, q})}),
+                                                         ac(AND, {c(EQ, x, p), ac(EQV, {x, q})})}),
+         ac(EQV, {ac(AND, {c(EQ, a, b), ac(EQV, {a, cc})}), ac(AND, {c(EQ, a, b), ac(EQV, {a, cc})})})},
+        {"equations read differently on the two sides", ac(EQV, {ac(AND, {c(EQ, x, p), ac(EQV, {x, q})}),
+                                                                  ac(AND, {ac(EQV, {x, p}), c(EQ, x, q)})}),
+         ac(EQV, {ac(AND, {c(EQ, a, b), ac(EQV, {a, cc})}), ac(AND, {c(EQ, a, b), ac(EQV, {a, cc})})})},
     };
     for (const auto& tc : cases) {
         const std::vector<Equation> eqs{{tc.pattern, tc.term}};
@@ -292,10 +323,80 @@ TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
         for (auto& s : match(quotedPrinters(), {}, eqs)) plain.push_back(show(s));
         for (auto& s : match(quotedPrinters(), {}, eqs, true)) ahead.push_back(show(s));
         EXPECT_EQ(ahead, plain) << tc.name;
+        EXPECT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !plain.empty()) << tc.name;
     }
     // Some rows have solutions and some have none.
     EXPECT_FALSE(match(quotedPrinters(), {}, {{cases[0].pattern, cases[0].term}}, true).empty());
     EXPECT_TRUE(match(quotedPrinters(), {}, {{cases[1].pattern, cases[1].term}}, true).empty());
+}
+
+// The same on random problems: patterns of a few variables under AC, C and
+// applied operators, against instances of them (solutions in number) and
+// against those instances with a leaf changed (often none).
+TEST(Match0, LookingAheadKeepsEverySolutionOfRandomProblems) {
+    std::mt19937 random(20);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const std::vector<Term> patternLeaves{p, q, x, y, k(1)};
+    const std::vector<Term> termLeaves{a, b, cc, d, k(1)};
+    const std::vector<char32_t> acOps{AND, OR, EQV};
+    // A random term over the leaves, at most `depth` nodes deep.
+    auto build = [&](const std::vector<Term>& leaves, int depth, const auto& self) -> Term {
+        if (depth == 0 || pick(3) == 0) return leaves[pick(leaves.size())];
+        switch (pick(3)) {
+            case 0: return f(NOT, {self(leaves, depth - 1, self)});
+            case 1: return c(EQ, self(leaves, depth - 1, self), self(leaves, depth - 1, self));
+            default: {
+                std::vector<Term> args;
+                for (std::size_t i = 0, n = 2 + pick(3); i < n; ++i) args.push_back(self(leaves, depth - 1, self));
+                return ac(acOps[pick(acOps.size())], args);
+            }
+        }
+    };
+    // The first solutions, at most 500 of them.
+    auto first = [](const std::vector<Equation>& eqs, bool lookAhead) {
+        std::vector<std::string> out;
+        matchResults(
+            quotedPrinters(), {}, initSMP(eqs),
+            [&](const Subst& s) {
+                out.push_back(show(s));
+                return out.size() < 500;
+            },
+            lookAhead);
+        return out;
+    };
+    std::size_t solved = 0, unsolved = 0;
+    for (int round = 0; round < 600; ++round) {
+        const Term pattern = build(patternLeaves, 3, build);
+        Subst sigma;
+        for (const char* name : {"p", "q", "x", "y"}) sigma.emplace(name, build(termLeaves, 1, build));
+        Term term = applySubst(sigma, pattern);
+        // Every second problem gives each occurrence of a variable a value of its own.
+        if (round % 2 == 1) {
+            auto spoil = [&](const Term& t, const auto& self) -> Term {
+                switch (t.kind()) {
+                    case TermKind::Var: return build(termLeaves, 1, build);
+                    case TermKind::Const: return t;
+                    case TermKind::Appl: return f(t.op(), {self(t.args().front(), self)});
+                    case TermKind::C: return c(t.op(), self(t.get<C>()->left, self), self(t.get<C>()->right, self));
+                    case TermKind::AC: {
+                        std::vector<Term> args;
+                        for (const Term& u : t.args()) args.push_back(self(u, self));
+                        return ac(t.op(), args);
+                    }
+                }
+                return t;
+            };
+            term = spoil(pattern, spoil);
+        }
+        const std::vector<Equation> eqs{{pattern, term}};
+        const std::vector<std::string> plain = first(eqs, false);
+        ASSERT_EQ(first(eqs, true), plain) << testing::show(pattern) << " against " << testing::show(term);
+        ASSERT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !plain.empty())
+            << testing::show(pattern) << " against " << testing::show(term);
+        ++(plain.empty() ? unsolved : solved);
+    }
+    EXPECT_GT(solved, 200u);
+    EXPECT_GT(unsolved, 50u);
 }
 
 TEST(Extract, ResolvesPartialSolutionsMostRecentFirst) {
