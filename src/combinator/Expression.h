@@ -143,10 +143,17 @@ private:
         if (!present) {
             return emptyOk<UnaryBuilder<T>>([](T v) { return v; }, s.error({ErrorMessage::expectedItem(InternedString())}));
         }
+        SyntaxError refused;
+        if (op.refuses(s, refused)) return absentAfter(std::move(refused), s);
         Reply<UnaryBuilder<T>> r = op.run(s);
         if (r.ok() || r.consumed) return r;
+        return absentAfter(std::move(r.error), s);
+    }
+
+    // The absent operator after the operator's failure without consuming input.
+    static Reply<UnaryBuilder<T>> absentAfter(SyntaxError&& failure, const State& s) {
         SyntaxError none(s.position());
-        mergeIntoLater(std::move(r.error), none);
+        mergeIntoLater(std::move(failure), none);
         return emptyOk<UnaryBuilder<T>>([](T v) { return v; }, std::move(none));
     }
 
@@ -381,6 +388,11 @@ private:
         const State::Mark start = s.mark();
         for (Assoc a : {Assoc::Right, Assoc::Left, Assoc::None}) {
             if (!has(a)) continue;
+            SyntaxError refused;
+            if (operatorOf(a).refuses(s, refused)) {
+                first.of(a) = std::move(refused);
+                continue;
+            }
             Reply<BinaryBuilder<T>> f = operatorOf(a).run(s);
             if (f.ok() || f.consumed) {
                 s.reset(start);

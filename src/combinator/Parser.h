@@ -444,15 +444,31 @@ auto bind(Parser<T> p, F f) {
     });
 }
 
+namespace detail {
+
+template <class T, class U, class F>
+class MapNode final : public ParserNode<U> {
+public:
+    MapNode(Parser<T> p, F f) : p_(std::move(p)), f_(std::move(f)) {}
+    Reply<U> run(State& s) const override {
+        Reply<T> r = p_.run(s);
+        if (!r.ok()) return failureAs<U>(std::move(r));
+        return {std::optional<U>(f_(std::move(*r.value))), r.consumed, std::move(r.error)};
+    }
+    bool refuses(const State& s, SyntaxError& error) const override { return p_.refuses(s, error); }
+
+private:
+    Parser<T> p_;
+    F f_;
+};
+
+}  // namespace detail
+
 // p with f applied to its result; outcome and error unchanged.
 template <class T, class F>
 auto map(Parser<T> p, F f) {
-    using U = std::invoke_result_t<F&, T&&>;
-    return makeParser([p = std::move(p), f = std::move(f)](State& s) -> Reply<U> {
-        Reply<T> r = p.run(s);
-        if (!r.ok()) return failureAs<U>(std::move(r));
-        return {std::optional<U>(f(std::move(*r.value))), r.consumed, std::move(r.error)};
-    });
+    using U = std::invoke_result_t<const F&, T&&>;
+    return Parser<U>(std::make_shared<detail::MapNode<T, U, F>>(std::move(p), std::move(f)));
 }
 
 namespace detail {
@@ -534,18 +550,44 @@ template <class T>
     return true;
 }
 
-// The alternatives in order; an empty list fails without consuming input and
-// with the empty error.
+namespace detail {
+
 template <class T>
-Parser<T> choice(std::vector<Parser<T>> ps) {
-    return makeParser([ps = std::move(ps)](State& s) -> Reply<T> {
+class ChoiceNode final : public ParserNode<T> {
+public:
+    explicit ChoiceNode(std::vector<Parser<T>> ps) : ps_(std::move(ps)) {}
+    Reply<T> run(State& s) const override {
         SyntaxError error(s.position());
-        for (const auto& p : ps) {
+        for (const auto& p : ps_) {
             Reply<T> r = p.run(s);
             if (decidesChoice(r, error)) return r;
         }
         return emptyError<T>(std::move(error));
-    });
+    }
+    // Where every alternative refuses, their errors merged in order.
+    bool refuses(const State& s, SyntaxError& error) const override {
+        if (ps_.empty()) return false;
+        SyntaxError merged(s.position());
+        for (const auto& p : ps_) {
+            SyntaxError e;
+            if (!p.refuses(s, e)) return false;
+            mergeInto(merged, std::move(e));
+        }
+        error = std::move(merged);
+        return true;
+    }
+
+private:
+    std::vector<Parser<T>> ps_;
+};
+
+}  // namespace detail
+
+// The alternatives in order; an empty list fails without consuming input and
+// with the empty error.
+template <class T>
+Parser<T> choice(std::vector<Parser<T>> ps) {
+    return Parser<T>(std::make_shared<detail::ChoiceNode<T>>(std::move(ps)));
 }
 
 // p with backtracking: a failure after consuming input becomes one without,
@@ -577,15 +619,36 @@ void applyLabel(Reply<T>& r, InternedString text, const State& s) {
     r.error.messages.setExpected(text);
 }
 
+namespace detail {
+
+template <class T>
+class LabelNode final : public ParserNode<T> {
+public:
+    LabelNode(Parser<T> p, InternedString text) : p_(std::move(p)), text_(text) {}
+    Reply<T> run(State& s) const override {
+        Reply<T> r = p_.run(s);
+        applyLabel(r, text_, s);
+        return r;
+    }
+    bool refuses(const State& s, SyntaxError& error) const override {
+        Reply<T> r;
+        if (!p_.refuses(s, r.error)) return false;
+        applyLabel(r, text_, s);
+        error = std::move(r.error);
+        return true;
+    }
+
+private:
+    Parser<T> p_;
+    InternedString text_;
+};
+
+}  // namespace detail
+
 // p labelled with `text` (the empty text removes the expected items).
 template <class T>
 Parser<T> label(Parser<T> p, std::string_view text) {
-    InternedString l(text);
-    return makeParser([p = std::move(p), l](State& s) -> Reply<T> {
-        Reply<T> r = p.run(s);
-        applyLabel(r, l, s);
-        return r;
-    });
+    return Parser<T>(std::make_shared<detail::LabelNode<T>>(std::move(p), InternedString(text)));
 }
 
 // ---------------------------------------------------------------------------
@@ -631,6 +694,8 @@ public:
             return out;
         }
     }
+    // With a first element, where that element refuses.
+    bool refuses(const State& s, SyntaxError& error) const override { return first_ && first_->refuses(s, error); }
 
 private:
     std::optional<Parser<T>> first_;
