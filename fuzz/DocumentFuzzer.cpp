@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Services services = documentServices();
     services.readFile = [bytes](const std::string& fileName) {
-        return provana::text::decodeText(bytes, fileName, "UTF-8");
+        return provana::text::decodeText(std::string(bytes), fileName, "UTF-8");
     };
     try {
         provana::fuzz::runOnStackWorker([&] { provana::driver::run({"fuzz.tex"}, services, droppingTerminal()); });

@@ -271,7 +271,7 @@ constexpr std::u32string_view mathSpacingStarts = U" ~\t\n\r\f%\\{";
 // any of them (a spacing group would have to close before that character),
 // so the reading goes down through all of them to that character. There it
 // needs a "(", and after the "(" of a group its closing "}", or spacing.
-bool noWrappedParen(std::u32string_view rest) {
+bool noWrappedParen(text::TextView rest) {
     std::size_t depth = 0;
     while (depth < rest.size() && rest[depth] == U'{') ++depth;
     if (depth == rest.size()) return true;
@@ -293,7 +293,7 @@ constexpr char braceRunKey = 0;
 // parse, and a brace right after one already decided takes its answer:
 // the items of a nest of groups cost linear time.
 bool noWrappedParenAt(combinator::State& s) {
-    const std::u32string_view rest = s.rest();
+    const text::TextView rest = s.rest();
     if (rest.empty() || rest.front() != U'{') return noWrappedParen(rest);
     using Decided = combinator::MemoTable::Entry<bool>;
     combinator::MemoTable& table = s.memoTable();

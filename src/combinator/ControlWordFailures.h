@@ -96,12 +96,12 @@ private:
 
     // The backslash, the letters after it and the character after those.
     static bool keyAt(const State& s, std::u32string& key) {
-        std::u32string_view rest = s.rest();
+        text::TextView rest = s.rest();
         if (rest.size() < 3 || rest[0] != U'\\') return false;
         std::size_t n = 1;
         while (n < rest.size() && text::isLetter(rest[n])) ++n;
         if (n == 1 || n == rest.size() || rest[n] == sentinel) return false;
-        key.assign(rest.substr(0, n + 1));
+        key = rest.substr(0, n + 1).str();
         return true;
     }
 

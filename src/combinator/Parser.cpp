@@ -1,15 +1,18 @@
 #include "combinator/Parser.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "text/Unicode.h"
 
 namespace provana::combinator {
 
-State::State(std::u32string_view input, SourcePosition start, ErrorDetail detail, int depth)
-    : begin_(input.data()),
-      cur_(input.data()),
-      end_(input.data() + input.size()),
+State::State(text::TextView input, SourcePosition start, ErrorDetail detail, int depth)
+    : begin_(input.bytes()),
+      cur_(input.bytes()),
+      end_(input.bytes() + input.size() * input.width()),
+      shift_(static_cast<unsigned>(std::countr_zero(input.width()))),
+      mask_(text::TextView::maskOf(shift_)),
       position_(start),
       detail_(detail),
       depth_(depth) {}

@@ -1,4 +1,5 @@
-// Parsers and their combinators over a decoded text (`std::u32string`).
+// Parsers and their combinators over a decoded text (`text::TextView`: the
+// characters as code points, kept one, two or four bytes each).
 //
 // A `Parser<T>` is a value: a shared, immutable parsing function that reads
 // from a `State` (the input and the current position) and returns a
@@ -37,7 +38,9 @@
 // built once and kept.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +58,7 @@
 
 #include "InternalError.h"
 #include "combinator/SyntaxError.h"
+#include "text/DecodedText.h"
 
 namespace provana::combinator {
 
@@ -99,17 +103,26 @@ class State {
 public:
     // A parse of input from `start`, building its errors as `detail` says,
     // inside `depth` levels of nesting (see `nestingLimit`).
-    State(std::u32string_view input, SourcePosition start, ErrorDetail detail = ErrorDetail::all(), int depth = 0);
+    State(text::TextView input, SourcePosition start, ErrorDetail detail = ErrorDetail::all(), int depth = 0);
     ~State();
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
     bool atEnd() const { return cur_ == end_; }
     // The character at the current place; only when not at the end.
-    char32_t peek() const { return *cur_; }
+    char32_t peek() const {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint32_t word;
+            std::memcpy(&word, cur_, sizeof word);
+            return word & mask_;
+        } else {
+            return text::TextView::load(cur_, shift_);
+        }
+    }
     // Consumes the current character; only when not at the end.
     void advance() {
-        char32_t c = *cur_++;
+        char32_t c = peek();
+        cur_ += std::size_t{1} << shift_;
         if (c == U'\n') {
             ++position_.line;
             position_.column = 1;
@@ -121,13 +134,22 @@ public:
     }
     const SourcePosition& position() const { return position_; }
     // Characters consumed since the start of the parse.
-    std::size_t offset() const { return static_cast<std::size_t>(cur_ - begin_); }
+    std::size_t offset() const { return static_cast<std::size_t>(cur_ - begin_) >> shift_; }
     // The unread rest of the input.
-    std::u32string_view rest() const { return {cur_, static_cast<std::size_t>(end_ - cur_)}; }
+    text::TextView rest() const {
+        return text::TextView::withShift(cur_, static_cast<std::size_t>(end_ - cur_) >> shift_,
+                                         static_cast<unsigned char>(shift_));
+    }
+    // Consumes the next n characters, all on the current line and none of
+    // them a tab.
+    void advanceOnLine(std::size_t n) {
+        cur_ += n << shift_;
+        position_.column += static_cast<int>(n);
+    }
 
     // A saved place, to return to with `reset`.
     struct Mark {
-        const char32_t* at;
+        const unsigned char* at;
         int line;
         int column;
     };
@@ -176,9 +198,11 @@ public:
     };
 
 private:
-    const char32_t* begin_;
-    const char32_t* cur_;
-    const char32_t* end_;
+    const unsigned char* begin_;
+    const unsigned char* cur_;
+    const unsigned char* end_;
+    unsigned shift_;  // log2 of the bytes per character
+    std::uint32_t mask_;  // the bits of a character in four bytes read at one
     SourcePosition position_;
     ErrorDetail detail_;
     int depth_;
@@ -1006,7 +1030,7 @@ private:
 // place of its error, which are the only ones its error can hold; so the
 // error is the one a parse that builds every message would give.
 template <class T>
-ParseResult<T> runParserAt(const Parser<T>& p, std::u32string_view input, SourcePosition start) {
+ParseResult<T> runParserAt(const Parser<T>& p, text::TextView input, SourcePosition start) {
     SourcePosition where;
     {
         State s(input, start, ErrorDetail::none());
@@ -1024,14 +1048,14 @@ ParseResult<T> runParserAt(const Parser<T>& p, std::u32string_view input, Source
 
 // Runs p over input from line 1, column 1 of the source `sourceName`.
 template <class T>
-ParseResult<T> runParser(const Parser<T>& p, std::string_view sourceName, std::u32string_view input) {
+ParseResult<T> runParser(const Parser<T>& p, std::string_view sourceName, text::TextView input) {
     return runParserAt(p, input, SourcePosition(sourceName, 1, 1));
 }
 
 // Runs p over input from line 1, column 1 for its value alone: nothing of an
 // error is built, and a failure gives no value.
 template <class T>
-std::optional<T> parseValue(const Parser<T>& p, std::u32string_view input) {
+std::optional<T> parseValue(const Parser<T>& p, text::TextView input) {
     State s(input, SourcePosition(), ErrorDetail::none());
     Reply<T> r = p.run(s);
     return std::move(r.value);

@@ -120,7 +120,7 @@ bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
     } else {
         char32_t c = s.peek();
         if (c == U'\\' && backslash_) {
-            std::u32string_view rest = s.rest();
+            text::TextView rest = s.rest();
             if (rest.size() < 2) {
                 shape = &backslashAtEnd_;
                 atEnd = true;

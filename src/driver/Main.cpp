@@ -137,7 +137,7 @@ std::string htmlPage(const std::string& fileName, std::string_view body) {
 void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Services& services,
                const Terminal& terminal) {
     const std::string id(programId(opts));
-    const std::u32string document = services.readFile(fileName);
+    const text::DecodedText document = services.readFile(fileName);
     auto parsed = services.readDocument(document, fileName);
     if (auto* error = std::get_if<std::string>(&parsed)) {
         terminal.write(id + ": syntax error: " + *error + "\n");

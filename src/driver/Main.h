@@ -9,6 +9,7 @@
 
 #include "driver/Options.h"
 #include "model/Calc.h"
+#include "text/DecodedText.h"
 
 #include <functional>
 #include <optional>
@@ -24,9 +25,9 @@ namespace provana::driver {
 struct Services {
     // The whole document named F, decoded; throws text::IOError when it
     // cannot be opened, read or decoded.
-    std::function<std::u32string(const std::string& fileName)> readFile;
+    std::function<text::DecodedText(const std::string& fileName)> readFile;
     // The items of a decoded document, or the text of its syntax error.
-    std::function<std::variant<std::vector<model::Item>, std::string>(const std::u32string& text,
+    std::function<std::variant<std::vector<model::Item>, std::string>(text::TextView text,
                                                                       const std::string& sourceName)>
         readDocument;
     // The checked items; takes the parsed items over.

@@ -5,7 +5,7 @@
 
 namespace provana::parser {
 
-std::variant<std::vector<model::Item>, std::string> readDocument(const std::u32string& text,
+std::variant<std::vector<model::Item>, std::string> readDocument(text::TextView text,
                                                                  const std::string& sourceName) {
     auto result = combinator::runParser(pFile(), sourceName, text);
     if (!result.ok()) return combinator::showSyntaxError(result.error());

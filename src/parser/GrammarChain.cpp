@@ -95,7 +95,7 @@ public:
     // item's length are set.
     static bool keyAt(const State& s, std::u32string& key, std::size_t& length) {
         if (!shortcutsTaken() || s.depth() >= ControlWordFailures::rememberedDepth) return false;
-        std::u32string_view rest = s.rest();
+        text::TextView rest = s.rest();
         const std::size_t operatorEnd = controlWordEnd(rest, 0);
         if (operatorEnd == 0) return false;
         std::size_t i = operatorEnd;
@@ -108,7 +108,7 @@ public:
         std::size_t next = controlWordEnd(rest, i);
         if (next == 0 || next >= rest.size() || rest[next] != U' ' || next + 1 > maxKey) return false;
         if (rest.substr(i, next - i) != rest.substr(0, operatorEnd)) return false;
-        key.assign(rest.substr(0, next + 1));
+        key = rest.substr(0, next + 1).str();
         length = i;
         return true;
     }
@@ -120,13 +120,11 @@ public:
 
     // Whether the input at the current place begins with `key`, a key got
     // from `keyAt`, which then gives that key there: every end of a part of
-    // a key is decided by a character of the key.
-    static bool keyStandsAt(const State& s, const std::u32string& key) {
+    // a key is decided by a character of the key. (A key found in the same
+    // input is compared as bytes.)
+    static bool keyStandsAt(const State& s, text::TextView key) {
         if (key.empty() || !shortcutsTaken() || s.depth() >= ControlWordFailures::rememberedDepth) return false;
-        std::u32string_view rest = s.rest();
-        // Compared as bytes: only equality is asked, and memcmp is quicker
-        // than comparing character by character.
-        return rest.size() >= key.size() && std::memcmp(rest.data(), key.data(), key.size() * sizeof(char32_t)) == 0;
+        return s.rest().starts_with(key);
     }
 
     // The remembered item of `key`, if any.
@@ -140,8 +138,7 @@ public:
     // at `op` of the chain's operators, moving the input on.
     static void take(State& s, const Item& item, std::size_t length, std::uint32_t op, Chain<Op>& chain) {
         chain.repeat(op, item.operand);
-        State::Mark m = s.mark();
-        s.reset(State::Mark{m.at + length, m.line, m.column + static_cast<int>(length)});
+        s.advanceOnLine(length);
     }
 
     // Remembers, when it qualifies, the item read at the place of `key`
@@ -177,13 +174,13 @@ private:
 
     // The end of the control word (of letters) at i, other than a group
     // opener, or 0 when none stands there.
-    static std::size_t controlWordEnd(std::u32string_view rest, std::size_t i) {
+    static std::size_t controlWordEnd(text::TextView rest, std::size_t i) {
         if (i >= rest.size() || rest[i] != U'\\') return 0;
         std::size_t j = i + 1;
         while (j < rest.size() && text::isAsciiLetter(rest[j])) ++j;
         if (j == i + 1) return 0;
-        std::u32string_view word = rest.substr(i + 1, j - i - 1);
-        if (word == U"only" || word == U"mathop") return 0;
+        text::TextView word = rest.substr(i + 1, j - i - 1);
+        if (word == std::u32string_view(U"only") || word == std::u32string_view(U"mathop")) return 0;
         return j;
     }
 
@@ -217,7 +214,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
     std::u32string key;
     // The item last taken, with its key and length: the items of a long
     // chain are mostly alike, and this one is taken without a look-up.
-    std::u32string lastKey;
+    text::TextView lastKey;
     std::size_t lastLength = 0;
     std::uint32_t lastOp = 0;
     const typename RememberedItems<Op>::Item* last = nullptr;
@@ -230,12 +227,13 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
         bool keyed = remembered && RememberedItems<Op>::keyAt(s, key, length);
         if (keyed) {
             if (const auto* item = remembered->find(key)) {
+                // The key as it stands in the input, which lasts as long as the parse.
+                lastKey = s.rest().substr(0, key.size());
                 chain.ops.push_back(item->op);
                 lastOp = static_cast<std::uint32_t>(chain.ops.size() - 1);
                 RememberedItems<Op>::take(s, *item, length, lastOp, chain);
                 itemsConsumed = true;
                 last = item;
-                lastKey = key;
                 lastLength = length;
                 continue;
             }

@@ -54,7 +54,7 @@ const std::vector<SetBraces>& setBraces() {
     return pairs;
 }
 
-bool beginsWithSetOpening(std::u32string_view rest) {
+bool beginsWithSetOpening(text::TextView rest) {
     if (rest.empty() || rest[0] != U'\\') return false;
     for (const auto& texts : setBraceTexts) {
         if (rest.starts_with(texts[0])) return true;

@@ -42,7 +42,7 @@ struct SetBraces {
 // "\{" "\}", then "\left\{" "\right\}", then "\big\{" "\big\}".
 const std::vector<SetBraces>& setBraces();
 // Whether `rest` begins with the opening token of a pair of set braces.
-bool beginsWithSetOpening(std::u32string_view rest);
+bool beginsWithSetOpening(text::TextView rest);
 
 // p between set braces: the first pair whose opening token stands here,
 // then p, then that pair's closing token; p's result. Fails without

@@ -167,10 +167,9 @@ const Spacing& spacing() {
 
 }  // namespace
 
-bool detail::mayOpenGroup(std::u32string_view rest) {
-    if (rest.empty()) return false;
-    if (rest[0] == U'{') return true;
-    return rest.starts_with(U"\\only") || rest.starts_with(U"\\mathop");
+bool detail::beginsWithGroupPrefix(text::TextView rest) {
+    using namespace std::string_view_literals;
+    return rest.starts_with(U"\\only"sv) || rest.starts_with(U"\\mathop"sv);
 }
 
 void detail::dropRepeatedMessages(SyntaxError& error) {

@@ -259,9 +259,16 @@ Parser<T> withDistinctMessages(Parser<T> p) {
     });
 }
 
-// Whether a group as `onlyWrap` reads it may begin at the start of `rest`:
+// Whether "\only" or "\mathop" stands at the start of `rest`.
+bool beginsWithGroupPrefix(text::TextView rest);
+
+// Whether a group as `onlyWrap` reads it may begin at the current place:
 // "{", "\only" or "\mathop".
-bool mayOpenGroup(std::u32string_view rest);
+inline bool mayOpenGroup(const combinator::State& s) {
+    if (s.atEnd()) return false;
+    const char32_t c = s.peek();
+    return c == U'{' || (c == U'\\' && beginsWithGroupPrefix(s.rest()));
+}
 
 // p, with its reply remembered for the rest of the parse at each place where
 // a group may begin (elsewhere p runs as it is). A reader that looks into
@@ -271,7 +278,7 @@ template <class T>
 Parser<T> rememberedAtGroup(Parser<T> p) {
     Parser<T> remembered = combinator::memo(p);
     return combinator::makeParser([p = std::move(p), remembered = std::move(remembered)](combinator::State& s) {
-        return mayOpenGroup(s.rest()) ? remembered.run(s) : p.run(s);
+        return mayOpenGroup(s) ? remembered.run(s) : p.run(s);
     });
 }
 }  // namespace detail

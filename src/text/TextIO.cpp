@@ -3,6 +3,7 @@
 #include "text/Utf8.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -118,13 +119,22 @@ std::optional<std::string> fromUtf8(std::string_view text, const std::string& en
     return converter.convert(text, nullptr);
 }
 
-std::u32string readTextFile(const std::string& path, const std::string& name, const std::string& encoding) {
+DecodedText readTextFile(const std::string& path, const std::string& name, const std::string& encoding) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail(name, "cannot open for reading", describeErrno(errno));
     std::string bytes;
-    std::vector<char> buffer(1 << 16);
+    // A regular file is read into room of its size (and the decoded text's
+    // padding), so that ASCII bytes become the decoded text without a copy.
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size) + DecodedText::padding);
+    }
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        // The last read of a file of known size finds the end in the padding.
+        if (used == bytes.capacity()) bytes.reserve(2 * bytes.capacity() + (1 << 16));
+        bytes.resize(bytes.capacity());
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -132,20 +142,25 @@ std::u32string readTextFile(const std::string& path, const std::string& name, co
             ::close(fd);
             fail(name, "cannot read", describeErrno(error));
         }
-        bytes.append(buffer.data(), static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    bytes.resize(used);
     ::close(fd);
-    return decodeText(bytes, name, encoding);
+    return decodeText(std::move(bytes), name, encoding);
 }
 
-std::u32string decodeText(std::string_view bytes, const std::string& name, const std::string& encoding) {
+DecodedText decodeText(std::string bytes, const std::string& name, const std::string& encoding) {
     std::size_t invalidAt = 0;
-    const auto utf8 = toUtf8(bytes, encoding, &invalidAt);
-    if (!utf8) {
-        fail(name, "cannot decode as " + encoding,
-             "invalid byte sequence in line " + std::to_string(lineOfOffset(bytes, invalidAt)));
+    if (isUtf8Name(encoding)) {
+        // Checked and decoded in one go, without a copy of the bytes (which
+        // stay where they are when they are not well-formed).
+        std::optional<DecodedText> text = DecodedText::fromUtf8(std::move(bytes), &invalidAt);
+        if (text) return std::move(*text);
+    } else if (auto utf8 = toUtf8(bytes, encoding, &invalidAt)) {
+        return *DecodedText::fromUtf8(std::move(*utf8));
     }
-    return *decodeUtf8(*utf8);
+    fail(name, "cannot decode as " + encoding,
+         "invalid byte sequence in line " + std::to_string(lineOfOffset(bytes, invalidAt)));
 }
 
 std::optional<std::string> readLine(std::FILE* stream, const std::string& name, const std::string& encoding) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/DecodedText.h"
+
 namespace provana::text {
 
 // A failed read, write or conversion of a file or stream. The message reads
@@ -54,11 +56,11 @@ std::optional<std::string> fromUtf8(std::string_view text, const std::string& en
 
 // Decodes the bytes of a document from `encoding`. An invalid sequence
 // throws IOError naming the document as `name` and the line it stands in.
-std::u32string decodeText(std::string_view bytes, const std::string& name, const std::string& encoding);
+DecodedText decodeText(std::string bytes, const std::string& name, const std::string& encoding);
 
 // Reads the file at `path` whole and decodes it from `encoding`. Messages
 // name the file as `name`.
-std::u32string readTextFile(const std::string& path, const std::string& name, const std::string& encoding);
+DecodedText readTextFile(const std::string& path, const std::string& name, const std::string& encoding);
 
 // Reads one line from `stream`, without its line end, and converts it from
 // `encoding` to UTF-8. Nothing at the end of input before any character; a

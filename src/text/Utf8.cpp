@@ -1,7 +1,10 @@
 #include "text/Utf8.h"
 
+#include "text/DecodedText.h"
+
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 
 namespace provana::text {
 
@@ -82,6 +85,47 @@ std::optional<std::u32string> decodeUtf8(std::string_view bytes, std::size_t* in
         i += length;
     }
     return out;
+}
+
+std::optional<DecodedText> DecodedText::fromUtf8(std::string&& bytes, std::size_t* invalidAt) {
+    // One pass checks the bytes and finds the widest character and the
+    // number of characters; a second one decodes, unless the bytes are ASCII.
+    std::size_t characters = 0;
+    char32_t widest = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t end = asciiRunEnd(bytes, i);
+        characters += end - i;
+        i = end;
+        if (i == bytes.size()) break;
+        char32_t c;
+        std::size_t length;
+        if (!decodeOne(bytes, i, c, length)) {
+            if (invalidAt) *invalidAt = i;
+            return std::nullopt;
+        }
+        widest = std::max(widest, c);
+        ++characters;
+        i += length;
+    }
+    if (widest < 0x80) {
+        const std::size_t size = bytes.size();
+        bytes.append(padding, '\0');
+        return DecodedText(std::move(bytes), size, 1);
+    }
+    const unsigned width = widest < 0x100 ? 1 : widest < 0x10000 ? 2 : 4;
+    std::string room(characters * width + padding, '\0');
+    char* out = room.data();
+    i = 0;
+    while (i < bytes.size()) {
+        char32_t c;
+        std::size_t length;
+        decodeOne(bytes, i, c, length);
+        writeChar(out, width, c);
+        out += width;
+        i += length;
+    }
+    return DecodedText(std::move(room), characters, width);
 }
 
 std::optional<std::size_t> findInvalidUtf8(std::string_view bytes) {

@@ -38,8 +38,8 @@ struct World {
             if (found == files.end()) throw text::IOError(name + ": cannot open for reading: does not exist");
             return found->second;
         };
-        s.readDocument = [](const std::u32string& text,
-                            const std::string& source) -> std::variant<Items, std::string> {
+        s.readDocument = [](text::TextView view, const std::string& source) -> std::variant<Items, std::string> {
+            const std::u32string text = view.str();
             Items items;
             std::size_t start = 0;
             while (start < text.size()) {

@@ -10,6 +10,9 @@
 #include "parser/DocFile.h"
 #include "parser/Document.h"
 #include "support/GrammarOutcome.h"
+#include "text/DecodedText.h"
+#include "text/TextIO.h"
+#include "text/Utf8.h"
 
 namespace provana::parser {
 namespace {
@@ -18,7 +21,7 @@ using ::testing::EndsWith;
 using ::testing::StartsWith;
 
 // The items as a compact text, or "ERROR " and the rendered syntax error.
-std::string read(const std::u32string& text) {
+std::string read(text::TextView text) {
     auto r = readDocument(text, "doc.tex");
     if (const auto* error = std::get_if<std::string>(&r)) return "ERROR " + *error;
     return grammartest::show(std::get<std::vector<model::Item>>(r));
@@ -96,6 +99,34 @@ TEST(DocFile, SyntaxErrorsInFormulas) {
          "ERROR \"doc.tex\" (line 3, column 11):\nunexpected \"+\"\nexpecting <spacing>, =, ≠, \\not, \\neq, <, ≮, >, ≯, ≤, \\leq, ≰, ≥, \\geq, ≱, ∈, \\in, ∉, \\notin, ∋, \\ni, ∌, \\notni, ⇒, \\implies, \\Rightarrow, ⇏, \\notimplies, ⇐, \\follows, \\Leftarrow, ⇍, \\notfollows, ≡, \\equiv, ≢, \\nequiv, ⊂, \\subset, ⊆, \\subseteq, ⊃, \\supset, ⊇, \\supseteq, ⊄, ⊈, ⊅, ⊉, \\only, \\mathop or \"{\""},
     };
     testing::expectRows(cases, [](std::u32string_view document) { return read(std::u32string(document)); });
+}
+
+// A document read from its compact decoded text (one, two or four bytes a
+// character, decoded from any encoding) gives the items and the error, with
+// its positions, that reading its code points gives: whole documents and
+// every prefix, so that errors stand after multi-byte characters too.
+TEST(DocFile, CompactTextReadsAsCodePoints) {
+    const std::u32string documents[] = {
+        U"\\begin{calc}\np \\Rightarrow p \\Rightarrow p \\Rightarrow p \\Rightarrow\n\\end{calc}\n",
+        U"Voil\u00E0: \\begin{calc} \u00E9 + \\end{calc}",
+        U"caf\u00E9 \\begin{calc}\n  x \u2261 y\n\\CalcStep{=}{(3.1)}\n  y \u2261 x \u2227\n\\end{calc}\n",
+        U"\\begin{calc} p \u2227 q \\Rightarrow p \\Rightarrow p \\Rightarrow p \\Rightarrow \u2261 \\end{calc}",
+        U"\\begin{decls} x : \U0001D539 \\end{decls}\n\\begin{calc} x \u2261 \U0001D539 \u2261 \\end{calc}",
+        U"\u2261\t\\begin{calc}\t\u2227 p\\end{calc}",
+    };
+    for (const std::u32string& document : documents) {
+        const std::string utf8 = text::encodeUtf8(document);
+        for (std::size_t n = 0; n <= document.size(); ++n) {
+            const std::u32string prefix = document.substr(0, n);
+            const std::string expected = read(prefix);
+            ASSERT_EQ(read(text::DecodedText(prefix)), expected) << text::encodeUtf8(prefix);
+        }
+        for (const char* encoding : {"UTF-8", "ISO-8859-1", "UTF-16LE"}) {
+            const auto bytes = text::fromUtf8(utf8, encoding);
+            if (!bytes) continue;  // a character the encoding lacks
+            EXPECT_EQ(read(text::decodeText(*bytes, "doc.tex", encoding)), read(document)) << encoding << " " << utf8;
+        }
+    }
 }
 
 TEST(DocFile, RenderedPositionsUseTheSourceName) {

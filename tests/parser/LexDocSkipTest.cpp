@@ -23,7 +23,7 @@ std::vector<std::string> pieces(std::u32string_view input) {
         auto r = docSkip().run(s);
         if (!r.ok()) {
             out.push_back(std::string(r.consumed ? "fail consumed" : "fail empty") + " rest=\"" +
-                          lextest::utf8(s.rest()) + "\"");
+                          lextest::utf8(s.rest().str()) + "\"");
             return out;
         }
         out.push_back(lextest::utf8(*r.value));

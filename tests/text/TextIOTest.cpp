@@ -98,12 +98,12 @@ TEST_F(TextFiles, ReadsWholeFilesInTheirEncoding) {
     big += "\xE2\x87\x92";
     put("big.tex", big);
 
-    EXPECT_EQ(readTextFile(path("u.tex"), "u.tex", "UTF-8"), U"x ≡ 𝔹\n");
-    EXPECT_EQ(readTextFile(path("l.tex"), "l.tex", "ISO-8859-1"), U"é\n");
-    EXPECT_EQ(readTextFile(path("empty.tex"), "empty.tex", "UTF-8"), U"");
+    EXPECT_EQ(readTextFile(path("u.tex"), "u.tex", "UTF-8").str(), U"x ≡ 𝔹\n");
+    EXPECT_EQ(readTextFile(path("l.tex"), "l.tex", "ISO-8859-1").str(), U"é\n");
+    EXPECT_EQ(readTextFile(path("empty.tex"), "empty.tex", "UTF-8").str(), U"");
     const auto text = readTextFile(path("big.tex"), "big.tex", "UTF-8");
     EXPECT_EQ(text.size(), 200001u);
-    EXPECT_EQ(text.back(), U'⇒');
+    EXPECT_EQ(text.view()[200000], U'⇒');
 }
 
 TEST_F(TextFiles, ReadFailuresNameFileOperationAndCause) {

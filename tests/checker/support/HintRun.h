@@ -49,7 +49,7 @@ std::string outcome(const combinator::Parser<T>& p, std::string_view input) {
     if (r.ok()) {
         std::string v = showValue(*r.value);
         if (!v.empty()) out += " " + v;
-        out += " rest=\"" + text::encodeUtf8(s.rest()) + "\"";
+        out += " rest=\"" + text::encodeUtf8(s.rest().str()) + "\"";
     }
     return out;
 }

@@ -54,7 +54,7 @@ std::string outcome(const Parser<T>& p, std::u32string_view input) {
     out += r.consumed ? "consumed " : "empty ";
     if (r.ok()) out += showValue(*r.value) + " ";
     out += showError(r.error);
-    if (r.ok() || !r.consumed) out += " rest=\"" + utf8(s.rest()) + "\"";
+    if (r.ok() || !r.consumed) out += " rest=\"" + utf8(s.rest().str()) + "\"";
     return out;
 }
 

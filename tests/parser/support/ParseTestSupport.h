@@ -41,7 +41,7 @@ ParseRun<T> runParse(const combinator::Parser<T>& p, std::u32string_view input,
                      const combinator::SourcePosition& start = combinator::SourcePosition()) {
     combinator::State s(input, start);
     combinator::Reply<T> r = p.run(s);
-    return {std::move(r.value), r.consumed, std::move(r.error), s.offset(), std::u32string(s.rest())};
+    return {std::move(r.value), r.consumed, std::move(r.error), s.offset(), s.rest().str()};
 }
 
 // "@line:column".

@@ -68,7 +68,7 @@ ReadRun<T> runRead(const combinator::Parser<T>& p, std::string_view input) {
     std::u32string text = decode(input);
     combinator::State s(text, combinator::SourcePosition());
     combinator::Reply<T> r = p.run(s);
-    return {std::move(r), std::u32string(s.rest())};
+    return {std::move(r), s.rest().str()};
 }
 
 // Runs p over input as runRead does and describes the reply:
