@@ -16,9 +16,10 @@ using namespace combinator;
 
 namespace {
 
-bool isReserved(std::u32string_view name) {
+bool isReserved(text::TextView name) {
     const auto& reserved = reservedVarNames();
-    return std::find(reserved.begin(), reserved.end(), name) != reserved.end();
+    return std::any_of(reserved.begin(), reserved.end(),
+                       [&](const auto& word) { return name == std::u32string_view(word); });
 }
 
 // Whether c goes on an identifier of ASCII characters.
@@ -37,11 +38,10 @@ bool isAsciiAlphaNum(char32_t c) { return text::isAsciiLetter(c) || (c >= U'0' &
 // those errors by the sequence rules, as the readers of `var` join them.
 // Anything else is left to `var`, and nothing is read.
 [[gnu::noinline]] std::optional<Reply<std::string>> plainIdentifier(State& s, const Parser<Unit>& spacing) {
-    const std::u32string_view rest = s.rest();
+    const text::TextView rest = s.rest();
     std::size_t n = 1;
     while (n < rest.size() && isPlainIdentifierChar(rest[n])) ++n;
-    const std::u32string_view name = rest.substr(0, n);
-    if (isReserved(name)) return std::nullopt;
+    if (isReserved(rest.substr(0, n))) return std::nullopt;
     std::size_t length = n;
     const bool subscript = n < rest.size() && rest[n] == U'_';
     if (subscript) {
@@ -53,7 +53,7 @@ bool isAsciiAlphaNum(char32_t c) { return text::isAsciiLetter(c) || (c >= U'0' &
     const State::Mark start = s.mark();
     const SourcePosition end(s.position().sourceName, start.line, start.column + static_cast<int>(length));
     if (!subscript && s.detailsAt(end)) return std::nullopt;
-    s.reset(State::Mark{start.at + length, start.line, end.column});
+    s.advanceOnLine(length);
     Reply<Unit> after = spacing.run(s);
     if (subscript) {
         detail::continueSequence(true, SyntaxError(end), after);
@@ -64,7 +64,9 @@ bool isAsciiAlphaNum(char32_t c) { return text::isAsciiLetter(c) || (c >= U'0' &
         detail::continueSequence(true, std::move(nameError), after);
     }
     texreader::detail::dropRepeatedMessages(after.error);
-    return Reply<std::string>{text::encodeUtf8(rest.substr(0, length)), true, std::move(after.error)};
+    std::string name(length, '\0');  // ASCII characters alone
+    for (std::size_t i = 0; i < length; ++i) name[i] = static_cast<char>(rest[i]);
+    return Reply<std::string>{std::move(name), true, std::move(after.error)};
 }
 
 // p, with plain identifiers read directly (`plainIdentifier`).
