@@ -43,7 +43,9 @@
 #   golden-shorter-14   an ∨ chain of 14 operands by (3.35) to all but the last;
 #   substituted-30      p[p := q] ∧ … (thirty operands) by Substitution to q ∧ …
 #                       (2^30 ways of carrying out some of the substitutions);
-#   golden-16           the ∧ chain of 16 operands by (3.35) to their ∨ chain.
+#   golden-16           the ∧ chain of 16 operands by (3.35) to their ∨ chain;
+#   golden-split-40     p1 ∧ … ∧ p40 by (3.35) to (p1 ∧ … ∧ p20) ∨ (p21 ∧ … ∧ p40)
+#                       ≡ p1 ∧ … ∧ p20 ≡ p21 ∧ … ∧ p40 (justified).
 # The \ThisIs documents (one (3.5) step from p to a statement, written by this
 # script), whose check grew with the readings of = as ≡ (2^n for n equations):
 #   thisis-22           p \ThisIs{x = a_0 ∧ … ∧ x = c_1}, 22 equations (no law);
@@ -238,10 +240,15 @@ write_search_documents() {
   one_step "$(joined ' \wedge ' "${p[@]}")" 'Substitution' "$(joined ' \wedge ' "${e[@]}")" >"$1/substituted-30.tex"
   mapfile -t p < <(operands 16)
   one_step "$(joined ' \wedge ' "${p[@]}")" 'Golden rule (3.35)' "$(joined ' \vee ' "${p[@]}")" >"$1/golden-16.tex"
+  mapfile -t p < <(operands 40)
+  e=$(joined ' \wedge ' "${p[@]:0:20}")
+  f=$(joined ' \wedge ' "${p[@]:20}")
+  one_step "$(joined ' \wedge ' "${p[@]}")" 'Golden rule (3.35)' "($e) \\vee ($f) \\equiv $e \\equiv $f" \
+    >"$1/golden-split-40.tex"
 }
 
 search_documents="substituted-set membership-12 distributivity-12 symmetry-16 golden-14 negations-3000 negations-12000
-  idempotency-22 golden-typo-12 golden-shorter-14 substituted-30 golden-16"
+  idempotency-22 golden-typo-12 golden-shorter-14 substituted-30 golden-16 golden-split-40"
 
 # The \ThisIs documents. -----------------------------------------------------
 

@@ -199,7 +199,7 @@ private:
                 if (const Term* bound = boundValue(p)) return termEquals(*bound, t);
                 // A partly solved variable stands for a node of its operator holding its given argument.
                 const EnginePSol* part = partialOf(p);
-                return !part || holdsGiven(*part, t);
+                return !part || mayHoldShare(*part, t);
             }
             case TermKind::Const: {
                 auto* tc = t.get<Const>();
@@ -245,7 +245,7 @@ private:
                         if (!part) continue;
                         if (part->op == pa.op ? present(part->given)
                                               : std::any_of(ta->args.begin(), ta->args.end(),
-                                                            [&](const Term& a) { return holdsGiven(*part, a); }))
+                                                            [&](const Term& a) { return mayHoldShare(*part, a); }))
                             continue;
                         return false;
                     }
@@ -258,11 +258,38 @@ private:
         }
         return true;
     }
-    // Whether t is a node of the partial solution's operator with its given argument.
-    static bool holdsGiven(const EnginePSol& part, const Term& t) {
+    // Whether t may be the value of a partly solved variable: a node of its
+    // operator holding the arguments of its share so far (its given argument,
+    // those of the rest variables that continue it, and the value of the last
+    // one when that is bound: then exactly these) and, while the share is
+    // open, at least one more.
+    bool mayHoldShare(const EnginePSol& part, const Term& t) const {
         auto* ta = t.get<AC>();
-        return ta && ta->op == part.op &&
-               std::any_of(ta->args.begin(), ta->args.end(), [&](const Term& a) { return termEquals(a, part.given); });
+        if (!ta || ta->op != part.op) return false;
+        std::vector<Term> share;
+        const Term* end = nullptr;
+        for (const EnginePSol* at = &part; at;) {
+            share.push_back(at->given);
+            end = boundValue(at->restVar);
+            if (end) break;
+            at = partialOf(at->restVar);
+            if (at && at->op != part.op) at = nullptr;
+        }
+        spendWork(1 + share.size());
+        if (end) {
+            auto* ea = end->get<AC>();
+            if (ea && ea->op == part.op)
+                share.insert(share.end(), ea->args.begin(), ea->args.end());
+            else
+                share.push_back(*end);
+        }
+        std::sort(share.begin(), share.end(), termOrder);
+        if (end) return argsEqual(share, ta->args);
+        auto rest = sortedListDiff([](const Term& a, const Term& b) { return compareTerm(a, b); }, ta->args, share);
+        return rest && !rest->empty();
+    }
+    static bool argsEqual(const std::vector<Term>& as, const std::vector<Term>& bs) {
+        return as.size() == bs.size() && std::equal(as.begin(), as.end(), bs.begin(), [](const Term& a, const Term& b) { return termEquals(a, b); });
     }
     // Whether some pattern argument of ps lacks an argument of ts of its own
     // with its head: each pattern argument that is neither a variable nor a

@@ -238,6 +238,21 @@ public:
         });
     }
 
+    // Whether some match of the left side against t makes the right side the
+    // target, for a supply without end: the two sides matched together, the
+    // left side first with the right side watched meanwhile (so that a
+    // binding that cannot give the target ends its branch at once), and each
+    // share taken once, since only whether there is a match counts.
+    bool bothSidesMatch(const Term& t, const Term& target, FreshSupply s) {
+        if (!mayMatchAt(sides_.first, t) || !mayMatchAt(sides_.second, target)) return false;
+        MatchEngine engine{fresh_, {}};
+        engine.lookAhead = engine.ascendingShares = true;
+        engine.state.unsolved.emplace_back(sides_.second, target);
+        engine.state.unsolved.emplace_back(sides_.first, t);
+        engine.watched.push_back({sides_.second, target, 0});
+        return !engine.run(printers_, s, [](const Subst&, FreshSupply) { return false; });
+    }
+
     const Term& left() const { return sides_.first; }
     const Term& right() const { return sides_.second; }
     bool hasProvisos() const { return !provisos_.empty(); }
@@ -354,7 +369,7 @@ public:
         const Term& right = rewriter_.right();
         const bool rootMayHit = right.kind() == TermKind::Var || headEqual(right, target) ||
                                 (right.kind() == TermKind::C && target.kind() == TermKind::C && right.op() == target.op());
-        if (rootMayHit && !rewriter_.atRoot(t, s, compare)) return false;
+        if (rootMayHit && !hitAt(t, target, s, compare)) return false;
         switch (t.kind()) {
             case TermKind::Const:
             case TermKind::Var: return true;
@@ -443,16 +458,25 @@ private:
             // A left side that is not a variable or a node of the operator takes one argument.
             if (!leftSpreads && matched->size() != 1) continue;
             const Term part = matched->size() == 1 ? matched->front() : Term(AC{a.op, std::move(*matched)});
-            bool hitHere = false;
-            rewriter_.atRoot(part, s, [&](const Term& u, const LazyNOR& nor, FreshSupply) {
+            auto compareWithC = [&](const Term& u, const LazyNOR& nor, FreshSupply) {
                 if (!termEquals(u, c)) return true;
-                hitHere = true;
                 hit = nor;
                 return false;
-            });
-            if (hitHere) return false;
+            };
+            if (!hitAt(part, c, s, compareWithC)) return false;
         }
         return true;
+    }
+
+    // The rewrites at the root of t compared with the target; false once one
+    // equals it. Without provisos every match gives the same entry, so the
+    // sides are matched together instead, and any match is the hit.
+    template <class Compare>
+    bool hitAt(const Term& t, const Term& target, FreshSupply s, Compare& compare) {
+        if (rewriter_.hasProvisos() || !s.unbounded()) return rewriter_.atRoot(t, s, compare);
+        if (!rewriter_.bothSidesMatch(t, target, s)) return true;
+        hit = LazyNOR();
+        return false;
     }
 
     RuleRewriter& rewriter_;

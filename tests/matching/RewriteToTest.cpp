@@ -55,12 +55,26 @@ TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
         {"a commutative right side", {ac(AND, {p, q}), c(EQ, p, q)}, {}, ac(AND, {a, b, cc, c(EQ, a, b)})},
         {"distribution", {ac(AND, {p, ac(OR, {q, r})}), ac(OR, {ac(AND, {p, q}), ac(AND, {p, r})})}, {},
          ac(AND, {a, b, ac(OR, {cc, d}), ac(OR, {a, d})})},
+        // The Golden Rule's rules: the sides matched together where there are no provisos.
+        {"a split of every sub-collection", {ac(AND, {p, q}), ac(EQV, {ac(OR, {p, q}), p, q})}, {},
+         ac(AND, {a, b, cc, d, neg(ac(AND, {a, b}))})},
+        {"a split read back", {ac(EQV, {ac(AND, {p, q}), p, q}), ac(OR, {p, q})}, {},
+         ac(AND, {ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, b}), cc}), ac(EQV, {ac(AND, {a, b}), a, b}), d})},
+        {"a split read back, among other operands", {ac(EQV, {ac(AND, {p, q}), p}), ac(EQV, {ac(OR, {p, q}), q})}, {},
+         ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, b}), cc, d})},
+        {"a split under provisos", {ac(AND, {p, q}), ac(EQV, {ac(OR, {p, q}), p, q})}, {{{"p"}, q}},
+         ac(AND, {a, b, cc, f(U'g', {a})})},
     };
     for (const auto& tc : cases) {
         const auto all = everyRewrite(tc.sides, tc.provisos, tc.term);
         ASSERT_FALSE(all.empty()) << tc.name;
         std::vector<Term> targets{tc.term, neg(tc.term)};
-        for (const auto& [u, nor] : all) targets.push_back(u);
+        // Every rewrite, and each with a leaf changed, which is mostly none.
+        for (const auto& [u, nor] : all) {
+            targets.push_back(u);
+            targets.push_back(applySubst({{"a", v("z")}}, u));
+            targets.push_back(applySubst({{"b", cc}}, u));
+        }
         for (const Term& target : targets) {
             std::optional<NOR> expected;
             for (const auto& [u, nor] : all)
