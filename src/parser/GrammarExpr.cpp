@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "combinator/Expression.h"
+#include "combinator/QuickRefusal.h"
 #include "parser/GrammarChain.h"
 #include "parser/GrammarRules.h"
 #include "parser/LexSeparators.h"
@@ -17,6 +18,7 @@
 #include "parser/OpTokens.h"
 #include "parser/OpUnary.h"
 #include "texreader/TeXParse.h"
+#include "text/DecodedText.h"
 
 namespace provana::parser {
 
@@ -25,15 +27,33 @@ using model::Expr;
 
 namespace {
 
+// Whether the input begins with a control word that opens a nested operand:
+// a sized parenthesis ("\left(", "\big("), a pair ("\langle") or a relation
+// macro and its braced argument ("\RELconv{", "\RELtc{", "\RELrtc{").
+bool beginsWithNestingControlWord(text::TextView rest) {
+    static constexpr std::array<std::u32string_view, 4> words = {U"\\left", U"\\big", U"\\langle", U"\\REL"};
+    return std::any_of(words.begin(), words.end(), [rest](std::u32string_view w) { return rest.starts_with(w); });
+}
+
 // p with its reply kept per place where the input begins with "(" or with
 // set braces: there an operand may be read twice, as the relation of an
 // abandoned relation statement and then as the argument of an application,
 // or as the type of a comprehension's bound variable and then, when no "|"
-// follows, as a typed element of an enumeration.
+// follows, as a typed element of an enumeration. Where shortcuts are taken,
+// also where a group "{" or another nested operand begins: there an operand
+// may be read as the right operand of an abandoned relation statement and
+// then as the relation of another (after "0" in "0-1{…", the statement
+// "-1 {…}", then "0 - 1" and the statement "{…} …"); without the memory, a
+// formula of n such groups nested that fails inside is read 2^n times.
 Parser<Expr> rememberedAtOpening(Parser<Expr> p) {
     Parser<Expr> remembered = memo(p);
     return makeParser([p = std::move(p), remembered = std::move(remembered)](State& s) -> Reply<Expr> {
-        if (!s.atEnd() && (s.peek() == U'(' || beginsWithSetOpening(s.rest()))) return remembered.run(s);
+        if (s.atEnd()) return p.run(s);
+        const char32_t c = s.peek();
+        if (c == U'(' || beginsWithSetOpening(s.rest())) return remembered.run(s);
+        if ((c == U'{' || (c == U'\\' && beginsWithNestingControlWord(s.rest()))) && shortcutsTaken()) {
+            return remembered.run(s);
+        }
         return p.run(s);
     });
 }

@@ -128,6 +128,8 @@ const std::vector<std::u32string> formulas = {
     U"(a \\star b \\cup c \\downarrow d \\upto e \\leftrightarrow f) \\in S, \\langle g \\rangle \\neq h \\Leftarrow i "
     U"\\not\\equiv j \\CalcStep{=}",
     U"ab1' \\cdot x_1 + truex - falsey \\cdot x_é + yé_2 + x_{1} + a\\,b + c_d' + p_0\\wedge q_0 \\vee x_ \\vee true",
+    // After an operand, "-1" followed by a group reads as a relation statement until it fails.
+    U"0-1{0-1\\langle a, -1{b} \\rangle - 1\\left( c-1\\RELconv{R} \\right) -1\\big( d \\big)} \\in -1{e}",
 };
 
 TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
