@@ -40,7 +40,7 @@ public:
     // The remembered failure for the control word at the current place, if any.
     bool find(const State& s, SyntaxError& error) const {
         if (s.depth() >= rememberedDepth) return false;
-        std::u32string key;
+        text::TextView key;
         if (!keyAt(s, key)) return false;
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = failures_.find(key);
@@ -55,12 +55,13 @@ public:
     template <class T>
     void remember(const Parser<T>& p, const State& s, const Reply<T>& reply) {
         if (reply.ok() || reply.consumed || reply.error.position != s.position() || s.depth() >= rememberedDepth) return;
-        std::u32string key;
-        if (!keyAt(s, key)) return;
+        text::TextView keyText;
+        if (!keyAt(s, keyText)) return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (failures_.size() >= capacity || failures_.count(key) != 0) return;
+            if (failures_.size() >= capacity || failures_.find(keyText) != failures_.end()) return;
         }
+        std::u32string key = keyText.str();
         if (!s.detailsAt(s.position())) {
             State full(s.rest(), s.position(), ErrorDetail::all(), s.depth());
             Reply<T> detailed = p.run(full);
@@ -94,19 +95,34 @@ private:
         failures_.emplace(std::move(key), std::move(kept));
     }
 
-    // The backslash, the letters after it and the character after those.
-    static bool keyAt(const State& s, std::u32string& key) {
+    // The backslash, the letters after it and the character after those (a
+    // view of the input).
+    static bool keyAt(const State& s, text::TextView& key) {
         text::TextView rest = s.rest();
         if (rest.size() < 3 || rest[0] != U'\\') return false;
         std::size_t n = 1;
         while (n < rest.size() && text::isLetter(rest[n])) ++n;
         if (n == 1 || n == rest.size() || rest[n] == sentinel) return false;
-        key = rest.substr(0, n + 1).str();
+        key = rest.substr(0, n + 1);
         return true;
     }
 
+    // Keys are looked up as views of the input, without making a text.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(text::TextView k) const {
+            std::size_t h = 1469598103934665603ull;
+            for (std::size_t i = 0; i < k.size(); ++i) h = (h ^ k[i]) * 1099511628211ull;
+            return h;
+        }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(text::TextView a, text::TextView b) const { return a == b; }
+    };
+
     mutable std::mutex mutex_;
-    std::unordered_map<std::u32string, std::optional<Failure>> failures_;
+    std::unordered_map<std::u32string, std::optional<Failure>, KeyHash, KeyEqual> failures_;
 };
 
 // p, giving its remembered failures at control words.
