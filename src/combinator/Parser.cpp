@@ -19,10 +19,7 @@ State::State(text::TextView input, SourcePosition start, ErrorDetail detail, int
 
 State::~State() = default;
 
-MemoTable& State::memoTable() {
-    if (!memo_) memo_ = std::make_unique<MemoTable>();
-    return *memo_;
-}
+void State::makeMemoTable() { memo_ = std::make_unique<MemoTable>(); }
 
 MemoTable::~MemoTable() {
     for (const Slot& slot : slots_) {
@@ -49,7 +46,7 @@ void MemoTable::put(const void* parser, std::size_t offset, EntryBase* entry) {
 }
 
 void MemoTable::grow() {
-    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
     old.swap(slots_);
     for (const Slot& slot : old) {
         if (!slot.entry) continue;

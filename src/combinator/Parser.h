@@ -161,7 +161,10 @@ public:
     }
 
     // The memo table of this parse, made on first use.
-    MemoTable& memoTable();
+    MemoTable& memoTable() {
+        if (!memo_) makeMemoTable();
+        return *memo_;
+    }
 
     // Whether the messages of an error at p are built (`ErrorDetail`).
     bool detailsAt(const SourcePosition& p) const { return detail_.at(p); }
@@ -207,6 +210,7 @@ private:
     ErrorDetail detail_;
     int depth_;
     std::unique_ptr<MemoTable> memo_;
+    void makeMemoTable();
 };
 
 // The outcome of running a parser: a value exactly on success, whether input
