@@ -62,9 +62,13 @@ SymbolSet united(const SymbolSet& a, const SymbolSet& b) {
     return out;
 }
 
-Counts countsOf(SymbolSet counted) {
+// How often each symbol occurs in the list; sorts the list.
+Counts countsOf(SymbolSet& counted) {
     std::sort(counted.begin(), counted.end());
+    std::size_t distinct = 0;
+    for (std::size_t i = 0; i < counted.size(); ++i) distinct += i == 0 || counted[i] != counted[i - 1];
     Counts out;
+    out.reserve(distinct);
     for (std::uint64_t s : counted) {
         if (out.empty() || out.back().first != s)
             out.emplace_back(s, 1);
@@ -152,6 +156,16 @@ struct FactsWalk {
     bool withVariableLeaves = true;
     std::int64_t leaves = 0;
     bool hasSubst = false;
+
+    // Ready for another walk, keeping the room of the lists.
+    void clear() {
+        heads.clear();
+        symbols.clear();
+        counted.clear();
+        widest.clear();
+        leaves = 0;
+        hasSubst = false;
+    }
 
     void widen(char32_t op, std::size_t n) {
         for (auto& [o, most] : widest)
@@ -328,14 +342,18 @@ SymbolSet keptSymbols(const Term& t) {
 }
 
 TermFacts::TermFacts(const Term& t) {
-    FactsWalk w;
+    // The search makes the facts of thousands of small terms: one walk's
+    // lists serve them all, and the facts take lists of their own size.
+    thread_local FactsWalk w;
+    w.clear();
     w.walk(t);
     normalise(w.heads);
     normalise(w.symbols);
-    heads = std::move(w.heads);
-    symbols = std::move(w.symbols);
-    counts = countsOf(std::move(w.counted));
-    widest = w.sortedWidths();
+    heads.assign(w.heads.begin(), w.heads.end());
+    symbols.assign(w.symbols.begin(), w.symbols.end());
+    counts = countsOf(w.counted);
+    std::sort(w.widest.begin(), w.widest.end());
+    widest.assign(w.widest.begin(), w.widest.end());
     leaves = w.leaves;
     top = topSymbol(t);
     hasSubst = w.hasSubst;
@@ -421,8 +439,8 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     leftOwn.withVariableLeaves = rightOwn.withVariableLeaves = false;
     leftOwn.walk(left);
     rightOwn.walk(right);
-    r.leftCounts_ = countsOf(std::move(leftOwn.counted));
-    r.rightCounts_ = countsOf(std::move(rightOwn.counted));
+    r.leftCounts_ = countsOf(leftOwn.counted);
+    r.rightCounts_ = countsOf(rightOwn.counted);
     for (const Counts* c : {&r.leftCounts_, &r.rightCounts_})
         for (auto& entry : *c) r.sideCounted_.push_back(entry.first);
     normalise(r.sideCounted_);

@@ -24,6 +24,18 @@ struct Renderer {
         return [this, &e, parent, k](std::string& o) { render(parent, k, e, o); };
     }
 
+    // An operand's printing, held by the frame that prints its node: the
+    // printer made of it holds only its address, which std::function keeps
+    // without allocating (most nodes print through such printers).
+    struct Operand {
+        const Renderer* renderer;
+        const Expr* e;
+        std::optional<char32_t> parent;
+        int k;
+        void operator()(std::string& o) const { renderer->render(parent, k, *e, o); }
+    };
+    Operand operandOf(const Expr& e, char32_t parent, int k) const { return Operand{this, &e, parent, k}; }
+
     void applied(char32_t c, const Printers& operands, std::optional<char32_t> parent, int k,
                  std::string& out) const {
         const bool parens = needsParens(c, parent, k);
@@ -95,13 +107,14 @@ struct Renderer {
             case 2: alone(as<Const>(e)->constant, out); return;
             case 3: {
                 const Un& u = *as<Un>(e);
-                const int p = em.prec(u.op);
-                return applied(u.op, {operand(u.operand, u.op, p)}, parent, k, out);
+                const Operand x = operandOf(u.operand, u.op, em.prec(u.op));
+                return applied(u.op, {std::cref(x)}, parent, k, out);
             }
             case 4: {
                 const Bin& b = *as<Bin>(e);
                 const int p = em.prec(b.op);
-                return applied(b.op, {operand(b.left, b.op, p), operand(b.right, b.op, p)}, parent, k, out);
+                const Operand left = operandOf(b.left, b.op, p), right = operandOf(b.right, b.op, p);
+                return applied(b.op, {std::cref(left), std::cref(right)}, parent, k, out);
             }
             case 5: {
                 const VarArgs& v = *as<VarArgs>(e);

@@ -4,6 +4,7 @@
 #include "model/Chars.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -411,33 +412,37 @@ void showsTextHTML(std::string_view text, std::string& out) {
     }
 }
 
+namespace {
+
+// The characters that end a run of report text copied as it is outside markup.
+constexpr std::array<bool, 256> endsPlainRun = [] {
+    std::array<bool, 256> ends{};
+    ends[' '] = ends['\n'] = ends['<'] = true;
+    return ends;
+}();
+
+}  // namespace
+
 void showsItemsHTML_f(std::string_view text, std::string& out) {
-    bool inMarkup = false;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // Up to the next character that changes: outside markup a blank, a
-        // line feed or "<"; inside, ">".
-        std::size_t end = i;
-        if (inMarkup) {
-            while (end < text.size() && text[end] != '>') ++end;
+    // Room for the text and for a good share of blanks written as "&nbsp;".
+    out.reserve(out.size() + text.size() + text.size() / 2);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        const char* run = p;
+        while (p != end && !endsPlainRun[static_cast<unsigned char>(*p)]) ++p;
+        out.append(run, static_cast<std::size_t>(p - run));
+        if (p == end) return;
+        if (*p == '<') {
+            // Markup is copied up to and with its ">".
+            const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
+            const char* after = close ? static_cast<const char*>(close) + 1 : end;
+            out.append(p, static_cast<std::size_t>(after - p));
+            p = after;
         } else {
-            while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '<') ++end;
+            out += *p == ' ' ? std::string_view("&nbsp;") : std::string_view("\n<br/>\n");
+            ++p;
         }
-        out.append(text, i, end - i);
-        if (end == text.size()) break;
-        const char ch = text[end];
-        if (inMarkup) {
-            out += ch;
-            inMarkup = false;
-        } else if (ch == '\n') {
-            out += "\n<br/>\n";
-        } else if (ch == ' ') {
-            out += "&nbsp;";
-        } else {
-            out += ch;
-            inMarkup = true;
-        }
-        i = end + 1;
     }
 }
 
