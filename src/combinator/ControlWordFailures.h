@@ -125,23 +125,43 @@ private:
     std::unordered_map<std::u32string, std::optional<Failure>, KeyHash, KeyEqual> failures_;
 };
 
+namespace detail {
+
+template <class T>
+class RememberingNode final : public ParserNode<T> {
+public:
+    explicit RememberingNode(Parser<T> p) : p_(std::move(p)) {}
+    Reply<T> run(State& s) const override {
+        if (!shortcutsTaken() || s.atEnd() || s.peek() != U'\\') return p_.run(s);
+        return atControlWord(s);
+    }
+    // At a control word, where a failure is remembered for it.
+    bool refuses(const State& s, SyntaxError& error) const override {
+        if (!shortcutsTaken() || s.atEnd() || s.peek() != U'\\') return p_.refuses(s, error);
+        return failures_.find(s, error);
+    }
+
+private:
+    // In a function of its own, so that the frame that stays on the stack
+    // while a nested formula is read elsewhere is small.
+    [[gnu::noinline]] Reply<T> atControlWord(State& s) const {
+        SyntaxError error;
+        if (failures_.find(s, error)) return emptyError<T>(std::move(error));
+        Reply<T> r = p_.run(s);
+        failures_.remember(p_, s, r);
+        return r;
+    }
+
+    Parser<T> p_;
+    mutable ControlWordFailures failures_;
+};
+
+}  // namespace detail
+
 // p, giving its remembered failures at control words.
 template <class T>
 Parser<T> rememberingControlWordFailures(Parser<T> p) {
-    auto failures = std::make_shared<ControlWordFailures>();
-    // At a control word in a function of its own, so that the frame that
-    // stays on the stack while a nested formula is read elsewhere is small.
-    auto atControlWord = [](const Parser<T>& p, ControlWordFailures& failures, State& s) [[gnu::noinline]] {
-        SyntaxError error;
-        if (failures.find(s, error)) return emptyError<T>(std::move(error));
-        Reply<T> r = p.run(s);
-        failures.remember(p, s, r);
-        return r;
-    };
-    return makeParser([p = std::move(p), failures, atControlWord](State& s) -> Reply<T> {
-        if (!shortcutsTaken() || s.atEnd() || s.peek() != U'\\') return p.run(s);
-        return atControlWord(p, *failures, s);
-    });
+    return Parser<T>(std::make_shared<const detail::RememberingNode<T>>(std::move(p)));
 }
 
 }  // namespace provana::combinator

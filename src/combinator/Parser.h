@@ -851,12 +851,7 @@ public:
     }
 
     void define(Parser<T> p) const { cell_->definition = std::move(p); }
-    Parser<T> parser() const {
-        return makeParser([cell = cell_](State& s) -> Reply<T> {
-            if (!cell->definition) throw InternalError("combinator: rule used before it was defined: " + cell->name);
-            return cell->definition->run(s);
-        });
-    }
+    Parser<T> parser() const { return Parser<T>(std::make_shared<const Node>(cell_)); }
     operator Parser<T>() const { return parser(); }
 
 private:
@@ -864,6 +859,20 @@ private:
         std::string name;
         std::optional<Parser<T>> definition;
         void release() override { std::optional<Parser<T>> dropped = std::exchange(definition, std::nullopt); }
+    };
+    // Runs the definition; refuses where the definition refuses.
+    class Node final : public ParserNode<T> {
+    public:
+        explicit Node(std::shared_ptr<Cell> cell) : cell_(std::move(cell)) {}
+        Reply<T> run(State& s) const override { return defined().run(s); }
+        bool refuses(const State& s, SyntaxError& error) const override { return defined().refuses(s, error); }
+
+    private:
+        const Parser<T>& defined() const {
+            if (!cell_->definition) throw InternalError("combinator: rule used before it was defined: " + cell_->name);
+            return *cell_->definition;
+        }
+        std::shared_ptr<Cell> cell_;
     };
     std::shared_ptr<Cell> cell_;
 };

@@ -151,8 +151,28 @@ Parser<SubstBuilder> makeSubst(const grammar::ExprRules& r) {
     });
 }
 
+// The attempt at a relation statement x R y after the operand x, whose
+// relation R is an operand labelled "<infix relation>". Where the atom
+// refuses (`Parser::refuses`), no operand begins (no "(" or set braces
+// stand there, whose operands are remembered per place), and the attempt
+// fails with the atom's error so labelled, without running its readers.
+struct RelationStatement {
+    Parser<std::pair<Expr, Expr>> statement;
+    Parser<Expr> atom;
+    InternedString relationLabel;
+
+    Reply<std::pair<Expr, Expr>> run(State& s) const {
+        Reply<std::pair<Expr, Expr>> refused;
+        if (atom.refuses(s, refused.error)) {
+            applyLabel(refused, relationLabel, s);
+            return refused;
+        }
+        return statement.run(s);
+    }
+};
+
 // After the operand x of expr0: the attempt at a relation statement.
-[[gnu::noinline]] Reply<Expr> afterOperand0(Reply<Expr>&& x, const Parser<std::pair<Expr, Expr>>& statement, State& s) {
+[[gnu::noinline]] Reply<Expr> afterOperand0(Reply<Expr>&& x, const RelationStatement& statement, State& s) {
     Reply<std::pair<Expr, Expr>> rest = statement.run(s);
     Reply<Expr> out;
     if (rest.ok()) {
@@ -192,9 +212,12 @@ Parser<Expr> makeSubstFactor(const grammar::ExprRules& r) {
 // expr0: an operand x, then one attempt, with backtracking, at a relation R
 // (labelled "<infix relation>") and a right operand y: (x, y) ∈ R, else x.
 Parser<Expr> makeExpr0(const grammar::ExprRules& r) {
-    Parser<std::pair<Expr, Expr>> statement = attempt(combine(
-        [](Expr relation, Expr right) { return std::pair<Expr, Expr>(std::move(relation), std::move(right)); },
-        label(r.substFactor.parser(), "<infix relation>"), r.substFactor.parser()));
+    const char* relationLabel = "<infix relation>";
+    RelationStatement statement{
+        attempt(combine(
+            [](Expr relation, Expr right) { return std::pair<Expr, Expr>(std::move(relation), std::move(right)); },
+            label(r.substFactor.parser(), relationLabel), r.substFactor.parser())),
+        r.factor.parser(), InternedString(relationLabel)};
     Parser<Expr> operand = r.substFactor.parser();
     // What follows the operand is in a function of its own, so that the frame
     // that stays on the stack while a nested formula is read is small.
