@@ -22,37 +22,39 @@ State::~State() = default;
 void State::makeMemoTable() { memo_ = std::make_unique<MemoTable>(); }
 
 MemoTable::~MemoTable() {
-    for (const Slot& slot : slots_) {
-        if (slot.entry) slot.entry->~EntryBase();
+    for (EntryBase* entry : slots_) {
+        if (entry) entry->~EntryBase();
     }
 }
 
 void MemoTable::put(const void* parser, std::size_t offset, EntryBase* entry) {
+    entry->parser = parser;
+    entry->offset = offset;
     if (2 * (used_ + 1) > slots_.size()) grow();
     for (std::size_t i = slotOf(parser, offset);; i = (i + 1) & (slots_.size() - 1)) {
-        Slot& slot = slots_[i];
-        if (!slot.entry) {
-            slot = Slot{parser, offset, entry};
+        EntryBase*& slot = slots_[i];
+        if (!slot) {
+            slot = entry;
             ++used_;
             return;
         }
-        if (slot.parser == parser && slot.offset == offset) {
+        if (slot->parser == parser && slot->offset == offset) {
             // The old entry's room stays with the table until it ends.
-            slot.entry->~EntryBase();
-            slot.entry = entry;
+            slot->~EntryBase();
+            slot = entry;
             return;
         }
     }
 }
 
 void MemoTable::grow() {
-    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+    std::vector<EntryBase*> old(std::max<std::size_t>(1024, 2 * slots_.size()), nullptr);
     old.swap(slots_);
-    for (const Slot& slot : old) {
-        if (!slot.entry) continue;
-        std::size_t i = slotOf(slot.parser, slot.offset);
-        while (slots_[i].entry) i = (i + 1) & (slots_.size() - 1);
-        slots_[i] = slot;
+    for (EntryBase* entry : old) {
+        if (!entry) continue;
+        std::size_t i = slotOf(entry->parser, entry->offset);
+        while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = entry;
     }
 }
 

@@ -928,6 +928,9 @@ class MemoTable {
 public:
     struct EntryBase {
         virtual ~EntryBase() = default;
+        // The key: the parser and the place.
+        const void* parser = nullptr;
+        std::size_t offset = 0;
     };
     template <class T>
     struct Entry final : EntryBase {
@@ -944,9 +947,9 @@ public:
     EntryBase* find(const void* parser, std::size_t offset) const {
         if (slots_.empty()) return nullptr;
         for (std::size_t i = slotOf(parser, offset);; i = (i + 1) & (slots_.size() - 1)) {
-            const Slot& slot = slots_[i];
-            if (!slot.entry) return nullptr;
-            if (slot.parser == parser && slot.offset == offset) return slot.entry;
+            EntryBase* entry = slots_[i];
+            if (!entry) return nullptr;
+            if (entry->parser == parser && entry->offset == offset) return entry;
         }
     }
     // Keeps an entry E made of args for (parser, offset), in place of any
@@ -958,11 +961,6 @@ public:
     }
 
 private:
-    struct Slot {
-        const void* parser = nullptr;
-        std::size_t offset = 0;
-        EntryBase* entry = nullptr;
-    };
     std::size_t slotOf(const void* parser, std::size_t offset) const {
         std::size_t h = reinterpret_cast<std::uintptr_t>(parser) ^ (offset * 0x9E3779B97F4A7C15ull);
         h ^= h >> 29;
@@ -971,7 +969,7 @@ private:
     void put(const void* parser, std::size_t offset, EntryBase* entry);
     void grow();
 
-    std::vector<Slot> slots_;
+    std::vector<EntryBase*> slots_;  // each entry holds its key
     std::size_t used_ = 0;
     std::pmr::monotonic_buffer_resource room_;
 };
