@@ -192,8 +192,10 @@ private:
     // must stand for t itself, and constants, applications and the two
     // readings of a commutative node are followed down; below an AC node every
     // pattern argument needs an argument it may take. False only where
-    // matching must fail.
+    // matching must fail. Each comparison spends a unit: below AC nodes one
+    // check compares every pattern argument with every argument.
     bool mayMatch(const Term& p, const Term& t) const {
+        spendWork();
         switch (p.kind()) {
             case TermKind::Var: {
                 if (const Term* bound = boundValue(p)) return termEquals(*bound, t);
