@@ -113,6 +113,17 @@ bool sameArgs(const std::vector<Term>& a, const std::vector<Term>& b) {
     return true;
 }
 
+// The node t with args in place of its arguments old (a commutative node's
+// two sides), or t itself where every argument is the same node.
+Term withArgs(const Term& t, const std::vector<Term>& old, const std::vector<Term>& args) {
+    if (sameArgs(args, old)) return t;
+    switch (t.kind()) {
+        case TermKind::Appl: return matching::apply(t.op(), args);
+        case TermKind::AC: return matching::applyACs(t.op(), args);
+        default: return matching::applyCs(t.get<matching::C>()->op, args);
+    }
+}
+
 bool variants(const Term& t, Sink sink) {
     switch (t.kind()) {
         case TermKind::Const:
@@ -120,7 +131,7 @@ bool variants(const Term& t, Sink sink) {
         case TermKind::Appl: {
             const auto& args = t.args();
             std::vector<Term> current(args.size());
-            auto done = [&] { return sink(sameArgs(current, args) ? t : matching::apply(t.op(), current)); };
+            auto done = [&] { return sink(withArgs(t, args, current)); };
             if (!combinations(args, 0, current, done)) return false;
             for (const Term& r : doSubst(t))
                 if (!variants(r, sink)) return false;
@@ -129,14 +140,14 @@ bool variants(const Term& t, Sink sink) {
         case TermKind::AC: {
             const auto& args = t.args();
             std::vector<Term> current(args.size());
-            auto done = [&] { return sink(sameArgs(current, args) ? t : matching::applyACs(t.op(), current)); };
+            auto done = [&] { return sink(withArgs(t, args, current)); };
             return combinations(args, 0, current, done);
         }
         case TermKind::C: {
             auto& c = *t.get<matching::C>();
             const std::vector<Term> args{c.left, c.right};
             std::vector<Term> current(2);
-            auto done = [&] { return sink(sameArgs(current, args) ? t : matching::applyCs(c.op, current)); };
+            auto done = [&] { return sink(withArgs(t, args, current)); };
             return combinations(args, 0, current, done);
         }
     }
@@ -290,17 +301,13 @@ Term carriedOut(const Term& t) {
             // The variants of a substitution that is carried out come after
             // those of its own form, and its carried-out form's last.
             if (auto r = doSubst(t); !r.empty()) return carriedOut(r.front());
-            std::vector<Term> args = each(t.args());
-            return sameArgs(args, t.args()) ? t : matching::apply(t.op(), std::move(args));
+            return withArgs(t, t.args(), each(t.args()));
         }
-        case TermKind::AC: {
-            std::vector<Term> args = each(t.args());
-            return sameArgs(args, t.args()) ? t : matching::applyACs(t.op(), args);
-        }
+        case TermKind::AC: return withArgs(t, t.args(), each(t.args()));
         case TermKind::C: {
             auto& c = *t.get<matching::C>();
-            const std::vector<Term> args = each({c.left, c.right});
-            return sameNode(args[0], c.left) && sameNode(args[1], c.right) ? t : matching::applyCs(c.op, args);
+            const std::vector<Term> args{c.left, c.right};
+            return withArgs(t, args, each(args));
         }
         default: return t;
     }
