@@ -200,7 +200,8 @@ int main(int argc, char** argv) {
 #ifdef M_ARENA_MAX
     // The work runs on a thread of its own (below) while this one waits, so
     // one heap serves both: a second heap of glibc's would grow a page at a
-    // time, with a system call for each.
+    // time, with a system call for each. (Where jemalloc is linked in, glibc's
+    // allocator is not used and this is without effect.)
     mallopt(M_ARENA_MAX, 1);
 #endif
     try {
