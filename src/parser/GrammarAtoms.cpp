@@ -1,5 +1,8 @@
 #include "parser/GrammarAtoms.h"
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,17 +50,18 @@ public:
         learn(p, std::u32string(), atEnd_);
     }
 
+    // Whether a failure is learnt for the current place.
+    bool learnt(const State& s) const { return (s.atEnd() ? atEnd_ : other_).usable; }
+
     // Merges the learnt failure at the current place into `error` (which
-    // stands at that place or further on), or answers false when none is
-    // learnt.
-    bool mergeInto(const State& s, SyntaxError& error) const {
+    // stands at that place or further on); only where one is `learnt`.
+    void mergeInto(const State& s, SyntaxError& error) const {
         const Shape& shape = s.atEnd() ? atEnd_ : other_;
-        if (!shape.usable) return false;
-        if (!error.empty() && error.position != s.position()) return true;  // the later error wins
+        if (!error.empty() && error.position != s.position()) return;  // the later error wins
         error.position = s.position();
         if (!s.detailsAt(s.position())) {
             error.messages.append(shape.summary);
-            return true;
+            return;
         }
         for (std::size_t i = 0; i < shape.messages.size(); ++i) {
             switch (shape.found[i]) {
@@ -66,7 +70,6 @@ public:
                 case Found::Item: error.messages.push_back(ErrorMessage::unexpectedItem(s.peek())); break;
             }
         }
-        return true;
     }
 
 private:
@@ -107,36 +110,91 @@ struct Alternative {
 
 // The ordered choice over the alternatives, with the same outcomes and
 // errors; an alternative that cannot begin at the current character (or at
-// the end of the input) is not run, and its learnt failure is merged in its
+// the end of the input) is not run, and its learnt failure stands in its
 // place. Atoms and quantifiers are tried at many places where they cannot
 // begin: an atom after every operand, where a relation statement might
-// follow; a quantifier after every opening parenthesis.
+// follow; a quantifier after every opening parenthesis. Where no alternative
+// can begin, the choice refuses (`Parser::refuses`) with the learnt failures
+// merged in order. The failures of the alternatives passed over are merged
+// only when the choice fails or an alternative that runs consumes nothing:
+// when it consumes input, its reply is the choice's.
 template <class T>
-Parser<T> checkedChoice(std::vector<Alternative<T>> alternatives) {
-    struct Cell {
-        std::vector<Alternative<T>> alternatives;
-        std::once_flag once;
-        std::vector<std::unique_ptr<LearntRefusal>> refusals;
-    };
-    auto cell = std::make_shared<Cell>();
-    cell->alternatives = std::move(alternatives);
-    return makeParser([cell](State& s) -> Reply<T> {
-        std::call_once(cell->once, [&] {
-            for (const auto& a : cell->alternatives) cell->refusals.push_back(std::make_unique<LearntRefusal>(a.parser));
-        });
-        SyntaxError error(s.position());
-        for (std::size_t i = 0; i < cell->alternatives.size(); ++i) {
-            const Alternative<T>& a = cell->alternatives[i];
-            if (shortcutsTaken() && (s.atEnd() || !a.mayBegin(s.peek())) && cell->refusals[i]->mergeInto(s, error)) {
-                continue;
+class CheckedChoiceNode final : public ParserNode<T> {
+public:
+    explicit CheckedChoiceNode(std::vector<Alternative<T>> alternatives) : alternatives_(std::move(alternatives)) {
+        if (alternatives_.size() > 32) throw InternalError("checkedChoice: more than 32 alternatives");
+        for (char32_t c = 0; c < asciiLimit; ++c) {
+            for (std::size_t i = 0; i < alternatives_.size(); ++i) {
+                if (alternatives_[i].mayBegin(c)) mayBeginAscii_[c] |= std::uint32_t{1} << i;
             }
-            Reply<T> r = a.parser.run(s);
+        }
+    }
+
+    Reply<T> run(State& s) const override {
+        learnOnce();
+        const bool checked = shortcutsTaken();
+        SyntaxError error(s.position());
+        std::size_t passed = 0;  // the alternatives from here on were passed over and are not merged yet
+        for (std::size_t i = 0; i < alternatives_.size(); ++i) {
+            if (checked && passesOver(s, i)) continue;
+            Reply<T> r = alternatives_[i].parser.run(s);
+            if (r.consumed) return r;
+            mergePassed(s, passed, i, error);
+            passed = i + 1;
             if (decidesChoice(r, error)) return r;
         }
+        mergePassed(s, passed, alternatives_.size(), error);
         return emptyError<T>(std::move(error));
-    });
-}
+    }
 
+    bool refuses(const State& s, SyntaxError& error) const override {
+        if (!shortcutsTaken()) return false;
+        learnOnce();
+        for (std::size_t i = 0; i < alternatives_.size(); ++i) {
+            if (!passesOver(s, i)) return false;
+        }
+        SyntaxError merged(s.position());
+        mergePassed(s, 0, alternatives_.size(), merged);
+        error = std::move(merged);
+        return true;
+    }
+
+private:
+    static constexpr char32_t asciiLimit = 128;
+
+    void learnOnce() const {
+        if (learnt_.load(std::memory_order_acquire)) return;
+        std::call_once(once_, [&] {
+            for (const auto& a : alternatives_) refusals_.push_back(std::make_unique<LearntRefusal>(a.parser));
+            learnt_.store(true, std::memory_order_release);
+        });
+    }
+    // Whether alternative i cannot begin here and its failure here is learnt.
+    bool passesOver(const State& s, std::size_t i) const {
+        if (!s.atEnd()) {
+            const char32_t c = s.peek();
+            const bool mayBegin =
+                c < asciiLimit ? ((mayBeginAscii_[c] >> i) & 1) != 0 : alternatives_[i].mayBegin(c);
+            if (mayBegin) return false;
+        }
+        return refusals_[i]->learnt(s);
+    }
+    // Merges the learnt failures of the alternatives from `from` to `to` into `error`.
+    void mergePassed(const State& s, std::size_t from, std::size_t to, SyntaxError& error) const {
+        for (std::size_t k = from; k < to; ++k) refusals_[k]->mergeInto(s, error);
+    }
+
+    std::vector<Alternative<T>> alternatives_;
+    std::array<std::uint32_t, asciiLimit> mayBeginAscii_{};
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> learnt_{false};
+    mutable std::vector<std::unique_ptr<LearntRefusal>> refusals_;
+};
+
+template <class T>
+Parser<T> checkedChoice(std::vector<Alternative<T>> alternatives) {
+    return Parser<T>(std::make_shared<const CheckedChoiceNode<T>>(std::move(alternatives)));
+}
 
 // The first characters of the forms of an atom.
 bool mayBeginParen(char32_t c) { return c == U'(' || c == U'\\' || c == U'{'; }

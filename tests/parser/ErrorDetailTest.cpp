@@ -130,6 +130,11 @@ const std::vector<std::u32string> formulas = {
     U"ab1' \\cdot x_1 + truex - falsey \\cdot x_é + yé_2 + x_{1} + a\\,b + c_d' + p_0\\wedge q_0 \\vee x_ \\vee true",
     // After an operand, "-1" followed by a group reads as a relation statement until it fails.
     U"0-1{0-1\\langle a, -1{b} \\rangle - 1\\left( c-1\\RELconv{R} \\right) -1\\big( d \\big)} \\in -1{e}",
+    // Operands followed by ordinary characters, where no atom and no relation statement begins, and by
+    // those where one does (letters, digits, "-", "(", braces, non-ASCII letters and symbols).
+    U"a = b c d , e) + 1 -2 \u2264 x \u2208 S \u222a T \u00b7 u' \u2227 \u00acv \u21d2 (w) \u2261 x_1 \u2262 y \u21d0 z "
+    U"\u2228 a < b > c \u2260 d \u2282 e \u2286 f \u2283 \u03b1 g\t\n h ; k] | l \u2022 m : n ^ o . p",
+    U"f(a, (b)) = (c, d \\mid e) \\wedge {f} g \\{h\\} \\in i \\langle j, k \\rangle l 1 \u2115 \\NN m",
 };
 
 TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
