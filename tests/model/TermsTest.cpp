@@ -1,3 +1,4 @@
+#include "LargeStack.h"
 #include "model/Terms.h"
 #include "support/Exprs.h"
 #include "support/TestSupport.h"
@@ -90,14 +91,20 @@ TEST(ToTerm, RunsOfOneOperatorEqualThePairwiseJoin) {
     for (const Expr& e : cases) EXPECT_EQ(toTerm(e), pairwiseTerm(e)) << showTermText(pairwiseTerm(e));
 
     // A chain long enough that joining one operand at a time would be slow.
-    std::vector<Expr> operands;
-    std::vector<Term> sorted;
-    for (int i = 0; i < 20000; ++i) {
-        operands.push_back(v("a" + std::to_string(i % 7000)));
-        sorted.push_back(tv("a" + std::to_string(i % 7000)));
-    }
-    std::stable_sort(sorted.begin(), sorted.end(), m::termOrder);
-    EXPECT_EQ(toTerm(leftChain(U'∧', operands)), tac(U'∧', sorted));
+    // Its expression nests 20,000 levels deep: it is made, read and freed on
+    // the large stack, as the program reads documents.
+    bool equal = false;
+    runOnLargeStack([&] {
+        std::vector<Expr> operands;
+        std::vector<Term> sorted;
+        for (int i = 0; i < 20000; ++i) {
+            operands.push_back(v("a" + std::to_string(i % 7000)));
+            sorted.push_back(tv("a" + std::to_string(i % 7000)));
+        }
+        std::stable_sort(sorted.begin(), sorted.end(), m::termOrder);
+        equal = toTerm(leftChain(U'∧', operands)) == tac(U'∧', sorted);
+    });
+    EXPECT_TRUE(equal);
 }
 
 TEST(ToTerm, BindersAndSets) {
