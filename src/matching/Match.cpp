@@ -1,6 +1,7 @@
 #include "matching/Match.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "InternalError.h"
 #include "matching/Change.h"
@@ -123,13 +124,66 @@ bool enterProblem(FreshScope& scope, FreshSupply& supply, const SMP& problem) {
 
 SMP initSMP(std::vector<Equation> equations) { return SMP{std::move(equations), {}, {}}; }
 
-MatchState MatchState::of(const SMP& problem) {
-    MatchState st;
-    st.unsolved.assign(problem.unsolved.rbegin(), problem.unsolved.rend());
+namespace {
+
+// The lists of the engines of a thread, one for each depth reached so far.
+struct EngineStack {
+    std::vector<std::unique_ptr<EngineLists>> lists;
+    std::size_t depth = 0;
+};
+
+EngineStack& engineStack() {
+    thread_local EngineStack stack;
+    return stack;
+}
+
+EngineLists& listsAt(std::size_t depth) {
+    auto& lists = engineStack().lists;
+    if (depth == lists.size()) lists.push_back(std::make_unique<EngineLists>());
+    return *lists[depth];
+}
+
+// Lists that grew longer than this give their room back when their engine ends.
+constexpr std::size_t mostKeptRoom = 4096;
+
+template <class T>
+void empty(std::vector<T>& list) {
+    if (list.capacity() > mostKeptRoom)
+        std::vector<T>().swap(list);
+    else
+        list.clear();
+}
+
+}  // namespace
+
+MatchEngine::MatchEngine(const FreshAction& freshAction)
+    : fresh(freshAction),
+      depth_(engineStack().depth),
+      lists_(listsAt(depth_)),
+      state(lists_.state),
+      shareBounds(lists_.shareBounds),
+      watched(lists_.watched),
+      boundBits_(lists_.boundBits),
+      partlyBits_(lists_.partlyBits) {
+    engineStack().depth = depth_ + 1;
+}
+
+MatchEngine::~MatchEngine() {
+    empty(state.unsolved);
+    empty(state.partly);
+    empty(state.solved);
+    empty(shareBounds);
+    empty(watched);
+    empty(boundBits_);
+    empty(partlyBits_);
+    engineStack().depth = depth_;
+}
+
+void MatchEngine::load(const SMP& problem) {
+    state.unsolved.assign(problem.unsolved.rbegin(), problem.unsolved.rend());
     for (auto it = problem.partlySolved.rbegin(); it != problem.partlySolved.rend(); ++it)
-        st.partly.push_back({var(it->first), it->second.op, var(it->second.rest), it->second.given});
-    for (auto& [x, t] : problem.solved) st.solved.emplace_back(var(x), t);
-    return st;
+        addPartial({var(it->first), it->second.op, var(it->second.rest), it->second.given});
+    for (auto& [x, t] : problem.solved) bind(var(x), t);
 }
 
 SMP MatchState::toSMP() const {
@@ -144,7 +198,8 @@ SMP MatchState::toSMP() const {
 StepOutcome step(const FreshAction& fresh, FreshSupply supply, const SMP& problem, StepSink sink) {
     FreshScope scope;
     bool entered = enterProblem(scope, supply, problem);
-    MatchEngine engine{fresh, MatchState::of(problem)};
+    MatchEngine engine(fresh);
+    engine.load(problem);
     bool completed = engine.step(supply, [&](FreshSupply s) {
         return sink(engine.state.toSMP(), entered ? FreshScope::leave(s) : s);
     });
@@ -194,15 +249,25 @@ bool MatchEngine::run(const LeafPrinters& printers, FreshSupply supply, MatchSin
     return step(supply, [&](FreshSupply s) { return run(printers, s, sink); });
 }
 
+bool MatchEngine::solvable(FreshSupply supply) {
+    if (state.unsolved.empty()) return true;
+    bool solved = false;
+    step(supply, [&](FreshSupply s) {
+        solved = solvable(s);
+        return !solved;
+    });
+    return solved;
+}
+
 namespace {
 
 bool runProblem(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const SMP& problem,
-                bool lookAhead, MatchSink sink, bool ascendingShares = false) {
+                bool lookAhead, MatchSink sink) {
     FreshScope scope;
     bool entered = enterProblem(scope, supply, problem);
-    MatchEngine engine{fresh, MatchState::of(problem)};
+    MatchEngine engine(fresh);
+    engine.load(problem);
     engine.lookAhead = lookAhead && supply.unbounded();
-    engine.ascendingShares = ascendingShares && supply.unbounded();
     if (!entered) return engine.run(printers, supply, sink);
     return engine.run(printers, supply,
                       [&](const Subst& sigma, FreshSupply s) { return sink(sigma, FreshScope::leave(s)); });
@@ -221,9 +286,13 @@ bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& p
                       [&](const Subst& sigma, FreshSupply) { return sink(sigma); });
 }
 
-bool hasMatch(const LeafPrinters& printers, FreshSupply supply, const SMP& problem) {
-    return !runProblem(printers, matchFresh, supply, problem, true, [](const Subst&, FreshSupply) { return false; },
-                       true);
+bool hasMatch(const LeafPrinters&, FreshSupply supply, const SMP& problem) {
+    FreshScope scope;
+    enterProblem(scope, supply, problem);
+    MatchEngine engine(matchFresh);
+    engine.load(problem);
+    engine.lookAhead = engine.ascendingShares = supply.unbounded();
+    return engine.solvable(supply);
 }
 
 bool match1(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply,

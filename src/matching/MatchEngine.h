@@ -20,8 +20,20 @@ namespace provana::matching {
 
 // Variables are kept as their Var terms, whose hashes tell most names apart at once.
 inline bool sameVar(const Term& x, const Term& y) {
-    return sameNode(x, y) || (x.hash() == y.hash() && x.name() == y.name());
+    if (x.hash() != y.hash()) return false;
+    if (sameNode(x, y)) return true;
+    const std::string& a = x.name();
+    const std::string& b = y.name();
+    // Names are short: a loop is cheaper than a call to compare them.
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
+
+// The bit of a variable in the summaries of the variables bound or partly
+// solved so far: a variable whose bit a summary lacks is not among them.
+inline std::uint64_t varBit(const Term& x) { return std::uint64_t{1} << ((x.hash() * 0x9e3779b97f4a7c15ULL) >> 58); }
 
 // A partial solution in the engine.
 struct EnginePSol {
@@ -36,7 +48,6 @@ struct MatchState {
     std::vector<EnginePSol> partly;                    // the most recent entry at the back
     std::vector<std::pair<Term, Term>> solved;  // (Var term, value) in binding order
 
-    static MatchState of(const SMP& problem);
     SMP toSMP() const;
 };
 
@@ -76,9 +87,34 @@ inline std::vector<Term> withoutPosition(const std::vector<Term>& ts, std::size_
     return rest;
 }
 
+// Looking ahead, an equation set aside while the pattern argument before it
+// is matched (see stepAC), with the length of the unsolved list below it.
+struct MatchWatch {
+    Term pattern, term;
+    std::size_t below;
+};
+
+// The lists an engine works in. They are kept between engines on a thread,
+// emptied but with their room, so that a match attempt allocates nothing for
+// its own state once a few have run.
+struct EngineLists {
+    MatchState state;
+    std::vector<std::pair<Term, Term>> shareBounds;
+    std::vector<MatchWatch> watched;
+    std::vector<std::uint64_t> boundBits, partlyBits;
+};
+
+// Engines live on the stack, one inside the work of another, so the engines
+// of a thread end in the opposite order of their start.
 struct MatchEngine {
     const FreshAction& fresh;
-    MatchState state;
+
+private:
+    std::size_t depth_;    // the engines of the thread alive when this one began
+    EngineLists& lists_;  // kept for the next engine at this depth
+
+public:
+    MatchState& state;
     const char* failure = nullptr;  // the reason of the last step that failed with one
     // When set, a rest variable takes only arguments not less than the argument
     // given before it. A variable's share of an AC argument list is then taken
@@ -90,7 +126,7 @@ struct MatchEngine {
     // further copies than the pattern has further occurrences of the variable
     // (or of the variable whose share it continues): every such successor fails.
     bool ascendingShares = false;
-    std::vector<std::pair<Term, Term>> shareBounds{};  // rest variable, least argument it may take
+    std::vector<std::pair<Term, Term>>& shareBounds;  // rest variable, least argument it may take
     // When set, an argument that a non-variable first pattern argument would
     // take is skipped where no solution can follow (see stepAC): the
     // solutions and their order stay, only failing branches go. Only callers
@@ -98,14 +134,21 @@ struct MatchEngine {
     // have stopped the program for want of a name.
     bool lookAhead = false;
     // Looking ahead, equations set aside while the pattern argument before
-    // them is matched (see stepAC), each with the length of the unsolved
-    // list below it: every solution must solve them too, so a binding under
-    // which one of them can no longer match ends its branch at once.
-    struct Watch {
-        Term pattern, term;
-        std::size_t below;
-    };
-    std::vector<Watch> watched{};
+    // them is matched (see stepAC): every solution must solve them too, so a
+    // binding under which one of them can no longer match ends its branch at
+    // once.
+    using Watch = MatchWatch;
+    std::vector<Watch>& watched;
+
+    // An engine with an empty problem, its lists those kept on this thread for its depth.
+    explicit MatchEngine(const FreshAction& freshAction);
+    // Empties its lists, which keep their room unless it grew large.
+    ~MatchEngine();
+    MatchEngine(const MatchEngine&) = delete;
+    MatchEngine& operator=(const MatchEngine&) = delete;
+
+    // Makes the problem the engine's state.
+    void load(const SMP& problem);
 
     // Calls k(supply) once for each successor of the current problem, in order,
     // with the state changed into that successor; restores the state afterwards.
@@ -113,10 +156,38 @@ struct MatchEngine {
     bool step(FreshSupply supply, K&& k);
 
     bool run(const LeafPrinters& printers, FreshSupply supply, MatchSink sink);
+    // Whether the problem has a solution: run until the first one, which is
+    // not made into a substitution.
+    bool solvable(FreshSupply supply);
     Subst extract(const LeafPrinters& printers) const;
 
 private:
+    // For each binding, and for each partial solution, the bits of its
+    // variable and of every one before it (see varBit): a variable whose bit
+    // the last of them lacks is neither bound nor partly solved, and the list
+    // need not be looked through.
+    std::vector<std::uint64_t>& boundBits_;
+    std::vector<std::uint64_t>& partlyBits_;
+
+    void bind(const Term& x, const Term& t) {
+        boundBits_.push_back((boundBits_.empty() ? 0 : boundBits_.back()) | varBit(x));
+        state.solved.emplace_back(x, t);
+    }
+    void unbind() {
+        state.solved.pop_back();
+        boundBits_.pop_back();
+    }
+    void addPartial(EnginePSol part) {
+        partlyBits_.push_back((partlyBits_.empty() ? 0 : partlyBits_.back()) | varBit(part.var));
+        state.partly.push_back(std::move(part));
+    }
+    void dropPartial() {
+        state.partly.pop_back();
+        partlyBits_.pop_back();
+    }
+
     const Term* boundValue(const Term& x) const {
+        if (boundBits_.empty() || (boundBits_.back() & varBit(x)) == 0) return nullptr;
         for (auto& b : state.solved)
             if (sameVar(b.first, x)) return &b.second;
         return nullptr;
@@ -127,6 +198,7 @@ private:
         return nullptr;
     }
     const EnginePSol* partialOf(const Term& x) const {
+        if (partlyBits_.empty() || (partlyBits_.back() & varBit(x)) == 0) return nullptr;
         for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
             if (sameVar(it->var, x)) return &*it;
         return nullptr;
@@ -414,9 +486,9 @@ bool MatchEngine::stepEquation(const Term& p, const Term& t, FreshSupply supply,
                 }
                 return fail("Clash_P_AC");
             }
-            state.solved.emplace_back(x, t);
+            bind(x, t);
             bool go = watched.empty() || watchesHold() ? k(supply) : fail("Fail");
-            state.solved.pop_back();
+            unbind();
             return go;
         }
         case TermKind::AC: return stepAC(*p.get<AC>(), t, supply, k);
@@ -559,15 +631,15 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         if (further > 0 && tooFewCopies(i)) continue;
-        state.solved.emplace_back(x, ts[i]);
+        bind(x, ts[i]);
         if (!watched.empty() && !watchesHold()) {
-            state.solved.pop_back();
+            unbind();
             continue;
         }
         push(pr, mkACOrPending(f, withoutPosition(ts, i)));
         bool go = k(supply);
         pop();
-        state.solved.pop_back();
+        unbind();
         if (!go) return false;
     }
     if (n >= m) return true;
@@ -578,9 +650,9 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         if (further > 0 && tooFewCopies(i)) continue;
-        state.partly.push_back({x, f, v, ts[i]});
+        addPartial({x, f, v, ts[i]});
         if (!watched.empty() && !watchesHold()) {
-            state.partly.pop_back();
+            dropPartial();
             continue;
         }
         if (ascendingShares) shareBounds.emplace_back(v, ts[i]);
@@ -588,7 +660,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         bool go = k(after);
         pop();
         if (ascendingShares) shareBounds.pop_back();
-        state.partly.pop_back();
+        dropPartial();
         if (!go) return false;
     }
     return true;

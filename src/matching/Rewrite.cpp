@@ -118,7 +118,7 @@ const Places& everywhere() {
 bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, const Term& pattern, const Term& t,
              FreshSupply supply, bool ascendingShares, MatchSink sink) {
     if (!mayMatchAt(pattern, t)) return true;
-    MatchEngine engine{fresh, {}};
+    MatchEngine engine(fresh);
     engine.ascendingShares = ascendingShares;
     engine.lookAhead = supply.unbounded();
     engine.state.unsolved.emplace_back(pattern, t);
@@ -245,12 +245,12 @@ public:
     // share taken once, since only whether there is a match counts.
     bool bothSidesMatch(const Term& t, const Term& target, FreshSupply s) {
         if (!mayMatchAt(sides_.first, t) || !mayMatchAt(sides_.second, target)) return false;
-        MatchEngine engine{fresh_, {}};
+        MatchEngine engine(fresh_);
         engine.lookAhead = engine.ascendingShares = true;
         engine.state.unsolved.emplace_back(sides_.second, target);
         engine.state.unsolved.emplace_back(sides_.first, t);
         engine.watched.push_back({sides_.second, target, 0});
-        return !engine.run(printers_, s, [](const Subst&, FreshSupply) { return false; });
+        return engine.solvable(s);
     }
 
     const Term& left() const { return sides_.first; }

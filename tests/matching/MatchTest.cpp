@@ -6,6 +6,7 @@
 #include <random>
 
 #include "common/InternalErrors.h"
+#include "matching/Budget.h"
 #include "support/Printers.h"
 #include "support/TermBuild.h"
 
@@ -188,6 +189,37 @@ TEST(Match0, SolutionsOfSmallProblems) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THAT(solutions(c.eqs), ElementsAreArray(c.solutions));
+    }
+}
+
+// Matches run inside the sink of another, and matches stopped by the budget,
+// leave the next matches as if they had run alone.
+TEST(Match0, NestedAndInterruptedMatchesLeaveNoTrace) {
+    const std::vector<Equation> outer{{ac(AND, {p, q}), ac(AND, {a, b, cc})}};
+    const std::vector<Equation> inner{{ac(OR, {x, c(EQ, y, a)}), ac(OR, {b, c(EQ, a, cc), c(EQ, d, a)})}};
+    const std::vector<std::string> outerAlone = solutions(outer), innerAlone = solutions(inner);
+    ASSERT_EQ(outerAlone.size(), 9u);
+    ASSERT_FALSE(innerAlone.empty());
+    std::vector<std::string> outerNested;
+    matchResults(quotedPrinters(), {}, initSMP(outer), [&](const Subst& s) {
+        outerNested.push_back(show(s));
+        EXPECT_EQ(solutions(inner), innerAlone);
+        EXPECT_EQ(hasMatch(quotedPrinters(), {}, initSMP(inner)), true);
+        return true;
+    });
+    EXPECT_EQ(outerNested, outerAlone);
+    for (std::uint64_t units : {1, 5, 20, 60}) {
+        {
+            const Budget small(units, budget_detail::unlimited);
+            EXPECT_THROW(matchResults(quotedPrinters(), {}, initSMP(outer), [&](const Subst&) {
+                             solutions(inner);
+                             return true;
+                         }),
+                         BudgetExhausted)
+                << units;
+        }
+        EXPECT_EQ(solutions(outer), outerAlone) << units;
+        EXPECT_EQ(solutions(inner), innerAlone) << units;
     }
 }
 
