@@ -159,12 +159,18 @@ HintAnalysis analyseHintText(const std::string& hintText) {
 
 HintAnalysis readHint(const model::TeXs& calcHint) { return analyseHintText(hintText(calcHint)); }
 
-HintAnalysis hintRules(char32_t calcOp, const model::TeXs& calcHint) {
+const HintAnalysis& hintRules(char32_t calcOp, const model::TeXs& calcHint) {
+    // The analyses live for the run; steps read them where they stand.
     if (calcOp != U'=') {
-        std::string message = "Cannot handle CalcStep operator ‶";
-        model::appendUtf8(calcOp, message);
-        message += "″ yet";
-        return HintAnalysis{std::move(message), false, false, {}};
+        static std::map<char32_t, HintAnalysis> otherRelations;
+        auto it = otherRelations.find(calcOp);
+        if (it == otherRelations.end()) {
+            std::string message = "Cannot handle CalcStep operator ‶";
+            model::appendUtf8(calcOp, message);
+            message += "″ yet";
+            it = otherRelations.emplace(calcOp, HintAnalysis{std::move(message), false, false, {}}).first;
+        }
+        return it->second;
     }
     static std::map<std::string, HintAnalysis, std::less<>> analysed;
     std::string text = hintText(calcHint);

@@ -38,8 +38,9 @@ struct HintAnalysis {
 // one that holds hint words but cites no law, "Could not extract theorem
 // information" with its flags; otherwise the message names the cited laws,
 // separated by ", ". Never fails. Each hint text is read once per run:
-// documents give the same hints again and again.
-HintAnalysis hintRules(char32_t calcOp, const model::TeXs& calcHint);
+// documents give the same hints again and again. The analysis lives as long
+// as the run.
+const HintAnalysis& hintRules(char32_t calcOp, const model::TeXs& calcHint);
 // The analysis of the hint of a step with the relation "=", read afresh.
 HintAnalysis readHint(const model::TeXs& calcHint);
 

@@ -23,7 +23,25 @@ void showsTeX(const TeX& token, std::string& out) {
 }
 
 void showsTeXs(const TeXs& tokens, std::string& out) {
-    for (const TeX& t : tokens) showsTeX(t, out);
+    // Most tokens are single ASCII characters: their runs are gathered and
+    // appended at once.
+    char run[64];
+    std::size_t n = 0;
+    for (const TeX& t : tokens) {
+        const auto* c = std::get_if<TChar>(&t.alt);
+        if (c != nullptr && c->ch < 0x80) {
+            if (n == sizeof run) {
+                out.append(run, n);
+                n = 0;
+            }
+            run[n++] = static_cast<char>(c->ch);
+            continue;
+        }
+        out.append(run, n);
+        n = 0;
+        showsTeX(t, out);
+    }
+    out.append(run, n);
 }
 
 }  // namespace provana::model
