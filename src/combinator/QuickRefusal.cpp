@@ -60,35 +60,40 @@ bool QuickRefusal::CharSet::contains(char32_t c) const {
     return std::binary_search(other.begin(), other.end(), c);
 }
 
-QuickRefusal::QuickRefusal(const StartChars& starts, const Probe& probe)
+QuickRefusal::QuickRefusal(const StartChars& starts, Probe probe)
     : first_(starts.first),
       backslash_(starts.backslash),
       afterBackslash_(starts.afterBackslash),
-      anyAfterBackslash_(starts.anyAfterBackslash) {
-    const std::u32string probeText(1, probeChar);
-    other_ = learn(probe, probeText, std::nullopt);
-    otherAtEnd_ = learn(probe, U"", std::nullopt);
-    if (backslash_ && !anyAfterBackslash_) {
-        backslashOther_ = learn(probe, U"\\" + probeText, U'\\');
-        backslashAtEnd_ = learn(probe, U"\\", U'\\');
-    }
+      anyAfterBackslash_(starts.anyAfterBackslash),
+      probe_(std::move(probe)) {}
+
+void QuickRefusal::learnOnce() const {
+    if (learnt_.load(std::memory_order_acquire)) return;
+    std::call_once(once_, [&] {
+        const std::u32string probeText(1, probeChar);
+        other_ = learn(probeText, std::nullopt);
+        otherAtEnd_ = learn(U"", std::nullopt);
+        if (backslash_ && !anyAfterBackslash_) {
+            backslashOther_ = learn(U"\\" + probeText, U'\\');
+            backslashAtEnd_ = learn(U"\\", U'\\');
+        }
+        learnt_.store(true, std::memory_order_release);
+    });
 }
 
-QuickRefusal::Shape QuickRefusal::learn(const Probe& probe, std::u32string_view input,
-                                        std::optional<char32_t> firstFound) const {
+QuickRefusal::Shape QuickRefusal::learn(std::u32string_view input, std::optional<char32_t> firstFound) const {
     Shape shape;
     // The probe character must begin nothing, or the probe learns nothing.
     if (first_.contains(probeChar) || afterBackslash_.contains(probeChar)) return shape;
-    ProbeReply reply = probe(input);
+    ProbeReply reply = probe_(input);
     // Only a failure without consuming input at the start can be given at once.
     if (reply.ok || reply.consumed || reply.error.position != SourcePosition()) return shape;
-    const std::string placeholderText = ErrorMessage::unexpectedInput(probeChar).text();
-    const std::string firstText = firstFound ? ErrorMessage::unexpectedInput(*firstFound).text() : std::string();
+    const ErrorMessage placeholder = ErrorMessage::unexpectedInput(probeChar);
     for (const ErrorMessage& m : reply.error.messages) {
-        bool isPlaceholder = m.kind() == MessageKind::UnexpectedInput && m.text() == placeholderText;
+        bool isPlaceholder = m == placeholder;
         // Besides the placeholders, only the first character may be named as found.
         if (m.kind() == MessageKind::UnexpectedInput && !isPlaceholder && !m.hasEmptyText() &&
-            (!firstFound || m.text() != firstText)) {
+            (!firstFound || !(m == ErrorMessage::unexpectedInput(*firstFound)))) {
             return Shape();
         }
         shape.placeholder.push_back(isPlaceholder);
@@ -136,6 +141,7 @@ bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
             found = c;
         }
     }
+    learnOnce();
     if (!shape->usable) return false;
     if (!s.detailsAt(s.position())) {
         error = SyntaxError(s.position(), shape->summary);

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,11 +63,12 @@ struct ProbeReply {
 };
 
 // The failures of a reader at places where nothing it reads can begin,
-// learnt from probe inputs.
+// learnt from probe inputs when first asked (a grammar holds many readers
+// that a document never runs).
 class QuickRefusal {
 public:
     using Probe = std::function<ProbeReply(std::u32string_view)>;
-    QuickRefusal(const StartChars& starts, const Probe& probe);
+    QuickRefusal(const StartChars& starts, Probe probe);
 
     // When nothing can begin at the current place, puts the reader's error
     // there into `error` and answers true (never while shortcuts are off).
@@ -87,14 +90,19 @@ private:
     };
     // The shape of the probe's failure on `input`, whose first character, if
     // given, is the only one besides the placeholder named as found.
-    Shape learn(const Probe& probe, std::u32string_view input, std::optional<char32_t> firstFound) const;
+    Shape learn(std::u32string_view input, std::optional<char32_t> firstFound) const;
+    // Learns the shapes, once.
+    void learnOnce() const;
     MessageList instantiate(const Shape& shape, const ErrorMessage& found) const;
 
     CharSet first_;
     bool backslash_;
     CharSet afterBackslash_;
     bool anyAfterBackslash_;
-    Shape other_, otherAtEnd_, backslashOther_, backslashAtEnd_;
+    Probe probe_;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> learnt_{false};
+    mutable Shape other_, otherAtEnd_, backslashOther_, backslashAtEnd_;
 };
 
 // The probe that runs p on an input of its own.
