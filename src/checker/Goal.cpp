@@ -293,39 +293,69 @@ ThisIsOutcome thisIsCheck(const Expr& s, const Expr& e, const model::CalcGoal& s
     return {};
 }
 
-std::vector<Expr> otherSideOfTrue(const Expr& s, const Expr& e) {
-    std::vector<Expr> left;
-    if (!model::isTrue(s)) left.push_back(s);
-    if (!model::isTrue(e)) left.push_back(e);
+namespace {
+
+// The one of s and e that is not true, when exactly one of them is true.
+template <class Side>
+std::vector<Side> otherSide(const Side& s, bool sTrue, const Side& e, bool eTrue) {
+    std::vector<Side> left;
+    if (!sTrue) left.push_back(s);
+    if (!eTrue) left.push_back(e);
     if (left.size() != 1) return {};
     return left;
 }
 
-std::vector<Expr> provedStatements(char32_t r, const Expr& s, const Expr& e, const std::vector<Expr>& thisIsProved) {
-    std::vector<Expr> out{model::mkBin(r, s, e)};
-    auto add = [&](const std::vector<Expr>& more) { out.insert(out.end(), more.begin(), more.end()); };
+// The statements that a calculation of relation r from s to e proves, in
+// order, as expressions or as terms: `bin` joins two sides by an operator.
+template <class Side, class Bin>
+std::vector<Side> provedForms(char32_t r, const Side& s, bool sTrue, const Side& e, bool eTrue,
+                              const std::vector<Side>& thisIsProved, Bin bin) {
+    std::vector<Side> out{bin(r, s, e)};
+    auto add = [&](const std::vector<Side>& more) { out.insert(out.end(), more.begin(), more.end()); };
     switch (r) {
         case U'=':
             add(thisIsProved);
-            add({model::mkBin(U'=', e, s), model::mkBin(U'≡', s, e), model::mkBin(U'≡', e, s)});
-            add(otherSideOfTrue(s, e));
+            add({bin(U'=', e, s), bin(U'≡', s, e), bin(U'≡', e, s)});
+            add(otherSide(s, sTrue, e, eTrue));
             break;
         case U'≡':
             add(thisIsProved);
-            add({model::mkBin(U'≡', e, s)});
-            add(otherSideOfTrue(s, e));
+            add({bin(U'≡', e, s)});
+            add(otherSide(s, sTrue, e, eTrue));
             break;
         case U'⇒':
-            add({model::mkBin(U'⇐', e, s)});
-            if (model::isTrue(s)) add({e});
+            add({bin(U'⇐', e, s)});
+            if (sTrue) add({e});
             break;
         case U'⇐':
-            add({model::mkBin(U'⇒', e, s)});
-            if (model::isTrue(e)) add({s});
+            add({bin(U'⇒', e, s)});
+            if (eTrue) add({s});
             break;
         default: break;
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<Expr> otherSideOfTrue(const Expr& s, const Expr& e) {
+    return otherSide(s, model::isTrue(s), e, model::isTrue(e));
+}
+
+std::vector<Expr> provedStatements(char32_t r, const Expr& s, const Expr& e, const std::vector<Expr>& thisIsProved) {
+    return provedForms(r, s, model::isTrue(s), e, model::isTrue(e), thisIsProved,
+                       [](char32_t op, const Expr& a, const Expr& b) { return model::mkBin(op, a, b); });
+}
+
+std::vector<Term> provedStatementTerms(char32_t r, const Expr& s, const Expr& e,
+                                       const std::vector<Expr>& thisIsProved) {
+    // The terms of the two ends are made once and joined: the term of a
+    // binary node is that of its operator over the terms of its operands.
+    std::vector<Term> proved;
+    proved.reserve(thisIsProved.size());
+    for (const Expr& x : thisIsProved) proved.push_back(model::toTerm(x));
+    return provedForms(r, model::toTerm(s), model::isTrue(s), model::toTerm(e), model::isTrue(e), proved,
+                       model::binTerm);
 }
 
 std::vector<Term> goalCandidates(const model::CalcGoal& goal) {
@@ -352,8 +382,8 @@ std::optional<Report> compareGoal(const model::CalcGoal& goal, char32_t r, const
         return report(goalNoInformation, false);
     }
     if (candidates.size() > 1) return report(goalAmbiguous, false);
-    for (const Expr& statement : provedStatements(r, s, e, thisIsProved))
-        if (matching::termEquals(candidates.front(), model::toTerm(statement))) return report(goalMatches, true);
+    for (const Term& statement : provedStatementTerms(r, s, e, thisIsProved))
+        if (matching::termEquals(candidates.front(), statement)) return report(goalMatches, true);
     return report(goalNotMatched, false);
 }
 

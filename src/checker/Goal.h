@@ -53,6 +53,9 @@ bool statementMatchesAny(const model::Expr& pattern, const model::Expr& target);
 // The statements that a calculation of relation r from s to e proves, in order.
 std::vector<model::Expr> provedStatements(char32_t r, const model::Expr& s, const model::Expr& e,
                                           const std::vector<model::Expr>& thisIsProved);
+// The terms of provedStatements, in the same order.
+std::vector<matching::Term> provedStatementTerms(char32_t r, const model::Expr& s, const model::Expr& e,
+                                                 const std::vector<model::Expr>& thisIsProved);
 // The one of s and e that is not true, when exactly one of them is true.
 std::vector<model::Expr> otherSideOfTrue(const model::Expr& s, const model::Expr& e);
 // The distinct terms a goal may stand for: its formula, or else the laws of its number.

@@ -335,3 +335,40 @@ TEST(GoalCandidates, FormulaFirstThenDistinctLawTerms) {
 
 }  // namespace
 }  // namespace provana::checker
+
+namespace provana::checker {
+namespace {
+
+using namespace checkterms;
+using model::Expr;
+
+// The statements a calculation proves, as terms joined from the terms of its
+// two ends, are the terms of the statements as expressions: also where an end
+// is itself a chain of the joining operator (≡ flattens into the join), a
+// conjunctional chain, an annotated expression, or true.
+TEST(ProvedStatements, TermsJoinedFromTheEndsAsTheStatementsTerms) {
+    const Expr p = ev("p"), q = ev("q"), T = etrue();
+    const Expr pq = eb(U'≡', p, q);
+    const Expr chain = model::mkConjChain(p, {{U'=', q}, {U'<', ev("r")}});
+    const Expr annotated = model::mkTypeAnn(eb(U'≡', q, pq), ev("B"));
+    const Expr sum = eb(U'+', eb(U'+', ev("a"), ev("b")), ev("a"));
+    const std::vector<Expr> ends = {p, T, pq, eb(U'≡', pq, pq), chain, annotated, sum, eb(U'∧', pq, T)};
+    for (char32_t r : {U'=', U'≡', U'⇒', U'⇐', U'<'}) {
+        for (const Expr& s : ends) {
+            for (const Expr& e : ends) {
+                for (const std::vector<Expr>& thisIsProved : {std::vector<Expr>{}, std::vector<Expr>{e}}) {
+                    std::vector<Term> plain;
+                    for (const Expr& x : provedStatements(r, s, e, thisIsProved)) plain.push_back(model::toTerm(x));
+                    const std::vector<Term> joined = provedStatementTerms(r, s, e, thisIsProved);
+                    ASSERT_EQ(joined.size(), plain.size());
+                    for (std::size_t i = 0; i < plain.size(); ++i)
+                        EXPECT_TRUE(matching::termEquals(joined[i], plain[i]))
+                            << show(joined[i]) << " against " << show(plain[i]);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace provana::checker
