@@ -340,37 +340,10 @@ const std::vector<MutAssoc>& mutAssocs() {
 
 namespace {
 
-// The parser of a chain: the first operand, then, when it was read, `rest`
-// (a function of the state, that reply, the operand and the operator). Nested
-// formulas pass through every level of chains while their first operand is
-// read, so the frame that stays on the stack meanwhile holds the operand's
-// reply alone.
-template <class Op, class Rest>
-Parser<Expr> chainParser(Parser<Expr> operand, Parser<Op> op, Rest rest) {
-    return makeParser([operand = std::move(operand), op = std::move(op), rest](State& s) -> Reply<Expr> {
-        Reply<Expr> x = operand.run(s);
-        if (!x.ok()) return x;
-        return rest(s, std::move(x), operand, op);
-    });
-}
-
-// Whether no operator of the level can begin at the current place, as the
-// operator's first-character check knows: the chain is then its first
-// operand x alone, and x is made its reply (what `readChain` gives there,
-// without running the operator; no remembered item begins where the
-// operator cannot).
-template <class Op>
-bool endsAtOnce(const State& s, Reply<Expr>& x, const Parser<Op>& op) {
-    SyntaxError stop;
-    if (!op.refuses(s, stop)) return false;
-    mergeIntoLater(std::move(x.error), stop);
-    x.error = std::move(stop);
-    return true;
-}
-
+// After the first operand x, where the level's operator may begin: the
+// rest of an operator chain.
 [[gnu::noinline]] Reply<Expr> assocChainRest(State& s, Reply<Expr>&& x, const Parser<Expr>& operand,
                                              const Parser<AssocOp>& op, RememberedItems<AssocOp>* remembered) {
-    if (endsAtOnce(s, x, op)) return std::move(x);
     Reply<Chain<AssocOp>> r = readChain(s, std::move(x), operand, op, remembered);
     if (!r.ok()) return failureAs<Expr>(std::move(r));
     Chain<AssocOp>& chain = *r.value;
@@ -390,9 +363,10 @@ bool endsAtOnce(const State& s, Reply<Expr>& x, const Parser<Op>& op) {
     return {fold(std::move(chain.first), chain), r.consumed, std::move(r.error)};
 }
 
+// After the first operand x, where a relation may begin: the rest of a
+// relation chain.
 [[gnu::noinline]] Reply<Expr> relationChainRest(State& s, Reply<Expr>&& x, const Parser<Expr>& operand,
                                             const Parser<model::BinBuilder>& relation) {
-    if (endsAtOnce(s, x, relation)) return std::move(x);
     Reply<Chain<model::BinBuilder>> r = readChain(s, std::move(x), operand, relation);
     if (!r.ok()) return failureAs<Expr>(std::move(r));
     Chain<model::BinBuilder>& chain = *r.value;
@@ -406,16 +380,85 @@ bool endsAtOnce(const State& s, Reply<Expr>& x, const Parser<Op>& op) {
 
 }  // namespace
 
-Parser<Expr> assocChain(Parser<Expr> operand, Parser<AssocOp> op) {
-    auto remembered = std::make_shared<RememberedItems<AssocOp>>();
-    return chainParser(std::move(operand), std::move(op),
-                       [remembered](State& s, Reply<Expr>&& x, const Parser<Expr>& operand, const Parser<AssocOp>& op) {
-                           return assocChainRest(s, std::move(x), operand, op, remembered.get());
-                       });
+// The levels of a `ChainLevels`, tightest first.
+struct ChainLevels::Levels {
+    struct Level {
+        // Whether no operator of the level can begin at the current place, as
+        // the operator's first-character check knows; if so, with the error
+        // of that check.
+        std::function<bool(const State&, SyntaxError&)> refuses;
+        // The rest of the level's chain after its first operand x.
+        std::function<Reply<Expr>(State&, Reply<Expr>&&)> rest;
+    };
+    Parser<Expr> operand;
+    std::vector<Level> levels;
+};
+
+namespace {
+
+// The first `count` levels over their operand: the operand, then, while it
+// reads, each level in turn, going on from what the levels below it read.
+// The parsers given out own the levels; those of the levels' operands, which
+// the levels hold, do not (they would hold themselves).
+class ChainLevelsNode final : public ParserNode<Expr> {
+public:
+    ChainLevelsNode(std::shared_ptr<const ChainLevels::Levels> owner, const ChainLevels::Levels* levels, std::size_t count)
+        : owner_(std::move(owner)), levels_(levels), count_(count) {}
+    // Where a level's operator cannot begin, its chain is its first operand
+    // x alone, and x is made its reply: the operand's error merged with that
+    // of the operator's check, what reading the chain gives there (no
+    // remembered item begins where the operator cannot).
+    Reply<Expr> run(State& s) const override {
+        Reply<Expr> x = levels_->operand.run(s);
+        for (std::size_t i = 0; i < count_ && x.ok(); ++i) {
+            const ChainLevels::Levels::Level& level = levels_->levels[i];
+            SyntaxError stop;
+            if (level.refuses(s, stop)) {
+                mergeIntoLater(std::move(x.error), stop);
+                x.error = std::move(stop);
+                continue;
+            }
+            x = level.rest(s, std::move(x));
+        }
+        return x;
+    }
+
+private:
+    std::shared_ptr<const ChainLevels::Levels> owner_;
+    const ChainLevels::Levels* levels_;
+    std::size_t count_;
+};
+
+// The parser of the first `count` levels, owning them when `owner` is given.
+Parser<Expr> levelsParser(std::shared_ptr<const ChainLevels::Levels> owner, const ChainLevels::Levels& levels,
+                          std::size_t count) {
+    if (count == 0) return levels.operand;
+    return Parser<Expr>(std::make_shared<const ChainLevelsNode>(std::move(owner), &levels, count));
 }
 
-Parser<Expr> relationChain(Parser<Expr> operand, Parser<model::BinBuilder> relation) {
-    return chainParser(std::move(operand), std::move(relation), relationChainRest);
+}  // namespace
+
+ChainLevels::ChainLevels(Parser<Expr> operand) : levels_(std::make_shared<Levels>()) {
+    levels_->operand = std::move(operand);
 }
+
+void ChainLevels::addAssoc(Parser<AssocOp> op) {
+    auto remembered = std::make_shared<RememberedItems<AssocOp>>();
+    Parser<Expr> below = levelsParser(nullptr, *levels_, levels_->levels.size());
+    levels_->levels.push_back({[op](const State& s, SyntaxError& error) { return op.refuses(s, error); },
+                               [below, op, remembered](State& s, Reply<Expr>&& x) {
+                                   return assocChainRest(s, std::move(x), below, op, remembered.get());
+                               }});
+}
+
+void ChainLevels::addRelation(Parser<model::BinBuilder> relation) {
+    Parser<Expr> below = levelsParser(nullptr, *levels_, levels_->levels.size());
+    levels_->levels.push_back({[relation](const State& s, SyntaxError& error) { return relation.refuses(s, error); },
+                               [below, relation](State& s, Reply<Expr>&& x) {
+                                   return relationChainRest(s, std::move(x), below, relation);
+                               }});
+}
+
+Parser<Expr> ChainLevels::parser() const { return levelsParser(levels_, *levels_, levels_->levels.size()); }
 
 }  // namespace provana::parser

@@ -20,6 +20,8 @@
 // without deep recursion.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -42,16 +44,32 @@ using MutAssoc = std::variant<MutAssocLeft>;
 // other: + and -, · and /, ≡ and ≢, each in both orders.
 const std::vector<MutAssoc>& mutAssocs();
 
-// The parser of one chain level over `operand` (the next tighter level),
-// whose operators are read by `op` (the level's ordered choice, yielding the
-// builder and the associativity of the operator read). No label and no
-// backtracking of its own.
-Parser<model::Expr> assocChain(Parser<model::Expr> operand, Parser<AssocOp> op);
+// Chain levels stacked over one operand parser, tightest first: each level
+// reads operands of the levels below it. A level added by `addAssoc` reads
+// operators by `op` (the level's ordered choice, yielding the builder and
+// the associativity of the operator read); the relation chain added by
+// `addRelation` reads relations by `relation` and yields the first operand
+// alone when no relation follows it, else `ConjChain` of the first operand
+// and the (relation character, operand) pairs in input order. No label and
+// no backtracking of their own.
+//
+// The levels run as one parser: it reads the operand, then lets each level
+// in turn go on from what the levels below it read, so an operand passes
+// through one parser call, not one per level (and a formula nested in an
+// operand keeps one frame on the stack for all the levels).
+class ChainLevels {
+public:
+    explicit ChainLevels(Parser<model::Expr> operand);
+    void addAssoc(Parser<AssocOp> op);
+    void addRelation(Parser<model::BinBuilder> relation);
+    // The parser of the levels added so far.
+    Parser<model::Expr> parser() const;
 
-// The relation chain over `operand` with the relations read by `relation`:
-// the first operand alone when no relation follows it, else `ConjChain` of
-// the first operand and the (relation character, operand) pairs in input
-// order.
-Parser<model::Expr> relationChain(Parser<model::Expr> operand, Parser<model::BinBuilder> relation);
+    // The levels (defined with the parsers).
+    struct Levels;
+
+private:
+    std::shared_ptr<Levels> levels_;
+};
 
 }  // namespace provana::parser

@@ -245,15 +245,15 @@ const ExprRules& exprRules() {
 void defineLevels(const ExprRules& r) {
     r.expr.define(label(r.unlabelledExpr.parser(), "<expression>"));
 
-    Parser<Expr> logic = r.expr1b.parser();
-    for (const auto& level : assocOps2Choices()) logic = assocChain(std::move(logic), level);
-    r.unlabelledExpr.define(texreader::formulaNesting(std::move(logic)));
-
-    r.expr1b.define(relationChain(r.expr1a.parser(), pConjOp()));
-
-    Parser<Expr> term = r.expr1.parser();
-    for (const auto& level : assocOps1Choices()) term = assocChain(std::move(term), level);
-    r.expr1a.define(std::move(term));
+    // The chain levels over expr1: the term levels (expr1a), the relation
+    // chain (expr1b), the logic levels.
+    ChainLevels levels(r.expr1.parser());
+    for (const auto& level : assocOps1Choices()) levels.addAssoc(level);
+    r.expr1a.define(levels.parser());
+    levels.addRelation(pConjOp());
+    r.expr1b.define(levels.parser());
+    for (const auto& level : assocOps2Choices()) levels.addAssoc(level);
+    r.unlabelledExpr.define(texreader::formulaNesting(levels.parser()));
 
     const OperatorTable<Expr> ops1 = {
         {infix(asBinary(colon()), Assoc::Right)},
