@@ -163,8 +163,13 @@ MatchEngine::MatchEngine(const FreshAction& freshAction)
       state(lists_.state),
       shareBounds(lists_.shareBounds),
       watched(lists_.watched),
-      boundBits_(lists_.boundBits),
-      partlyBits_(lists_.partlyBits) {
+      boundHeads_(lists_.boundHeads),
+      boundBefore_(lists_.boundBefore),
+      partlyBits_(lists_.partlyBits),
+      argChecks_(lists_.argChecks),
+      changedAt_(lists_.changedAt),
+      changes_(lists_.changes) {
+    boundHeads_.fill(noBinding);
     engineStack().depth = depth_ + 1;
 }
 
@@ -174,8 +179,9 @@ MatchEngine::~MatchEngine() {
     empty(state.solved);
     empty(shareBounds);
     empty(watched);
-    empty(boundBits_);
+    empty(boundBefore_);
     empty(partlyBits_);
+    empty(argChecks_);
     engineStack().depth = depth_;
 }
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "InternalError.h"
+#include "matching/Budget.h"
 #include "matching/List.h"
 #include "matching/Match.h"
 
@@ -31,9 +34,15 @@ inline bool sameVar(const Term& x, const Term& y) {
     return true;
 }
 
-// The bit of a variable in the summaries of the variables bound or partly
-// solved so far: a variable whose bit a summary lacks is not among them.
-inline std::uint64_t varBit(const Term& x) { return std::uint64_t{1} << ((x.hash() * 0x9e3779b97f4a7c15ULL) >> 58); }
+// The bit of a variable among the symbols of terms (Term::symbolBits), and
+// its place among 64: for the chains of the variables bound so far, the
+// summaries of those partly solved and the changes to either, so that a term
+// whose symbols lack the bit of every change holds none of the variables changed.
+inline std::uint64_t varBit(const Term& x) { return x.symbolBits(); }
+inline unsigned varSlot(const Term& x) { return static_cast<unsigned>(std::countr_zero(x.symbolBits())); }
+
+// No binding: the end of a chain of bindings.
+inline constexpr std::int32_t noBinding = -1;
 
 // A partial solution in the engine.
 struct EnginePSol {
@@ -92,6 +101,17 @@ inline std::vector<Term> withoutPosition(const std::vector<Term>& ts, std::size_
 struct MatchWatch {
     Term pattern, term;
     std::size_t below;
+    std::size_t checks;  // where the ArgChecks of its pattern's arguments begin
+};
+
+// Looking ahead, what was found of one argument of a watched AC pattern
+// (see MatchEngine::watchMayMatch): whether it may take an argument of the
+// term, and the units finding out spent.
+struct ArgCheck {
+    bool found = false;
+    bool holds = false;
+    std::uint64_t units = 0;
+    std::uint64_t event = 0;  // the count of changes to bindings when it was found
 };
 
 // The lists an engine works in. They are kept between engines on a thread,
@@ -101,7 +121,12 @@ struct EngineLists {
     MatchState state;
     std::vector<std::pair<Term, Term>> shareBounds;
     std::vector<MatchWatch> watched;
-    std::vector<std::uint64_t> boundBits, partlyBits;
+    std::array<std::int32_t, 64> boundHeads;  // see MatchEngine::boundHeads_
+    std::vector<std::int32_t> boundBefore;
+    std::vector<std::uint64_t> partlyBits;
+    std::vector<ArgCheck> argChecks;
+    std::array<std::uint64_t, 64> changedAt{};  // see MatchEngine::changedAt_
+    std::uint64_t changes = 0;
 };
 
 // Engines live on the stack, one inside the work of another, so the engines
@@ -139,6 +164,10 @@ public:
     // once.
     using Watch = MatchWatch;
     std::vector<Watch>& watched;
+    // Whether a watched AC pattern's arguments are looked at again only once
+    // their variables change (see watchMayMatch); false looks at every one
+    // every time, which spends the same units for the same answers.
+    bool reuseArgChecks = true;
 
     // An engine with an empty problem, its lists those kept on this thread for its depth.
     explicit MatchEngine(const FreshAction& freshAction);
@@ -149,6 +178,17 @@ public:
 
     // Makes the problem the engine's state.
     void load(const SMP& problem);
+    // Watches the equation, whose place in the unsolved list is `below`,
+    // until the matching unwatch.
+    void watch(Term pattern, Term term, std::size_t below) {
+        const std::size_t at = argChecks_.size();
+        if (auto* pa = pattern.get<AC>()) argChecks_.resize(at + pa->args.size());
+        watched.push_back({std::move(pattern), std::move(term), below, at});
+    }
+    void unwatch() {
+        argChecks_.resize(watched.back().checks);
+        watched.pop_back();
+    }
 
     // Calls k(supply) once for each successor of the current problem, in order,
     // with the state changed into that successor; restores the state afterwards.
@@ -162,34 +202,63 @@ public:
     Subst extract(const LeafPrinters& printers) const;
 
 private:
-    // For each binding, and for each partial solution, the bits of its
-    // variable and of every one before it (see varBit): a variable whose bit
-    // the last of them lacks is neither bound nor partly solved, and the list
-    // need not be looked through.
-    std::vector<std::uint64_t>& boundBits_;
+    // The bindings of state.solved chained by the slots of their variables
+    // (see varSlot): the position of the last binding of each slot, and for
+    // each binding the position of the one of its slot before it. A lookup
+    // looks only through the bindings of its slot.
+    std::array<std::int32_t, 64>& boundHeads_;
+    std::vector<std::int32_t>& boundBefore_;
+    // For each partial solution, the bits of its variable and of every one
+    // before it (see varBit): a variable whose bit the last of them lacks is
+    // not partly solved, and the list need not be looked through.
     std::vector<std::uint64_t>& partlyBits_;
+    // The ArgChecks of the watched equations, each watch's after those of the
+    // watches before it.
+    std::vector<ArgCheck>& argChecks_;
+    // Changes to bindings and partial solutions, counted: for each variable
+    // slot the count when a variable of the slot last changed, and the count
+    // so far (it only grows, on this thread at this depth).
+    std::array<std::uint64_t, 64>& changedAt_;
+    std::uint64_t& changes_;
+
+    void noteChange(const Term& x) { changedAt_[varSlot(x)] = ++changes_; }
+    // Whether no variable that t may hold changed after the count `event`.
+    bool unchangedSince(const Term& t, std::uint64_t event) const {
+        for (std::uint64_t bits = t.symbolBits(); bits != 0; bits &= bits - 1)
+            if (changedAt_[static_cast<unsigned>(std::countr_zero(bits))] > event) return false;
+        return true;
+    }
 
     void bind(const Term& x, const Term& t) {
-        boundBits_.push_back((boundBits_.empty() ? 0 : boundBits_.back()) | varBit(x));
+        std::int32_t& head = boundHeads_[varSlot(x)];
+        boundBefore_.push_back(head);
+        head = static_cast<std::int32_t>(state.solved.size());
         state.solved.emplace_back(x, t);
+        noteChange(x);
     }
     void unbind() {
+        noteChange(state.solved.back().first);
+        boundHeads_[varSlot(state.solved.back().first)] = boundBefore_.back();
+        boundBefore_.pop_back();
         state.solved.pop_back();
-        boundBits_.pop_back();
     }
     void addPartial(EnginePSol part) {
+        noteChange(part.var);
         partlyBits_.push_back((partlyBits_.empty() ? 0 : partlyBits_.back()) | varBit(part.var));
         state.partly.push_back(std::move(part));
     }
     void dropPartial() {
+        noteChange(state.partly.back().var);
         state.partly.pop_back();
         partlyBits_.pop_back();
     }
 
+    // A variable is bound once at most, so the binding found is its only one.
     const Term* boundValue(const Term& x) const {
-        if (boundBits_.empty() || (boundBits_.back() & varBit(x)) == 0) return nullptr;
-        for (auto& b : state.solved)
+        for (std::int32_t i = boundHeads_[varSlot(x)]; i != noBinding; i = boundBefore_[static_cast<std::size_t>(i)]) {
+            const auto& b = state.solved[static_cast<std::size_t>(i)];
             if (sameVar(b.first, x)) return &b.second;
+        }
         return nullptr;
     }
     const Term* shareBound(const Term& x) const {
@@ -266,15 +335,21 @@ private:
     // pattern argument needs an argument it may take. False only where
     // matching must fail. Each comparison spends a unit: below AC nodes one
     // check compares every pattern argument with every argument.
+    // The variables, most of the comparisons, are judged here without a
+    // call; the nodes below.
     bool mayMatch(const Term& p, const Term& t) const {
         spendWork();
+        if (p.kind() != TermKind::Var) return mayMatchNode(p, t);
+        if (const Term* bound = boundValue(p))
+            return bound->hash() == t.hash() && (sameNode(*bound, t) || termEqualsDeep(*bound, t));
+        // A partly solved variable stands for a node of its operator holding its given argument.
+        const EnginePSol* part = partialOf(p);
+        return !part || mayHoldShare(*part, t);
+    }
+    // mayMatch of a pattern that is no variable, its unit spent.
+    bool mayMatchNode(const Term& p, const Term& t) const {
         switch (p.kind()) {
-            case TermKind::Var: {
-                if (const Term* bound = boundValue(p)) return termEquals(*bound, t);
-                // A partly solved variable stands for a node of its operator holding its given argument.
-                const EnginePSol* part = partialOf(p);
-                return !part || mayHoldShare(*part, t);
-            }
+            case TermKind::Var: return true;
             case TermKind::Const: {
                 auto* tc = t.get<Const>();
                 return tc && cmp(tc->value, p.get<Const>()->value) == 0;
@@ -295,40 +370,68 @@ private:
                        (mayMatch(pc.left, tc->right) && mayMatch(pc.right, tc->left));
             }
             case TermKind::AC: {
-                // Each pattern argument takes at least one argument; a bound
-                // variable takes its value or, when that is a node of the
-                // operator, the value's arguments.
                 auto& pa = *p.get<AC>();
                 auto* ta = t.get<AC>();
                 if (!ta || ta->op != pa.op || ta->args.size() < pa.args.size()) return false;
-                auto present = [&](const Term& u) {
-                    return std::any_of(ta->args.begin(), ta->args.end(), [&](const Term& a) { return termEquals(a, u); });
-                };
-                for (const Term& q : pa.args) {
-                    if (q.kind() != TermKind::Var) {
-                        if (std::none_of(ta->args.begin(), ta->args.end(), [&](const Term& a) { return mayMatch(q, a); }))
-                            return false;
-                        continue;
-                    }
-                    const Term* bound = boundValue(q);
-                    if (!bound) {
-                        // A partly solved variable of the operator gives its
-                        // given argument to this node; of another operator it
-                        // takes one argument, a node of that operator.
-                        const EnginePSol* part = partialOf(q);
-                        if (!part) continue;
-                        if (part->op == pa.op ? present(part->given)
-                                              : std::any_of(ta->args.begin(), ta->args.end(),
-                                                            [&](const Term& a) { return mayHoldShare(*part, a); }))
-                            continue;
-                        return false;
-                    }
-                    if (present(*bound)) continue;
-                    auto* ba = bound->get<AC>();
-                    if (!ba || ba->op != pa.op || !std::all_of(ba->args.begin(), ba->args.end(), present)) return false;
-                }
+                for (const Term& q : pa.args)
+                    if (!argMayTake(pa.op, q, ta->args)) return false;
                 return true;
             }
+        }
+        return true;
+    }
+    // Whether the argument q of an AC pattern of the operator f may take
+    // arguments of the AC node of f with the arguments ts (see mayMatch):
+    // each pattern argument takes at least one argument; a bound variable
+    // takes its value or, when that is a node of the operator, the value's
+    // arguments.
+    bool argMayTake(char32_t f, const Term& q, const std::vector<Term>& ts) const {
+        auto present = [&](const Term& u) {
+            const std::size_t h = u.hash();
+            for (const Term& a : ts)
+                if (a.hash() == h && (sameNode(a, u) || termEqualsDeep(a, u))) return true;
+            return false;
+        };
+        if (q.kind() != TermKind::Var) return std::any_of(ts.begin(), ts.end(), [&](const Term& a) { return mayMatch(q, a); });
+        const Term* bound = boundValue(q);
+        if (!bound) {
+            // A partly solved variable of the operator gives its given
+            // argument to this node; of another operator it takes one
+            // argument, a node of that operator.
+            const EnginePSol* part = partialOf(q);
+            if (!part) return true;
+            return part->op == f ? present(part->given)
+                                 : std::any_of(ts.begin(), ts.end(), [&](const Term& a) { return mayHoldShare(*part, a); });
+        }
+        if (present(*bound)) return true;
+        auto* ba = bound->get<AC>();
+        return ba && ba->op == f && std::all_of(ba->args.begin(), ba->args.end(), present);
+    }
+    // mayMatch of a watched equation, the same answer for the same units,
+    // but where its pattern is an AC node an argument of it is looked at
+    // again only once one of its variables changed: otherwise what was found
+    // holds, and its units are spent at once. An argument holding a partly
+    // solved variable is always looked at, since what such a variable may
+    // stand for changes with variables that the argument does not hold.
+    bool watchMayMatch(const Watch& w) {
+        auto* pa = w.pattern.get<AC>();
+        if (!pa || !reuseArgChecks) return mayMatch(w.pattern, w.term);
+        spendWork();
+        auto* ta = w.term.get<AC>();
+        if (!ta || ta->op != pa->op || ta->args.size() < pa->args.size()) return false;
+        for (std::size_t i = 0; i < pa->args.size(); ++i) {
+            const Term& q = pa->args[i];
+            ArgCheck& check = argChecks_[w.checks + i];
+            if (check.found && unchangedSince(q, check.event)) {
+                spendWork(check.units);
+                if (!check.holds) return false;
+                continue;
+            }
+            const std::uint64_t before = budget_detail::left;
+            const bool holds = argMayTake(pa->op, q, ta->args);
+            const bool nonePartly = partlyBits_.empty() || (partlyBits_.back() & q.symbolBits()) == 0;
+            check = {nonePartly, holds, before - budget_detail::left, changes_};
+            if (!holds) return false;
         }
         return true;
     }
@@ -385,14 +488,14 @@ private:
         return false;
     }
     // Whether every watched equation still waiting to be solved may match.
-    bool watchesHold() const {
+    bool watchesHold() {
         for (const Watch& w : watched) {
             // Solved already, or being solved: its parts stand in the list now.
             if (w.below >= state.unsolved.size() || !sameNode(state.unsolved[w.below].first, w.pattern) ||
                 !sameNode(state.unsolved[w.below].second, w.term))
                 continue;
             spendWork();
-            if (!mayMatch(w.pattern, w.term)) return false;
+            if (!watchMayMatch(w)) return false;
         }
         return true;
     }
@@ -543,12 +646,12 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
             if (constrained && !someOtherWithin(i)) continue;
             Term rest = mkACOrPending(f, withoutPosition(ts, i));
             // While p1 is matched, the rest must stay possible under its bindings.
-            if (watch) watched.push_back({pr, rest, state.unsolved.size()});
+            if (watch) this->watch(pr, rest, state.unsolved.size());
             push(pr, std::move(rest));
             push(p1, ts[i]);
             bool go = k(supply);
             pop(2);
-            if (watch) watched.pop_back();
+            if (watch) unwatch();
             if (!go) return false;
         }
         return true;

@@ -249,7 +249,7 @@ public:
         engine.lookAhead = engine.ascendingShares = true;
         engine.state.unsolved.emplace_back(sides_.second, target);
         engine.state.unsolved.emplace_back(sides_.first, t);
-        engine.watched.push_back({sides_.second, target, 0});
+        engine.watch(sides_.second, target, 0);
         return engine.solvable(s);
     }
 

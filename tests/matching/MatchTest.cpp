@@ -7,6 +7,7 @@
 
 #include "common/InternalErrors.h"
 #include "matching/Budget.h"
+#include "matching/MatchEngine.h"
 #include "support/Printers.h"
 #include "support/TermBuild.h"
 
@@ -273,6 +274,40 @@ TEST(Match0, RunsOutOfNamesOnlyWhereANameIsNeeded) {
               "Rewrite.rewrite: out of freshVars!");
 }
 
+// The first solutions (at most 500) of matching with the look-ahead, and the
+// units spent, where what was found of a watched AC pattern's arguments is
+// reused or looked at again every time; with eachShareOnce as hasMatch takes
+// shares, stopping at the first solution.
+struct AheadRun {
+    std::vector<std::string> solutions;
+    std::uint64_t units;
+};
+AheadRun lookingAhead(const std::vector<Equation>& eqs, bool reuseArgChecks, bool eachShareOnce = false) {
+    const Budget measure(budget_detail::unlimited, budget_detail::unlimited);
+    AheadRun out;
+    MatchEngine engine(matchFresh);
+    engine.load(initSMP(eqs));
+    engine.lookAhead = true;
+    engine.ascendingShares = eachShareOnce;
+    engine.reuseArgChecks = reuseArgChecks;
+    engine.run(quotedPrinters(), {}, [&](const Subst& s, FreshSupply) {
+        out.solutions.push_back(show(s));
+        return !eachShareOnce && out.solutions.size() < 500;
+    });
+    out.units = measure.spent();
+    return out;
+}
+
+// Reusing what was found of watched arguments changes neither the solutions
+// nor the units spent.
+void expectReuseUnseen(const std::vector<Equation>& eqs, const std::string& what) {
+    for (bool eachShareOnce : {false, true}) {
+        const AheadRun reused = lookingAhead(eqs, true, eachShareOnce), anew = lookingAhead(eqs, false, eachShareOnce);
+        EXPECT_EQ(reused.solutions, anew.solutions) << what;
+        EXPECT_EQ(reused.units, anew.units) << what;
+    }
+}
+
 // Looking ahead cuts only branches without solutions: the solutions and their
 // order are those of the plain enumeration, with and without solutions.
 TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
@@ -356,6 +391,7 @@ TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
         for (auto& s : match(quotedPrinters(), {}, eqs, true)) ahead.push_back(show(s));
         EXPECT_EQ(ahead, plain) << tc.name;
         EXPECT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !plain.empty()) << tc.name;
+        expectReuseUnseen(eqs, tc.name);
     }
     // Some rows have solutions and some have none.
     EXPECT_FALSE(match(quotedPrinters(), {}, {{cases[0].pattern, cases[0].term}}, true).empty());
@@ -425,10 +461,57 @@ TEST(Match0, LookingAheadKeepsEverySolutionOfRandomProblems) {
         ASSERT_EQ(first(eqs, true), plain) << testing::show(pattern) << " against " << testing::show(term);
         ASSERT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !plain.empty())
             << testing::show(pattern) << " against " << testing::show(term);
+        expectReuseUnseen(eqs, testing::show(pattern) + " against " + testing::show(term));
         ++(plain.empty() ? unsolved : solved);
     }
     EXPECT_GT(solved, 200u);
     EXPECT_GT(unsolved, 50u);
+}
+
+// The two sides of an equivalence, each a conjunction of equations and
+// equivalences sharing a variable, where the first side is matched with the
+// second watched: against the same shape with other names (a match), with
+// one index changed on one side, with two sides apart, and with a pattern
+// operand read as a variable (bound to a whole operand).
+TEST(Match0, WatchedConjunctionsOfEquationsSpendTheSameUnitsWhenChecksAreReused) {
+    std::mt19937 random(23);
+    auto side = [](const std::string& shared, const std::vector<std::string>& names, std::size_t asVariable) {
+        std::vector<Term> operands;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i == asVariable) {
+                operands.push_back(v("e" + std::to_string(i)));
+                continue;
+            }
+            operands.push_back(i % 2 == 0 ? c(EQ, v(shared), v(names[i])) : ac(EQV, {v(shared), v(names[i])}));
+        }
+        return ac(AND, operands);
+    };
+    for (std::size_t n : {3, 4, 5, 6}) {
+        std::vector<std::string> ps, ts;
+        for (std::size_t i = 0; i < n; ++i) {
+            ps.push_back("a" + std::to_string(i));
+            ts.push_back("g" + std::to_string(i));
+        }
+        const Term pattern = ac(EQV, {side("x", ps, n), side("x", ps, n)});
+        const Term pattern2 = ac(EQV, {side("x", ps, 1), side("x", ps, 1)});
+        std::vector<std::string> changed = ts;
+        changed[random() % n] = ts[random() % n];
+        std::vector<std::string> apart = ts;
+        apart[random() % n] = "h";
+        const std::vector<std::pair<std::string, Term>> terms = {
+            {"alike", ac(EQV, {side("y", ts, n), side("y", ts, n)})},
+            {"one index changed", ac(EQV, {side("y", changed, n), side("y", ts, n)})},
+            {"both sides changed", ac(EQV, {side("y", changed, n), side("y", apart, n)})},
+            {"another shared name", ac(EQV, {side("y", ts, n), side("z", ts, n)})},
+        };
+        for (const auto& [what, term] : terms) {
+            for (const Term& pat : {pattern, pattern2}) {
+                const std::vector<Equation> eqs{{pat, term}};
+                expectReuseUnseen(eqs, std::to_string(n) + " " + what + ": " + testing::show(pat));
+                EXPECT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !solutions(eqs).empty()) << what;
+            }
+        }
+    }
 }
 
 TEST(Extract, ResolvesPartialSolutionsMostRecentFirst) {
