@@ -342,6 +342,7 @@ SymbolSet keptSymbols(const Term& t) {
 }
 
 TermFacts::TermFacts(const Term& t) {
+    const std::uint64_t before = matching::budget_detail::left;
     // The search makes the facts of thousands of small terms: one walk's
     // lists serve them all, and the facts take lists of their own size.
     thread_local FactsWalk w;
@@ -358,6 +359,17 @@ TermFacts::TermFacts(const Term& t) {
     top = topSymbol(t);
     hasSubst = w.hasSubst;
     mostLeaves = hasSubst ? mostVariantLeaves(t) : leaves;
+    units = before - matching::budget_detail::left;
+}
+
+const TermFacts* StepEndFacts::of(const Term& t) const {
+    std::optional<TermFacts>* known = sameNode(t, a_) ? &aFacts_ : sameNode(t, b_) ? &bFacts_ : nullptr;
+    if (!known) return nullptr;
+    if (*known)
+        matching::spendWork((*known)->units);
+    else
+        known->emplace(t);
+    return &**known;
 }
 
 StepRewriter StepRewriter::symEquiv(const model::Law& law) {
@@ -999,8 +1011,15 @@ bool symbolsReachable(CitedRewriters& rewriters, const TermFacts& start, const T
 // The parts of the search that look at one term and the target.
 class Search {
 public:
-    Search(CitedRewriters& rewriters, const Term& target)
-        : rewriters_(rewriters), target_(target), targetFacts_(target) {}
+    Search(CitedRewriters& rewriters, const Term& target, const StepEndFacts* ends)
+        : rewriters_(rewriters), target_(target), ends_(ends), targetFacts_(factsOf(target, ownTargetFacts_)) {}
+
+    // The facts of a term: those of a step's term where it is one, else made into `own`.
+    const TermFacts& factsOf(const Term& t, std::optional<TermFacts>& own) const {
+        if (ends_)
+            if (const TermFacts* known = ends_->of(t)) return *known;
+        return own.emplace(t);
+    }
 
     const TermFacts& targetFacts() const { return targetFacts_; }
 
@@ -1048,7 +1067,8 @@ public:
             std::all_of(rewriters_.laws().begin(), rewriters_.laws().end(),
                         [&](const LawRewriters& law) { return law.topRulesOut(top, targetFacts_.top); }))
             return std::nullopt;
-        const TermFacts facts(t);
+        std::optional<TermFacts> own;
+        const TermFacts& facts = factsOf(t, own);
         const SymbolSet kept = facts.hasSubst ? keptSymbols(t) : SymbolSet{};
         for (LawRewriters& law : rewriters_.laws()) {
             if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts_)) continue;
@@ -1176,7 +1196,9 @@ private:
 
     CitedRewriters& rewriters_;
     const Term& target_;
-    const TermFacts targetFacts_;
+    const StepEndFacts* ends_;
+    std::optional<TermFacts> ownTargetFacts_;
+    const TermFacts& targetFacts_;
     struct Reaching {
         std::vector<const StepRewriter*> rules;
         std::size_t scanned = 0;  // rules of the law looked at
@@ -1187,10 +1209,16 @@ private:
 
 }  // namespace
 
-std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
-                                           const Term& target) {
-    const Search search(rewriters, target);
-    if (levels == 0 || !symbolsReachable(rewriters, TermFacts(start), search.targetFacts())) return std::nullopt;
+namespace {
+
+std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t levels, const Term& start,
+                                          const Term& target, const StepEndFacts* ends) {
+    const Search search(rewriters, target, ends);
+    if (levels == 0) return std::nullopt;
+    {
+        std::optional<TermFacts> own;
+        if (!symbolsReachable(rewriters, search.factsOf(start, own), search.targetFacts())) return std::nullopt;
+    }
     std::vector<FrontierElement> frontier{{nullptr, start}};
     for (std::size_t level = 1; level <= levels && !frontier.empty(); ++level) {
         // The first hit of this level, in its order.
@@ -1233,7 +1261,8 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
             });
         };
         for (const FrontierElement& element : frontier) {
-            const TermFacts facts(element.term);
+            std::optional<TermFacts> own;
+            const TermFacts& facts = search.factsOf(element.term, own);
             // What every variant of a term with pending substitutions keeps.
             const SymbolSet kept = beforeLast && facts.hasSubst ? keptSymbols(element.term) : SymbolSet{};
             for (LawRewriters& law : rewriters.laws()) {
@@ -1251,6 +1280,18 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
         frontier = std::move(next);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
+                                           const Term& target) {
+    return searchWith(rewriters, levels, start, target, nullptr);
+}
+
+std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
+                                           const Term& target, const StepEndFacts& ends) {
+    return searchWith(rewriters, levels, start, target, &ends);
 }
 
 }  // namespace provana::checker

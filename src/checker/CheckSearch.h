@@ -59,7 +59,23 @@ struct TermFacts {
     std::int64_t mostLeaves = 0;  // of any variant: more than `leaves` only with pending substitutions
     std::uint64_t top = 0;  // the top node: kind and operator, constant or variable name
     bool hasSubst = false;
+    std::uint64_t units = 0;  // of work spent making the facts
     explicit TermFacts(const Term& t);
+};
+
+// The facts of the two terms of a step, which both of its searches look at
+// several times, made once, when first read. Reading them again spends again
+// the units of work that making them took, so that a search spends as much as
+// with facts made afresh.
+class StepEndFacts {
+public:
+    StepEndFacts(const Term& a, const Term& b) : a_(a), b_(b) {}
+    // The facts of t when it is one of the two terms (the same node), else null.
+    const TermFacts* of(const Term& t) const;
+
+private:
+    Term a_, b_;
+    mutable std::optional<TermFacts> aFacts_, bFacts_;
 };
 
 // What is known of every term that a rewriter makes of a term without pending
@@ -246,5 +262,9 @@ SymbolSet keptSymbols(const Term& t);
 // one with an operator or constant that neither the start term nor a law holds.
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target);
+// The same, reading the facts of the step's terms where start, target or a
+// term of the frontier is one of them.
+std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
+                                           const Term& target, const StepEndFacts& ends);
 
 }  // namespace provana::checker

@@ -30,8 +30,11 @@ namespace {
 Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
     CitedRewriters rewriters(hint.citedLaws);
     constexpr std::size_t levels = 2;
-    if (auto trace = searchTrace(rewriters, levels, before, after)) return reportFromTrace(hint.hintMessage, *trace);
-    if (auto trace = searchTrace(rewriters, levels, after, before)) return reportFromTrace(hint.hintMessage, *trace);
+    const StepEndFacts ends(before, after);
+    if (auto trace = searchTrace(rewriters, levels, before, after, ends))
+        return reportFromTrace(hint.hintMessage, *trace);
+    if (auto trace = searchTrace(rewriters, levels, after, before, ends))
+        return reportFromTrace(hint.hintMessage, *trace);
     const bool noLaw = hint.citedLaws.empty();
     if (reflexiveRelation(relation)) {
         if (matching::termEquals(before, after)) {

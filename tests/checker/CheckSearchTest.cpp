@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace provana::checker {
 namespace {
 
@@ -256,6 +258,30 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
             EXPECT_TRUE(sameTrace(got, expected)) << tc.name << ": " << show(start) << " to " << show(target)
                                                   << "\n expected " << describe(expected) << "\n got " << describe(got);
         }
+        // Both directions as a step searches them, with rewriters of their
+        // own: with the facts of the step's two terms made afresh, and read
+        // from the step's facts; the same traces and the same work.
+        const std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+        std::vector<std::optional<Trace>> afreshTraces, readTraces;
+        std::uint64_t spentAfresh = 0, spentRead = 0;
+        {
+            const matching::Budget measure(unlimited, unlimited);
+            CitedRewriters afresh(cited);
+            afreshTraces.push_back(searchTrace(afresh, 2, tc.start, tc.target));
+            afreshTraces.push_back(searchTrace(afresh, 2, tc.target, tc.start));
+            spentAfresh = measure.spent();
+        }
+        {
+            const matching::Budget measure(unlimited, unlimited);
+            CitedRewriters reading(cited);
+            const StepEndFacts ends(tc.start, tc.target);
+            readTraces.push_back(searchTrace(reading, 2, tc.start, tc.target, ends));
+            readTraces.push_back(searchTrace(reading, 2, tc.target, tc.start, ends));
+            spentRead = measure.spent();
+        }
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_TRUE(sameTrace(readTraces[i], afreshTraces[i])) << tc.name << ", the step's facts read";
+        EXPECT_EQ(spentRead, spentAfresh) << tc.name << ", the step's facts read";
     }
 }
 
