@@ -116,8 +116,7 @@ int failure(const std::string& program, const std::string& message) {
 
 }  // namespace
 
-std::string htmlPage(const std::string& fileName, std::string_view body) {
-    std::string page;
+void htmlPageAround(const std::string& fileName, const std::function<void(std::string&)>& body, std::string& page) {
     page += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n";
     page += "<html>\n";
     page += "<head><title>";
@@ -128,9 +127,14 @@ std::string htmlPage(const std::string& fileName, std::string_view body) {
     page += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/>\n";
     page += "</head>\n";
     page += "<body style=\"line-height:130%\" bgcolor=\"#FFFFFF\">\n";
-    page += body;
+    body(page);
     page += "\n</body>\n";
     page += "</html>\n";
+}
+
+std::string htmlPage(const std::string& fileName, std::string_view body) {
+    std::string page;
+    htmlPageAround(fileName, [body](std::string& o) { o += body; }, page);
     return page;
 }
 
@@ -155,10 +159,11 @@ void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Servi
         terminal.write(report);
     }
 
-    std::string body;
-    services.showsItemsHTML(opts, checked, body);
+    // The body is written into the page where it stands.
+    std::string page;
+    htmlPageAround(fileName, [&](std::string& o) { services.showsItemsHTML(opts, checked, o); }, page);
     const std::string pageName = fileName + ".html";
-    services.writePage(pageName, htmlPage(fileName, body));
+    services.writePage(pageName, page);
 
     terminal.write("\n" + id + ": Finished checking " + fileName + "\n");
     terminal.write(services.itemsSummaryP(opts, checked));

@@ -56,6 +56,8 @@ struct Terminal {
 
 // The HTML page of a checked document named F: nine lines around `body`.
 std::string htmlPage(const std::string& fileName, std::string_view body);
+// The same page appended to `page`, the body written by `body` in its place.
+void htmlPageAround(const std::string& fileName, const std::function<void(std::string&)>& body, std::string& page);
 
 // One pass over the document F: read, parse, check, report, write the page.
 // A syntax error is reported on the terminal and ends the pass; every other
