@@ -140,6 +140,7 @@ public:
         if (!shortcutsTaken() || s.atEnd() || s.peek() != U'\\') return p_.refuses(s, error);
         return failures_.find(s, error);
     }
+    bool addStarts(StartChars& starts) const override { return p_.addStarts(starts); }
 
 private:
     // In a function of its own, so that the frame that stays on the stack

@@ -34,6 +34,13 @@
 //    consumed input its operand is required; an operator that succeeds
 //    without consuming input and finds no operand behind it ends the row as
 //    if no operator had been found.
+//
+// After almost every operand nothing of a row follows. Where every postfix
+// and infix operator of a row has a first-character check
+// (`Parser::addStarts`), the row has one for what follows its first operand,
+// learnt from that part itself on probe inputs (combinator/QuickRefusal.h):
+// where none of them can begin, the row ends at once with the errors that
+// their attempts leave there.
 #pragma once
 
 #include <functional>
@@ -119,15 +126,15 @@ public:
         if (hasRight_) ambiguousRight_ = ambiguous("right", rassocOp_);
         if (hasLeft_) ambiguousLeft_ = ambiguous("left", lassocOp_);
         if (hasNon_) ambiguousNon_ = ambiguous("non", nassocOp_);
+        learnWhatFollows();
     }
 
     // Nested formulas pass through every row, so the frames that stay on
     // the stack while an operand is read are kept small: what comes after
     // the operand is in functions of their own.
     Reply<T> run(State& s) const override {
-        Reply<T> x = rowOperand(s);
-        if (!x.ok()) return x;
-        return afterOperand(std::move(x), s);
+        Reply<T> x = hasPrefix_ ? prefixedOperand(s) : operand_.run(s);
+        return afterFirstOperand(std::move(x), s);
     }
 
 private:
@@ -136,13 +143,51 @@ private:
         return attempt(then(op, fail<Unit>(message)));
     }
 
-    // An optional prefix or postfix operator: absent, it is the identity. The
-    // empty choice of a row without such operators fails with the empty error,
-    // which the empty label turns into one empty expected item.
-    Reply<UnaryBuilder<T>> optionalUnary(bool present, const Parser<UnaryBuilder<T>>& op, State& s) const {
-        if (!present) {
-            return emptyOk<UnaryBuilder<T>>([](T v) { return v; }, s.error({ErrorMessage::expectedItem(InternedString())}));
+    // The first-character check of what follows the first row operand: its
+    // postfix operator and the operator part. Where none of the row's
+    // postfix and infix operators can begin, each fails at once and the row
+    // ends there with the errors they leave, which are learnt, as the errors
+    // of any first-character check, by running that part on probe inputs.
+    // Rows whose operators have no such checks have none.
+    void learnWhatFollows() {
+        StartChars starts;
+        const bool known = (!hasPostfix_ || postfixOp_.addStarts(starts)) && (!hasRight_ || rassocOp_.addStarts(starts)) &&
+                           (!hasLeft_ || lassocOp_.addStarts(starts)) && (!hasNon_ || nassocOp_.addStarts(starts));
+        if (known) nothingFollowsCheck_.emplace(starts, [this](std::u32string_view input) { return probeWhatFollows(input); });
+    }
+
+    // What follows an operand that consumed nothing and carries the empty
+    // error, on a probe input. At the end of the input, or of a backslash,
+    // an operator might succeed without reading and its operand be read,
+    // which no probe can stand for: nothing is learnt there.
+    ProbeReply probeWhatFollows(std::u32string_view input) const {
+        if (input.empty() || input.back() == U'\\') return {true, false, SyntaxError()};
+        State s(input, SourcePosition());
+        Reply<T> r = afterOperand(withPostfix(emptyOk<T>(T{}, SyntaxError(s.position())), s), s);
+        // Nothing followed: the part's errors, given as a failure there.
+        if (r.ok() && !r.consumed) return {false, false, std::move(r.error)};
+        return {true, r.consumed, std::move(r.error)};
+    }
+
+    // After the first row operand x: where nothing of the row can follow, x
+    // with the errors of the attempts, merged after its own; else the
+    // postfix operator and the operator part.
+    [[gnu::noinline]] Reply<T> afterFirstOperand(Reply<T>&& x, State& s) const {
+        withoutPrefix(x, s);
+        if (!x.ok()) return std::move(x);
+        SyntaxError nothing;
+        if (nothingFollowsCheck_ && nothingFollowsCheck_->refuses(s, nothing)) {
+            Reply<T> out = emptyOk<T>(std::move(*x.value), std::move(nothing));
+            continueSequence(x.consumed, std::move(x.error), out);
+            return out;
         }
+        return afterOperand(withPostfix(std::move(x), s), s);
+    }
+
+    // An optional prefix or postfix operator. Absent, it yields no builder
+    // (the identity) and carries the operator's failure there, which the
+    // choice's empty label leaves without expected items.
+    Reply<UnaryBuilder<T>> optionalUnary(const Parser<UnaryBuilder<T>>& op, State& s) const {
         SyntaxError refused;
         if (op.refuses(s, refused)) return absentAfter(std::move(refused), s);
         Reply<UnaryBuilder<T>> r = op.run(s);
@@ -154,7 +199,7 @@ private:
     static Reply<UnaryBuilder<T>> absentAfter(SyntaxError&& failure, const State& s) {
         SyntaxError none(s.position());
         mergeIntoLater(std::move(failure), none);
-        return emptyOk<UnaryBuilder<T>>([](T v) { return v; }, std::move(none));
+        return emptyOk<UnaryBuilder<T>>(UnaryBuilder<T>(), std::move(none));
     }
 
     [[gnu::noinline]] Reply<T> afterOperand(Reply<T>&& x, State& s) const {
@@ -171,60 +216,59 @@ private:
         return r;
     }
 
+    // A row operand: an optional prefix operator, an operand of the previous
+    // row, an optional postfix operator.
     Reply<T> rowOperand(State& s) const {
-        if (!hasPrefix_ && !hasPostfix_ && shortcutsTaken()) return plainRowOperand(s);
-        if (hasPrefix_) return prefixedOperand(s);
-        Reply<T> x = operand_.run(s);
-        return withoutPrefix(std::move(x), s);
+        Reply<T> x = hasPrefix_ ? prefixedOperand(s) : operand_.run(s);
+        return rowOperandEnd(std::move(x), s);
     }
 
+    [[gnu::noinline]] Reply<T> rowOperandEnd(Reply<T>&& x, State& s) const {
+        withoutPrefix(x, s);
+        if (!x.ok()) return std::move(x);
+        return withPostfix(std::move(x), s);
+    }
+
+    // The operand x of a row without prefix operators: the empty choice of
+    // its absent prefix fails with one empty expected item where x began,
+    // which is the current place when x consumed nothing; when it consumed
+    // input, that error is not needed.
+    void withoutPrefix(Reply<T>& x, const State& s) const {
+        if (!hasPrefix_ && !x.consumed) mergeIntoLater(absentUnary(s, s.position()), x.error);
+    }
+
+    // The optional prefix operator and the operand, the operator applied.
     [[gnu::noinline]] Reply<T> prefixedOperand(State& s) const {
-        Reply<UnaryBuilder<T>> pre = optionalUnary(hasPrefix_, prefixOp_, s);
+        Reply<UnaryBuilder<T>> pre = optionalUnary(prefixOp_, s);
         if (!pre.ok()) return failureAs<T>(std::move(pre));
         Reply<T> x = operand_.run(s);
-        return afterPrefix(std::move(pre), std::move(x), s);
+        return afterPrefix(std::move(pre), std::move(x));
     }
 
-    // The operand x read without a prefix operator before it: the empty
-    // choice's error stands where x began, which is the current place when x
-    // consumed nothing; when it consumed input, the error is not needed.
-    [[gnu::noinline]] Reply<T> withoutPrefix(Reply<T>&& x, State& s) const {
-        if (!x.consumed) mergeIntoLater(absentUnary(s, s.position()), x.error);
-        if (!x.ok()) return std::move(x);
-        return withPostfix(std::move(x), [](T v) { return v; }, s);
-    }
-
-    [[gnu::noinline]] Reply<T> afterPrefix(Reply<UnaryBuilder<T>>&& pre, Reply<T>&& x, State& s) const {
+    [[gnu::noinline]] static Reply<T> afterPrefix(Reply<UnaryBuilder<T>>&& pre, Reply<T>&& x) {
         continueSequence(pre.consumed, std::move(pre.error), x);
-        if (!x.ok()) return std::move(x);
-        return withPostfix(std::move(x), *pre.value, s);
+        if (x.ok() && *pre.value) x.value = (*pre.value)(std::move(*x.value));
+        return std::move(x);
     }
 
-    Reply<T> withPostfix(Reply<T>&& x, const UnaryBuilder<T>& pre, State& s) const {
-        Reply<UnaryBuilder<T>> post = optionalUnary(hasPostfix_, postfixOp_, s);
+    // The optional postfix operator after the operand x; in a row without
+    // postfix operators, their empty choice fails with one empty expected
+    // item.
+    Reply<T> withPostfix(Reply<T>&& x, State& s) const {
+        if (!hasPostfix_) {
+            mergeInto(x.error, absentUnary(s, s.position()));
+            return std::move(x);
+        }
+        Reply<UnaryBuilder<T>> post = optionalUnary(postfixOp_, s);
         continueSequence(x.consumed, std::move(x.error), post);
         if (!post.ok()) return failureAs<T>(std::move(post));
-        return {std::optional<T>((*post.value)(pre(std::move(*x.value)))), post.consumed, std::move(post.error)};
+        if (*post.value) x.value = (*post.value)(std::move(*x.value));
+        return {std::move(x.value), post.consumed, std::move(post.error)};
     }
 
     // The error of the empty choice of absent prefix or postfix operators at p.
     static SyntaxError absentUnary(const State& s, const SourcePosition& p) {
         return SyntaxError(p, s.messagesAt(p, {ErrorMessage::expectedItem(InternedString())}));
-    }
-
-    // The row operand of a row without prefix and postfix operators: what
-    // rowOperand reads there, without applying the identity twice. Where x
-    // consumed nothing, the current place is where it began.
-    Reply<T> plainRowOperand(State& s) const {
-        Reply<T> x = operand_.run(s);
-        return plainRowOperandEnd(std::move(x), s);
-    }
-
-    [[gnu::noinline]] Reply<T> plainRowOperandEnd(Reply<T>&& x, State& s) const {
-        if (!x.consumed) mergeIntoLater(absentUnary(s, s.position()), x.error);
-        if (!x.ok()) return std::move(x);
-        mergeInto(x.error, absentUnary(s, s.position()));
-        return std::move(x);
     }
 
     // The failures without consuming input of each class's operator at the
@@ -449,6 +493,7 @@ private:
     Parser<Unit> ambiguousRight_, ambiguousLeft_, ambiguousNon_;
     bool hasRight_, hasLeft_, hasNon_, hasPrefix_, hasPostfix_, hasInfix_;
     InternedString operatorLabel_{"operator"};
+    std::optional<QuickRefusal> nothingFollowsCheck_;  // set last: learnt by running the row
 };
 
 }  // namespace detail

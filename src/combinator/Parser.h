@@ -68,6 +68,7 @@ struct Unit {
 };
 
 class MemoTable;
+struct StartChars;
 
 // How much of its syntax errors a parse builds. Whether a parser succeeds,
 // and what it consumes, never depends on the messages of the errors, so a
@@ -253,6 +254,8 @@ public:
     virtual Reply<T> run(State& s) const = 0;
     // See `Parser::refuses`.
     virtual bool refuses(const State&, SyntaxError&) const { return false; }
+    // See `Parser::addStarts`.
+    virtual bool addStarts(StartChars&) const { return false; }
 };
 
 template <class T>
@@ -270,6 +273,12 @@ public:
     // running it (see combinator/QuickRefusal.h); if so, `error` is set to
     // the error of that failure. A parser without such a check answers false.
     bool refuses(const State& s, SyntaxError& error) const { return node_->refuses(s, error); }
+    // Adds to `starts` the characters with which what the parser reads can
+    // begin, as its first-character check knows them, and answers true;
+    // where the parser is not made of such checks, it answers false and
+    // `starts` says nothing. Where a parser knows its characters, it fails at
+    // once without consuming input everywhere else.
+    bool addStarts(StartChars& starts) const { return node_->addStarts(starts); }
     // Identifies the parser (memo keys).
     const void* id() const { return node_.get(); }
 
@@ -484,6 +493,7 @@ public:
         return {std::optional<U>(f_(std::move(*r.value))), r.consumed, std::move(r.error)};
     }
     bool refuses(const State& s, SyntaxError& error) const override { return p_.refuses(s, error); }
+    bool addStarts(StartChars& starts) const override { return p_.addStarts(starts); }
 
 private:
     Parser<T> p_;
@@ -604,6 +614,12 @@ public:
         error = std::move(merged);
         return true;
     }
+    bool addStarts(StartChars& starts) const override {
+        for (const auto& p : ps_) {
+            if (!p.addStarts(starts)) return false;
+        }
+        return true;
+    }
 
 private:
     std::vector<Parser<T>> ps_;
@@ -665,6 +681,7 @@ public:
         error = std::move(r.error);
         return true;
     }
+    bool addStarts(StartChars& starts) const override { return p_.addStarts(starts); }
 
 private:
     Parser<T> p_;
@@ -724,6 +741,7 @@ public:
     }
     // With a first element, where that element refuses.
     bool refuses(const State& s, SyntaxError& error) const override { return first_ && first_->refuses(s, error); }
+    bool addStarts(StartChars& starts) const override { return first_ && first_->addStarts(starts); }
 
 private:
     std::optional<Parser<T>> first_;
@@ -866,6 +884,7 @@ private:
         explicit Node(std::shared_ptr<Cell> cell) : cell_(std::move(cell)) {}
         Reply<T> run(State& s) const override { return defined().run(s); }
         bool refuses(const State& s, SyntaxError& error) const override { return defined().refuses(s, error); }
+        bool addStarts(StartChars& starts) const override { return defined().addStarts(starts); }
 
     private:
         const Parser<T>& defined() const {

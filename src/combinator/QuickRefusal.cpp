@@ -86,17 +86,42 @@ QuickRefusal::Shape QuickRefusal::learn(std::u32string_view input, std::optional
     // The probe character must begin nothing, or the probe learns nothing.
     if (first_.contains(probeChar) || afterBackslash_.contains(probeChar)) return shape;
     ProbeReply reply = probe_(input);
-    // Only a failure without consuming input at the start can be given at once.
-    if (reply.ok || reply.consumed || reply.error.position != SourcePosition()) return shape;
-    const ErrorMessage placeholder = ErrorMessage::unexpectedInput(probeChar);
+    // Only a failure without consuming input can be given at once, where the
+    // reader started or right after the first character.
+    if (reply.ok || reply.consumed) return shape;
+    const SourcePosition start;
+    if (reply.error.position != start) {
+        if (input.empty() || reply.error.position != advance(start, input.front())) return shape;
+        // The reader read the first character alone: one more character
+        // after the input changes nothing.
+        std::u32string longer(input);
+        longer.push_back(probeChar);
+        ProbeReply again = probe_(longer);
+        if (again.ok || again.consumed || again.error.position != reply.error.position ||
+            again.error.messages.toVector() != reply.error.messages.toVector()) {
+            return shape;
+        }
+        shape.afterFirst = true;
+    }
+    // Messages compare by kind and text, whatever form holds the text.
+    const ErrorMessage probeFound = ErrorMessage::unexpectedInput(probeChar);
+    const ErrorMessage probeRefused = ErrorMessage::unexpectedItem(probeChar);
+    auto namesFirst = [&](const ErrorMessage& m) {
+        return firstFound && (m == ErrorMessage::unexpectedInput(*firstFound) || m == ErrorMessage::unexpectedItem(*firstFound));
+    };
     for (const ErrorMessage& m : reply.error.messages) {
-        bool isPlaceholder = m == placeholder;
-        // Besides the placeholders, only the first character may be named as found.
-        if (m.kind() == MessageKind::UnexpectedInput && !isPlaceholder && !m.hasEmptyText() &&
-            (!firstFound || !(m == ErrorMessage::unexpectedInput(*firstFound)))) {
+        Found found = Found::No;
+        if (m == probeFound) {
+            found = Found::Input;
+        } else if (m == probeRefused) {
+            found = Found::Item;
+        } else if ((m.kind() == MessageKind::UnexpectedInput || m.kind() == MessageKind::UnexpectedItem) &&
+                   !m.hasEmptyText() && !namesFirst(m)) {
+            // Besides the placeholders, only the first character may be named
+            // as found or refused.
             return Shape();
         }
-        shape.placeholder.push_back(isPlaceholder);
+        shape.placeholder.push_back(found);
     }
     shape.messages = std::move(reply.error.messages);
     shape.summary = summaryOf(shape.messages);
@@ -104,12 +129,22 @@ QuickRefusal::Shape QuickRefusal::learn(std::u32string_view input, std::optional
     return shape;
 }
 
-MessageList QuickRefusal::instantiate(const Shape& shape, const ErrorMessage& found) const {
+MessageList QuickRefusal::instantiate(const Shape& shape, char32_t found) const {
     // Copying reserves the room once; the messages are then written anew.
     MessageList out(shape.messages);
     out.clear();
     for (std::size_t i = 0; i < shape.messages.size(); ++i) {
-        out.push_back(shape.placeholder[i] ? found : shape.messages[i]);
+        switch (shape.placeholder[i]) {
+            case Found::No:
+                out.push_back(shape.messages[i]);
+                break;
+            case Found::Input:
+                out.push_back(ErrorMessage::unexpectedInput(found));
+                break;
+            case Found::Item:
+                out.push_back(ErrorMessage::unexpectedItem(found));
+                break;
+        }
     }
     return out;
 }
@@ -143,12 +178,15 @@ bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
     }
     learnOnce();
     if (!shape->usable) return false;
-    if (!s.detailsAt(s.position())) {
-        error = SyntaxError(s.position(), shape->summary);
+    // A failure after the first character stands after the character there
+    // (the shape at the end of the input is learnt from a probe that has none).
+    const SourcePosition where = shape->afterFirst ? advance(s.position(), s.peek()) : s.position();
+    if (!s.detailsAt(where)) {
+        error = SyntaxError(where, shape->summary);
     } else if (atEnd) {
-        error = SyntaxError(s.position(), shape->messages);
+        error = SyntaxError(where, shape->messages);
     } else {
-        error = SyntaxError(s.position(), instantiate(*shape, ErrorMessage::unexpectedInput(found)));
+        error = SyntaxError(where, instantiate(*shape, found));
     }
     return true;
 }

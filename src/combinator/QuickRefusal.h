@@ -7,7 +7,12 @@
 // input begins with neither, a `QuickRefusal` answers at once with the
 // failure that the reader itself gives there (the same outcome, position and
 // messages, in the same order), which it learnt once by running the reader on
-// probe inputs. Everywhere else the reader runs as it is.
+// probe inputs. Everywhere else the reader runs as it is. A failure may also
+// stand right after the first character, where the reader reads that
+// character alone and looks no further (a must-not-follow test of one
+// character, such as the look-ahead for "(" after an operand): the probe is
+// then run once more with one more character after it, which must not
+// change the failure.
 #pragma once
 
 #include <array>
@@ -75,11 +80,15 @@ public:
     bool refuses(const State& s, SyntaxError& error) const;
 
 private:
+    // Where a message names the character found: as unexpected input, or as
+    // the item that a must-not-follow test refused.
+    enum class Found : std::uint8_t { No, Input, Item };
     // A probe's messages; the placeholders stand for the character found.
     struct Shape {
         bool usable = false;
+        bool afterFirst = false;  // the failure stands after the first character
         MessageList messages;
-        std::vector<bool> placeholder;
+        std::vector<Found> placeholder;
         MessageList summary;  // where messages are not built
     };
     struct CharSet {
@@ -93,7 +102,7 @@ private:
     Shape learn(std::u32string_view input, std::optional<char32_t> firstFound) const;
     // Learns the shapes, once.
     void learnOnce() const;
-    MessageList instantiate(const Shape& shape, const ErrorMessage& found) const;
+    MessageList instantiate(const Shape& shape, char32_t found) const;
 
     CharSet first_;
     bool backslash_;
@@ -120,16 +129,21 @@ namespace detail {
 template <class T>
 class RefusingNode final : public ParserNode<T> {
 public:
-    RefusingNode(const StartChars& starts, Parser<T> p) : refusal_(starts, probeOf(p)), p_(std::move(p)) {}
+    RefusingNode(const StartChars& starts, Parser<T> p) : refusal_(starts, probeOf(p)), starts_(starts), p_(std::move(p)) {}
     Reply<T> run(State& s) const override {
         SyntaxError error;
         if (refusal_.refuses(s, error)) return emptyError<T>(std::move(error));
         return p_.run(s);
     }
     bool refuses(const State& s, SyntaxError& error) const override { return refusal_.refuses(s, error); }
+    bool addStarts(StartChars& starts) const override {
+        starts.add(starts_);
+        return true;
+    }
 
 private:
     QuickRefusal refusal_;
+    StartChars starts_;
     Parser<T> p_;
 };
 

@@ -312,14 +312,28 @@ const Parser<SubstBuilder>& subst() {
 }
 
 const Parser<model::BinBuilder>& dotApplication() {
-    static const Parser<model::BinBuilder> p = map(charOp(U'.'), [](Unit) { return application(); });
+    static const Parser<model::BinBuilder> p = [] {
+        StartChars starts;
+        starts.addFirst(U'.');
+        return refusingQuickly(starts, map(charOp(U'.'), [](Unit) { return application(); }));
+    }();
     return p;
 }
 
 const Parser<model::BinBuilder>& parenApplication() {
     // Math spacing, then a must-not-follow test of any character but "(".
-    static const Parser<model::BinBuilder> p =
-        map(then(texreader::mspace(), notFollowedBy(noneOf(U"("))), [](Unit) { return application(); });
+    // It is tried after every operand: where neither spacing nor "(" begins,
+    // the test reads the character there and fails right after it, which the
+    // first-character check says at once.
+    static const Parser<model::BinBuilder> p = [] {
+        StartChars starts;
+        if (!texreader::mspaceItem().addStarts(starts)) {
+            throw InternalError("parenApplication: math spacing has no first-character check");
+        }
+        starts.addFirst(U'(');
+        return refusingQuickly(
+            starts, map(then(texreader::mspace(), notFollowedBy(noneOf(U"("))), [](Unit) { return application(); }));
+    }();
     return p;
 }
 

@@ -167,7 +167,8 @@ std::string wholeReply(const Parser<Expr>& expr, const std::u32string& input, Er
     Reply<Expr> r = expr.run(s);
     std::string out = r.ok() ? "ok " + *r.value : "fail";
     out += r.consumed ? " consumed" : " empty";
-    out += " at " + std::to_string(s.offset()) + " @" + std::to_string(r.error.position.column);
+    out += " at " + std::to_string(s.offset()) + " @" + std::to_string(r.error.position.line) + ":" +
+           std::to_string(r.error.position.column);
     for (const auto& m : r.error.messages) {
         out += " {" + std::to_string(static_cast<int>(m.kind())) + (m.isPlaceholder() ? " placeholder" : " " + m.text()) + "}";
     }
@@ -198,6 +199,61 @@ TEST(ExpressionBuilder, RowsAnswerAsWithoutTheirShortcuts) {
     }
     for (const auto& input : inputs) {
         for (ErrorDetail detail : {ErrorDetail::all(), ErrorDetail::none()}) {
+            std::string plain;
+            {
+                ShortcutsOff off;
+                plain = wholeReply(expr, input, detail);
+            }
+            EXPECT_EQ(wholeReply(expr, input, detail), plain) << utf8(input);
+        }
+    }
+}
+
+// The parser with the first-character check of `starts` in front.
+template <class T>
+Parser<T> checkedBy(std::u32string_view starts, Parser<T> p) {
+    StartChars chars;
+    for (char32_t c : starts) chars.addFirst(c);
+    return refusingQuickly(chars, std::move(p));
+}
+
+TEST(ExpressionBuilder, RowsWhereNothingCanFollowAnswerAsThePlainRows) {
+    // Every postfix and infix operator has a first-character check, so each
+    // row ends at once after its first operand where none of them can begin.
+    // Application is a look-ahead for "(" after blanks, which reads the
+    // character there and fails right after it. Every reply, on every prefix
+    // of the inputs and on each with one character left out, with messages
+    // built everywhere, nowhere and from each place on, is the one the rows
+    // give with shortcuts off.
+    auto application = checkedBy(U" (", map(then(skipMany(charP(U' ')), notFollowedBy(noneOf(U"("))), [](Unit) {
+                                     return BinaryBuilder<Expr>([](Expr f, Expr x) { return "(" + f + " " + x + ")"; });
+                                 }));
+    OperatorTable<Expr> table = {
+        {postfix(checkedBy(U"!", post(U'!')))},
+        {infix(checkedBy(U":", bin(U':')), Assoc::Right), infix(checkedBy(U"*", bin(U'*')), Assoc::Left),
+         infix(checkedBy(U"=", bin(U'=')), Assoc::None), prefix(checkedBy(U"-", pre(U'-'))),
+         postfix(checkedBy(U"?", post(U'?')))},
+        {prefix(checkedBy(U"~", pre(U'~')))},
+        {infix(application, Assoc::Left)},
+        {infix(checkedBy(U"+", bin(U'+')), Assoc::Left), infix(checkedBy(U"<", bin(U'<')), Assoc::None)},
+        {infix(checkedBy(U"^", bin(U'^')), Assoc::Right), prefix(pre(U'#'))},
+    };
+    Rule<Expr> operand("operand");
+    auto expr = buildExpressionParser(table, operand.parser());
+    operand.define(variable() | before(then(charP(U'('), expr), charP(U')')));
+    const std::vector<std::u32string> valid = {U"a:b:c*d=e+f^g^h", U"-a!?*~b(c) (d)<e+#f", U"f(x)  (y)+g(h)^i(j)",
+                                               U"a=b*c:d\n", U"#-a?!(b)^c!\t"};
+    std::vector<std::u32string> inputs;
+    for (const auto& v : valid) {
+        for (std::size_t i = 0; i <= v.size(); ++i) inputs.push_back(v.substr(0, i));
+        for (std::size_t i = 0; i < v.size(); ++i) inputs.push_back(v.substr(0, i) + v.substr(i + 1));
+    }
+    for (const auto& input : inputs) {
+        std::vector<ErrorDetail> details = {ErrorDetail::all(), ErrorDetail::none()};
+        for (int column = 1; column <= static_cast<int>(input.size()) + 2; ++column) {
+            details.push_back(ErrorDetail::from(SourcePosition("", 1, column)));
+        }
+        for (ErrorDetail detail : details) {
             std::string plain;
             {
                 ShortcutsOff off;

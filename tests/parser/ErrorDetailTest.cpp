@@ -135,6 +135,12 @@ const std::vector<std::u32string> formulas = {
     U"a = b c d , e) + 1 -2 \u2264 x \u2208 S \u222a T \u00b7 u' \u2227 \u00acv \u21d2 (w) \u2261 x_1 \u2262 y \u21d0 z "
     U"\u2228 a < b > c \u2260 d \u2282 e \u2286 f \u2283 \u03b1 g\t\n h ; k] | l \u2022 m : n ^ o . p",
     U"f(a, (b)) = (c, d \\mid e) \\wedge {f} g \\{h\\} \\in i \\langle j, k \\rangle l 1 \u2115 \\NN m",
+    // After operands: every operator of the operator rows, the look-ahead for
+    // "(" after spacing, a tab and line ends, and characters that begin none.
+    U"f(x) . g \\, (y) : \\ZZ ^ 2 \\cdot h˘ + S^{+} \\wedge (T\\converse - \\#S) \\wedge f\t(x)",
+    U"f.x.y(z)(w) \\RELconvSymbol ^ -2 \\leq x:\\NN \\wedge (é \\vee {f}(x)) \\equiv f({x})",
+    U"a^b^{c}(d) : e^{+}^* \\Rightarrow -+a \\CalcStep",
+    U"f\\,(x)\n(y) = g\n(z) \\wedge x_1 ^{2} + \\# S\\converse^* é",
 };
 
 TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
