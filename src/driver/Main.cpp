@@ -114,6 +114,15 @@ int failure(const std::string& program, const std::string& message) {
     return 1;
 }
 
+// Holds the items of the document checked last until the next one is
+// checked or the process ends: a run that checks one document ends right
+// after it, and the end of the process hands their memory back at once,
+// where freeing them node by node took about a percent of the run.
+void keepUntilNextCheck(std::vector<model::Item> items) {
+    static std::vector<model::Item> kept;
+    kept = std::move(items);
+}
+
 }  // namespace
 
 void htmlPageAround(const std::string& fileName, const std::function<void(std::string&)>& body, std::string& page) {
@@ -149,8 +158,7 @@ void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Servi
     }
     terminal.write(id + ": " + fileName + ": No syntax errors.\n");
     terminal.write(id + ": Now checking...\n\n");
-    const std::vector<model::Item> checked =
-        services.checkItems(std::get<std::vector<model::Item>>(std::move(parsed)));
+    std::vector<model::Item> checked = services.checkItems(std::get<std::vector<model::Item>>(std::move(parsed)));
 
     if (!opts.opt_quiet) {
         std::string report;
@@ -168,6 +176,7 @@ void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Servi
     terminal.write("\n" + id + ": Finished checking " + fileName + "\n");
     terminal.write(services.itemsSummaryP(opts, checked));
     terminal.write(id + ": Wrote " + pageName + "\n");
+    keepUntilNextCheck(std::move(checked));
 }
 
 void recheckLoop(const ProvanaOpts& opts, const std::string& fileName, const Services& services,
