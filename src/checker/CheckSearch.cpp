@@ -550,8 +550,11 @@ namespace {
 bool StepRewriter::mayApply(const TermFacts& t) const {
     // An AC node of the left side matches one with at least as many
     // arguments (before substitutions, which may flatten nodes into wider ones).
-    return anywhere_ ||
-           (subset(requiredHeads_, t.heads) && (t.hasSubst || wideEnough(requiredWidths_, t.widest)));
+    return mayApplyToHeads(t.heads) && (anywhere_ || t.hasSubst || wideEnough(requiredWidths_, t.widest));
+}
+
+bool StepRewriter::mayApplyToHeads(const SymbolSet& heads) const {
+    return anywhere_ || subset(requiredHeads_, heads);
 }
 
 bool StepRewriter::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const {
@@ -562,9 +565,17 @@ bool StepRewriter::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const
     return (leftTop_ && *leftTop_ != top) || (rightTop_ && *rightTop_ != targetTop);
 }
 
+StepRewriter::RootMove StepRewriter::rootMove() const {
+    if (cancelsEquiv_) return {headSymbol(TermKind::AC, U'≡'), std::nullopt};
+    return {leftTop_, bringsSubst_ ? std::nullopt : rightTop_};
+}
+
 std::optional<SymbolSet> StepRewriter::droppedOnTheWayTo(const TermFacts& target) const {
-    if (cancelsEquiv_ || !substFree_) return std::nullopt;
+    if (cancelsEquiv_) return std::nullopt;
+    // Also where the left side holds a substitution: the rewrite is no
+    // substitution's replacement, so what the right side holds stays.
     if (!mayGiveSymbolsOf(target)) return SymbolSet{};
+    if (!substFree_) return std::nullopt;
     if (keepsValues_) return dropped_;
     return std::nullopt;
 }
@@ -910,6 +921,12 @@ bool LawRewriters::mayApply(const TermFacts& t) const {
     return false;
 }
 
+bool LawRewriters::mayApplyToHeads(const SymbolSet& heads) const {
+    if (!facts_ || facts_->anywhere) return true;
+    return std::any_of(facts_->atomHeads.begin(), facts_->atomHeads.end(),
+                       [&](const SymbolSet& h) { return headsUpToReadings(h, heads); });
+}
+
 bool LawRewriters::mayReach(const TermFacts& t, const TermFacts& target) const {
     if (!facts_) return true;
     for (std::uint64_t s : target.symbols)
@@ -1008,6 +1025,50 @@ bool symbolsReachable(CitedRewriters& rewriters, const TermFacts& start, const T
     return true;
 }
 
+// Adds to `into`, unsorted, the top nodes of t and of its variants, and of
+// the terms that rewrites below the top nodes of t, of its pending
+// substitutions' bodies and of their replacements make of them: a variant
+// that carries out a pending substitution at the top has the top node of a
+// variant of its body or, where that is one of its substituted variables, of
+// a variant of the variable's replacement. (What rewrites at those top nodes
+// make is left to Search::topMayReach.)
+void variantTops(const Term& t, SymbolSet& into) {
+    matching::spendWork();
+    into.push_back(topSymbol(t));
+    if (t.kind() != TermKind::Appl || t.op() != U'⇇') return;
+    auto split = model::splitSubstArgs(t.args());
+    auto* parts = std::get_if<model::SubstArgs<Term>>(&split);
+    if (!parts) return;
+    SymbolSet body;
+    variantTops(parts->body, body);
+    normalise(body);
+    const bool someName = std::any_of(body.begin(), body.end(), [](std::uint64_t s) { return (s >> tagShift) == NameTag; });
+    for (std::size_t i = 0; i < parts->variables.size(); ++i) {
+        const Term& v = parts->variables[i];
+        // A substituted variable that a rewrite has made another term may be
+        // made a variable again, any of them.
+        if (v.kind() == TermKind::Var ? contains(body, nameSymbol(v)) : someName)
+            variantTops(parts->replacements[i], into);
+    }
+    into.insert(into.end(), body.begin(), body.end());
+}
+
+// The top nodes of t and of its variants (see variantTops), sorted.
+SymbolSet topsOfVariants(const Term& t) {
+    SymbolSet tops;
+    variantTops(t, tops);
+    normalise(tops);
+    return tops;
+}
+
+// Whether a rewrite by r of a term whose variants have these top nodes, or a
+// variant of that rewrite, may have the top node.
+bool oneStepMayGiveTop(const StepRewriter& r, const SymbolSet& tops, std::uint64_t top) {
+    if (contains(tops, top)) return true;
+    const StepRewriter::RootMove m = r.rootMove();
+    return (!m.from || contains(tops, *m.from)) && (!m.to || *m.to == top);
+}
+
 // The parts of the search that look at one term and the target.
 class Search {
 public:
@@ -1070,11 +1131,14 @@ public:
         std::optional<TermFacts> own;
         const TermFacts& facts = factsOf(t, own);
         const SymbolSet kept = facts.hasSubst ? keptSymbols(t) : SymbolSet{};
+        const SymbolSet tops = facts.hasSubst ? topsOfVariants(t) : SymbolSet{};
         for (LawRewriters& law : rewriters_.laws()) {
             if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts_)) continue;
             auto tryRule = [&](const StepRewriter& r) -> std::optional<matching::Trace> {
                 if (!r.mayApply(facts) || !r.mayReach(facts, targetFacts_)) return std::nullopt;
-                if (facts.hasSubst && r.keptRulesOut(kept, targetFacts_)) return std::nullopt;
+                if (facts.hasSubst &&
+                    (!oneStepMayGiveTop(r, tops, targetFacts_.top) || r.keptRulesOut(kept, targetFacts_)))
+                    return std::nullopt;
                 return hitBy(element, facts, r);
             };
             if (facts.hasSubst) {
@@ -1128,38 +1192,108 @@ public:
         return places;
     }
 
-    // Whether no rewrite by r of a term with pending substitutions that keeps
-    // these symbols can become the target in one more step: every rule keeps
-    // its variables' values, and the symbols that r and any one rule may drop
-    // leave some kept symbol that the target lacks.
-    bool keptRulesOutAhead(const SymbolSet& kept, const StepRewriter& r) const {
+    // Whether no rewrite by r of a term with pending substitutions (with
+    // these facts) that keeps these symbols can become the target in one more
+    // step: r keeps its variables' values, and the symbols that r and any one
+    // rule that may apply to the rewrite may drop leave some kept symbol that
+    // the target lacks. A rewrite and its variants have no heads but those of
+    // the term and of r's right side.
+    bool keptRulesOutAhead(const SymbolSet& kept, const TermFacts& facts, const StepRewriter& r) const {
         if (!r.keepsValues()) return false;
-        if (!droppedByAny_) droppedByAny_ = droppedByAnyRule();
-        if (!*droppedByAny_) return false;
-        const SymbolSet& later = **droppedByAny_;
-        return std::any_of(kept.begin(), kept.end(), [&](std::uint64_t s) {
-            return !contains(targetFacts_.symbols, s) && !contains(r.dropped(), s) && !contains(later, s);
-        });
+        SymbolSet lacking;
+        for (std::uint64_t s : kept)
+            if (!contains(targetFacts_.symbols, s) && !contains(r.dropped(), s)) lacking.push_back(s);
+        if (lacking.empty()) return false;
+        std::pair key{united(facts.heads, r.rightHeads()), std::move(lacking)};
+        auto [it, fresh] = keptStays_.try_emplace(std::move(key), false);
+        if (fresh) it->second = someKeptStays(it->first.first, it->first.second);
+        return it->second;
+    }
+
+    // Whether some term that the search may make of t (its variants, their
+    // rewrites and the variants of those, any number of steps) may have the
+    // target's top node: a rewrite changes the top node of a term, of a
+    // pending substitution's body or of a replacement only where it rewrites
+    // there at the root (StepRewriter::rootMove).
+    bool topMayReach(const Term& t) const {
+        SymbolSet tops = topsOfVariants(t);
+        auto [it, fresh] = topReach_.try_emplace(tops, true);
+        if (fresh) it->second = topsReach(std::move(tops));
+        return it->second;
     }
 
 private:
-    // The kept symbols that some rule of the cited laws may drop on its way
-    // to the target; none when some rule may drop anything, or when the laws
-    // have too many rules to look through.
-    std::optional<SymbolSet> droppedByAnyRule() const {
-        SymbolSet out;
-        std::size_t allowed = rulesLookedAhead;
-        for (LawRewriters& law : rewriters_.laws()) {
-            if (!law.makeAll(allowed)) return std::nullopt;
-            std::size_t i = 0;
-            for (; const StepRewriter* r = law.at(i); ++i) {
-                const auto dropped = r->droppedOnTheWayTo(targetFacts_);
-                if (!dropped) return std::nullopt;
-                out = united(out, *dropped);
+    // Whether rewrites at the root lead from one of the top nodes to the
+    // target's. The rules are read only until they do.
+    bool topsReach(SymbolSet tops) const {
+        const std::uint64_t wanted = targetFacts_.top;
+        // Adds the top nodes that the moves read so far lead to; whether one
+        // of them is the target's, or any may be.
+        auto close = [&] {
+            for (std::size_t i = 0; i < tops.size(); ++i) {
+                const std::uint64_t top = tops[i];
+                if (top == wanted) return true;
+                for (const StepRewriter::RootMove& m : rootMoves_.list) {
+                    if (m.from && *m.from != top) continue;
+                    if (!m.to) return true;
+                    if (std::find(tops.begin(), tops.end(), *m.to) == tops.end()) tops.push_back(*m.to);
+                }
+                matching::spendWork(rootMoves_.list.size());
             }
-            allowed -= std::min(allowed, i);
+            return false;
+        };
+        if (close()) return true;
+        for (;;) {
+            const std::optional<StepRewriter::RootMove> m = nextRootMove();
+            if (!m) return rootMoves_.tooMany;
+            if ((!m->from || contains(tops, *m->from)) && close()) return true;
         }
-        return out;
+    }
+
+    // How the next rule of the cited laws changes top nodes, where that is
+    // new; none when every rule is read or the laws have too many rules to
+    // look through.
+    std::optional<StepRewriter::RootMove> nextRootMove() const {
+        RootMoves& known = rootMoves_;
+        auto& laws = rewriters_.laws();
+        while (known.law < laws.size() && known.read < rulesLookedAhead) {
+            const StepRewriter* r = laws[known.law].at(known.rule);
+            if (!r) {
+                ++known.law;
+                known.rule = 0;
+                continue;
+            }
+            ++known.rule;
+            ++known.read;
+            if (r->givesBackItsTerm()) continue;
+            const StepRewriter::RootMove m = r->rootMove();
+            if (std::find(known.list.begin(), known.list.end(), m) != known.list.end()) continue;
+            known.list.push_back(m);
+            return m;
+        }
+        known.tooMany = known.law < laws.size();
+        return std::nullopt;
+    }
+
+    // Whether one of the kept symbols stays through a rewrite by every rule
+    // of the cited laws that may apply to a term with these heads, on its way
+    // to the target; not when such a rule may drop anything, or when the laws
+    // have too many rules to look through. The rules are made only as far as
+    // they are read.
+    bool someKeptStays(const SymbolSet& heads, SymbolSet kept) const {
+        std::size_t read = 0;
+        for (LawRewriters& law : rewriters_.laws()) {
+            if (!law.mayApplyToHeads(heads)) continue;
+            for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
+                if (++read > rulesLookedAhead) return false;
+                if (!r->mayApplyToHeads(heads)) continue;
+                const auto dropped = r->droppedOnTheWayTo(targetFacts_);
+                if (!dropped) return false;
+                std::erase_if(kept, [&](std::uint64_t s) { return contains(*dropped, s); });
+                if (kept.empty()) return false;
+            }
+        }
+        return true;
     }
 
     // Whether some rule may rewrite a term that z describes into the target.
@@ -1204,7 +1338,17 @@ private:
         std::size_t scanned = 0;  // rules of the law looked at
     };
     mutable std::unordered_map<const LawRewriters*, Reaching> reaching_;
-    mutable std::optional<std::optional<SymbolSet>> droppedByAny_;
+    // By the heads of a term and the kept symbols that the target lacks.
+    mutable std::map<std::pair<SymbolSet, SymbolSet>, bool> keptStays_;
+    // How the rules read so far change top nodes, and where the reading stands.
+    struct RootMoves {
+        std::vector<StepRewriter::RootMove> list;  // without repeats
+        std::size_t law = 0, rule = 0;             // the next rule
+        std::size_t read = 0;                      // rules read
+        bool tooMany = false;
+    };
+    mutable RootMoves rootMoves_;
+    mutable std::map<SymbolSet, bool> topReach_;  // by the top nodes of a term and its variants
 };
 
 }  // namespace
@@ -1263,13 +1407,16 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
         for (const FrontierElement& element : frontier) {
             std::optional<TermFacts> own;
             const TermFacts& facts = search.factsOf(element.term, own);
+            // Nothing that a term with pending substitutions leads to may
+            // have the target's top node.
+            if (facts.hasSubst && !search.topMayReach(element.term)) continue;
             // What every variant of a term with pending substitutions keeps.
             const SymbolSet kept = beforeLast && facts.hasSubst ? keptSymbols(element.term) : SymbolSet{};
             for (LawRewriters& law : rewriters.laws()) {
                 if (!law.mayApply(facts)) continue;
                 for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
                     if (!r->mayApply(facts)) continue;
-                    if (beforeLast && facts.hasSubst && search.keptRulesOutAhead(kept, *r)) continue;
+                    if (beforeLast && facts.hasSubst && search.keptRulesOutAhead(kept, facts, *r)) continue;
                     const Places places = beforeLast ? search.placesAhead(element.term, facts, *r) : Places{};
                     if (!places.any()) continue;
                     expand(element, *r, places);

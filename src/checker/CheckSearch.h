@@ -109,6 +109,9 @@ public:
 
     // Whether the rewriter may yield a rewrite of t or of a variant of t.
     bool mayApply(const TermFacts& t) const;
+    // Whether it may rewrite some term with these heads (kinds of node with
+    // their operators, and constants) or fewer.
+    bool mayApplyToHeads(const SymbolSet& heads) const;
     // Whether one of its rewrites of t, or of a variant of t, may equal the target.
     bool mayReach(const TermFacts& t, const TermFacts& target) const;
     // Whether a rewrite of a term without pending substitutions may have the
@@ -131,10 +134,11 @@ public:
     // where the rewrite, its substitutions carried out, may be the target:
     // for a rule that keeps every variable's value, the operators and
     // constants of its left side that its right side lacks; nothing for a
-    // rule whose right side holds a symbol that the target lacks (a rewrite
-    // where the kept symbols are keeps that symbol too, one inside a
-    // replacement or a substituted variable changes nothing kept); none when
-    // it may drop anything, or its sides hold a substitution.
+    // rule whose right side holds no substitution and a symbol that the
+    // target lacks, whatever its left side holds (a rewrite where the kept
+    // symbols are keeps that symbol too, one inside a replacement or a
+    // substituted variable changes nothing kept); none when it may drop
+    // anything, or a side holds a substitution otherwise.
     std::optional<SymbolSet> droppedOnTheWayTo(const TermFacts& target) const;
     // Whether no rewrite by the rule of a term that keeps these symbols, nor
     // any term made of it by carrying out substitutions, is the target.
@@ -143,8 +147,21 @@ public:
     // substitution, so that they lose no kept symbol but those of `dropped()`.
     bool keepsValues() const { return keepsValues_; }
     const SymbolSet& dropped() const { return dropped_; }
+    // The heads of its right side: with those of the term, all that a rewrite may have.
+    const SymbolSet& rightHeads() const { return rightHeads_; }
     // Whether a rewrite at the root of a term may have the top node.
     bool rootMayGive(std::uint64_t top) const { return !rightTop_ || *rightTop_ == top; }
+    // How a rewrite at the root of a term changes its top node: the top node
+    // that the term must have (none for a left side that is a variable) and
+    // the one that the rewrite has (none when it may be any: the right side is
+    // a variable or holds a pending substitution, or the rewriter is the
+    // canceller, which may leave a single operand). Below the root, and at
+    // some operands of an AC node, a rewrite keeps the top node.
+    struct RootMove {
+        std::optional<std::uint64_t> from, to;
+        auto operator<=>(const RootMove&) const = default;
+    };
+    RootMove rootMove() const;
 
     // What is known of its rewrites of t (without pending substitutions) at
     // the root or below it; nothing when it has none there.
@@ -209,6 +226,8 @@ public:
 
     // Whether some rule of the law may yield a rewrite of t or of a variant of t.
     bool mayApply(const TermFacts& t) const;
+    // Whether some rule of the law may rewrite a term with these heads or fewer.
+    bool mayApplyToHeads(const SymbolSet& heads) const;
     // Whether one of its rewrites of t, or of a variant of t, may equal the target.
     bool mayReach(const TermFacts& t, const TermFacts& target) const;
     // The same for the terms that z describes.

@@ -247,6 +247,49 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
         {"absorption over a substituted chain", {"(3.44)"},
          sub(AND({a, less(b, c), less(c, d), b}), {"a", "b"}, {b, a}), AND({a, b})},
         {"double negation of a substituted variable", {"(3.12)"}, sub(neg(neg(a)), {"a"}, {less(b, c)}), less(b, c)},
+        // Top nodes: what a term with pending substitutions leads to keeps the
+        // top node of the term, of a substitution's body or of a substituted
+        // variable's replacement, but where a rule rewrites at that node.
+        {"the Golden rule over a substituted chain inside an application", {"(3.35)"},
+         sub(f(U'g', {AND({a, less(b, c), less(c, d), b})}), {"a", "b"}, {b, a}), AND({a, b})},
+        {"the Golden rule inside an application under a substitution", {"(3.35)"},
+         sub(f(U'g', {AND({a, b})}), {"a"}, {c}), EQV({c, b, OR({c, b})})},
+        {"the Golden rule inside an application under a substitution, carried out", {"(3.35)"},
+         sub(f(U'g', {AND({a, b})}), {"a"}, {c}), f(U'g', {EQV({c, b, OR({c, b})})})},
+        {"the Golden rule on a substituted variable's replacement", {"(3.35)"}, sub(a, {"a"}, {AND({b, c})}),
+         EQV({b, c, OR({b, c})})},
+        {"the Golden rule on the replacement of an inner substitution", {"(3.35)"},
+         sub(sub(a, {"a"}, {b}), {"b"}, {AND({c, d})}), EQV({c, d, OR({c, d})})},
+        {"the Golden rule on a replacement beside its variable", {"(3.35)"}, sub(AND({a, b}), {"a"}, {OR({c, d})}),
+         AND({b, EQV({c, d, AND({c, d})})})},
+        {"double negation to a replacement", {"(3.12)"}, sub(neg(neg(a)), {"a"}, {AND({b, c})}), AND({b, c})},
+        {"the one-point rule from a substitution", {"(8.14)"}, sub(f(U'g', {x}), {"x"}, {a}),
+         f(U'∀', {x, is(a), f(U'g', {x})}), 3},
+        {"the one-point rule, another top node", {"(8.14)"}, sub(f(U'g', {x}), {"x"}, {a}), AND({x, a}), 3},
+        // Rules that may drop a kept symbol on the way to the target: only
+        // those that may apply to what the first step makes count, and a rule
+        // whose left side holds a substitution but whose right side holds a
+        // symbol that the target lacks drops nothing.
+        {"the one-point rule and idempotency over substitutions", {"(8.14)", "(3.26)"},
+         ac(U'+', {sub(ac(U'+', {x, y}), {"x", "y"}, {k(8), y}), sub(AND({a, b}), {"a", "b"}, {b, a})}), AND({a, b}), 3},
+        {"the one-point rule and idempotency, a product left", {"(8.14)", "(3.26)"},
+         ac(U'·', {y, sub(AND({a, b}), {"a", "b"}, {b, a}), sub(f(U'g', {x}), {"x", "y"}, {a, y})}), AND({b, a}), 3},
+        {"the one-point rule over a substitution beside a relation", {"(8.14)"},
+         AND({less(b, c), sub(f(U'g', {x}), {"x"}, {a})}), f(U'g', {a}), 3},
+        {"the one-point rule over a substitution beside a conjunct", {"(8.14)"},
+         AND({b, sub(f(U'g', {x}), {"x"}, {a})}), AND({b, f(U'∀', {x, is(a), f(U'g', {x})})}), 3},
+        {"idempotency beside the one-point rule under a substitution", {"(8.14)", "(3.26)"}, sub(OR({a, a}), {"a"}, {b}),
+         b, 3},
+        {"the one-point rule, then idempotency", {"(8.14)", "(3.26)"}, sub(f(U'g', {x}), {"x"}, {a}),
+         OR({f(U'∀', {x, is(a), f(U'g', {x})}), f(U'∀', {x, is(a), f(U'g', {x})})}), 3},
+        {"the one-point rule on a quantification under a substitution", {"(8.14)", "(3.26)"},
+         sub(AND({b, f(U'∀', {x, is(a), f(U'g', {x})})}), {"b"}, {c}), AND({c, f(U'g', {a})}), 3},
+        {"the one-point rule to a relation under a substitution", {"(8.14)", "(3.26)"},
+         sub(AND({b, f(U'∀', {x, is(a), less(x, d)})}), {"b"}, {c}), AND({c, less(a, d)}), 3},
+        {"the Golden rule, then a rule that drops a value, over a substitution", {"(3.35)"},
+         sub(AND({a, b, less(c, d)}), {"a"}, {e}), EQV({e, b, OR({e, b})}), 2},
+        {"the Golden rule makes room for a rule that drops a value", {"(3.35)"},
+         sub(EQV({AND({less(c, d), b}), AND({less(c, d), b})}), {"b"}, {e}), EQV({e, e})},
     };
     for (const ShortcutCase& tc : cases) {
         const std::vector<model::Law> cited = citedBy(tc.numbers, tc.perNumber);
@@ -310,6 +353,24 @@ TEST(SearchTrace, AHitOfALevelComesBeforeOneOfTheNext) {
     ASSERT_TRUE(twoSteps);
     EXPECT_EQ(twoSteps->size(), 2u);
     EXPECT_TRUE(sameTrace(searchTrace(mineTwo, 2, start, target), twoSteps));
+}
+
+// A substituted variable that a rewrite has made another term may be made a
+// variable again, which the substitution then replaces: law j(p, q) = p,
+// whose rule from p to j(p, q) would bring in a variable, so that no rule
+// rewrites at a variable.
+TEST(SearchTrace, AgreesOnASubstitutedVariableMadeAgain) {
+    using namespace model;
+    const std::vector<Law> cited = {Law{{"(J)"}, {}, mkBin(U'=', mkBin(U'−', mkVar("p"), mkVar("q")), mkVar("p"))}};
+    const Term a = v("a"), b = v("b");
+    const Term replacement = ac(U'∧', {v("c"), v("d")});
+    const Term start = f(U'⇇', {f(U'−', {a, b}), replacement, a});
+    const std::vector<matching::Rewriter> rewriters = buildRewriters(cited);
+    const auto expected = reference(rewriters, start, replacement);
+    ASSERT_TRUE(expected);
+    CitedRewriters mine(cited);
+    EXPECT_TRUE(sameTrace(searchTrace(mine, 2, start, replacement), expected)) << describe(expected);
+    EXPECT_TRUE(sameTrace(searchTrace(mine, 2, replacement, start), reference(rewriters, replacement, start)));
 }
 
 // A start from which one step makes hundreds of terms, so that the level before
