@@ -168,6 +168,7 @@ MatchEngine::MatchEngine(const FreshAction& freshAction)
       partlyBits_(lists_.partlyBits),
       argChecks_(lists_.argChecks),
       changedAt_(lists_.changedAt),
+      changeLog_(lists_.changeLog),
       changes_(lists_.changes) {
     boundHeads_.fill(noBinding);
     engineStack().depth = depth_ + 1;

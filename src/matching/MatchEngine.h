@@ -102,6 +102,10 @@ struct MatchWatch {
     Term pattern, term;
     std::size_t below;
     std::size_t checks;  // where the ArgChecks of its pattern's arguments begin
+    // The count of changes at its last look (see MatchEngine::watchMayMatch)
+    // and how many of its ArgChecks that look reached, each then right.
+    std::uint64_t lookedAt = 0;
+    std::size_t reached = 0;
 };
 
 // Looking ahead, what was found of one argument of a watched AC pattern
@@ -126,6 +130,7 @@ struct EngineLists {
     std::vector<std::uint64_t> partlyBits;
     std::vector<ArgCheck> argChecks;
     std::array<std::uint64_t, 64> changedAt{};  // see MatchEngine::changedAt_
+    std::array<std::uint64_t, 64> changeLog{};  // see MatchEngine::changeLog_
     std::uint64_t changes = 0;
 };
 
@@ -183,7 +188,7 @@ public:
     void watch(Term pattern, Term term, std::size_t below) {
         const std::size_t at = argChecks_.size();
         if (auto* pa = pattern.get<AC>()) argChecks_.resize(at + pa->args.size());
-        watched.push_back({std::move(pattern), std::move(term), below, at});
+        watched.push_back({std::move(pattern), std::move(term), below, at, 0, 0});
     }
     void unwatch() {
         argChecks_.resize(watched.back().checks);
@@ -219,9 +224,14 @@ private:
     // slot the count when a variable of the slot last changed, and the count
     // so far (it only grows, on this thread at this depth).
     std::array<std::uint64_t, 64>& changedAt_;
+    // The bit of the variable of each of the last 64 changes, change n at n % 64.
+    std::array<std::uint64_t, 64>& changeLog_;
     std::uint64_t& changes_;
 
-    void noteChange(const Term& x) { changedAt_[varSlot(x)] = ++changes_; }
+    void noteChange(const Term& x) {
+        changedAt_[varSlot(x)] = ++changes_;
+        changeLog_[changes_ % changeLog_.size()] = varBit(x);
+    }
     // Whether no variable that t may hold changed after the count `event`.
     bool unchangedSince(const Term& t, std::uint64_t event) const {
         for (std::uint64_t bits = t.symbolBits(); bits != 0; bits &= bits - 1)
@@ -413,27 +423,40 @@ private:
     // holds, and its units are spent at once. An argument holding a partly
     // solved variable is always looked at, since what such a variable may
     // stand for changes with variables that the argument does not hold.
-    bool watchMayMatch(const Watch& w) {
+    bool watchMayMatch(Watch& w) {
         auto* pa = w.pattern.get<AC>();
         if (!pa || !reuseArgChecks) return mayMatch(w.pattern, w.term);
         spendWork();
         auto* ta = w.term.get<AC>();
         if (!ta || ta->op != pa->op || ta->args.size() < pa->args.size()) return false;
-        for (std::size_t i = 0; i < pa->args.size(); ++i) {
+        // The bits of the variables changed since the last look, while the
+        // log holds every change since: the ArgChecks that look reached hold
+        // unless their argument has one of these bits.
+        std::uint64_t changed = 0;
+        std::size_t reached = 0;
+        if (w.reached > 0 && changes_ - w.lookedAt <= changeLog_.size()) {
+            reached = w.reached;
+            for (std::uint64_t n = w.lookedAt + 1; n <= changes_; ++n) changed |= changeLog_[n % changeLog_.size()];
+        }
+        const std::size_t n = pa->args.size();
+        std::size_t i = 0;
+        bool holds = true;
+        for (; i < n && holds; ++i) {
             const Term& q = pa->args[i];
             ArgCheck& check = argChecks_[w.checks + i];
-            if (check.found && unchangedSince(q, check.event)) {
+            if (check.found && (i < reached ? (q.symbolBits() & changed) == 0 : unchangedSince(q, check.event))) {
                 spendWork(check.units);
-                if (!check.holds) return false;
+                holds = check.holds;
                 continue;
             }
             const std::uint64_t before = budget_detail::left;
-            const bool holds = argMayTake(pa->op, q, ta->args);
+            holds = argMayTake(pa->op, q, ta->args);
             const bool nonePartly = partlyBits_.empty() || (partlyBits_.back() & q.symbolBits()) == 0;
             check = {nonePartly, holds, before - budget_detail::left, changes_};
-            if (!holds) return false;
         }
-        return true;
+        w.lookedAt = changes_;
+        w.reached = i;
+        return holds;
     }
     // Whether t may be the value of a partly solved variable: a node of its
     // operator holding the arguments of its share so far (its given argument,
@@ -489,7 +512,7 @@ private:
     }
     // Whether every watched equation still waiting to be solved may match.
     bool watchesHold() {
-        for (const Watch& w : watched) {
+        for (Watch& w : watched) {
             // Solved already, or being solved: its parts stand in the list now.
             if (w.below >= state.unsolved.size() || !sameNode(state.unsolved[w.below].first, w.pattern) ||
                 !sameNode(state.unsolved[w.below].second, w.term))

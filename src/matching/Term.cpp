@@ -95,6 +95,15 @@ std::uint64_t symbolBitsOf(const AC& alt) { return argBits(symbolBit(alt.op), al
 std::uint64_t symbolBitsOf(const C& alt) { return symbolBit(alt.op) | alt.left.symbolBits() | alt.right.symbolBits(); }
 std::uint64_t symbolBitsOf(const Var& alt) { return symbolBit(std::hash<std::string>{}(alt.name)); }
 
+HashAndBits hashAndBitsOf(const Const& alt) {
+    const std::size_t h = hashOf(alt);
+    return {h, symbolBit(h)};
+}
+HashAndBits hashAndBitsOf(const Var& alt) {
+    const std::size_t nameHash = std::hash<std::string>{}(alt.name);
+    return {mix(0x5005, nameHash), symbolBit(nameHash)};
+}
+
 void throwWrongAlternative(const char* field) {
     throw InternalError(std::string("Internal error: term has no field ") + field);
 }

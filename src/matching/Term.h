@@ -219,6 +219,18 @@ std::uint64_t symbolBitsOf(const Appl& alt);
 std::uint64_t symbolBitsOf(const AC& alt);
 std::uint64_t symbolBitsOf(const C& alt);
 std::uint64_t symbolBitsOf(const Var& alt);
+// The hash and the symbol bits of a node together: for a constant and a
+// variable both come of one hash of the value or the name.
+struct HashAndBits {
+    std::size_t hash;
+    std::uint64_t bits;
+};
+HashAndBits hashAndBitsOf(const Const& alt);
+HashAndBits hashAndBitsOf(const Var& alt);
+template <class Alt>
+HashAndBits hashAndBitsOf(const Alt& alt) {
+    return {hashOf(alt), symbolBitsOf(alt)};
+}
 
 // The work of building a node: one unit, and one more for every four arguments it holds.
 inline std::uint64_t nodeWork(const Const&) { return 1; }
@@ -243,10 +255,9 @@ template <class Alt>
 inline std::shared_ptr<const TermNode> Term::makeNode(Alt&& alt) {
     spendWork(nodeWork(alt));
     holdTermBytes(nodeBytes(argCount(alt)));
-    std::size_t h = hashOf(alt);
-    std::uint64_t bits = symbolBitsOf(alt);
+    const HashAndBits key = hashAndBitsOf(alt);
     // Built in place: a node gives its bytes back once, when it ends.
-    return std::make_shared<const TermNode>(std::forward<Alt>(alt), h, bits);
+    return std::make_shared<const TermNode>(std::forward<Alt>(alt), key.hash, key.bits);
 }
 inline Term::Term(Const alt) : node_(makeNode(std::move(alt))) {}
 inline Term::Term(Appl alt) : node_(makeNode(std::move(alt))) {}
