@@ -108,6 +108,13 @@ TEST(SearchTrace, AgreesWithTheRewritingSearch) {
         {"constants on the right", {"(3.28)", "(3.29)"}, {OR({a, neg(a)}), OR({a, tru()}), AND({OR({a, tru()}), b})}},
         {"substitutions", {"(3.12)", "(3.38)"},
          {sub(AND({v("x"), v("x")}), {"x"}, {a}), sub(neg(neg(v("x"))), {"x"}, {AND({a, b})}), AND({a, b})}},
+        {"substitutions around the Golden rule", {"(3.35)"},
+         {sub(f(U'g', {AND({a, b})}), {"a"}, {c}), sub(a, {"a"}, {AND({b, c})}), f(U'g', {sub(AND({a, b}), {"b"}, {a})}),
+          sub(OR({a, b}), {"a", "b"}, {b, a})}},
+        {"the one-point rule and idempotency under substitutions", {"(8.14)", "(3.26)"},
+         {sub(f(U'g', {v("x")}), {"x", "y"}, {a, y}), OR({a, sub(AND({a, y}), {"a", "y"}, {b, a})}),
+          f(U'∀', {v("x"), checkterms::c(U'=', v("x"), a), f(U'g', {v("x")})})},
+         3},
     };
     for (const Family& family : families) {
         std::vector<model::Law> cited;
