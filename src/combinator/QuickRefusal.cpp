@@ -55,10 +55,7 @@ QuickRefusal::CharSet::CharSet(std::u32string_view chars) {
     std::sort(other.begin(), other.end());
 }
 
-bool QuickRefusal::CharSet::contains(char32_t c) const {
-    if (c < 128) return (ascii[c >> 6] >> (c & 63)) & 1;
-    return std::binary_search(other.begin(), other.end(), c);
-}
+bool QuickRefusal::CharSet::containsOther(char32_t c) const { return std::binary_search(other.begin(), other.end(), c); }
 
 QuickRefusal::QuickRefusal(const StartChars& starts, Probe probe)
     : first_(starts.first),
@@ -182,7 +179,8 @@ bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
     // (the shape at the end of the input is learnt from a probe that has none).
     const SourcePosition where = shape->afterFirst ? advance(s.position(), s.peek()) : s.position();
     if (!s.detailsAt(where)) {
-        error = SyntaxError(where, shape->summary);
+        error.position = where;
+        error.messages = shape->summary;
     } else if (atEnd) {
         error = SyntaxError(where, shape->messages);
     } else {

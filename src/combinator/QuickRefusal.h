@@ -95,7 +95,11 @@ private:
         std::array<std::uint64_t, 2> ascii{};
         std::u32string other;  // sorted
         explicit CharSet(std::u32string_view chars);
-        bool contains(char32_t c) const;
+        bool contains(char32_t c) const {
+            if (c < 128) return (ascii[c >> 6] >> (c & 63)) & 1;
+            return containsOther(c);
+        }
+        bool containsOther(char32_t c) const;
     };
     // The shape of the probe's failure on `input`, whose first character, if
     // given, is the only one besides the placeholder named as found.

@@ -175,14 +175,21 @@ public:
     // A copy takes the room of the messages alone: copies are kept (in the
     // memo table of a parse) rather than merged further.
     MessageList(const MessageList& other) {
-        if (other.size_ > inlineCapacity) growTo(other.size_);
-        append(other);
+        if (other.size_ > inlineCapacity) {
+            growTo(other.size_);
+            append(other);
+            return;
+        }
+        copyFew(other);
     }
     [[gnu::always_inline]] MessageList(MessageList&& other) noexcept : size_(other.size_), capacity_(other.capacity_) {
         takeMessages(other);
     }
     MessageList& operator=(const MessageList& other) {
-        if (this != &other) {
+        if (this == &other) return *this;
+        if (other.size_ <= inlineCapacity) {
+            copyFew(other);
+        } else {
             size_ = 0;
             append(other);
         }
@@ -241,6 +248,13 @@ private:
     void grow(std::size_t needed);
     // Room for exactly `capacity` messages, no fewer than it holds.
     void growTo(std::size_t capacity);
+    // Copies the messages of other, which holds no more than fit inline (and
+    // so no more than this list has room for), without a call: the room of
+    // `inlineCapacity` messages is copied whole.
+    [[gnu::always_inline]] void copyFew(const MessageList& other) {
+        std::memcpy(static_cast<void*>(data()), static_cast<const void*>(other.data()), sizeof inline_);
+        size_ = other.size_;
+    }
     // Takes over the messages of other, whose size and capacity this list has
     // already copied: its heap block, or a copy of its inline messages. Other
     // is left empty, with inline storage.
