@@ -4,6 +4,7 @@
 #include "model/Chars.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace provana::model {
 
@@ -54,9 +55,14 @@ const std::map<char32_t, int>& opPrecs() {
 }
 
 int opPrec(char32_t c) {
-    static const std::map<char32_t, int> all = buildPrecs(true);
-    auto it = all.find(c);
-    if (it != all.end()) return it->second;
+    // Looked up for every node printed: a sorted array searched by halves.
+    static const std::vector<std::pair<char32_t, int>> all = [] {
+        const std::map<char32_t, int> m = buildPrecs(true);
+        return std::vector<std::pair<char32_t, int>>(m.begin(), m.end());
+    }();
+    auto it = std::lower_bound(all.begin(), all.end(), c,
+                               [](const std::pair<char32_t, int>& entry, char32_t x) { return entry.first < x; });
+    if (it != all.end() && it->first == c) return it->second;
     std::string msg = "LogicE.opPrec: undefined for character 0x";
     appendHexDigits(c, msg);
     msg += colonQuoteText;

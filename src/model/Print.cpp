@@ -367,15 +367,6 @@ void unicodeEntity(char32_t c, std::string& out) {
     out += ';';
 }
 
-void opHTML(char32_t c, std::string& out) {
-    if (const auto* s = lookup(htmlNames, c))
-        out += *s;
-    else if (c <= U'~')
-        out += static_cast<char>(c);
-    else
-        unicodeEntity(c, out);
-}
-
 namespace {
 
 // The ASCII characters that opHTML writes as they are.
@@ -388,6 +379,29 @@ constexpr std::array<bool, 128> asciiAsItself = [] {
     return plain;
 }();
 
+static_assert(std::is_sorted(std::begin(htmlNames), std::end(htmlNames),
+                             [](const Name& a, const Name& b) { return a.first < b.first; }),
+              "htmlNames is searched by halves");
+
+}  // namespace
+
+void opHTML(char32_t c, std::string& out) {
+    if (c < asciiAsItself.size() && asciiAsItself[c]) {
+        out += static_cast<char>(c);
+        return;
+    }
+    const auto* named = std::lower_bound(std::begin(htmlNames), std::end(htmlNames), c,
+                                         [](const Name& entry, char32_t x) { return entry.first < x; });
+    if (named != std::end(htmlNames) && named->first == c)
+        out += named->second;
+    else if (c <= U'~')
+        out += static_cast<char>(c);
+    else
+        unicodeEntity(c, out);
+}
+
+namespace {
+
 bool standsAsItself(char c) {
     const auto b = static_cast<unsigned char>(c);
     return b < asciiAsItself.size() && asciiAsItself[b];
@@ -399,17 +413,14 @@ void showsTextHTML(std::string_view text, std::string& out) {
     // Runs of characters that stand as they are are copied whole; the rest
     // goes through opHTML. An ASCII byte is never part of a longer UTF-8
     // sequence, so the text may be cut before and after it.
+    const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < text.size()) {
+    while (i < n) {
         std::size_t j = i;
-        while (j < text.size() && standsAsItself(text[j])) ++j;
-        out.append(text, i, j - i);
+        while (j < n && standsAsItself(text[j])) ++j;
+        out.append(text.data() + i, j - i);
         i = j;
-        while (j < text.size() && !standsAsItself(text[j])) ++j;
-        if (j > i) {
-            for (char32_t c : codePoints(text.substr(i, j - i))) opHTML(c, out);
-        }
-        i = j;
+        while (i < n && !standsAsItself(text[i])) opHTML(nextCodePoint(text, i), out);
     }
 }
 
