@@ -45,7 +45,13 @@
 #                       (2^30 ways of carrying out some of the substitutions);
 #   golden-16           the ∧ chain of 16 operands by (3.35) to their ∨ chain;
 #   golden-split-40     p1 ∧ … ∧ p40 by (3.35) to (p1 ∧ … ∧ p20) ∨ (p21 ∧ … ∧ p40)
-#                       ≡ p1 ∧ … ∧ p20 ≡ p21 ∧ … ∧ p40 (justified).
+#                       ≡ p1 ∧ … ∧ p20 ≡ p21 ∧ … ∧ p40 (justified);
+#   substituted-chain-20
+#                       g(p ∧ a_0 < … < c_0 ∧ q)[p, q := q, p] (twenty relations)
+#                       by (3.35) to p ∧ q;
+#   substituted-one-point
+#                       (x + y·x)[x := 8] + (p ∧ q)[p, q := q, p]·y·(p ∧ q)[p, q := q, p]
+#                       by (8.14) and (3.26) to p ∧ q.
 # The \ThisIs documents (one (3.5) step from p to a statement, written by this
 # script), whose check grew with the readings of = as ≡ (2^n for n equations):
 #   thisis-22           p \ThisIs{x = a_0 ∧ … ∧ x = c_1}, 22 equations (no law);
@@ -245,10 +251,16 @@ write_search_documents() {
   f=$(joined ' \wedge ' "${p[@]:20}")
   one_step "$(joined ' \wedge ' "${p[@]}")" 'Golden rule (3.35)' "($e) \\vee ($f) \\equiv $e \\equiv $f" \
     >"$1/golden-split-40.tex"
+  mapfile -t e < <(for l in a b; do seq 0 9 | sed "s/^/${l}_/"; done; echo c_0)
+  one_step "g(p \wedge $(joined ' < ' "${e[@]}") \wedge q)[p, q := q, p]" 'Golden rule (3.35)' 'p \wedge q' \
+    >"$1/substituted-chain-20.tex"
+  one_step '(x + y \cdot x)[x := 8] + (p \wedge q)[p, q := q, p] \cdot y \cdot (p \wedge q)[p, q := q, p]' \
+    'One-point rule (8.14), Idempotency of $\vee$ (3.26)' 'p \wedge q' >"$1/substituted-one-point.tex"
 }
 
 search_documents="substituted-set membership-12 distributivity-12 symmetry-16 golden-14 negations-3000 negations-12000
-  idempotency-22 golden-typo-12 golden-shorter-14 substituted-30 golden-16 golden-split-40"
+  idempotency-22 golden-typo-12 golden-shorter-14 substituted-30 golden-16 golden-split-40 substituted-chain-20
+  substituted-one-point"
 
 # The \ThisIs documents. -----------------------------------------------------
 
