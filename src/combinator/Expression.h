@@ -177,9 +177,9 @@ private:
         if (!x.ok()) return std::move(x);
         SyntaxError nothing;
         if (nothingFollowsCheck_ && nothingFollowsCheck_->refuses(s, nothing)) {
-            Reply<T> out = emptyOk<T>(std::move(*x.value), std::move(nothing));
-            continueSequence(x.consumed, std::move(x.error), out);
-            return out;
+            // x, then the part that read nothing, in sequence.
+            mergeInto(x.error, std::move(nothing));
+            return std::move(x);
         }
         return afterOperand(withPostfix(std::move(x), s), s);
     }
