@@ -118,11 +118,11 @@ public:
         hasPrefix_ = !prefixes.empty();
         hasPostfix_ = !postfixes.empty();
         hasInfix_ = hasRight_ || hasLeft_ || hasNon_;
-        rassocOp_ = choice(std::move(rassoc));
-        lassocOp_ = choice(std::move(lassoc));
-        nassocOp_ = choice(std::move(nassoc));
-        prefixOp_ = label(choice(std::move(prefixes)), "");
-        postfixOp_ = label(choice(std::move(postfixes)), "");
+        rassocOp_ = checkedAsAWhole(choice(std::move(rassoc)));
+        lassocOp_ = checkedAsAWhole(choice(std::move(lassoc)));
+        nassocOp_ = checkedAsAWhole(choice(std::move(nassoc)));
+        prefixOp_ = checkedAsAWhole(label(choice(std::move(prefixes)), ""));
+        postfixOp_ = checkedAsAWhole(label(choice(std::move(postfixes)), ""));
         if (hasRight_) ambiguousRight_ = ambiguous("right", rassocOp_);
         if (hasLeft_) ambiguousLeft_ = ambiguous("left", lassocOp_);
         if (hasNon_) ambiguousNon_ = ambiguous("non", nassocOp_);
@@ -138,6 +138,18 @@ public:
     }
 
 private:
+    // A class's choice is tried at almost every operand, and its operators
+    // almost never stand there. Where each of them has a first-character
+    // check, one check in front of the whole choice answers for all of them
+    // (where the choice, its labels and the operators' own checks would each
+    // be asked in turn).
+    template <class B>
+    static Parser<B> checkedAsAWhole(Parser<B> p) {
+        StartChars starts;
+        if (!p.addStarts(starts)) return p;
+        return refusingQuickly(starts, std::move(p));
+    }
+
     static Parser<Unit> ambiguous(const char* assoc, const Parser<BinaryBuilder<T>>& op) {
         std::string message = std::string("ambiguous use of a ") + assoc + " associative operator";
         return attempt(then(op, fail<Unit>(message)));
