@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "matching/Budget.h"
 #include "matching/Match.h"
 #include "matching/Term.h"
 #include "TermBench.h"
@@ -126,6 +127,34 @@ void BM_MatchReadingsApart(benchmark::State& state) {
         matchResults(printers(), {}, problem, [](const Subst&) { return false; }, true);
 }
 BENCHMARK(BM_MatchReadingsApart)->Arg(3)->Arg(4)->Arg(5)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// The look-ahead's cost per unit of work: E ≡ E, E the ∧ of k equations
+// x = a_i alternating with k equivalences x ≡ a_i, against F ≡ F', F the same
+// with y and g_i, F' with one index repeated (the goal of e2e
+// checker-goal-budget at k = 7): no solution, and every binding of the first
+// side checks the second, watched. Each iteration spends a million units
+// under a budget, ending at its limit.
+void BM_MatchWatchedMillionUnits(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    auto side = [&](const char* shared, const char* name, int repeated) {
+        std::vector<Term> operands;
+        for (int i = 0; i < 2 * k; ++i) {
+            const Term s = var(shared), v = var(named(name, i == repeated ? i - 5 : i));
+            operands.push_back(i % 2 == 0 ? applyC(U'=', s, v) : applyACs(U'≡', {s, v}));
+        }
+        return applyACs(AND, operands);
+    };
+    const SMP problem = initSMP({{applyACs(U'≡', {side("x", "a", -1), side("x", "a", -1)}),
+                                  applyACs(U'≡', {side("y", "g", 9), side("y", "g", -1)})}});
+    for (auto _ : state) {
+        try {
+            const Budget budget(1'000'000, budget_detail::unlimited);
+            benchmark::DoNotOptimize(hasMatch(printers(), {}, problem));
+        } catch (const BudgetExhausted&) {
+        }
+    }
+}
+BENCHMARK(BM_MatchWatchedMillionUnits)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // A wide term: one ∧ node of n arguments; a deep term: n nested applications.
 Term wide(int n, int last) {
