@@ -4,6 +4,8 @@
 #include "model/Operators.h"
 #include "model/Terms.h"
 
+#include <deque>
+
 namespace provana::model {
 
 namespace {
@@ -35,6 +37,27 @@ struct Renderer {
         void operator()(std::string& o) const { renderer->render(parent, k, *e, o); }
     };
     Operand operandOf(const Expr& e, char32_t parent, int k) const { return Operand{this, &e, parent, k}; }
+
+    // The operand lists of the unary and binary nodes being printed, one per
+    // depth of nesting on this thread, kept with their room from node to node
+    // (a deque keeps the outer ones in place as it grows).
+    static inline thread_local std::deque<Printers> operandLists;
+    static inline thread_local std::size_t depth = 0;
+
+    // Prints the node of c over the operands through the list of this depth.
+    template <class... Operands>
+    void appliedTo(char32_t c, std::optional<char32_t> parent, int k, std::string& out,
+                   const Operands&... operands) const {
+        if (operandLists.size() <= depth) operandLists.emplace_back();
+        Printers& list = operandLists[depth];
+        list.clear();
+        (list.emplace_back(std::cref(operands)), ...);
+        struct Deeper {
+            Deeper() { ++depth; }
+            ~Deeper() { --depth; }
+        } deeper;
+        applied(c, list, parent, k, out);
+    }
 
     void applied(char32_t c, const Printers& operands, std::optional<char32_t> parent, int k,
                  std::string& out) const {
@@ -108,13 +131,13 @@ struct Renderer {
             case 3: {
                 const Un& u = *as<Un>(e);
                 const Operand x = operandOf(u.operand, u.op, em.prec(u.op));
-                return applied(u.op, {std::cref(x)}, parent, k, out);
+                return appliedTo(u.op, parent, k, out, x);
             }
             case 4: {
                 const Bin& b = *as<Bin>(e);
                 const int p = em.prec(b.op);
                 const Operand left = operandOf(b.left, b.op, p), right = operandOf(b.right, b.op, p);
-                return applied(b.op, {std::cref(left), std::cref(right)}, parent, k, out);
+                return appliedTo(b.op, parent, k, out, left, right);
             }
             case 5: {
                 const VarArgs& v = *as<VarArgs>(e);
