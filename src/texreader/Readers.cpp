@@ -75,12 +75,70 @@ void showsDelimiter(const Text& delimiter, std::string& out) {
 // ---------------------------------------------------------------------------
 // Control words
 
+namespace {
+
+// The control word `word` (a backslash and a name) not followed by a letter,
+// read directly with shortcuts on: what `plain` (the text of the word, then a
+// must-not-follow test of a letter, with backtracking, labelled `label`)
+// gives, without running its readers. Where the word does not stand, the
+// failure of the text at the start, labelled; where a letter follows it, the
+// refusal of that letter, labelled, after it; else the word is read and the
+// letter test's failure after it is carried.
+class ControlWordNode final : public ParserNode<Unit> {
+public:
+    ControlWordNode(Text word, InternedString label, Parser<Unit> plain)
+        : word_(std::move(word)), label_(label), letter_(InternedString("letter")), plain_(std::move(plain)) {}
+
+    Reply<Unit> run(State& s) const override {
+        if (!shortcutsTaken()) return plain_.run(s);
+        const text::TextView rest = s.rest();
+        const std::size_t n = word_.size();
+        std::size_t i = 0;
+        while (i < n && i < rest.size() && rest[i] == word_[i]) ++i;
+        Reply<Unit> r;
+        if (i < n) {
+            r.error.position = s.position();
+            r.error.messages = s.messagesAt(s.position(), {ErrorMessage::expectedItem(label_), foundAt(rest, i)});
+            return r;
+        }
+        if (n < rest.size() && isLetterChar(rest[n])) {
+            SourcePosition after = s.position();
+            after.column += static_cast<int>(n) + 1;
+            r.error.position = after;
+            r.error.messages =
+                s.messagesAt(after, {ErrorMessage::expectedItem(label_), ErrorMessage::unexpectedItem(rest[n])});
+            return r;
+        }
+        s.advanceOnLine(n);
+        r.value = Unit{};
+        r.consumed = true;
+        r.error.position = s.position();
+        r.error.messages = s.messagesAt(s.position(), {ErrorMessage::expectedItem(letter_), foundAt(rest, n)});
+        return r;
+    }
+
+private:
+    static ErrorMessage foundAt(text::TextView rest, std::size_t i) {
+        return i < rest.size() ? ErrorMessage::unexpectedInput(rest[i]) : ErrorMessage::unexpectedEndOfInput();
+    }
+
+    Text word_;
+    InternedString label_;
+    InternedString letter_;
+    Parser<Unit> plain_;
+};
+
+}  // namespace
+
 Parser<Unit> macro(std::u32string_view name) {
     Text word = joinTexts({U"\\", name});
     std::string labelText = text::encodeUtf8(word);
     bool controlSymbol = name.size() == 1 && !isLetterChar(name[0]);
-    Parser<Unit> read = controlSymbol ? detail::dropped(string(word)) : then(string(word), notFollowedBy(letter()));
-    return label(attempt(std::move(read)), labelText);
+    if (controlSymbol) return label(attempt(detail::dropped(string(word))), labelText);
+    Parser<Unit> plain = label(attempt(then(string(word), notFollowedBy(letter()))), labelText);
+    // Control words are tried at almost every place of a document.
+    if (word.find_first_of(U"\n\t") != Text::npos) return plain;
+    return Parser<Unit>(std::make_shared<const ControlWordNode>(word, InternedString(labelText), std::move(plain)));
 }
 
 Parser<Text> macro0(std::u32string_view name) {

@@ -141,6 +141,8 @@ const std::vector<std::u32string> formulas = {
     U"f.x.y(z)(w) \\RELconvSymbol ^ -2 \\leq x:\\NN \\wedge (é \\vee {f}(x)) \\equiv f({x})",
     U"a^b^{c}(d) : e^{+}^* \\Rightarrow -+a \\CalcStep",
     U"f\\,(x)\n(y) = g\n(z) \\wedge x_1 ^{2} + \\# S\\converse^* é",
+    // Control words followed by letters, digits, symbols, other control words and the end of the input.
+    U"\\neg\\neg p \\wedgeq \\wedge1 \\vee\\neg q \\landx r \\lor{} s \\Rightarrow\\Leftarrow t \\cdot\u00e9 u \\in",
 };
 
 TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
