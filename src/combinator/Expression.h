@@ -48,6 +48,7 @@
 #include <utility>
 #include <vector>
 
+#include "combinator/ControlWordFailures.h"
 #include "combinator/Parser.h"
 #include "combinator/QuickRefusal.h"
 
@@ -142,12 +143,14 @@ private:
     // almost never stand there. Where each of them has a first-character
     // check, one check in front of the whole choice answers for all of them
     // (where the choice, its labels and the operators' own checks would each
-    // be asked in turn).
+    // be asked in turn), and its failures at control words that share a
+    // first letter with one of its operators (\cdot and \converse) are
+    // remembered per control word.
     template <class B>
     static Parser<B> checkedAsAWhole(Parser<B> p) {
         StartChars starts;
         if (!p.addStarts(starts)) return p;
-        return refusingQuickly(starts, std::move(p));
+        return refusingQuickly(starts, rememberingControlWordFailures(std::move(p)));
     }
 
     static Parser<Unit> ambiguous(const char* assoc, const Parser<BinaryBuilder<T>>& op) {
