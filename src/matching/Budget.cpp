@@ -17,13 +17,17 @@ Budget::Budget(std::uint64_t units, std::uint64_t bytes)
       outerMostBytes_(budget_detail::mostTermBytes),
       startBytes_(budget_detail::termBytes) {
     budget_detail::left = start_;
+    ++budget_detail::open;
     const std::uint64_t room = std::min(bytes, budget_detail::unlimited - startBytes_);
     budget_detail::mostTermBytes = std::min(outerMostBytes_, startBytes_ + room);
 }
 
 Budget::~Budget() {
     const std::uint64_t used = start_ - budget_detail::left;
-    budget_detail::left = outer_ - std::min(outer_, used);
+    // Work outside every budget has no limit, whatever the last one spent: one
+    // that ended at its limit on bytes leaves no units behind it, which the
+    // work after it must not inherit.
+    budget_detail::left = --budget_detail::open == 0 ? budget_detail::unlimited : outer_ - std::min(outer_, used);
     budget_detail::mostTermBytes = outerMostBytes_;
 }
 

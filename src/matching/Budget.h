@@ -29,6 +29,8 @@ inline thread_local std::uint64_t left = unlimited;
 // under the budget in force.
 inline thread_local std::uint64_t termBytes = 0;
 inline thread_local std::uint64_t mostTermBytes = unlimited;
+// The budgets alive on this thread; outside all of them nothing runs down.
+inline thread_local int open = 0;
 [[noreturn]] void exhausted(BudgetLimit limit);
 }  // namespace budget_detail
 

@@ -59,5 +59,28 @@ TEST(Budget, LimitsTheBytesOfTheTermsHeldAtOnce) {
     EXPECT_LT(budget.termBytesHeld(), 1000u);
 }
 
+// A budget that ends at either limit leaves the work after all budgets
+// without one, as before it began.
+TEST(Budget, WorkOutsideEveryBudgetHasNoLimitAfterOneEnds) {
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> limits{
+        {budget_detail::unlimited, 1'000},  // ends at its bytes
+        {100, budget_detail::unlimited},    // ends at its units
+    };
+    for (const auto& [units, bytes] : limits) {
+        {
+            const Budget budget(units, bytes);
+            std::vector<Term> held;
+            EXPECT_THROW(
+                for (int i = 0;; ++i) {
+                    spendWork(1);
+                    held.push_back(ac(AND, {v("a" + std::to_string(i)), v("b")}));
+                },
+                BudgetExhausted);
+        }
+        EXPECT_EQ(budget_detail::left, budget_detail::unlimited) << units << " units, " << bytes << " bytes";
+        EXPECT_NO_THROW(spendWork(1'000'000));
+    }
+}
+
 }  // namespace
 }  // namespace provana::matching
