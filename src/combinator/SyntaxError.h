@@ -135,6 +135,12 @@ public:
     // Whether the text is empty (the end of the input, or an empty label).
     bool hasEmptyText() const { return form() == Form::Text && textHandle().empty(); }
     bool isPlaceholder() const { return form() == Form::Placeholder; }
+    // The compact form as a number: messages with the same key are equal.
+    std::uint64_t key() const { return bits_; }
+    // Whether two messages hold their texts in the same form (a text, a
+    // character in one of its quoted forms, a placeholder). Messages of one
+    // kind held in one form are equal exactly when their keys are.
+    bool sameForm(const ErrorMessage& other) const { return form() == other.form(); }
 
     // Equal kind and equal text. (Sorting and labelling look at the kind alone.)
     friend bool operator==(const ErrorMessage& a, const ErrorMessage& b) {

@@ -1,6 +1,9 @@
 // Text spacing, math spacing, spacing groups and colour: one mutually
 // recursive group of readers, built once.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,13 +176,32 @@ bool detail::beginsWithGroupPrefix(text::TextView rest) {
 }
 
 void detail::dropRepeatedMessages(SyntaxError& error) {
-    if (error.messages.size() <= shortMessageList) return;
-    // Lists are short after dropping: a look-up among the kept messages is cheaper than a set.
+    const std::size_t n = error.messages.size();
+    if (n <= shortMessageList) return;
+    // Messages with the same key are equal, and messages of one kind held in
+    // one form are equal only then: the keys kept are looked up in a table
+    // (open addressing; no key is 0), and the kept messages are compared one
+    // by one only where a kind is held in more than one form.
+    std::vector<std::uint64_t> table(std::bit_ceil(2 * n), 0);
+    const std::size_t mask = table.size() - 1;
+    std::array<const ErrorMessage*, 4> formOfKind{};  // the first kept message of each kind
+    std::array<bool, 4> mixedForms{};                 // whether a kind is kept in more than one form
     std::vector<ErrorMessage> kept;
+    kept.reserve(n);
     for (const ErrorMessage& m : error.messages) {
-        if (std::find(kept.begin(), kept.end(), m) == kept.end()) kept.push_back(m);
+        const std::uint64_t key = m.key();
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        while (table[slot] != 0 && table[slot] != key) slot = (slot + 1) & mask;
+        if (table[slot] == key) continue;
+        const auto kind = static_cast<std::size_t>(m.kind());
+        const ErrorMessage*& first = formOfKind[kind];
+        if (first && !first->sameForm(m)) mixedForms[kind] = true;
+        if (mixedForms[kind] && std::find(kept.begin(), kept.end(), m) != kept.end()) continue;
+        table[slot] = key;
+        kept.push_back(m);
+        if (!first) first = &kept.back();
     }
-    if (kept.size() == error.messages.size()) return;
+    if (kept.size() == n) return;
     error.messages.clear();
     for (const ErrorMessage& m : kept) error.messages.push_back(m);
 }

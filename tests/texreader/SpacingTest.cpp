@@ -2,6 +2,7 @@
 // and the group readers built on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -350,5 +351,47 @@ TEST(SpacingItemTest, RememberedFailuresAreNotGivenAtTheNestingLimit) {
         EXPECT_EQ(reply(maxNesting), plain) << encode(input);
     }
 }
+// Long message lists lose their repeated messages, the first of each kept in
+// order, as a plain filter that compares every message with those kept
+// finds them: equal texts held in different forms (a quoted character and
+// the same text) count as repeats.
+TEST(DropRepeatedMessages, KeepsTheFirstOfEqualMessagesAsAPlainFilterDoes) {
+    using combinator::ErrorMessage;
+    using combinator::InternedString;
+    using combinator::MessageKind;
+    const auto expected = [](const char* t) { return ErrorMessage::expectedItem(InternedString(t)); };
+    const ErrorMessage quotedA = ErrorMessage::unexpectedInput(U'a');
+    const ErrorMessage textA(MessageKind::UnexpectedInput, InternedString("\"a\""));
+    const ErrorMessage literalB = ErrorMessage::unexpectedItem(U'b');
+    const ErrorMessage textB(MessageKind::UnexpectedItem, InternedString("'b'"));
+    const ErrorMessage end = ErrorMessage::unexpectedEndOfInput();
+    const ErrorMessage failure = ErrorMessage::failureMessage(InternedString("no"));
+    const ErrorMessage placeholder = ErrorMessage::placeholder();
+    std::vector<ErrorMessage> many;
+    for (int i = 0; i < 40; ++i) {
+        many.push_back(expected(i % 3 == 0 ? "x" : i % 3 == 1 ? "y" : "\\wedge"));
+        many.push_back(ErrorMessage::unexpectedInput(static_cast<char32_t>(U'a' + i % 7)));
+        if (i % 5 == 0) many.push_back(placeholder);
+    }
+    const std::vector<std::vector<ErrorMessage>> lists = {
+        {expected("x"), expected("x"), quotedA},  // short lists are kept as they are
+        {expected("x"), expected("y"), quotedA, expected("x"), textA, end, end, failure, failure, expected("y")},
+        {textA, quotedA, textB, literalB, literalB, textB, end, placeholder, placeholder, quotedA, end},
+        {quotedA, expected("a"), ErrorMessage::unexpectedInput(U'b'), textA, literalB, textB, failure, expected("\"a\""),
+         quotedA, placeholder},
+        many,
+    };
+    for (const auto& list : lists) {
+        combinator::SyntaxError error;
+        for (const auto& m : list) error.messages.push_back(m);
+        std::vector<ErrorMessage> plain;
+        for (const auto& m : list) {
+            if (list.size() <= 8 || std::find(plain.begin(), plain.end(), m) == plain.end()) plain.push_back(m);
+        }
+        detail::dropRepeatedMessages(error);
+        EXPECT_EQ(error.messages.toVector(), plain) << list.size();
+    }
+}
+
 }  // namespace
 }  // namespace provana::texreader
