@@ -7,6 +7,7 @@
 #include "model/LawShapes.h"
 #include "model/Print.h"
 #include "model/Rules.h"
+#include "model/TermVars.h"
 #include "model/Terms.h"
 
 #include <algorithm>
@@ -749,7 +750,7 @@ bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places) co
                              [&](const Term& u, const matching::LazyNOR& nor, matching::FreshSupply) {
                                  return sink(matching::Entry(rule_, nor), u);
                              },
-                             matching::Repeats::Skip, places);
+                             matching::Repeats::Skip, places, model::bindsArgument);
 }
 
 std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term& target) const {
@@ -763,7 +764,7 @@ std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term
         return hit;
     }
     auto nor = matching::rewriteTo(model::termLeafPrinters(), nameList(), rewriteFresh(), model::freshVars(),
-                                   rule_->sides, rule_->provisos, t, target);
+                                   rule_->sides, rule_->provisos, t, target, model::bindsArgument);
     if (!nor) return std::nullopt;
     return matching::Entry(rule_, std::move(*nor));
 }
@@ -777,7 +778,8 @@ matching::Rewriter StepRewriter::rewriter() const {
             });
         };
     }
-    return matching::rewritePP(model::termLeafPrinters(), nameList(), model::freshVars(), *rule_);
+    return matching::rewritePP(model::termLeafPrinters(), nameList(), model::freshVars(), *rule_,
+                               model::bindsArgument);
 }
 
 // ---- the cited rewriters -------------------------------------------------------

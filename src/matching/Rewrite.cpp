@@ -129,7 +129,8 @@ bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, const Term&
 // then, in an application or a commutative node, inside each argument in
 // turn; in an AC node, at the extension (the left side beside a fresh
 // variable, against proper sub-collections of the arguments) and then inside
-// each argument, skipping one equal to the one before it. The rewriter gives
+// each argument, skipping one equal to the one before it. An argument that
+// binds variables (rewriter.binds) is no place for a rewrite. The rewriter gives
 // the results at one place, atRoot(t, s, k) and atExtension(op, t, s, k), to
 // its Sink of (result, Payload, supply).
 template <class Rewriter>
@@ -146,7 +147,7 @@ bool rewriteEverywhere(Rewriter& rewriter, const Term& t, FreshSupply s, typenam
             auto& a = *t.get<Appl>();
             if (!places.inside) return true;
             for (std::size_t i = 0; i < a.args.size(); ++i) {
-                if (!in(i).any()) continue;
+                if (!in(i).any() || rewriter.binds(t, i)) continue;
                 bool go = rewriteEverywhere(
                     rewriter, a.args[i], s,
                     [&](const Term& u, const Payload& p, FreshSupply s2) {
@@ -216,13 +217,14 @@ class RuleRewriter {
 public:
     RuleRewriter(const LeafPrinters& printers, const FreshAction& fresh, const Equation& sides,
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                 bool skipsRepeats)
+                 bool skipsRepeats, BindingArgs binds)
         : printers_(printers),
           fresh_(fresh),
           sides_(sides),
           provisos_(provisos),
           norInputs_(std::move(norInputs)),
-          skipsRepeats_(skipsRepeats) {}
+          skipsRepeats_(skipsRepeats),
+          binds_(binds) {}
 
     using Payload = LazyNOR;
     using Sink = RewriteAltSink;
@@ -230,6 +232,9 @@ public:
     bool run(const Term& t, FreshSupply s, Sink k, const Places& places = everywhere()) {
         return rewriteEverywhere(*this, t, s, k, places);
     }
+
+    // Whether the i-th argument of the application t binds variables.
+    bool binds(const Term& t, std::size_t i) const { return binds_ != nullptr && binds_(t, i); }
 
     // The left side against the whole of t.
     bool atRoot(const Term& t, FreshSupply s, Sink k) {
@@ -302,18 +307,20 @@ private:
     const std::vector<NotOccursAC>& provisos_;
     std::shared_ptr<const NorInputs> norInputs_;
     bool skipsRepeats_;
+    BindingArgs binds_;
     std::deque<Extension> extensions_;  // stable references while runs nest
 };
 
 bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                 bool skipsRepeats, const Term& t, RewriteAltSink sink, const Places& places = everywhere()) {
+                 bool skipsRepeats, BindingArgs binds, const Term& t, RewriteAltSink sink,
+                 const Places& places = everywhere()) {
     FreshScope scope;
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
     bool entered = scope.enter(supply, {&t}, {});
-    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), skipsRepeats);
+    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), skipsRepeats, binds);
     if (!entered) return rewriter.run(t, supply, sink, places);
     return rewriter.run(
         t, supply, [&](const Term& u, const LazyNOR& nor, FreshSupply s) { return sink(u, nor, FreshScope::leave(s)); },
@@ -381,10 +388,10 @@ public:
                 std::size_t differing = 0, at = 0;
                 for (std::size_t i = 0; i < a.args.size() && differing < 2; ++i)
                     if (!termEquals(a.args[i], ta->args[i])) ++differing, at = i;
-                if (differing == 1) return go(a.args[at], ta->args[at], s);
+                if (differing == 1) return rewriter_.binds(t, at) || go(a.args[at], ta->args[at], s);
                 if (differing > 1) return true;
                 for (std::size_t i = 0; i < a.args.size(); ++i)
-                    if (!go(a.args[i], ta->args[i], s)) return false;
+                    if (!rewriter_.binds(t, i) && !go(a.args[i], ta->args[i], s)) return false;
                 return true;
             }
             case TermKind::C: {
@@ -500,13 +507,13 @@ const FreshAction& rewriteBFresh() {
 
 bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation& sides,
                 const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                const Term& t, RewriteResultSink sink) {
+                BindingArgs binds, const Term& t, RewriteResultSink sink) {
     // The NORs met so far for each result term; they are compared only between equal terms.
     // Repeated matches are left out only for a rule without provisos: with
     // provisos, comparing a repeat with its first occurrence is what works
     // out the proviso checks of both.
     std::unordered_map<Term, std::vector<LazyNOR>, TermHash, TermEquality> seen;
-    return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs), provisos.empty(), t,
+    return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs), provisos.empty(), binds, t,
                        [&](const Term& u, const LazyNOR& nor, FreshSupply) {
                            auto [it, fresh] = seen.try_emplace(u);
                            if (!fresh)
@@ -521,35 +528,35 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
 
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
              const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink,
-             Repeats repeats, const Places& places) {
+             Repeats repeats, const Places& places, BindingArgs binds) {
     return rewriteWith(printers, fresh, supply, sides, provisos, norInputsFor(printers, names, provisos),
-                       repeats == Repeats::Skip, t, sink, places);
+                       repeats == Repeats::Skip, binds, t, sink, places);
 }
 
 std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
                                  FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
-                                 const Term& t, const Term& target) {
+                                 const Term& t, const Term& target, BindingArgs binds) {
     FreshScope scope;
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
     scope.enter(supply, {&t}, {});
-    RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos), true);
+    RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos), true, binds);
     TargetedRewrite targeted(rewriter);
     targeted.go(t, target, supply);
     return targeted.hit;
 }
 
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,
-              const std::vector<NotOccursAC>& provisos, const Term& t, RewriteResultSink sink) {
-    return nubResults(printers, supply, sides, provisos, norInputsFor(printers, names, provisos), t, sink);
+              const std::vector<NotOccursAC>& provisos, const Term& t, RewriteResultSink sink, BindingArgs binds) {
+    return nubResults(printers, supply, sides, provisos, norInputsFor(printers, names, provisos), binds, t, sink);
 }
 
-Rewriter rewritePP(const LeafPrinters& printers, NameList names, FreshSupply supply, Rule rule) {
+Rewriter rewritePP(const LeafPrinters& printers, NameList names, FreshSupply supply, Rule rule, BindingArgs binds) {
     auto shared = std::make_shared<const Rule>(std::move(rule));
     auto inputs = norInputsFor(printers, names, shared->provisos);
-    return [printers, shared, inputs, supply](const Term& t, RewriteSink sink) {
-        return nubResults(printers, supply, shared->sides, shared->provisos, inputs, t,
+    return [printers, shared, inputs, supply, binds](const Term& t, RewriteSink sink) {
+        return nubResults(printers, supply, shared->sides, shared->provisos, inputs, binds, t,
                           [&](const Term& u, const LazyNOR& nor) { return sink(Entry(shared, nor), u); });
     };
 }
@@ -641,6 +648,8 @@ public:
     using Sink = GroupAltSink;
 
     bool run(const Term& t, FreshSupply s, Sink k) { return rewriteEverywhere(*this, t, s, k); }
+
+    bool binds(const Term&, std::size_t) const { return false; }
 
     // The left side against the whole of t, each match giving every right side.
     bool atRoot(const Term& t, FreshSupply s, Sink k) {

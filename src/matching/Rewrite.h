@@ -90,6 +90,11 @@ private:
 // The names that the term bound to a proviso variable stands for.
 using NameList = std::function<std::vector<std::string>(const Term& bound)>;
 
+// Whether the i-th argument of the application node binds variables (such as
+// the dummies of a quantification): a binding place holds variables only, so
+// no rewrite is made at it or inside it. Null: no argument binds.
+using BindingArgs = bool (*)(const Term& node, std::size_t i);
+
 // A trace: the entries of the steps in the order they were applied.
 using Trace = std::vector<Entry>;
 
@@ -133,21 +138,23 @@ struct Places {
 // rewrites at the given places.
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
              const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink,
-             Repeats repeats = Repeats::Keep, const Places& places = {});
+             Repeats repeats = Repeats::Keep, const Places& places = {}, BindingArgs binds = nullptr);
 // The outcome of the provisos of the first one-step rewrite of t, in the order
 // of rewrite, that equals the target; nothing when none does. Repeated
 // matches are left out (Repeats::Skip), and only the places where a rewrite
 // can still become the target are visited.
 std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
                                  FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
-                                 const Term& t, const Term& target);
+                                 const Term& t, const Term& target, BindingArgs binds = nullptr);
 // rewrite from the supply with the fresh names of "Rewrite.rewrite", without
 // repeated (term, NOR) pairs: the first occurrence stays.
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,
-              const std::vector<NotOccursAC>& provisos, const Term& t, RewriteResultSink sink);
+              const std::vector<NotOccursAC>& provisos, const Term& t, RewriteResultSink sink,
+              BindingArgs binds = nullptr);
 // The Rewriter of a rule: rewriteP's results, each with its entry. Every call
 // starts again from the supply.
-Rewriter rewritePP(const LeafPrinters& printers, NameList names, FreshSupply supply, Rule rule);
+Rewriter rewritePP(const LeafPrinters& printers, NameList names, FreshSupply supply, Rule rule,
+                   BindingArgs binds = nullptr);
 
 // ---- the breadth-first search --------------------------------------------------
 

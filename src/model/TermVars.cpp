@@ -19,7 +19,17 @@ bool isJoinedVars(const Term& t) {
     return ac && ac->op == U'∾';
 }
 
+// Whether an application whose first argument is given binds names there.
+bool bindsFirst(char32_t op, const Term& first) { return isJoinedVars(first) || quantToBin(op).has_value(); }
+
 }  // namespace
+
+bool bindsArgument(const Term& node, std::size_t i) {
+    const auto* a = node.get<m::Appl>();
+    if (a == nullptr || i >= a->args.size()) return false;
+    if (a->op == U'⇇') return i < (a->args.size() - 1) / 2;
+    return i == 0 && bindsFirst(a->op, a->args.front());
+}
 
 NameSet freeVarsT(const Term& t) {
     switch (t.kind()) {
@@ -51,7 +61,7 @@ NameSet freeVarsT(const Term& t) {
         return body;
     }
     if (args.empty()) return {};
-    if (isJoinedVars(args.front()) || quantToBin(op)) {
+    if (bindsFirst(op, args.front())) {
         NameSet inner = freeVarssT(std::vector<Term>(args.begin() + 1, args.end()));
         if (inner.empty()) return inner;
         for (const std::string& d : unVarList(args.front())) inner.erase(d);

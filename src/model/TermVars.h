@@ -18,6 +18,9 @@ namespace provana::model {
 NameSet freeVarsT(const Term& t);
 NameSet freeVarssT(const std::vector<Term>& ts);
 NameSet freeVarsmT(const std::optional<Term>& t);
+// Whether the i-th argument of the application node is where it binds names:
+// the dummies of a quantification, the variables of a substitution.
+bool bindsArgument(const Term& node, std::size_t i);
 // Whether some of the names occurs free in some of the terms.
 bool occursInTerm(const std::vector<std::string>& names, const std::vector<Term>& ts);
 

@@ -3,10 +3,12 @@
 #include "checker/CheckStep.h"
 #include "checker/Subst.h"
 #include "laws/Laws.h"
+#include "model/TermVars.h"
 #include "support/CheckTerms.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace provana::checker {
@@ -160,6 +162,84 @@ std::vector<model::Law> citedBy(const std::vector<std::string>& numbers, std::si
             if (taken++ < perNumber) cited.push_back(law);
     }
     return cited;
+}
+
+// A term as the matcher prints it, for any operator.
+std::string plain(const Term& t) {
+    std::string out;
+    model::showsTermPlain(t, out);
+    return out;
+}
+
+// Whether every binding place of t holds a variable or a list of variables.
+bool bindsOnlyVariables(const Term& t) {
+    if (t.kind() == matching::TermKind::Var || t.kind() == matching::TermKind::Const) return true;
+    if (t.kind() == matching::TermKind::C) {
+        auto& c = *t.get<matching::C>();
+        return bindsOnlyVariables(c.left) && bindsOnlyVariables(c.right);
+    }
+    for (std::size_t i = 0; i < t.args().size(); ++i) {
+        const Term& a = t.args()[i];
+        if (t.kind() == matching::TermKind::Appl && model::bindsArgument(t, i)) {
+            const bool listed = a.kind() == matching::TermKind::Var ||
+                                (a.kind() == matching::TermKind::AC && a.op() == U'∾' &&
+                                 std::all_of(a.args().begin(), a.args().end(),
+                                             [](const Term& d) { return d.kind() == matching::TermKind::Var; }));
+            if (!listed) return false;
+        } else if (!bindsOnlyVariables(a)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Idempotency of ∨ read right to left makes any term p into p ∨ p, a bound
+// variable too; a one-point rule read either way then builds a quantification
+// or a substitution over that term, whose proviso check reads its names. No
+// rewrite is made at a binding place: two steps of the rewriters and of the
+// search from quantifications and pending substitutions keep variables there,
+// and every step's provisos can be read.
+TEST(SearchTrace, BindingPlacesKeepTheirVariables) {
+    const Term x = v("x"), y = v("y"), eight = k(8);
+    auto g = [](const Term& t) { return f(U'g', {t}); };
+    auto OR = [](std::vector<Term> ts) { return ac(U'∨', std::move(ts)); };
+    const std::vector<model::Law> cited = citedBy({"(8.14)", "(3.26)"}, 99);
+    const std::vector<matching::Rewriter> rewriters = buildRewriters(cited);
+    const std::vector<Term> starts = {
+        sub(g(x), {"x"}, {eight}),
+        sub(ac(U'+', {x, y}), {"x", "y"}, {eight, x}),
+        f(U'∀', {x, checkterms::c(U'=', x, eight), g(x)}),
+        f(U'∃', {x, checkterms::c(U'=', OR({x, x}), eight), g(x)}),
+        OR({sub(g(x), {"x"}, {eight}), f(U'∀', {x, checkterms::c(U'=', x, eight), g(x)})}),
+    };
+    for (const Term& start : starts) {
+        std::vector<Term> made;
+        for (const auto& r : rewriters)
+            r(start, [&](const matching::Entry& once, const Term& u) {
+                EXPECT_NO_THROW((void)once.e_nor()) << plain(start);
+                made.push_back(u);
+                for (const auto& r2 : rewriters)
+                    r2(u, [&](const matching::Entry& twice, const Term& w) {
+                        EXPECT_NO_THROW((void)twice.e_nor()) << plain(u);
+                        made.push_back(w);
+                        return true;
+                    });
+                return true;
+            });
+        EXPECT_FALSE(made.empty());
+        for (const Term& u : made) EXPECT_TRUE(bindsOnlyVariables(u)) << plain(start) << " to " << plain(u);
+        // The variables of a substitution made into a bound list stay variables.
+        for (const Term& target : {sub(g(x), {"x"}, {OR({eight, eight})}),
+                                   f(U'∀', {x, checkterms::c(U'=', x, eight), OR({g(x), g(x)})}),
+                                   f(U'∀', {x, checkterms::c(U'=', OR({x, x}), eight), g(x)})}) {
+            CitedRewriters mine(cited);
+            const auto expected = reference(rewriters, start, target);
+            EXPECT_TRUE(sameTrace(searchTrace(mine, 2, start, target), expected))
+                << plain(start) << " to " << plain(target) << "\n expected " << describe(expected);
+            if (expected)
+                for (const matching::Entry& e : *expected) EXPECT_NO_THROW((void)e.e_nor());
+        }
+    }
 }
 
 // Steps on which the search takes a shortcut: a target with a variable, an
@@ -362,10 +442,11 @@ TEST(SearchTrace, AHitOfALevelComesBeforeOneOfTheNext) {
     EXPECT_TRUE(sameTrace(searchTrace(mineTwo, 2, start, target), twoSteps));
 }
 
-// A substituted variable that a rewrite has made another term may be made a
-// variable again, which the substitution then replaces: law j(p, q) = p,
+// A substitution whose variable place holds another term (no formula gives
+// one) is not made a substitution of a variable again: law j(p, q) = p,
 // whose rule from p to j(p, q) would bring in a variable, so that no rule
-// rewrites at a variable.
+// rewrites at a variable, could make one of a − b, but a binding place is no
+// place for a rewrite. Both searches find no trace, either way.
 TEST(SearchTrace, AgreesOnASubstitutedVariableMadeAgain) {
     using namespace model;
     const std::vector<Law> cited = {Law{{"(J)"}, {}, mkBin(U'=', mkBin(U'−', mkVar("p"), mkVar("q")), mkVar("p"))}};
@@ -374,7 +455,7 @@ TEST(SearchTrace, AgreesOnASubstitutedVariableMadeAgain) {
     const Term start = f(U'⇇', {f(U'−', {a, b}), replacement, a});
     const std::vector<matching::Rewriter> rewriters = buildRewriters(cited);
     const auto expected = reference(rewriters, start, replacement);
-    ASSERT_TRUE(expected);
+    EXPECT_FALSE(expected) << describe(expected);
     CitedRewriters mine(cited);
     EXPECT_TRUE(sameTrace(searchTrace(mine, 2, start, replacement), expected)) << describe(expected);
     EXPECT_TRUE(sameTrace(searchTrace(mine, 2, replacement, start), reference(rewriters, replacement, start)));

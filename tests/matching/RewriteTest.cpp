@@ -207,6 +207,99 @@ TEST(Rewrite, LeavingOutRepeatedMatchesKeepsEveryResultInPlace) {
     }
 }
 
+// A quantifier that binds its first argument, and a substitution over
+// [variables, replacements, body] that binds its variables.
+constexpr char32_t ALL = U'∀', SUBST = U'⇇';
+bool bindsInTest(const Term& node, std::size_t i) {
+    if (node.op() == ALL) return i == 0;
+    return node.op() == SUBST && i < (node.args().size() - 1) / 2;
+}
+
+// Whether u is t with the argument at some binding place changed: a result
+// that rewrites a binding place.
+bool changesABindingPlace(const Term& t, const Term& u) {
+    if (t.kind() != TermKind::Appl || u.kind() != TermKind::Appl || t.op() != u.op()) return false;
+    for (std::size_t i = 0; i < t.args().size(); ++i) {
+        if (termEquals(t.args()[i], u.args()[i])) continue;
+        return bindsInTest(t, i) || changesABindingPlace(t.args()[i], u.args()[i]);
+    }
+    return false;
+}
+
+// A binding place holds variables only: no rewrite is made at it or inside
+// it, in each of the ways of rewriting; every other result stays, in order.
+TEST(Rewrite, NoRewriteAtABindingPlace) {
+    const Term r = v("r"), q = v("q"), e = v("e");
+    const Term dummies = ac(DUMMIES, {x, y});
+    const std::vector<std::pair<Equation, Term>> cases = {
+        {{p, ac(OR, {p, p})}, f(ALL, {x, r, q})},
+        {{p, ac(OR, {p, p})}, f(ALL, {dummies, r, f(U'g', {x})})},
+        {{p, f(U'g', {p})}, f(U'h', {f(ALL, {x, c(EQ, x, e), x}), x})},
+        {{p, ac(OR, {p, p})}, f(SUBST, {x, k(8), f(U'g', {x})})},
+        {{p, ac(OR, {p, p})}, f(SUBST, {x, y, a, b, f(U'g', {x, y})})},
+        {{p, f(U'k', {p})}, f(ALL, {x, r, f(SUBST, {x, e, x})})},
+    };
+    for (auto& [rule, t] : cases) {
+        std::vector<Term> everywhere, kept;
+        rewrite(quotedPrinters(), unVarList, mkFresh("test"), {}, rule, {}, t,
+                [&](const Term& u, const LazyNOR&, FreshSupply) {
+                    everywhere.push_back(u);
+                    return true;
+                });
+        rewrite(quotedPrinters(), unVarList, mkFresh("test"), {}, rule, {}, t,
+                [&](const Term& u, const LazyNOR&, FreshSupply) {
+                    kept.push_back(u);
+                    return true;
+                },
+                Repeats::Keep, {}, bindsInTest);
+        std::vector<Term> expected;
+        for (const Term& u : everywhere)
+            if (!changesABindingPlace(t, u)) expected.push_back(u);
+        EXPECT_LT(expected.size(), everywhere.size()) << testing::show(t);  // some are left out
+        EXPECT_EQ(kept, expected) << testing::show(t);
+
+        std::vector<Term> plain;
+        rewriteP(quotedPrinters(), unVarList, {}, rule, {}, t, [&](const Term& u, const LazyNOR&) {
+            plain.push_back(u);
+            return true;
+        }, bindsInTest);
+        std::vector<Term> viaRule;
+        rewritePP(quotedPrinters(), unVarList, {}, Rule{rule, {}, Reason::of(std::string("r"))},
+                  bindsInTest)(t, [&](const Entry&, const Term& u) {
+            viaRule.push_back(u);
+            return true;
+        });
+        EXPECT_EQ(plain, viaRule) << testing::show(t);
+        for (const Term& u : everywhere) {
+            const bool allowed = !changesABindingPlace(t, u);
+            EXPECT_EQ(std::find(plain.begin(), plain.end(), u) != plain.end(), allowed) << testing::show(u);
+            EXPECT_EQ(rewriteTo(quotedPrinters(), unVarList, mkFresh("test"), {}, rule, {}, t, u, bindsInTest)
+                          .has_value(),
+                      allowed)
+                << testing::show(t) << " to " << testing::show(u);
+        }
+    }
+}
+
+// A rule whose proviso reads a dummy's names never meets a dummy that an
+// earlier rewrite made into another term: (∀x | r : q) → q, provided x does
+// not occur in q, after p → p ∨ p.
+TEST(Rewrite, ProvisosMeetOnlyVariablesAtBindingPlaces) {
+    const Term r = v("r"), q = v("q");
+    const Rule twice{{p, ac(OR, {p, p})}, {}, Reason::of(std::string("twice"))};
+    const Rule drop{{f(ALL, {x, r, q}), q}, {{{"x"}, q}}, Reason::of(std::string("drop"))};
+    const Term start = f(U'h', {f(ALL, {y, a, b}), y});
+    std::size_t seen = 0;
+    rewritePP(quotedPrinters(), unVarList, {}, twice, bindsInTest)(start, [&](const Entry&, const Term& once) {
+        return rewritePP(quotedPrinters(), unVarList, {}, drop, bindsInTest)(once, [&](const Entry& e, const Term&) {
+            ++seen;
+            EXPECT_NO_THROW((void)e.e_nor()) << testing::show(once);
+            return true;
+        });
+    });
+    EXPECT_GT(seen, 0u);
+}
+
 // ---- the search --------------------------------------------------------------
 
 // A rewriter given as a table from a term's text to its results, each with an entry named by its law.

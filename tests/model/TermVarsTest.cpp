@@ -47,6 +47,26 @@ TEST(FreeVarsT, BindingShapesOfTerms) {
     EXPECT_TRUE(occursInTerm({"q", "x"}, {x}));
 }
 
+// The places that bind names are those whose names freeVarsT leaves out.
+TEST(BindsArgument, PlacesOfTheBindingShapes) {
+    const Term x = tv("x"), y = tv("y"), e = tv("e");
+    const std::vector<std::pair<Term, std::vector<bool>>> table = {
+        {tapp(U'∀', {x, tapp(U'<', {x, y}), x}), {true, false, false}},
+        {tapp(U'∑', {joined({x, y}), tk(0), y}), {true, false, false}},
+        {tapp(U'f', {joined({x, y}), x}), {true, false}},
+        {tapp(U'f', {x, y}), {false, false}},
+        {tapp(U'⇇', {x, e, x}), {true, false, false}},
+        {tapp(U'⇇', {x, y, e, tk(1), x}), {true, true, false, false, false}},
+        {tapp(U'⇇', {y}), {false}},
+        {tapp(U'Ⓣ', {}), {}},
+        {m::applyAC(U'∧', x, y), {false, false}},
+        {x, {false}},
+    };
+    for (const auto& [t, binds] : table)
+        for (std::size_t i = 0; i < binds.size(); ++i)
+            EXPECT_EQ(bindsArgument(t, i), binds[i]) << showTermText(t) << " argument " << i;
+}
+
 TEST(CleanOccsNOccs, SortsConditionsIntoViolatedAndRemaining) {
     const Term x = tv("x"), P = tv("P");
     const Term bound = tapp(U'∀', {x, tapp(U'Ⓣ', {}), m::applyAC(U'∧', x, P)});
