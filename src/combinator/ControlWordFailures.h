@@ -101,11 +101,14 @@ private:
         text::TextView rest = s.rest();
         if (rest.size() < 3 || rest[0] != U'\\') return false;
         std::size_t n = 1;
-        while (n < rest.size() && text::isLetter(rest[n])) ++n;
+        while (n < rest.size() && isLetter(rest[n])) ++n;
         if (n == 1 || n == rest.size() || rest[n] == sentinel) return false;
         key = rest.substr(0, n + 1);
         return true;
     }
+
+    // A letter, ASCII decided without a table look-up.
+    static bool isLetter(char32_t c) { return c < 0x80 ? text::isAsciiLetter(c) : text::isLetter(c); }
 
     // Keys are looked up as views of the input, without making a text.
     struct KeyHash {
