@@ -76,8 +76,9 @@ replay() {
     if committed_inputs "$target" | xargs -0 "$bin" "${limits[@]}" >"$log" 2>&1; then
       echo "fuzz replay $target: $count inputs passed ($((SECONDS - start)) s)"
     else
-      # The input that failed and what was said about it.
-      tac "$log" | sed '/^Running: /q' | tac | head -80
+      # The input that failed and what was said about it. (Read whole: a
+      # reader that stops early would end the script on a broken pipe.)
+      tac "$log" | awk 'done { next } { print } /^Running: / { done = 1 }' | tac | awk 'NR <= 80'
       echo "fuzz replay $target: FAILED (log: $log)"
       return 1
     fi
