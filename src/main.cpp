@@ -16,6 +16,12 @@
 #define PROVANA_LEAK_CHECK_AT_EXIT 1
 #endif
 
+// jemalloc's settings, read when it starts (glibc's allocator ignores them):
+// the work runs on one thread while the first waits, so one arena serves both.
+extern "C" {
+const char* malloc_conf = "narenas:1";
+}
+
 int main(int argc, char** argv) {
     const int status = provana::driver::main(argc, argv);
 #ifdef PROVANA_LEAK_CHECK_AT_EXIT
