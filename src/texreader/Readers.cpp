@@ -1,5 +1,6 @@
 // The character-level readers: text sequencing, braces, theorem numbers,
 // control words, overlay ranges, lengths, line ends and TeX tokens.
+#include <algorithm>
 #include <string>
 
 #include "combinator/QuickRefusal.h"
@@ -311,9 +312,21 @@ bool isOrdinaryTeXChar(char32_t c) { return c != U'%' && c != U'\\' && c != U'{'
 Parser<model::TeXs> tokensOf(Parser<model::TeX> token) {
     return makeParser([token = std::move(token)](State& s) -> Reply<model::TeXs> {
         model::TeXs tokens;
+        // A run of ordinary characters is a token each. Where the list is full
+        // at one, it grows at once to hold the whole run (or to twice its
+        // size, as it would anyway), instead of regrowing, and moving its
+        // tokens, every few characters.
+        const auto addChar = [&tokens, &s](char32_t c) {
+            if (tokens.size() == tokens.capacity()) {
+                const text::TextView rest = s.rest();
+                std::size_t run = 1;
+                while (run < rest.size() && isOrdinaryTeXChar(rest[run])) ++run;
+                tokens.reserve(std::max(2 * tokens.capacity(), tokens.size() + run));
+            }
+            tokens.emplace_back().alt.emplace<model::TChar>(model::TChar{c});
+        };
         Reply<Unit> r = repeatWithPlainRuns(
-            token, s, isOrdinaryTeXChar, [&tokens](char32_t c) { tokens.emplace_back().alt.emplace<model::TChar>(model::TChar{c}); },
-            [&tokens](model::TeX&& t) { tokens.push_back(std::move(t)); }, "many");
+            token, s, isOrdinaryTeXChar, addChar, [&tokens](model::TeX&& t) { tokens.push_back(std::move(t)); }, "many");
         if (!r.ok()) return failureAs<model::TeXs>(std::move(r));
         return {std::move(tokens), r.consumed, std::move(r.error)};
     });
