@@ -90,7 +90,7 @@ private:
         std::optional<Failure> kept;
         if (!reply.ok() && !reply.consumed && reply.error.position == s.position() && !probed.ok() &&
             !probed.consumed && probed.error.position == SourcePosition() &&
-            probed.error.messages.toVector() == reply.error.messages.toVector()) {
+            probed.error.messages == reply.error.messages) {
             kept = Failure{reply.error.messages, summaryOf(reply.error.messages)};
         }
         std::lock_guard<SpinLock> lock(tableLock_);

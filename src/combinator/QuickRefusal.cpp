@@ -95,7 +95,7 @@ QuickRefusal::Shape QuickRefusal::learn(std::u32string_view input, std::optional
         longer.push_back(probeChar);
         ProbeReply again = probe_(longer);
         if (again.ok || again.consumed || again.error.position != reply.error.position ||
-            again.error.messages.toVector() != reply.error.messages.toVector()) {
+            again.error.messages != reply.error.messages) {
             return shape;
         }
         shape.afterFirst = true;

@@ -11,6 +11,7 @@
 // `showSyntaxError` renders the error.
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <cstring>
@@ -244,6 +245,11 @@ public:
     void setExpected(InternedString text);
 
     std::vector<ErrorMessage> toVector() const { return {begin(), end()}; }
+
+    // The same messages in the same order.
+    friend bool operator==(const MessageList& a, const MessageList& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
 
 private:
     static constexpr std::uint32_t inlineCapacity = 3;

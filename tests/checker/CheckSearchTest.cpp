@@ -236,8 +236,9 @@ TEST(SearchTrace, BindingPlacesKeepTheirVariables) {
             const auto expected = reference(rewriters, start, target);
             EXPECT_TRUE(sameTrace(searchTrace(mine, 2, start, target), expected))
                 << plain(start) << " to " << plain(target) << "\n expected " << describe(expected);
-            if (expected)
+            if (expected) {
                 for (const matching::Entry& e : *expected) EXPECT_NO_THROW((void)e.e_nor());
+            }
         }
     }
 }
