@@ -8,7 +8,15 @@
 // Bytes that are not UTF-8 end as the program ends them, with its message.
 // Anything else that escapes (an internal error, an exception of the library)
 // or any sanitizer report is a finding.
+//
+// Each check (a step, a \ThisIs, a goal) may spend a thirty-second of the
+// program's units of work: the sanitizer build runs a check 30 to 40 times
+// slower than the program, and a check that spends its whole budget must end
+// well within the fuzzer's time limit, as it ends in about a second in the
+// program. The verdicts' texts are the program's. Work that the units do not
+// bound still runs into the time limit.
 #include "StackWorker.h"
+#include "checker/CheckStep.h"
 #include "driver/Main.h"
 #include "text/TextIO.h"
 
@@ -19,6 +27,9 @@
 #include <string_view>
 
 namespace {
+
+// What the units of work of each check are divided by (see above).
+constexpr std::uint64_t checkWorkDivisor = 32;
 
 using provana::driver::Services;
 using provana::driver::Terminal;
@@ -45,6 +56,11 @@ const Terminal& droppingTerminal() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    provana::checker::setCheckWorkDivisor(checkWorkDivisor);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -7,6 +7,7 @@
 #include "model/Terms.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
 
 namespace provana::checker {
@@ -20,7 +21,16 @@ constexpr std::u32string_view reflexiveRelations = U"=≡⇒⇐≤≥⊆⊇≮�
 
 Report oneLine(std::string line, bool ok) { return Report{{std::move(line)}, ok}; }
 
+// What checkWork() returns; set before the checks' threads start, read once per check.
+std::atomic<std::uint64_t> checkWorkUnits{stepWork};
+
 }  // namespace
+
+std::uint64_t checkWork() { return checkWorkUnits.load(std::memory_order_relaxed); }
+
+void setCheckWorkDivisor(std::uint64_t divisor) {
+    checkWorkUnits.store(stepWork / std::max<std::uint64_t>(divisor, 1), std::memory_order_relaxed);
+}
 
 bool reflexiveRelation(char32_t relation) { return reflexiveRelations.find(relation) != std::u32string_view::npos; }
 

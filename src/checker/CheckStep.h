@@ -52,11 +52,20 @@ inline std::string_view limitText(matching::BudgetLimit limit) {
     return limit == matching::BudgetLimit::Memory ? memoryLimitText : workLimitText;
 }
 
+// The units of work that each check of this process may spend: stepWork,
+// divided by the divisor set last (1 at start). Only the fuzz targets set one,
+// once before their first input: their instrumented build runs a check 30 to
+// 40 times slower than the program, and a check that spends its whole budget
+// must still end within their time limit there. The texts keep naming
+// stepWork; the program itself never sets a divisor.
+std::uint64_t checkWork();
+void setCheckWorkDivisor(std::uint64_t divisor);
+
 // What check() returns, worked out within a budget of units of work and of
-// bytes of terms (those of a step by default); notDecided(limit) when it
+// bytes of terms (those of a check by default); notDecided(limit) when it
 // reaches one of its limits.
 template <class Check, class NotDecided>
-auto withinBudget(Check check, NotDecided notDecided, std::uint64_t work = stepWork,
+auto withinBudget(Check check, NotDecided notDecided, std::uint64_t work = checkWork(),
                   std::uint64_t memory = stepMemory) {
     const matching::Budget budget(work, memory);
     try {
@@ -74,7 +83,7 @@ model::Report checkStep(const Term& before, const Term& after, char32_t relation
 // The same with the hint already analysed, within a budget of units of work
 // and of bytes of terms.
 model::Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint,
-                          std::uint64_t work = stepWork, std::uint64_t memory = stepMemory);
+                          std::uint64_t work = checkWork(), std::uint64_t memory = stepMemory);
 
 // Whether a relation holds between equal operands, so that a step between
 // equal terms is justified without a law.

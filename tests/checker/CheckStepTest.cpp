@@ -140,6 +140,52 @@ TEST(JustifyStep, NotDecidedPastItsBudget) {
     EXPECT_EQ(found.message, std::vector<std::string>{golden + "   ─   OK"});
 }
 
+// Sets a divisor of the checks' work for as long as it lives, then the program's again.
+struct LoweredCheckWork {
+    explicit LoweredCheckWork(std::uint64_t divisor) { setCheckWorkDivisor(divisor); }
+    ~LoweredCheckWork() { setCheckWorkDivisor(1); }
+};
+
+// Each check may spend the program's units of work unless a divisor is set
+// (as the fuzz targets set one): then a check that needs more than the lowered
+// limit ends there, sooner, with the program's text.
+TEST(JustifyStep, LoweredWorkEndsSoonerWithTheSameText) {
+    EXPECT_EQ(checkWork(), stepWork);
+    std::vector<Term> operands;
+    for (const char* name : {"a", "b", "c", "d", "e"}) operands.push_back(v(name));
+    const Term conjunction = ac(U'∧', operands), disjunction = ac(U'∨', operands);
+    const std::string golden = "(3.35) Golden rule";
+    const auto hint = citing(golden, {lawNumbered("(3.35)")});
+    struct Run {
+        Report report;
+        std::uint64_t spent;
+    };
+    auto run = [&] {
+        const std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+        const matching::Budget measure(unlimited, unlimited);
+        Report r = justifyStep(conjunction, disjunction, U'=', hint);
+        return Run{std::move(r), measure.spent()};
+    };
+    const Run full = run();
+    EXPECT_EQ(full.report.message, std::vector<std::string>{golden + std::string(notJustifiedText)});
+    ASSERT_GT(full.spent, 1000u);
+    // A limit of about half what the check needs.
+    const std::uint64_t divisor = stepWork / (full.spent / 2);
+    {
+        const LoweredCheckWork lowered(divisor);
+        EXPECT_EQ(checkWork(), stepWork / divisor);
+        EXPECT_LT(checkWork(), full.spent);
+        const Run cut = run();
+        EXPECT_EQ(cut.report.message, std::vector<std::string>{golden + std::string(notDecidedText)});
+        EXPECT_FALSE(cut.report.confirmedOK);
+        EXPECT_LE(cut.spent, checkWork());
+        // A budget given to the check is its own.
+        EXPECT_EQ(justifyStep(conjunction, disjunction, U'=', hint, stepWork).message, full.report.message);
+    }
+    EXPECT_EQ(checkWork(), stepWork);
+    EXPECT_EQ(run().report.message, full.report.message);
+}
+
 // The rewriters of a law's rules are made once per run. A step that reads
 // rewriters an earlier step made spends again the work that making them took,
 // so its verdict under a budget does not depend on the steps before it. Each

@@ -1,5 +1,6 @@
 #include "checker/Goal.h"
 
+#include "checker/CheckStep.h"
 #include "matching/Budget.h"
 #include "support/CheckTerms.h"
 
@@ -178,6 +179,29 @@ TEST(GoalReports, NotDecidedPastTheBudget) {
             EXPECT_FALSE(r->confirmedOK) << tc.name;
         }
     }
+}
+
+// The \ThisIs and goal checks spend the checks' work, lowered when a divisor is
+// set (as the fuzz targets set one), and say the program's limit.
+TEST(GoalReports, NotDecidedPastLoweredWork) {
+    const Expr a = ev("a");
+    const Expr aa = eb(U'≡', a, a);
+    const CalcGoal reflexivity = goalExpr(eb(U'≡', ev("p"), ev("p")));
+    const CalcGoal goal = goalExpr(eb(U'≡', aa, a));
+    EXPECT_TRUE(thisIsCheck(aa, a, reflexivity, {}).report->confirmedOK);  // reads the laws
+    setCheckWorkDivisor(stepWork);  // one unit
+    const ThisIsOutcome thisIs = thisIsCheck(aa, a, reflexivity, {});
+    const std::optional<Report> proof = goalCheck(goal, U'≡', aa, a, {});
+    setCheckWorkDivisor(1);
+    ASSERT_TRUE(thisIs.report);
+    EXPECT_EQ(thisIs.report->message, std::vector<std::string>{"Initial \\ThisIs{  p ≡ p} not decided: the search "
+                                                               "for a match stopped at its limit of 20 million steps"});
+    EXPECT_TRUE(thisIs.thisIsProved.empty());
+    ASSERT_TRUE(proof);
+    EXPECT_EQ(proof->message, std::vector<std::string>{"Stated goal not decided: the comparison with the proof "
+                                                       "stopped at its limit of 20 million steps"});
+    EXPECT_TRUE(thisIsCheck(aa, a, reflexivity, {}).report->confirmedOK);
+    EXPECT_TRUE(goalCheck(goal, U'≡', aa, a, {})->confirmedOK);
 }
 
 // Whether a calculation of the relations, from s through the middle terms to e,
