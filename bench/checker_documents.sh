@@ -51,7 +51,12 @@
 #                       by (3.35) to p ∧ q;
 #   substituted-one-point
 #                       (x + y·x)[x := 8] + (p ∧ q)[p, q := q, p]·y·(p ∧ q)[p, q := q, p]
-#                       by (8.14) and (3.26) to p ∧ q.
+#                       by (8.14) and (3.26) to p ∧ q;
+#   substituted-chain-membership
+#                       (p ∧ a_0 < … < a_4 ∧ q)[p, q := q, p] (four relations)
+#                       by (1.2), (11.2e) and (3.35) to p ∧ q, beside the twenty
+#                       membership laws, whose readings of = as ≡ run into
+#                       millions of rules.
 # The \ThisIs documents (one (3.5) step from p to a statement, written by this
 # script), whose check grew with the readings of = as ≡ (2^n for n equations):
 #   thisis-22           p \ThisIs{x = a_0 ∧ … ∧ x = c_1}, 22 equations (no law);
@@ -256,11 +261,13 @@ write_search_documents() {
     >"$1/substituted-chain-20.tex"
   one_step '(x + y \cdot x)[x := 8] + (p \wedge q)[p, q := q, p] \cdot y \cdot (p \wedge q)[p, q := q, p]' \
     'One-point rule (8.14), Idempotency of $\vee$ (3.26)' 'p \wedge q' >"$1/substituted-one-point.tex"
+  one_step "(p \wedge $(joined ' < ' "${e[@]:0:5}") \wedge q)[p, q := q, p]" \
+    'Reflexivity (1.2), Membership (11.2e), Golden rule (3.35)' 'p \wedge q' >"$1/substituted-chain-membership.tex"
 }
 
 search_documents="substituted-set membership-12 distributivity-12 symmetry-16 golden-14 negations-3000 negations-12000
   idempotency-22 golden-typo-12 golden-shorter-14 substituted-30 golden-16 golden-split-40 substituted-chain-20
-  substituted-one-point"
+  substituted-one-point substituted-chain-membership"
 
 # The \ThisIs documents. -----------------------------------------------------
 

@@ -354,12 +354,18 @@ TermFacts::TermFacts(const Term& t) {
     heads.assign(w.heads.begin(), w.heads.end());
     symbols.assign(w.symbols.begin(), w.symbols.end());
     counts = countsOf(w.counted);
-    std::sort(w.widest.begin(), w.widest.end());
-    widest.assign(w.widest.begin(), w.widest.end());
     leaves = w.leaves;
     top = topSymbol(t);
     hasSubst = w.hasSubst;
     mostLeaves = hasSubst ? mostVariantLeaves(t) : leaves;
+    if (!hasSubst) {
+        std::sort(w.widest.begin(), w.widest.end());
+        widest.assign(w.widest.begin(), w.widest.end());
+    } else if (auto most = mostVariantWidths(t)) {
+        widest = std::move(*most);
+    } else {
+        widthsKnown = false;
+    }
     units = before - matching::budget_detail::left;
 }
 
@@ -550,8 +556,8 @@ namespace {
 
 bool StepRewriter::mayApply(const TermFacts& t) const {
     // An AC node of the left side matches one with at least as many
-    // arguments (before substitutions, which may flatten nodes into wider ones).
-    return mayApplyToHeads(t.heads) && (anywhere_ || t.hasSubst || wideEnough(requiredWidths_, t.widest));
+    // arguments, in the term or in one of its variants.
+    return mayApplyToHeads(t.heads) && (anywhere_ || !t.widthsKnown || wideEnough(requiredWidths_, t.widest));
 }
 
 bool StepRewriter::mayApplyToHeads(const SymbolSet& heads) const {
@@ -918,7 +924,7 @@ bool LawRewriters::mayApply(const TermFacts& t) const {
     if (t.mostLeaves < facts_->fewestLeaves) return false;
     for (std::size_t i = 0; i < facts_->atomHeads.size(); ++i)
         if (headsUpToReadings(facts_->atomHeads[i], t.heads) &&
-            (t.hasSubst || wideEnough(facts_->atomWidths[i], t.widest)))
+            (!t.widthsKnown || wideEnough(facts_->atomWidths[i], t.widest)))
             return true;
     return false;
 }

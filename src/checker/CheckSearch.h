@@ -8,7 +8,9 @@
 // - the rules of the cited laws are made only as far as the search reads them,
 //   and kept for both levels and both directions;
 // - neither a law nor a rule is tried on a term that it cannot match: a term
-//   without an operator, constant or leaf count that every left side needs;
+//   without an operator, constant or leaf count that every left side needs,
+//   or without AC nodes as wide as the left side's, in itself or in any
+//   variant (where a replacement flattens into the node of its variable);
 // - on the last level no frontier is kept: a term only counts when it equals
 //   the target, so a rule is not tried on a term from which one rewriting step
 //   cannot reach the target's symbols, its count of some leaf or its top node
@@ -54,7 +56,8 @@ struct TermFacts {
     SymbolSet heads;    // kinds of node with their operators, and constants
     SymbolSet symbols;  // operators, variable names and constants
     Counts counts;
-    Widths widest;
+    Widths widest;      // of any variant, at least: wider than the term's own only with pending substitutions
+    bool widthsKnown = true;  // false where a pending substitution's parts cannot be told apart
     std::int64_t leaves = 0;
     std::int64_t mostLeaves = 0;  // of any variant: more than `leaves` only with pending substitutions
     std::uint64_t top = 0;  // the top node: kind and operator, constant or variable name

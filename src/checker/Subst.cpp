@@ -283,6 +283,136 @@ LeafBound leafBound(const Term& t) {
 
 std::int64_t mostVariantLeaves(const Term& t) { return leafBound(t).most; }
 
+namespace {
+
+// Sorted by operator; an operator left out has no node.
+using OpWidths = std::vector<std::pair<char32_t, std::size_t>>;
+
+std::size_t widthOf(const OpWidths& w, char32_t op) {
+    auto it = std::lower_bound(w.begin(), w.end(), op, [](const auto& e, char32_t o) { return e.first < o; });
+    return it != w.end() && it->first == op ? it->second : 0;
+}
+
+void raise(OpWidths& w, char32_t op, std::size_t n) {
+    auto it = std::lower_bound(w.begin(), w.end(), op, [](const auto& e, char32_t o) { return e.first < o; });
+    if (it != w.end() && it->first == op)
+        it->second = std::max(it->second, n);
+    else
+        w.insert(it, {op, n});
+}
+
+void raiseAll(OpWidths& w, const OpWidths& more) {
+    for (auto [op, n] : more) raise(w, op, n);
+}
+
+// What one walk finds out about a term for mostVariantWidths.
+struct WidthBound {
+    OpWidths any;  // the widest node of each AC operator anywhere in a variant, at least
+    OpWidths top;  // the widest top node of each AC operator of a variant, at least
+    bool known = true;  // false where a substitution's parts cannot be told apart
+
+    void add(const WidthBound& b) {
+        raiseAll(any, b.any);
+        raiseAll(top, b.top);
+        known = known && b.known;
+    }
+};
+
+// The bounds of the variables that a substitution being carried out replaces.
+using Replaced = std::map<std::string, WidthBound, std::less<>>;
+
+// Whether t holds a ⇇ node or a quantification, so that no substitution
+// whose body it is can be carried out.
+bool blocksSubst(const Term& t) {
+    switch (t.kind()) {
+        case TermKind::Const:
+        case TermKind::Var: return false;
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            return blocksSubst(c.left) || blocksSubst(c.right);
+        }
+        default:
+            if (isSubstNode(t) || isQuantNode(t)) return true;
+            return std::any_of(t.args().begin(), t.args().end(), [](const Term& a) { return blocksSubst(a); });
+    }
+}
+
+// The bound of t, its variables in `replaced` standing for their
+// replacements (only within a body that a substitution being carried out
+// replaces in, which holds no ⇇ node). A variant of an AC node flattens into
+// it the arguments' variants that are nodes of its operator; a variant of
+// a ⇇ node is the node over variants of its parts, or a variant of its body
+// with the substitution carried out.
+WidthBound widthBound(const Term& t, const Replaced* replaced) {
+    matching::spendWork();
+    switch (t.kind()) {
+        case TermKind::Const: return {};
+        case TermKind::Var: {
+            if (replaced)
+                if (auto hit = replaced->find(t.name()); hit != replaced->end()) return hit->second;
+            return {};
+        }
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            WidthBound out = widthBound(c.left, replaced);
+            const WidthBound right = widthBound(c.right, replaced);
+            raiseAll(out.any, right.any);
+            out.known = out.known && right.known;
+            out.top.clear();
+            return out;
+        }
+        case TermKind::AC: {
+            WidthBound out;
+            std::size_t width = 0;
+            for (const Term& a : t.args()) {
+                const WidthBound b = widthBound(a, replaced);
+                raiseAll(out.any, b.any);
+                out.known = out.known && b.known;
+                width += std::max<std::size_t>(1, widthOf(b.top, t.op()));
+            }
+            raise(out.any, t.op(), width);
+            out.top = {{t.op(), width}};
+            return out;
+        }
+        case TermKind::Appl: break;
+    }
+    const auto& args = t.args();
+    std::vector<WidthBound> bounds;
+    bounds.reserve(args.size());
+    WidthBound out;
+    for (const Term& a : args) {
+        bounds.push_back(widthBound(a, replaced));
+        raiseAll(out.any, bounds.back().any);
+        out.known = out.known && bounds.back().known;
+    }
+    if (!isSubstNode(t)) return out;
+    auto split = model::splitSubstArgs(args);
+    auto* parts = std::get_if<model::SubstArgs<Term>>(&split);
+    if (!parts) {
+        out.known = false;
+        return out;
+    }
+    if (blocksSubst(parts->body)) return out;
+    Replaced map;
+    const std::size_t n = parts->variables.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto name = matching::unVar(parts->variables[i]);
+        if (!name) return out;
+        // The parts come last written first; the replacement of the i-th is args[2n - 1 - i].
+        map[*name].add(bounds[2 * n - 1 - i]);
+    }
+    out.add(widthBound(parts->body, &map));
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::pair<char32_t, std::size_t>>> mostVariantWidths(const Term& t) {
+    WidthBound b = widthBound(t, nullptr);
+    if (!b.known) return std::nullopt;
+    return std::move(b.any);
+}
+
 bool trySubst(const Term& t, matching::FunctionRef<bool(const Term&)> sink) {
     if (!hasPendingSubst(t)) return sink(t);
     return variants(t, sink);

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace provana::checker {
@@ -58,5 +59,11 @@ bool hasPendingSubst(const Term& t);
 // as any variant of t has: carrying a substitution out may copy a replacement
 // once for every occurrence of its variable.
 std::int64_t mostVariantLeaves(const Term& t);
+
+// For each AC operator, at least as many arguments as a node of it has in
+// any variant of t, sorted by operator: carrying a substitution out flattens
+// a replacement that is a node of the operator into a node whose argument its
+// variable is. Nothing when a substitution's parts cannot be told apart.
+std::optional<std::vector<std::pair<char32_t, std::size_t>>> mostVariantWidths(const Term& t);
 
 }  // namespace provana::checker

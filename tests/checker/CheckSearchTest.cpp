@@ -378,6 +378,25 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
          sub(AND({a, b, less(c, d)}), {"a"}, {e}), EQV({e, b, OR({e, b})}), 2},
         {"the Golden rule makes room for a rule that drops a value", {"(3.35)"},
          sub(EQV({AND({less(c, d), b}), AND({less(c, d), b})}), {"b"}, {e}), EQV({e, e})},
+        // Widths: a rule is tried only where some variant has AC nodes as
+        // wide as its left side's; a replacement of the operator flattens
+        // into the node of its variable.
+        {"membership over a disjunction widened by a replacement", {"(11.2e)"},
+         sub(OR({is(a), y}), {"y"}, {OR({is(b), is(c)})}), member(set({a, b, c})), 4},
+        {"membership over a widened disjunction, a wrong element", {"(11.2e)"},
+         sub(OR({is(a), y}), {"y"}, {OR({is(b), is(c)})}), member(set({a, b, d})), 4},
+        {"membership over a disjunction widened twice", {"(11.2e)"}, sub(OR({y, y}), {"y"}, {OR({is(a), is(b)})}),
+         member(set({a, b, a, b})), 4},
+        {"membership, a replacement of another operator", {"(11.2e)"},
+         sub(OR({is(a), y}), {"y"}, {AND({is(b), is(c)})}), member(set({a, b, c})), 4},
+        {"membership through an inner substitution's replacement", {"(11.2e)"},
+         sub(OR({is(a), y}), {"y"}, {sub(OR({is(b), e}), {"e"}, {is(c)})}), member(set({a, b, c})), 4},
+        {"reflexivity, membership and the Golden rule over a substituted chain", {"(1.2)", "(11.2e)", "(3.35)"},
+         sub(AND({a, less(b, c), less(c, d), b}), {"a", "b"}, {b, a}), AND({a, b}), 4},
+        {"reflexivity, membership and the Golden rule, carried out", {"(1.2)", "(11.2e)", "(3.35)"},
+         sub(AND({a, b}), {"a"}, {c}), EQV({OR({b, c}), b, c}), 4},
+        {"membership and the Golden rule to a disjunction of equalities", {"(11.2e)", "(3.35)"},
+         sub(AND({is(a), y}), {"y"}, {is(b)}), EQV({OR({is(a), is(b)}), is(a), is(b)}), 4},
     };
     for (const ShortcutCase& tc : cases) {
         const std::vector<model::Law> cited = citedBy(tc.numbers, tc.perNumber);

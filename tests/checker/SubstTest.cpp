@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <tuple>
 
 namespace provana::checker {
@@ -130,6 +132,63 @@ TEST(MostVariantLeaves, IsTheMostOfAnyVariant) {
         for (const Term& u : trySubstList(t)) most = std::max(most, leavesOf(u));
         EXPECT_EQ(mostVariantLeaves(t), most) << name;
     }
+}
+
+// For each AC operator, the widest node of it in t.
+void raiseWidths(const Term& t, std::map<char32_t, std::size_t>& widest) {
+    if (auto* cc = t.get<matching::C>()) {
+        raiseWidths(cc->left, widest);
+        raiseWidths(cc->right, widest);
+        return;
+    }
+    if (t.is<matching::Var>() || t.is<matching::Const>()) return;
+    if (t.kind() == matching::TermKind::AC) widest[t.op()] = std::max(widest[t.op()], t.args().size());
+    for (const Term& a : t.args()) raiseWidths(a, widest);
+}
+
+// The bound on the widths of any variant's AC nodes holds every variant's,
+// and where no substitution's variable is replaced twice it is the widest.
+TEST(MostVariantWidths, HoldsEveryVariant) {
+    const Term x = v("x"), y = v("y"), z = v("z"), a = v("a"), b = v("b"), d = v("d");
+    const Term three = ac(OR, {a, b, d});
+    const Term quantBody = f(U'∀', {v("w"), tru(), ac(OR, {x, v("w")})});
+    struct Case {
+        const char* name;
+        Term term;
+        bool exact = true;
+    };
+    const std::vector<Case> cases = {
+        {"no substitution", ac(OR, {x, f(U'¬', {ac(AND, {y, z, a})}), c(U'=', a, k(1))})},
+        {"a replacement of the operator flattened", sub(ac(OR, {x, y}), {"x"}, {three})},
+        {"a replacement flattened twice", sub(ac(OR, {x, x, y}), {"x"}, {three})},
+        {"a replacement of another operator", sub(ac(OR, {x, y}), {"x"}, {ac(AND, {a, b, d})})},
+        {"a replacement under an application", sub(ac(OR, {f(U'¬', {x}), y}), {"x"}, {three})},
+        {"a replacement under an equality", sub(c(U'=', x, y), {"x"}, {three})},
+        {"the body is the variable", ac(OR, {sub(x, {"x"}, {three}), z})},
+        {"a substitution in a replacement", sub(ac(OR, {x, y}), {"x"}, {sub(ac(OR, {z, a}), {"z"}, {three})})},
+        {"chained substitutions", sub(sub(ac(OR, {x, y}), {"x"}, {three}), {"y"}, {three})},
+        {"a quantification blocks it", sub(ac(OR, {x, quantBody}), {"x"}, {three})},
+        {"a rewritten substituted variable", f(U'⇇', {f(U'¬', {x}), three, ac(OR, {x, x})})},
+        {"a variable replaced twice", sub(ac(OR, {x, y}), {"x", "x"}, {three, ac(OR, {a, b})}), false},
+    };
+    for (const Case& tc : cases) {
+        std::map<char32_t, std::size_t> widest;
+        for (const Term& u : trySubstList(tc.term)) raiseWidths(u, widest);
+        const auto bound = mostVariantWidths(tc.term);
+        ASSERT_TRUE(bound) << tc.name;
+        for (auto [op, n] : widest) {
+            auto it = std::find_if(bound->begin(), bound->end(), [op = op](const auto& e) { return e.first == op; });
+            ASSERT_NE(it, bound->end()) << tc.name;
+            if (tc.exact)
+                EXPECT_EQ(it->second, n) << tc.name;
+            else
+                EXPECT_GE(it->second, n) << tc.name;
+        }
+        EXPECT_EQ(bound->size(), widest.size()) << tc.name;
+        EXPECT_TRUE(std::is_sorted(bound->begin(), bound->end())) << tc.name;
+    }
+    // Parts that cannot be told apart leave the widths unknown.
+    EXPECT_FALSE(mostVariantWidths(ac(OR, {f(U'⇇', {x, v("body")}), y})));
 }
 
 TEST(TrySubst, FirstVariantIsTheTermItselfAndStopsEarly) {
