@@ -33,6 +33,8 @@
 #   substituted-set     x ∈ {a, b}[a := c] by (11.2e), beside the twenty
 #                       membership laws;
 #   membership-12       x ∈ {a, …, l} by (11.2e), a wrong last element;
+#   membership-16       x ∈ {a, …, p} by (11.2e) to x = a ∨ … ∨ x = p (justified;
+#                       the laws of other lengths have 2ⁿ readings of = as ≡ each);
 #   distributivity-12   eleven operands ∧ (∃x | r • q) by (9.21), wrong;
 #   symmetry-16         p1 ∧ … ∧ p16 by (3.36) to its reverse ∧ q;
 #   golden-14           the ∧ chain of 14 operands by (3.35) to their ∨ chain;
@@ -226,6 +228,11 @@ write_search_documents() {
   for x in "${e[@]:0:11}" z; do equations+=("x = $x"); done
   one_step "x \\in \\{$(joined ', ' "${e[@]}")\\}" '(11.2e)' "$(joined ' \vee ' "${equations[@]}")" \
     >"$1/membership-12.tex"
+  e=(a b c d e f g h i j k l m n o p)
+  equations=()
+  for x in "${e[@]}"; do equations+=("x = $x"); done
+  one_step "x \\in \\{$(joined ', ' "${e[@]}")\\}" '(11.2e)' "$(joined ' \vee ' "${equations[@]}")" \
+    >"$1/membership-16.tex"
   e=(a b c d e f g h i j k)
   one_step "$(joined ' \wedge ' "${e[@]}") \\wedge (\\exists x | r \\bullet q)" \
     'Distributivity of $\wedge$ over $\exists$ (9.21)' \
@@ -265,7 +272,7 @@ write_search_documents() {
     'Reflexivity (1.2), Membership (11.2e), Golden rule (3.35)' 'p \wedge q' >"$1/substituted-chain-membership.tex"
 }
 
-search_documents="substituted-set membership-12 distributivity-12 symmetry-16 golden-14 negations-3000 negations-12000
+search_documents="substituted-set membership-12 membership-16 distributivity-12 symmetry-16 golden-14 negations-3000 negations-12000
   idempotency-22 golden-typo-12 golden-shorter-14 substituted-30 golden-16 golden-split-40 substituted-chain-20
   substituted-one-point substituted-chain-membership"
 

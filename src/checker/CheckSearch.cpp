@@ -9,6 +9,7 @@
 #include "model/Rules.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
+#include "model/Variants.h"
 
 #include <algorithm>
 #include <functional>
@@ -822,6 +823,60 @@ bool headsUpToReadings(const SymbolSet& required, const SymbolSet& heads) {
     return true;
 }
 
+// Whether the pattern p, some reading of = as ≡ in it, may match t or some
+// of the arguments of t (an AC node), judged by the pattern's nodes alone:
+// every variable may take anything, every other node needs one of its kind
+// and operator (an AC node one at least as wide, each of its arguments some
+// argument of that node). An = node read as ≡ is an AC node, which flattens
+// into a ≡ node around it.
+bool shapeMayMatch(const Term& p, const Term& t) {
+    matching::spendWork();
+    switch (p.kind()) {
+        case TermKind::Var: return true;
+        case TermKind::Const: return t.kind() == TermKind::Const && t.value() == p.value();
+        case TermKind::Appl: {
+            if (t.kind() != TermKind::Appl || t.op() != p.op() || t.args().size() != p.args().size()) return false;
+            for (std::size_t i = 0; i < p.args().size(); ++i)
+                if (!shapeMayMatch(p.args()[i], t.args()[i])) return false;
+            return true;
+        }
+        case TermKind::C: {
+            auto& pc = *p.get<matching::C>();
+            if (pc.op == U'=' && t.kind() == TermKind::AC && t.op() == U'≡') return true;
+            if (t.kind() != TermKind::C) return false;
+            auto& tc = *t.get<matching::C>();
+            if (tc.op != pc.op) return false;
+            return (shapeMayMatch(pc.left, tc.left) && shapeMayMatch(pc.right, tc.right)) ||
+                   (shapeMayMatch(pc.left, tc.right) && shapeMayMatch(pc.right, tc.left));
+        }
+        case TermKind::AC: {
+            if (t.kind() != TermKind::AC || t.op() != p.op() || t.args().size() < p.args().size()) return false;
+            for (const Term& q : p.args()) {
+                if (p.op() == U'≡' && q.kind() == TermKind::C && q.op() == U'=') continue;
+                if (std::none_of(t.args().begin(), t.args().end(), [&](const Term& a) { return shapeMayMatch(q, a); }))
+                    return false;
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
+// Whether shapeMayMatch holds for p at some node of t.
+bool shapeMayMatchIn(const Term& p, const Term& t) {
+    if (shapeMayMatch(p, t)) return true;
+    if (t.kind() == TermKind::C) {
+        auto& c = *t.get<matching::C>();
+        return shapeMayMatchIn(p, c.left) || shapeMayMatchIn(p, c.right);
+    }
+    if (t.kind() == TermKind::Const || t.kind() == TermKind::Var) return false;
+    return std::any_of(t.args().begin(), t.args().end(), [&](const Term& a) { return shapeMayMatchIn(p, a); });
+}
+
+// From this many = nodes on (2⁴ readings), a law's rules are many enough that
+// looking for the shape of its atoms in a term costs less than reading them.
+constexpr std::size_t shapedEqualities = 4;
+
 }  // namespace
 
 // What is known of every rule of every reading of a law. Every left side holds
@@ -833,6 +888,8 @@ struct LawRewriters::Facts {
     std::vector<SymbolSet> atomHeads;  // of each atom, = standing also for ≡
     std::vector<Widths> atomWidths;    // of each atom
     SymbolSet symbols;                 // of every reading
+    // The atoms, kept for laws of many readings only (see shapeMayMatch).
+    std::vector<Term> shapedAtoms;
 
     explicit Facts(const model::Law& law) {
         const Term t = model::toTerm(law.formula);
@@ -849,6 +906,7 @@ struct LawRewriters::Facts {
             atomWidths.push_back(w.sortedWidths());
             fewestLeaves = std::min(fewestLeaves, w.leaves);
         }
+        if (!anywhere && model::equalityNodes(t) >= shapedEqualities) shapedAtoms = std::move(atoms);
         FactsWalk whole;
         whole.walk(t);
         // A reading may read = as ≡, and the rules bring in true and false.
@@ -927,6 +985,12 @@ bool LawRewriters::mayApply(const TermFacts& t) const {
             (!t.widthsKnown || wideEnough(facts_->atomWidths[i], t.widest)))
             return true;
     return false;
+}
+
+bool LawRewriters::mayMatchIn(const Term& t, const TermFacts& facts) const {
+    if (!facts_ || facts_->shapedAtoms.empty() || facts.hasSubst) return true;
+    return std::any_of(facts_->shapedAtoms.begin(), facts_->shapedAtoms.end(),
+                       [&](const Term& atom) { return shapeMayMatchIn(atom, t); });
 }
 
 bool LawRewriters::mayApplyToHeads(const SymbolSet& heads) const {
@@ -1141,7 +1205,7 @@ public:
         const SymbolSet kept = facts.hasSubst ? keptSymbols(t) : SymbolSet{};
         const SymbolSet tops = facts.hasSubst ? topsOfVariants(t) : SymbolSet{};
         for (LawRewriters& law : rewriters_.laws()) {
-            if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts_)) continue;
+            if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts_) || !law.mayMatchIn(t, facts)) continue;
             auto tryRule = [&](const StepRewriter& r) -> std::optional<matching::Trace> {
                 if (!r.mayApply(facts) || !r.mayReach(facts, targetFacts_)) return std::nullopt;
                 if (facts.hasSubst &&
@@ -1421,7 +1485,7 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
             // What every variant of a term with pending substitutions keeps.
             const SymbolSet kept = beforeLast && facts.hasSubst ? keptSymbols(element.term) : SymbolSet{};
             for (LawRewriters& law : rewriters.laws()) {
-                if (!law.mayApply(facts)) continue;
+                if (!law.mayApply(facts) || !law.mayMatchIn(element.term, facts)) continue;
                 for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
                     if (!r->mayApply(facts)) continue;
                     if (beforeLast && facts.hasSubst && search.keptRulesOutAhead(kept, facts, *r)) continue;

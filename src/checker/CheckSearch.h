@@ -229,6 +229,10 @@ public:
 
     // Whether some rule of the law may yield a rewrite of t or of a variant of t.
     bool mayApply(const TermFacts& t) const;
+    // Whether some rule of the law may rewrite t (with these facts), judged by
+    // the shape of the law's atoms where the law has many readings of = as ≡;
+    // true for a term with pending substitutions.
+    bool mayMatchIn(const Term& t, const TermFacts& facts) const;
     // Whether some rule of the law may rewrite a term with these heads or fewer.
     bool mayApplyToHeads(const SymbolSet& heads) const;
     // Whether one of its rewrites of t, or of a variant of t, may equal the target.

@@ -462,6 +462,71 @@ TEST(SearchTrace, AHitOfALevelComesBeforeOneOfTheNext) {
     EXPECT_TRUE(sameTrace(searchTrace(mineTwo, 2, start, target), twoSteps));
 }
 
+// A law of many readings of = as ≡ is tried only on a term with the shape of
+// one of its atoms somewhere (an = node read as ≡ flattening into a ≡ node
+// around it): the membership laws of enumerations of other lengths, and a law
+// ((p = q) ≡ r) ∨ ((s = t) ∧ (u = w)) = #p, against the plain search.
+TEST(SearchTrace, AgreesOnTheShapesOfLawsWithManyReadings) {
+    using namespace model;
+    const Term a = v("a"), b = v("b"), c = v("c"), d = v("d"), e = v("e"), x = v("x"), y = v("y");
+    auto OR = [](std::vector<Term> ts) { return ac(U'∨', std::move(ts)); };
+    auto AND = [](std::vector<Term> ts) { return ac(U'∧', std::move(ts)); };
+    auto EQV = [](std::vector<Term> ts) { return ac(U'≡', std::move(ts)); };
+    auto eq = [](const Term& l, const Term& r) { return checkterms::c(U'=', l, r); };
+    auto set = [](std::vector<Term> es) {
+        Term out = f(U'︷', {es.back()});
+        for (std::size_t i = es.size() - 1; i-- > 0;) out = f(U'⊍', {f(U'︷', {es[i]}), out});
+        return out;
+    };
+    auto member = [&](const Term& s) { return f(U'∈', {x, s}); };
+    auto is = [&](const Term& t) { return eq(x, t); };
+    auto isEquiv = [&](const Term& t) { return EQV({x, t}); };
+    const std::vector<Law> membership = citedBy({"(11.2e)"}, 5);
+    const Expr p = mkVar("p"), q = mkVar("q"), r = mkVar("r"), s = mkVar("s"), t = mkVar("t"), u = mkVar("u"),
+               w = mkVar("w");
+    const std::vector<Law> shaped = {Law{{"(S)"}, {}, mkBin(U'=', mkBin(U'∨', mkBin(U'≡', mkBin(U'=', p, q), r),
+                                                                       mkBin(U'∧', mkBin(U'=', s, t), mkBin(U'=', u, w))),
+                                                              mkUn(U'#', p))}};
+    const Term conj = AND({eq(c, d), eq(e, y)});
+    struct Case {
+        const char* name;
+        const std::vector<Law>& cited;
+        Term start, target;
+    };
+    const std::vector<Case> cases = {
+        {"membership of four", membership, member(set({a, b, c, d})), OR({is(a), is(b), is(c), is(d)})},
+        {"membership of five", membership, member(set({a, b, c, d, e})), OR({is(a), is(b), is(c), is(d), is(e)})},
+        {"membership of three", membership, member(set({a, b, c})), OR({is(a), is(b), is(c)})},
+        {"membership of five, a repeated element", membership, member(set({a, b, c, d, e})),
+         OR({is(a), is(a), is(c), is(d), is(e)})},
+        {"membership of four read with ≡", membership, member(set({a, b, c, d})),
+         OR({isEquiv(a), is(b), isEquiv(c), is(d)})},
+        {"membership of four read with ≡ only", membership, member(set({a, b, c, d})),
+         OR({isEquiv(a), isEquiv(b), isEquiv(c), isEquiv(d)})},
+        {"membership of four inside a conjunction", membership, AND({y, member(set({a, b, c, d}))}),
+         AND({y, OR({is(a), is(b), is(c), is(d)})})},
+        {"membership of four, an element short", membership, member(set({a, b, c, d})), OR({is(a), is(b), is(c)})},
+        {"membership of four to another enumeration", membership, member(set({a, b, c, d})),
+         member(set({d, c, b, a}))},
+        {"a law of many readings as written", shaped, OR({EQV({eq(a, b), c}), conj}), f(U'#', {a})},
+        {"a reading flattened into ≡", shaped, OR({EQV({a, b, c}), conj}), f(U'#', {a})},
+        {"a reading flattened into ≡, another variable", shaped, OR({EQV({a, b, c}), conj}), f(U'#', {c})},
+        {"a ≡ node too narrow for the reading", shaped, OR({EQV({a, b}), conj}), f(U'#', {a})},
+        {"readings inside a conjunction", shaped, OR({EQV({a, b, c}), AND({EQV({c, d}), EQV({e, y})})}),
+         f(U'#', {a})},
+        {"no node of the shape", shaped, OR({a, conj}), f(U'#', {a})},
+    };
+    for (const Case& tc : cases) {
+        const std::vector<matching::Rewriter> rewriters = buildRewriters(tc.cited);
+        CitedRewriters mine(tc.cited);
+        for (const auto& [start, target] : {std::pair{tc.start, tc.target}, std::pair{tc.target, tc.start}}) {
+            const auto expected = reference(rewriters, start, target);
+            EXPECT_TRUE(sameTrace(searchTrace(mine, 2, start, target), expected))
+                << tc.name << ": " << show(start) << " to " << show(target) << "\n expected " << describe(expected);
+        }
+    }
+}
+
 // A substitution whose variable place holds another term (no formula gives
 // one) is not made a substitution of a variable again: law j(p, q) = p,
 // whose rule from p to j(p, q) would bring in a variable, so that no rule
