@@ -88,14 +88,6 @@ inline Term mkACOrPending(char32_t op, std::vector<Term>&& args) {
     return Term(AC{op, std::move(args)});
 }
 
-inline std::vector<Term> withoutPosition(const std::vector<Term>& ts, std::size_t i) {
-    std::vector<Term> rest;
-    rest.reserve(ts.size() - 1);
-    for (std::size_t j = 0; j < ts.size(); ++j)
-        if (j != i) rest.push_back(ts[j]);
-    return rest;
-}
-
 // Looking ahead, an equation set aside while the pattern argument before it
 // is matched (see stepAC), with the length of the unsolved list below it.
 struct MatchWatch {
@@ -283,10 +275,14 @@ private:
         return nullptr;
     }
     // The variable whose share of an AC argument list x continues, or x itself.
+    // A rest variable is made fresh with the partial solution that names it,
+    // so the partial solution of the variable it continues stands before that
+    // one in the list: one walk back from the end follows the whole chain.
     const Term& shareOwner(const Term& x) const {
+        const Term* owner = &x;
         for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
-            if (sameVar(it->restVar, x)) return shareOwner(it->var);
-        return x;
+            if (sameVar(it->restVar, *owner)) owner = &it->var;
+        return *owner;
     }
     // Whether the variable is neither bound nor partly solved.
     bool isFree(const Term& x) const { return !boundValue(x) && !partialOf(x); }
@@ -742,9 +738,12 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     // of x, or of the variable whose share x continues, in this pattern.
     std::size_t further = 0;
     if (ascendingShares) {
-        const Term& owner = shareOwner(x);
-        for (std::size_t j = 1; j < n; ++j)
-            if (ps[j].kind() == TermKind::Var && sameVar(ps[j], owner)) ++further;
+        const Term* owner = nullptr;
+        for (std::size_t j = 1; j < n; ++j) {
+            if (ps[j].kind() != TermKind::Var) continue;
+            if (!owner) owner = &shareOwner(x);
+            if (sameVar(ps[j], *owner)) ++further;
+        }
     }
     auto tooFewCopies = [&](std::size_t i) {
         // The arguments are in order, so the copies of ts[i] stand next to it.

@@ -1,6 +1,7 @@
 #include "matching/Term.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "InternalError.h"
 
@@ -65,6 +66,15 @@ std::size_t hashArgs(std::size_t seed, char32_t op, const std::vector<Term>& arg
     return h;
 }
 
+// std::string::compare's order (characters as unsigned char, a proper
+// prefix first) without a call: names are a few characters long.
+std::strong_ordering compareNames(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) <=> static_cast<unsigned char>(b[i]);
+    return a.size() <=> b.size();
+}
+
 }  // namespace
 
 std::size_t hashOf(const Const& alt) {
@@ -102,6 +112,18 @@ HashAndBits hashAndBitsOf(const Const& alt) {
 HashAndBits hashAndBitsOf(const Var& alt) {
     const std::size_t nameHash = std::hash<std::string>{}(alt.name);
     return {mix(0x5005, nameHash), symbolBit(nameHash)};
+}
+
+void* node_blocks_detail::newChunk(std::size_t size, std::size_t count) {
+    // Chunks are never given back: term nodes held by objects of static
+    // duration may end after every other object. The list keeps them
+    // reachable to the end of the run.
+    static std::mutex guard;
+    static std::vector<void*>& chunks = *new std::vector<void*>;
+    void* chunk = ::operator new(size * count);
+    const std::lock_guard<std::mutex> hold(guard);
+    chunks.push_back(chunk);
+    return chunk;
 }
 
 void throwWrongAlternative(const char* field) {
@@ -160,8 +182,7 @@ std::strong_ordering compareTerm(const Term& x, const Term& y) {
             if (c != 0) return c;
             return compareTerm(a->right, b->right);
         }
-        default:
-            return std::get_if<Var>(&ax)->name.compare(std::get_if<Var>(&ay)->name) <=> 0;
+        default: return compareNames(std::get_if<Var>(&ax)->name, std::get_if<Var>(&ay)->name);
     }
 }
 
@@ -303,22 +324,10 @@ bool headEqual(const Term& p, const Term& t) {
     }
 }
 
-namespace {
-
-std::vector<Term> without(const std::vector<Term>& ts, std::size_t i) {
-    std::vector<Term> rest;
-    rest.reserve(ts.size() - 1);
-    rest.insert(rest.end(), ts.begin(), ts.begin() + static_cast<std::ptrdiff_t>(i));
-    rest.insert(rest.end(), ts.begin() + static_cast<std::ptrdiff_t>(i) + 1, ts.end());
-    return rest;
-}
-
-}  // namespace
-
 bool findOp(const Term& p, const std::vector<Term>& ts, const FindOpSink& sink) {
     for (std::size_t i = 0; i < ts.size(); ++i) {
         if (!headEqual(p, ts[i])) continue;
-        if (!sink(ts[i], without(ts, i))) return false;
+        if (!sink(ts[i], withoutPosition(ts, i))) return false;
     }
     return true;
 }
@@ -329,11 +338,8 @@ bool findInAC(char32_t op, const Term& t, const std::vector<Term>& ts, const Fin
         if (!ac || ac->op != op) continue;
         auto hit = std::find_if(ac->args.begin(), ac->args.end(), [&](const Term& a) { return termEquals(t, a); });
         if (hit == ac->args.end()) continue;
-        std::vector<Term> nodeArgs;
-        nodeArgs.reserve(ac->args.size() - 1);
-        nodeArgs.insert(nodeArgs.end(), ac->args.begin(), hit);
-        nodeArgs.insert(nodeArgs.end(), hit + 1, ac->args.end());
-        if (!sink(nodeArgs, without(ts, i))) return false;
+        const auto at = static_cast<std::size_t>(hit - ac->args.begin());
+        if (!sink(withoutPosition(ac->args, at), withoutPosition(ts, i))) return false;
     }
     return true;
 }

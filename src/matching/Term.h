@@ -13,6 +13,7 @@
 #include <gmpxx.h>
 
 #include "matching/Budget.h"
+#include "matching/NodePool.h"
 
 #include <compare>
 #include <cstddef>
@@ -36,8 +37,11 @@ struct AC;
 struct C;
 struct Var;
 
-// A handle on an immutable term node. Copies share the node. A default-made
-// handle holds no node; it serves only as a placeholder and is never a term.
+// A handle on an immutable term node. Copies share the node, which counts
+// its handles and ends with the last. The count is not atomic: the terms of
+// a run are worked on by one thread at a time (the program's work runs on
+// one thread while the first waits for it). A default-made handle holds no
+// node; it serves only as a placeholder and is never a term.
 class Term;
 
 enum class TermKind : unsigned char { Const, Appl, AC, C, Var };
@@ -50,6 +54,11 @@ public:
     Term(AC alt);
     Term(C alt);
     Term(Var alt);
+    Term(const Term& other) noexcept;
+    Term(Term&& other) noexcept : node_(other.node_) { other.node_ = nullptr; }
+    Term& operator=(const Term& other) noexcept;
+    Term& operator=(Term&& other) noexcept;
+    ~Term() { release(); }
 
     explicit operator bool() const { return node_ != nullptr; }
     TermKind kind() const;
@@ -80,11 +89,14 @@ public:
     friend bool sameNode(const Term& a, const Term& b) { return a.node_ == b.node_; }
 
 private:
-    // The node of an alternative, with its structural hash.
+    // The node of an alternative, with its structural hash, counting one handle.
     template <class Alt>
-    static std::shared_ptr<const TermNode> makeNode(Alt&& alt);
+    static const TermNode* makeNode(Alt&& alt);
+    // Drops this handle's count, ending the node with its last handle.
+    void release() noexcept;
+    static void destroy(const TermNode* node) noexcept;
 
-    std::shared_ptr<const TermNode> node_;
+    const TermNode* node_ = nullptr;
 };
 
 struct Const {
@@ -113,9 +125,9 @@ struct TermNode {
     // it lets equality reject most unequal terms at once.
     std::size_t hash = 0;
     std::uint64_t symbolBits = 0;
+    // The handles on the node (see Term).
+    mutable std::size_t handles = 1;
 
-    // A constructor, not an aggregate, so that make_shared builds the node in
-    // place on every compiler (clang 14 has no parenthesised aggregate init).
     template <class Alt>
     TermNode(Alt&& a, std::size_t h, std::uint64_t bits) : alt(std::forward<Alt>(a)), hash(h), symbolBits(bits) {}
     // Gives its bytes back to the budget.
@@ -195,6 +207,16 @@ std::strong_ordering compareTermPair(const Equation& x, const Equation& y);
 // nodes with equal operators (arguments are not looked at).
 bool headEqual(const Term& p, const Term& t);
 
+// The list without its element at position i (which it must have).
+inline std::vector<Term> withoutPosition(const std::vector<Term>& ts, std::size_t i) {
+    std::vector<Term> rest;
+    rest.reserve(ts.size() - 1);
+    const auto at = ts.begin() + static_cast<std::ptrdiff_t>(i);
+    rest.insert(rest.end(), ts.begin(), at);
+    rest.insert(rest.end(), at + 1, ts.end());
+    return rest;
+}
+
 // For every element t_i of ts with headEqual(p, t_i), in list order: the
 // alternative (t_i, ts without position i). The sink returns whether to go on;
 // the result is false when the sink stopped the walk.
@@ -239,8 +261,11 @@ inline std::uint64_t nodeWork(const C&) { return 1; }
 inline std::uint64_t nodeWork(const Appl& a) { return 1 + a.args.size() / 4; }
 inline std::uint64_t nodeWork(const AC& a) { return 1 + a.args.size() / 4; }
 
-// The bytes a node holds, about: itself with the count of its handles, and its arguments.
-inline std::uint64_t nodeBytes(std::size_t args) { return sizeof(TermNode) + 16 + args * sizeof(Term); }
+// The bytes a node counts against a budget: 80 for itself and 16 for each
+// argument. These are the sizes of a node beside a shared count and of a
+// handle of two pointers, as terms were first laid out; a node and a handle
+// take less now, but the limits of the checks stay where they were.
+inline std::uint64_t nodeBytes(std::size_t args) { return 80 + args * 16; }
 inline std::size_t argCount(const Const&) { return 0; }
 inline std::size_t argCount(const Var&) { return 0; }
 inline std::size_t argCount(const C&) { return 0; }
@@ -251,13 +276,46 @@ inline TermNode::~TermNode() {
     releaseTermBytes(nodeBytes(std::visit([](const auto& a) { return argCount(a); }, alt)));
 }
 
+using TermNodeBlocks = NodeBlocks<sizeof(TermNode), alignof(TermNode)>;
+
 template <class Alt>
-inline std::shared_ptr<const TermNode> Term::makeNode(Alt&& alt) {
+inline const TermNode* Term::makeNode(Alt&& alt) {
     spendWork(nodeWork(alt));
     holdTermBytes(nodeBytes(argCount(alt)));
     const HashAndBits key = hashAndBitsOf(alt);
     // Built in place: a node gives its bytes back once, when it ends.
-    return std::make_shared<const TermNode>(std::forward<Alt>(alt), key.hash, key.bits);
+    void* block = TermNodeBlocks::take();
+    try {
+        return new (block) TermNode(std::forward<Alt>(alt), key.hash, key.bits);
+    } catch (...) {
+        TermNodeBlocks::give(block);
+        throw;
+    }
+}
+inline void Term::destroy(const TermNode* node) noexcept {
+    node->~TermNode();
+    TermNodeBlocks::give(const_cast<TermNode*>(node));
+}
+inline void Term::release() noexcept {
+    if (node_ && --node_->handles == 0) destroy(node_);
+}
+inline Term::Term(const Term& other) noexcept : node_(other.node_) {
+    if (node_) ++node_->handles;
+}
+inline Term& Term::operator=(const Term& other) noexcept {
+    // Counted before this handle lets go: other may live inside this handle's node.
+    const TermNode* node = other.node_;
+    if (node) ++node->handles;
+    release();
+    node_ = node;
+    return *this;
+}
+inline Term& Term::operator=(Term&& other) noexcept {
+    const TermNode* node = other.node_;
+    other.node_ = nullptr;
+    release();
+    node_ = node;
+    return *this;
 }
 inline Term::Term(Const alt) : node_(makeNode(std::move(alt))) {}
 inline Term::Term(Appl alt) : node_(makeNode(std::move(alt))) {}
