@@ -166,11 +166,14 @@ MatchEngine::MatchEngine(const FreshAction& freshAction)
       boundHeads_(lists_.boundHeads),
       boundBefore_(lists_.boundBefore),
       partlyBits_(lists_.partlyBits),
+      partlyHeads_(lists_.partlyHeads),
+      partlyBefore_(lists_.partlyBefore),
       argChecks_(lists_.argChecks),
       changedAt_(lists_.changedAt),
       changeLog_(lists_.changeLog),
       changes_(lists_.changes) {
     boundHeads_.fill(noBinding);
+    partlyHeads_.fill(noBinding);
     engineStack().depth = depth_ + 1;
 }
 
@@ -182,6 +185,7 @@ MatchEngine::~MatchEngine() {
     empty(watched);
     empty(boundBefore_);
     empty(partlyBits_);
+    empty(partlyBefore_);
     empty(argChecks_);
     engineStack().depth = depth_;
 }

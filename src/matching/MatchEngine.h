@@ -120,6 +120,8 @@ struct EngineLists {
     std::array<std::int32_t, 64> boundHeads;  // see MatchEngine::boundHeads_
     std::vector<std::int32_t> boundBefore;
     std::vector<std::uint64_t> partlyBits;
+    std::array<std::int32_t, 64> partlyHeads;  // see MatchEngine::partlyHeads_
+    std::vector<std::int32_t> partlyBefore;
     std::vector<ArgCheck> argChecks;
     std::array<std::uint64_t, 64> changedAt{};  // see MatchEngine::changedAt_
     std::array<std::uint64_t, 64> changeLog{};  // see MatchEngine::changeLog_
@@ -209,6 +211,10 @@ private:
     // before it (see varBit): a variable whose bit the last of them lacks is
     // not partly solved, and the list need not be looked through.
     std::vector<std::uint64_t>& partlyBits_;
+    // The partial solutions chained by the slots of their variables, as the
+    // bindings are (see boundHeads_).
+    std::array<std::int32_t, 64>& partlyHeads_;
+    std::vector<std::int32_t>& partlyBefore_;
     // The ArgChecks of the watched equations, each watch's after those of the
     // watches before it.
     std::vector<ArgCheck>& argChecks_;
@@ -247,10 +253,15 @@ private:
     void addPartial(EnginePSol part) {
         noteChange(part.var);
         partlyBits_.push_back((partlyBits_.empty() ? 0 : partlyBits_.back()) | varBit(part.var));
+        std::int32_t& head = partlyHeads_[varSlot(part.var)];
+        partlyBefore_.push_back(head);
+        head = static_cast<std::int32_t>(state.partly.size());
         state.partly.push_back(std::move(part));
     }
     void dropPartial() {
         noteChange(state.partly.back().var);
+        partlyHeads_[varSlot(state.partly.back().var)] = partlyBefore_.back();
+        partlyBefore_.pop_back();
         state.partly.pop_back();
         partlyBits_.pop_back();
     }
@@ -270,8 +281,10 @@ private:
     }
     const EnginePSol* partialOf(const Term& x) const {
         if (partlyBits_.empty() || (partlyBits_.back() & varBit(x)) == 0) return nullptr;
-        for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
-            if (sameVar(it->var, x)) return &*it;
+        for (std::int32_t i = partlyHeads_[varSlot(x)]; i != noBinding; i = partlyBefore_[static_cast<std::size_t>(i)]) {
+            const EnginePSol& part = state.partly[static_cast<std::size_t>(i)];
+            if (sameVar(part.var, x)) return &part;
+        }
         return nullptr;
     }
     // The variable whose share of an AC argument list x continues, or x itself.

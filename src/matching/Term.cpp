@@ -66,15 +66,6 @@ std::size_t hashArgs(std::size_t seed, char32_t op, const std::vector<Term>& arg
     return h;
 }
 
-// std::string::compare's order (characters as unsigned char, a proper
-// prefix first) without a call: names are a few characters long.
-std::strong_ordering compareNames(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) <=> static_cast<unsigned char>(b[i]);
-    return a.size() <=> b.size();
-}
-
 }  // namespace
 
 std::size_t hashOf(const Const& alt) {
@@ -155,8 +146,7 @@ bool termEqualsDeep(const Term& x, const Term& y) {
     }
 }
 
-std::strong_ordering compareTerm(const Term& x, const Term& y) {
-    if (sameNode(x, y)) return std::strong_ordering::equal;
+std::strong_ordering compareTermDeep(const Term& x, const Term& y) {
     const auto& ax = x.node().alt;
     const auto& ay = y.node().alt;
     if (ax.index() != ay.index()) return ax.index() <=> ay.index();

@@ -15,6 +15,7 @@
 #include "matching/Budget.h"
 #include "matching/NodePool.h"
 
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -147,6 +148,8 @@ bool termEqualsDeep(const Term& x, const Term& y);
 // The total order of terms: Const < Appl < AC < C < Var, then the fields left
 // to right; argument lists lexicographically, a proper prefix first.
 std::strong_ordering compareTerm(const Term& x, const Term& y);
+// compareTerm once the node identity and two variables' names have not decided.
+std::strong_ordering compareTermDeep(const Term& x, const Term& y);
 
 inline bool operator==(const Term& x, const Term& y) { return termEquals(x, y); }
 
@@ -339,6 +342,24 @@ inline TermKind Term::kind() const { return static_cast<TermKind>(node_->alt.ind
 template <class Alt>
 const Alt* Term::get() const {
     return std::get_if<Alt>(&node_->alt);
+}
+
+// std::string::compare's order (characters as unsigned char, a proper
+// prefix first) without a call: names are a few characters long.
+inline std::strong_ordering compareNames(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) <=> static_cast<unsigned char>(b[i]);
+    return a.size() <=> b.size();
+}
+
+// The commonest comparisons, of a node with itself and of two variables, are made here without a call.
+inline std::strong_ordering compareTerm(const Term& x, const Term& y) {
+    if (sameNode(x, y)) return std::strong_ordering::equal;
+    const auto* vx = x.get<Var>();
+    const auto* vy = y.get<Var>();
+    if (vx && vy) return compareNames(vx->name, vy->name);
+    return compareTermDeep(x, y);
 }
 
 [[noreturn]] void throwWrongAlternative(const char* field);
