@@ -156,6 +156,32 @@ void BM_MatchWatchedMillionUnits(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchWatchedMillionUnits)->Arg(7)->Unit(benchmark::kMillisecond);
 
+// The cost per unit where the matcher divides an argument list between
+// variables: p ∧ q ≡ q ∧ p against two ∧ nodes of n variables that differ in
+// their last (the \ThisIs of e2e checker-thisis-budget at n = 24), every
+// division of the first failing once q is bound. Each iteration spends a
+// million units under a budget, ending at its limit.
+void BM_MatchSharesMillionUnits(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto side = [&](const char* last) {
+        std::vector<Term> operands;
+        for (int i = 0; i + 1 < n; ++i) operands.push_back(var(named("a", i)));
+        operands.push_back(var(last));
+        return applyACs(AND, operands);
+    };
+    const Term p = var("p"), q = var("q");
+    const SMP problem = initSMP({{applyACs(U'≡', {applyACs(AND, {p, q}), applyACs(AND, {q, p})}),
+                                  applyACs(U'≡', {side("b"), side("z")})}});
+    for (auto _ : state) {
+        try {
+            const Budget budget(1'000'000, budget_detail::unlimited);
+            benchmark::DoNotOptimize(hasMatch(printers(), {}, problem));
+        } catch (const BudgetExhausted&) {
+        }
+    }
+}
+BENCHMARK(BM_MatchSharesMillionUnits)->Arg(24)->Unit(benchmark::kMillisecond);
+
 // A wide term: one ∧ node of n arguments; a deep term: n nested applications.
 Term wide(int n, int last) {
     std::vector<Term> args;

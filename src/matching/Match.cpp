@@ -169,6 +169,7 @@ MatchEngine::MatchEngine(const FreshAction& freshAction)
       partlyHeads_(lists_.partlyHeads),
       partlyBefore_(lists_.partlyBefore),
       argChecks_(lists_.argChecks),
+      keptRests_(lists_.keptRests),
       changedAt_(lists_.changedAt),
       changeLog_(lists_.changeLog),
       changes_(lists_.changes) {
@@ -187,6 +188,7 @@ MatchEngine::~MatchEngine() {
     empty(partlyBits_);
     empty(partlyBefore_);
     empty(argChecks_);
+    empty(keptRests_);
     engineStack().depth = depth_;
 }
 

@@ -110,6 +110,36 @@ struct ArgCheck {
     std::uint64_t event = 0;  // the count of changes to bindings when it was found
 };
 
+// A rest of an AC argument list kept between the two ways a variable takes
+// an argument (see MatchEngine::stepAC), and whether its bytes were given
+// back to the budget while it waits.
+struct KeptRest {
+    Term term;
+    bool uncounted = false;
+};
+
+// The rests kept by one stepAC call, after those of the calls around it, one
+// place for each argument. At the call's end, or where the budget ends it,
+// those whose bytes were given back are counted again just before they end.
+class RestKeeper {
+public:
+    RestKeeper(std::vector<KeptRest>& list, std::size_t count) : list_(list), at_(list.size()) {
+        list_.resize(at_ + count);
+    }
+    ~RestKeeper() {
+        for (std::size_t i = at_; i < list_.size(); ++i)
+            if (list_[i].uncounted) recountTermBytes(nodeBytes(list_[i].term.args().size()));
+        list_.resize(at_);
+    }
+    RestKeeper(const RestKeeper&) = delete;
+    RestKeeper& operator=(const RestKeeper&) = delete;
+    KeptRest& operator[](std::size_t i) { return list_[at_ + i]; }
+
+private:
+    std::vector<KeptRest>& list_;
+    std::size_t at_;
+};
+
 // The lists an engine works in. They are kept between engines on a thread,
 // emptied but with their room, so that a match attempt allocates nothing for
 // its own state once a few have run.
@@ -123,6 +153,7 @@ struct EngineLists {
     std::array<std::int32_t, 64> partlyHeads;  // see MatchEngine::partlyHeads_
     std::vector<std::int32_t> partlyBefore;
     std::vector<ArgCheck> argChecks;
+    std::vector<KeptRest> keptRests;
     std::array<std::uint64_t, 64> changedAt{};  // see MatchEngine::changedAt_
     std::array<std::uint64_t, 64> changeLog{};  // see MatchEngine::changeLog_
     std::uint64_t changes = 0;
@@ -167,6 +198,11 @@ public:
     // their variables change (see watchMayMatch); false looks at every one
     // every time, which spends the same units for the same answers.
     bool reuseArgChecks = true;
+    // Whether the rest of an argument list left when a variable takes one
+    // argument is made once for both ways of taking it (see stepAC); false
+    // makes it anew each time, which spends the same units and counts the
+    // same bytes at every moment.
+    bool reuseRests = true;
 
     // An engine with an empty problem, its lists those kept on this thread for its depth.
     explicit MatchEngine(const FreshAction& freshAction);
@@ -218,6 +254,8 @@ private:
     // The ArgChecks of the watched equations, each watch's after those of the
     // watches before it.
     std::vector<ArgCheck>& argChecks_;
+    // The rests kept by the stepAC calls under way, each call's after those of the calls around it.
+    std::vector<KeptRest>& keptRests_;
     // Changes to bindings and partial solutions, counted: for each variable
     // slot the count when a variable of the slot last changed, and the count
     // so far (it only grows, on this thread at this depth).
@@ -765,6 +803,25 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         for (std::size_t j = i; j > 0 && copies < further && termEquals(ts[j - 1], ts[i]); --j) ++copies;
         return copies < further;
     };
+    // The rest left where x takes ts[i] is the same for both ways of taking
+    // it below, a node of m - 1 arguments: made the first time and kept, and
+    // taken again the second time for the units and bytes of making it anew.
+    // Meanwhile its bytes are given back, as when it ended, unless something
+    // else holds it: then it is let go, and the second time makes it anew.
+    const bool keepRests = reuseRests && n < m && m > 2;
+    RestKeeper kept(keptRests_, keepRests ? m : 0);
+    auto restWithout = [&](std::size_t i) {
+        if (!keepRests) return mkACOrPending(f, withoutPosition(ts, i));
+        KeptRest& r = kept[i];
+        if (!r.term) {
+            r.term = mkACOrPending(f, withoutPosition(ts, i));
+        } else {
+            spendWork(nodeWork(*r.term.get<AC>()));
+            holdTermBytes(nodeBytes(m - 1));
+            r.uncounted = false;
+        }
+        return r.term;
+    };
     // 5.7.1: x takes each distinct single argument.
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
@@ -774,11 +831,20 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
             unbind();
             continue;
         }
-        push(pr, mkACOrPending(f, withoutPosition(ts, i)));
+        push(pr, restWithout(i));
         bool go = k(supply);
         pop();
         unbind();
         if (!go) return false;
+        if (keepRests) {
+            KeptRest& r = kept[i];
+            if (r.term.onlyHandle()) {
+                releaseTermBytes(nodeBytes(m - 1));
+                r.uncounted = true;
+            } else {
+                r.term = Term();
+            }
+        }
     }
     if (n >= m) return true;
     // 5.7.2: x takes an argument and, through a new rest variable, at least one more.
@@ -794,7 +860,8 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
             continue;
         }
         if (ascendingShares) shareBounds.emplace_back(v, ts[i]);
-        push(pvTerm, mkACOrPending(f, withoutPosition(ts, i)));
+        push(pvTerm, restWithout(i));
+        if (keepRests) kept[i].term = Term();
         bool go = k(after);
         pop();
         if (ascendingShares) shareBounds.pop_back();

@@ -86,6 +86,8 @@ public:
     // False when the term holds no node of the operator (by its bit).
     bool mayHold(char32_t op) const;
 
+    // True when this is the only handle on its node.
+    bool onlyHandle() const;
     // True when both handles hold the very same node.
     friend bool sameNode(const Term& a, const Term& b) { return a.node_ == b.node_; }
 
@@ -302,6 +304,7 @@ inline void Term::destroy(const TermNode* node) noexcept {
 inline void Term::release() noexcept {
     if (node_ && --node_->handles == 0) destroy(node_);
 }
+inline bool Term::onlyHandle() const { return node_ && node_->handles == 1; }
 inline Term::Term(const Term& other) noexcept : node_(other.node_) {
     if (node_) ++node_->handles;
 }

@@ -274,38 +274,65 @@ TEST(Match0, RunsOutOfNamesOnlyWhereANameIsNeeded) {
               "Rewrite.rewrite: out of freshVars!");
 }
 
-// The first solutions (at most 500) of matching with the look-ahead, and the
-// units spent, where what was found of a watched AC pattern's arguments is
-// reused or looked at again every time; with eachShareOnce as hasMatch takes
-// shares, stopping at the first solution.
+// The first solutions (at most 500) of matching with the look-ahead, the
+// units spent and the limit that ended the run, if one did, where what was
+// found of a watched AC pattern's arguments and the rests of argument lists
+// are reused or made anew every time; with eachShareOnce as hasMatch takes
+// shares, stopping at the first solution. `room` limits the bytes of the
+// term nodes made; with `hold` every solution is kept to the end of the run,
+// holding the nodes it binds. bytesLeft is what the nodes of the run still
+// count at its end: none, since they all ended.
 struct AheadRun {
     std::vector<std::string> solutions;
-    std::uint64_t units;
+    std::uint64_t units = 0;
+    std::string ended = "no limit";
+    std::uint64_t bytesLeft = 0;
 };
-AheadRun lookingAhead(const std::vector<Equation>& eqs, bool reuseArgChecks, bool eachShareOnce = false) {
-    const Budget measure(budget_detail::unlimited, budget_detail::unlimited);
+AheadRun lookingAhead(const std::vector<Equation>& eqs, bool reuse, bool eachShareOnce = false,
+                      std::uint64_t room = budget_detail::unlimited, bool hold = false) {
     AheadRun out;
-    MatchEngine engine(matchFresh);
-    engine.load(initSMP(eqs));
-    engine.lookAhead = true;
-    engine.ascendingShares = eachShareOnce;
-    engine.reuseArgChecks = reuseArgChecks;
-    engine.run(quotedPrinters(), {}, [&](const Subst& s, FreshSupply) {
-        out.solutions.push_back(show(s));
-        return !eachShareOnce && out.solutions.size() < 500;
-    });
-    out.units = measure.spent();
+    const std::uint64_t bytesBefore = budget_detail::termBytes;
+    {
+        std::vector<Subst> held;
+        const Budget measure(budget_detail::unlimited, room);
+        try {
+            MatchEngine engine(matchFresh);
+            engine.load(initSMP(eqs));
+            engine.lookAhead = true;
+            engine.ascendingShares = eachShareOnce;
+            engine.reuseArgChecks = engine.reuseRests = reuse;
+            engine.run(quotedPrinters(), {}, [&](const Subst& s, FreshSupply) {
+                out.solutions.push_back(show(s));
+                if (hold) held.push_back(s);
+                return !eachShareOnce && out.solutions.size() < 500;
+            });
+        } catch (const BudgetExhausted& e) {
+            out.ended = e.limit == BudgetLimit::Memory ? "memory" : "work";
+        }
+        out.units = measure.spent();
+    }
+    out.bytesLeft = budget_detail::termBytes - bytesBefore;
     return out;
 }
 
-// Reusing what was found of watched arguments changes neither the solutions
-// nor the units spent.
-void expectReuseUnseen(const std::vector<Equation>& eqs, const std::string& what) {
-    for (bool eachShareOnce : {false, true}) {
-        const AheadRun reused = lookingAhead(eqs, true, eachShareOnce), anew = lookingAhead(eqs, false, eachShareOnce);
-        EXPECT_EQ(reused.solutions, anew.solutions) << what;
-        EXPECT_EQ(reused.units, anew.units) << what;
-    }
+// Reusing what was found of watched arguments, and the rests of argument
+// lists, changes neither the solutions nor the units spent; with rooms for
+// term nodes (the sizes of a few rests), nor where the bytes run out, also
+// where solutions hold rests to the end.
+void expectReuseUnseen(const std::vector<Equation>& eqs, const std::string& what,
+                       const std::vector<std::uint64_t>& rooms = {budget_detail::unlimited}) {
+    for (bool eachShareOnce : {false, true})
+        for (bool hold : {false, true})
+            for (std::uint64_t room : rooms) {
+                const AheadRun reused = lookingAhead(eqs, true, eachShareOnce, room, hold),
+                               anew = lookingAhead(eqs, false, eachShareOnce, room, hold);
+                const std::string where = what + (hold ? ", holding solutions" : "") + ", room " + std::to_string(room);
+                EXPECT_EQ(reused.solutions, anew.solutions) << where;
+                EXPECT_EQ(reused.units, anew.units) << where;
+                EXPECT_EQ(reused.ended, anew.ended) << where;
+                EXPECT_EQ(reused.bytesLeft, 0u) << where;
+                EXPECT_EQ(anew.bytesLeft, 0u) << where;
+            }
 }
 
 // Looking ahead cuts only branches without solutions: the solutions and their
@@ -373,6 +400,8 @@ TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
          ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, b, cc})})},
         {"the same conjunction twice, one operand apart", ac(EQV, {ac(AND, {p, q}), ac(AND, {p, q})}),
          ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, b, d})})},
+        {"the same conjunction of five twice, one operand apart", ac(EQV, {ac(AND, {p, q}), ac(AND, {p, q})}),
+         ac(EQV, {ac(AND, {a, b, cc, d, e}), ac(AND, {a, b, cc, d, g})})},
         {"a share read again below another operator", ac(EQV, {ac(AND, {p, q}), ac(OR, {p, r})}),
          ac(EQV, {ac(AND, {a, b, cc}), ac(OR, {ac(AND, {a, b}), d})})},
         {"a share read again inside an application", ac(AND, {ac(OR, {p, q}), f(NOT, {p})}),
@@ -391,7 +420,7 @@ TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
         for (auto& s : match(quotedPrinters(), {}, eqs, true)) ahead.push_back(show(s));
         EXPECT_EQ(ahead, plain) << tc.name;
         EXPECT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !plain.empty()) << tc.name;
-        expectReuseUnseen(eqs, tc.name);
+        expectReuseUnseen(eqs, tc.name, {budget_detail::unlimited, 0, 150, 300, 450, 600, 900, 1200, 2400});
     }
     // Some rows have solutions and some have none.
     EXPECT_FALSE(match(quotedPrinters(), {}, {{cases[0].pattern, cases[0].term}}, true).empty());
