@@ -226,7 +226,13 @@ Term applyACs(char32_t op, const std::vector<Term>& ts) {
     if (ts.size() == 2) return applyAC(op, ts[0], ts[1]);
     // Folding applyAC from the right yields the ascending list of all
     // contributions; equal terms are equal trees, so one sort gives the same node.
+    std::size_t count = 0;
+    for (auto& t : ts) {
+        auto* ac = t.get<AC>();
+        count += ac && ac->op == op ? ac->args.size() : 1;
+    }
     std::vector<Term> all;
+    all.reserve(count);
     for (auto& t : ts) contribute(op, t, all);
     std::stable_sort(all.begin(), all.end(), termOrder);
     return Term(AC{op, std::move(all)});
