@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,6 +89,65 @@ inline Term mkACOrPending(char32_t op, std::vector<Term>&& args) {
     return Term(AC{op, std::move(args)});
 }
 
+// Whether the argument list ts (ascending) holds u: a look through a short
+// list, a binary search through a long one.
+inline bool argsHold(const std::vector<Term>& ts, const Term& u) {
+    if (ts.size() <= 8) {
+        const std::size_t h = u.hash();
+        for (const Term& a : ts)
+            if (a.hash() == h && (sameNode(a, u) || termEqualsDeep(a, u))) return true;
+        return false;
+    }
+    auto at = std::lower_bound(ts.begin(), ts.end(), u, termOrder);
+    return at != ts.end() && termEquals(*at, u);
+}
+
+// The arguments of ts (ascending) that are AC nodes of the operator g: they
+// stand together, after the constants and applications and the AC nodes of
+// lesser operators.
+inline std::span<const Term> acNodesOf(char32_t g, const std::vector<Term>& ts) {
+    auto first = std::partition_point(ts.begin(), ts.end(), [g](const Term& t) {
+        return t.kind() < TermKind::AC || (t.kind() == TermKind::AC && t.op() < g);
+    });
+    auto last = std::partition_point(first, ts.end(), [g](const Term& t) { return t.kind() == TermKind::AC && t.op() == g; });
+    return {first, last};
+}
+
+// Whether an AC argument list ts (ascending) is made of the given arguments
+// of a share and, when the share is closed, of the arguments of its end
+// (ascending, never empty then): with an end exactly these as multisets;
+// without, these and at least one more. The givens are put in order. Looks
+// up each given in ts instead of taking the share out of ts, so an open
+// share costs its own length times the logarithm of ts's, not ts's length.
+inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const Term> ends, const std::vector<Term>& ts) {
+    auto less = [](const Term* a, const Term* b) { return compareTerm(*a, *b) < 0; };
+    std::sort(givens.begin(), givens.end(), less);
+    if (!ends.empty()) {
+        if (givens.size() + ends.size() != ts.size()) return false;
+        // The givens and the end merged in order must be ts.
+        std::size_t g = 0, e = 0;
+        for (const Term& t : ts) {
+            const Term& next = e == ends.size() || (g < givens.size() && compareTerm(*givens[g], ends[e]) < 0)
+                                   ? *givens[g++]
+                                   : ends[e++];
+            if (!termEquals(next, t)) return false;
+        }
+        return true;
+    }
+    if (givens.size() >= ts.size()) return false;
+    // Each run of equal givens needs as many copies in ts, which stand together.
+    for (std::size_t g = 0; g < givens.size();) {
+        const Term& u = *givens[g];
+        std::size_t copies = 1;
+        while (g + copies < givens.size() && termEquals(*givens[g + copies], u)) ++copies;
+        auto first = std::lower_bound(ts.begin(), ts.end(), u, termOrder);
+        const auto left = static_cast<std::size_t>(ts.end() - first);
+        if (left < copies || !termEquals(first[static_cast<std::ptrdiff_t>(copies - 1)], u)) return false;
+        g += copies;
+    }
+    return true;
+}
+
 // Looking ahead, an equation set aside while the pattern argument before it
 // is matched (see stepAC), with the length of the unsolved list below it.
 struct MatchWatch {
@@ -157,6 +217,7 @@ struct EngineLists {
     std::array<std::uint64_t, 64> changedAt{};  // see MatchEngine::changedAt_
     std::array<std::uint64_t, 64> changeLog{};  // see MatchEngine::changeLog_
     std::uint64_t changes = 0;
+    std::vector<const Term*> shareGiven;  // see MatchEngine::mayHoldShare
 };
 
 // Engines live on the stack, one inside the work of another, so the engines
@@ -443,12 +504,7 @@ private:
     // takes its value or, when that is a node of the operator, the value's
     // arguments.
     bool argMayTake(char32_t f, const Term& q, const std::vector<Term>& ts) const {
-        auto present = [&](const Term& u) {
-            const std::size_t h = u.hash();
-            for (const Term& a : ts)
-                if (a.hash() == h && (sameNode(a, u) || termEqualsDeep(a, u))) return true;
-            return false;
-        };
+        auto present = [&](const Term& u) { return argsHold(ts, u); };
         if (q.kind() != TermKind::Var) return std::any_of(ts.begin(), ts.end(), [&](const Term& a) { return mayMatch(q, a); });
         const Term* bound = boundValue(q);
         if (!bound) {
@@ -457,8 +513,9 @@ private:
             // argument, a node of that operator.
             const EnginePSol* part = partialOf(q);
             if (!part) return true;
-            return part->op == f ? present(part->given)
-                                 : std::any_of(ts.begin(), ts.end(), [&](const Term& a) { return mayHoldShare(*part, a); });
+            if (part->op == f) return present(part->given);
+            const std::span<const Term> nodes = acNodesOf(part->op, ts);
+            return std::any_of(nodes.begin(), nodes.end(), [&](const Term& a) { return mayHoldShare(*part, a); });
         }
         if (present(*bound)) return true;
         auto* ba = bound->get<AC>();
@@ -513,27 +570,23 @@ private:
     bool mayHoldShare(const EnginePSol& part, const Term& t) const {
         auto* ta = t.get<AC>();
         if (!ta || ta->op != part.op) return false;
-        std::vector<Term> share;
+        std::vector<const Term*>& share = lists_.shareGiven;
+        share.clear();
         const Term* end = nullptr;
         for (const EnginePSol* at = &part; at;) {
-            share.push_back(at->given);
+            share.push_back(&at->given);
             end = boundValue(at->restVar);
             if (end) break;
             at = partialOf(at->restVar);
             if (at && at->op != part.op) at = nullptr;
         }
         spendWork(1 + share.size());
+        std::span<const Term> ends;
         if (end) {
             auto* ea = end->get<AC>();
-            if (ea && ea->op == part.op)
-                share.insert(share.end(), ea->args.begin(), ea->args.end());
-            else
-                share.push_back(*end);
+            ends = ea && ea->op == part.op ? std::span<const Term>(ea->args) : std::span<const Term>(end, 1);
         }
-        std::sort(share.begin(), share.end(), termOrder);
-        if (end) return argsEqual(share, ta->args);
-        auto rest = sortedListDiff([](const Term& a, const Term& b) { return compareTerm(a, b); }, ta->args, share);
-        return rest && !rest->empty();
+        return argsMayHoldShare(share, ends, ta->args);
     }
     static bool argsEqual(const std::vector<Term>& as, const std::vector<Term>& bs) {
         return as.size() == bs.size() && std::equal(as.begin(), as.end(), bs.begin(), [](const Term& a, const Term& b) { return termEquals(a, b); });

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 
 #include "common/InternalErrors.h"
 #include "matching/Budget.h"
@@ -541,6 +543,157 @@ TEST(Match0, WatchedConjunctionsOfEquationsSpendTheSameUnitsWhenChecksAreReused)
             }
         }
     }
+}
+
+// The look-ahead over wide lists and over lists with copies of their
+// symbols: the Golden Rule's two sides (a conjunction and a disjunction of
+// the same operands) and a share read again below another operator, where
+// the partly solved variable's share is looked up in a wide list. Reusing
+// what was found of watched arguments changes neither the solutions nor the
+// units, and the look-ahead finds a solution where the plain matcher does.
+TEST(Match0, WideListsAndCopiesSpendTheSameUnitsWhenChecksAreReused) {
+    const Term r = v("r");
+    auto names = [](std::size_t n, std::size_t symbols) {
+        std::vector<Term> out;
+        for (std::size_t i = 0; i < n; ++i) out.push_back(v("s" + std::to_string(i % symbols)));
+        return out;
+    };
+    auto without = [](std::vector<Term> ts, std::size_t i) {
+        ts.erase(ts.begin() + static_cast<std::ptrdiff_t>(i));
+        return ts;
+    };
+    auto with = [](std::vector<Term> ts, const Term& t) {
+        ts.push_back(t);
+        return ts;
+    };
+    const Term golden = ac(EQV, {ac(AND, {p, q}), ac(OR, {p, q})});
+    const Term readAgain = ac(EQV, {ac(AND, {p, q}), ac(OR, {p, r})});
+    const Term readTwice = ac(EQV, {ac(AND, {p, q}), ac(OR, {p, q}), p});
+    for (std::size_t n : {6, 9}) {
+        for (std::size_t symbols : {n, std::size_t{3}}) {
+            const std::vector<Term> all = names(n, symbols), fewer = without(all, n - 1), first = without(all, 0);
+            const std::vector<Term> half(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n / 2)),
+                others(all.begin() + static_cast<std::ptrdiff_t>(n / 2), all.end());
+            struct Case {
+                std::string name;
+                Term pattern, term;
+            };
+            const std::vector<Case> cases = {
+                {"the same operands", golden, ac(EQV, {ac(AND, all), ac(OR, all)})},
+                {"one operand fewer", golden, ac(EQV, {ac(AND, all), ac(OR, fewer)})},
+                {"one operand apart", golden, ac(EQV, {ac(AND, all), ac(OR, with(fewer, d))})},
+                {"a share read again", readAgain, ac(EQV, {ac(AND, all), ac(OR, {ac(AND, fewer), d})})},
+                {"a share read again, two to choose from", readAgain,
+                 ac(EQV, {ac(AND, all), ac(OR, {ac(AND, fewer), ac(AND, first), d})})},
+                {"a share read again, one operand apart", readAgain,
+                 ac(EQV, {ac(AND, all), ac(OR, {ac(AND, with(fewer, d)), d})})},
+                {"a share read twice", readTwice,
+                 ac(EQV, {ac(AND, all), ac(OR, {ac(AND, half), ac(AND, others)}), ac(AND, half)})},
+                {"a share read twice, one apart", readTwice,
+                 ac(EQV, {ac(AND, all), ac(OR, {ac(AND, half), ac(AND, others)}), ac(AND, with(half, d))})},
+            };
+            for (const auto& tc : cases) {
+                const std::string what = tc.name + " (" + std::to_string(n) + " operands, " +
+                                         std::to_string(symbols) + " symbols)";
+                const std::vector<Equation> eqs{{tc.pattern, tc.term}};
+                expectReuseUnseen(eqs, what);
+                EXPECT_EQ(lookingAhead(eqs, true, true).solutions.empty(), !hasMatch(quotedPrinters(), {}, initSMP(eqs)))
+                    << what;
+                if (n <= 6) {
+                    std::vector<std::string> ahead;
+                    for (auto& sol : match(quotedPrinters(), {}, eqs, true)) ahead.push_back(show(sol));
+                    EXPECT_EQ(ahead, solutions(eqs)) << what;
+                }
+            }
+        }
+    }
+}
+
+// The lookups of the look-ahead in an ascending argument list (a share's
+// arguments, one argument, the AC nodes of an operator) against the plain
+// way of taking a share out of the list, on random lists short and wide,
+// with many copies of few symbols or few copies of symbols of every kind.
+TEST(Match0, ShareLookupsAgreeWithTakingTheShareOut) {
+    std::mt19937 random(35);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<Term> pool;
+    for (int i = 0; i < 40; ++i) pool.push_back(v("s" + std::to_string(i)));
+    for (const Term& t : {k(1), k(2), f(NOT, {a}), f(NOT, {b}), c(EQ, a, b), ac(AND, {a, b}), ac(AND, {a, cc}),
+                          ac(OR, {a, b}), ac(EQV, {a, b, cc}), ac(EQV, {a, b})})
+        pool.push_back(t);
+    std::shuffle(pool.begin(), pool.end(), random);
+    auto sorted = [](std::vector<Term> ts) {
+        std::sort(ts.begin(), ts.end(), termOrder);
+        return ts;
+    };
+    auto compare = [](const Term& x, const Term& y) { return compareTerm(x, y); };
+    auto shown = [](const std::vector<Term>& ts) {
+        std::string out;
+        for (const Term& t : ts) out += testing::show(t) + " ";
+        return out;
+    };
+    std::size_t held = 0, notHeld = 0, closedHeld = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t symbols = round % 3 == 0 ? 3 : pool.size();
+        std::vector<Term> ts;
+        for (std::size_t i = 0, n = 1 + pick(round % 2 == 0 ? 6 : 120); i < n; ++i) ts.push_back(pool[pick(symbols)]);
+        ts = sorted(ts);
+        // The givens, mostly arguments of the list, sometimes any symbol.
+        std::vector<Term> left = ts, givens;
+        std::shuffle(left.begin(), left.end(), random);
+        for (std::size_t i = 0, n = 1 + pick(4); i < n; ++i) {
+            if (left.empty() || pick(5) == 0) {
+                givens.push_back(pool[pick(symbols)]);
+            } else {
+                givens.push_back(left.back());
+                left.pop_back();
+            }
+        }
+        // The end: none (the share is open), the rest of the list, the rest
+        // with one argument changed, or any list.
+        std::vector<Term> ends;
+        switch (pick(4)) {
+            case 0: break;
+            case 1:
+            case 2:
+                if (auto rest = sortedListDiff(compare, ts, sorted(givens))) ends = *rest;
+                if (!ends.empty() && pick(2) == 0) ends[pick(ends.size())] = pool[pick(symbols)];
+                ends = sorted(ends);
+                break;
+            default:
+                for (std::size_t i = 0, n = 1 + pick(8); i < n; ++i) ends.push_back(pool[pick(symbols)]);
+                ends = sorted(ends);
+        }
+        std::vector<Term> share = givens;
+        share.insert(share.end(), ends.begin(), ends.end());
+        share = sorted(share);
+        bool plain;
+        if (!ends.empty()) {
+            plain = share.size() == ts.size() && std::equal(share.begin(), share.end(), ts.begin(), termEquality);
+        } else {
+            auto rest = sortedListDiff(compare, ts, share);
+            plain = rest && !rest->empty();
+        }
+        std::vector<const Term*> given;
+        for (const Term& g : givens) given.push_back(&g);
+        const std::string what = "list " + shown(ts) + "givens " + shown(givens) + "end " + shown(ends);
+        ASSERT_EQ(argsMayHoldShare(given, ends, ts), plain) << what;
+        ++(plain ? (ends.empty() ? held : closedHeld) : notHeld);
+
+        for (const Term& u : pool)
+            EXPECT_EQ(argsHold(ts, u), std::any_of(ts.begin(), ts.end(), [&](const Term& t) { return termEquals(t, u); }))
+                << testing::show(u) << " in " << what;
+        for (char32_t op : {AND, OR, EQV, PLUS}) {
+            std::vector<Term> nodes;
+            for (const Term& t : ts)
+                if (t.kind() == TermKind::AC && t.op() == op) nodes.push_back(t);
+            const std::span<const Term> found = acNodesOf(op, ts);
+            EXPECT_TRUE(std::equal(found.begin(), found.end(), nodes.begin(), nodes.end(), termEquality)) << what;
+        }
+    }
+    EXPECT_GT(held, 300u);
+    EXPECT_GT(closedHeld, 100u);
+    EXPECT_GT(notHeld, 300u);
 }
 
 TEST(Extract, ResolvesPartialSolutionsMostRecentFirst) {
