@@ -128,6 +128,18 @@ void BM_MatchReadingsApart(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchReadingsApart)->Arg(3)->Arg(4)->Arg(5)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+// Each iteration looks for a solution of the problem under a budget of a
+// million units, ending at its limit where the problem takes more.
+void matchMillionUnits(benchmark::State& state, const SMP& problem) {
+    for (auto _ : state) {
+        try {
+            const Budget budget(1'000'000, budget_detail::unlimited);
+            benchmark::DoNotOptimize(hasMatch(printers(), {}, problem));
+        } catch (const BudgetExhausted&) {
+        }
+    }
+}
+
 // The look-ahead's cost per unit of work: E ≡ E, E the ∧ of k equations
 // x = a_i alternating with k equivalences x ≡ a_i, against F ≡ F', F the same
 // with y and g_i, F' with one index repeated (the goal of e2e
@@ -146,13 +158,7 @@ void BM_MatchWatchedMillionUnits(benchmark::State& state) {
     };
     const SMP problem = initSMP({{applyACs(U'≡', {side("x", "a", -1), side("x", "a", -1)}),
                                   applyACs(U'≡', {side("y", "g", 9), side("y", "g", -1)})}});
-    for (auto _ : state) {
-        try {
-            const Budget budget(1'000'000, budget_detail::unlimited);
-            benchmark::DoNotOptimize(hasMatch(printers(), {}, problem));
-        } catch (const BudgetExhausted&) {
-        }
-    }
+    matchMillionUnits(state, problem);
 }
 BENCHMARK(BM_MatchWatchedMillionUnits)->Arg(7)->Unit(benchmark::kMillisecond);
 
@@ -172,13 +178,7 @@ void BM_MatchSharesMillionUnits(benchmark::State& state) {
     const Term p = var("p"), q = var("q");
     const SMP problem = initSMP({{applyACs(U'≡', {applyACs(AND, {p, q}), applyACs(AND, {q, p})}),
                                   applyACs(U'≡', {side("b"), side("z")})}});
-    for (auto _ : state) {
-        try {
-            const Budget budget(1'000'000, budget_detail::unlimited);
-            benchmark::DoNotOptimize(hasMatch(printers(), {}, problem));
-        } catch (const BudgetExhausted&) {
-        }
-    }
+    matchMillionUnits(state, problem);
 }
 BENCHMARK(BM_MatchSharesMillionUnits)->Arg(24)->Unit(benchmark::kMillisecond);
 
