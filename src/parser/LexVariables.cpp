@@ -36,7 +36,8 @@ bool isAsciiAlphaNum(char32_t c) { return text::isAsciiLetter(c) || (c >= U'0' &
 // subscript's failed attempts each leave one error; a subscript's readers
 // leave none. `mspace` then runs as it is, and its reply is joined with
 // those errors by the sequence rules, as the readers of `var` join them.
-// Anything else is left to `var`, and nothing is read.
+// Anything else, and an identifier whose spacing fails, is left to `var`, and
+// nothing is read.
 [[gnu::noinline]] std::optional<Reply<std::string>> plainIdentifier(State& s, const Parser<Unit>& spacing) {
     const text::TextView rest = s.rest();
     std::size_t n = 1;
@@ -55,6 +56,13 @@ bool isAsciiAlphaNum(char32_t c) { return text::isAsciiLetter(c) || (c >= U'0' &
     if (!subscript && s.detailsAt(end)) return std::nullopt;
     s.advanceOnLine(length);
     Reply<Unit> after = spacing.run(s);
+    // Spacing that fails (a line break's length never closed, as in "b\\[:")
+    // is rare: there `var` runs from the start, which backtracks and labels
+    // the failure as its readers do.
+    if (!after.ok()) {
+        s.reset(start);
+        return std::nullopt;
+    }
     if (subscript) {
         detail::continueSequence(true, SyntaxError(end), after);
     } else {

@@ -141,6 +141,11 @@ const std::vector<std::u32string> formulas = {
     U"f.x.y(z)(w) \\RELconvSymbol ^ -2 \\leq x:\\NN \\wedge (é \\vee {f}(x)) \\equiv f({x})",
     U"a^b^{c}(d) : e^{+}^* \\Rightarrow -+a \\CalcStep",
     U"f\\,(x)\n(y) = g\n(z) \\wedge x_1 ^{2} + \\# S\\converse^* é",
+    // A set comprehension whose range ends in a line break with an optional argument never closed.
+    U"\\{n|b\\\\[:",
+    U"\\{n|b\\\\[x]:",
+    U"\\{n|b_1\\\\[: \\vee x\\\\[",
+    U"a\\\\[: \\wedge \\{n|b\\\\ \\} \\\\[2pt \\{n \\mid b\\\\[1pt]\\spot c\\}",
     // Control words followed by letters, digits, symbols, other control words and the end of the input.
     U"\\neg\\neg p \\wedgeq \\wedge1 \\vee\\neg q \\landx r \\lor{} s \\Rightarrow\\Leftarrow t \\cdot\u00e9 u \\in",
 };
