@@ -665,8 +665,6 @@ std::pair<std::int64_t, std::int64_t> rangeOf(const std::vector<ResultFacts::Ran
     return {it->least, it->most};
 }
 
-constexpr std::int64_t unbounded = std::numeric_limits<std::int64_t>::max() / 4;
-
 }  // namespace
 
 std::optional<ResultFacts> StepRewriter::resultsAt(const TermFacts& t, bool root) const {
