@@ -288,13 +288,19 @@ namespace {
 // Sorted by operator; an operator left out has no node.
 using OpWidths = std::vector<std::pair<char32_t, std::size_t>>;
 
+// Where op's entry stands or would stand.
+template <class Widths>
+auto entryOf(Widths& w, char32_t op) {
+    return std::lower_bound(w.begin(), w.end(), op, [](const auto& e, char32_t o) { return e.first < o; });
+}
+
 std::size_t widthOf(const OpWidths& w, char32_t op) {
-    auto it = std::lower_bound(w.begin(), w.end(), op, [](const auto& e, char32_t o) { return e.first < o; });
+    auto it = entryOf(w, op);
     return it != w.end() && it->first == op ? it->second : 0;
 }
 
 void raise(OpWidths& w, char32_t op, std::size_t n) {
-    auto it = std::lower_bound(w.begin(), w.end(), op, [](const auto& e, char32_t o) { return e.first < o; });
+    auto it = entryOf(w, op);
     if (it != w.end() && it->first == op)
         it->second = std::max(it->second, n);
     else
@@ -355,9 +361,7 @@ WidthBound widthBound(const Term& t, const Replaced* replaced) {
         case TermKind::C: {
             auto& c = *t.get<matching::C>();
             WidthBound out = widthBound(c.left, replaced);
-            const WidthBound right = widthBound(c.right, replaced);
-            raiseAll(out.any, right.any);
-            out.known = out.known && right.known;
+            out.add(widthBound(c.right, replaced));
             out.top.clear();
             return out;
         }

@@ -588,9 +588,6 @@ private:
         }
         return argsMayHoldShare(share, ends, ta->args);
     }
-    static bool argsEqual(const std::vector<Term>& as, const std::vector<Term>& bs) {
-        return as.size() == bs.size() && std::equal(as.begin(), as.end(), bs.begin(), [](const Term& a, const Term& b) { return termEquals(a, b); });
-    }
     // Whether some pattern argument of ps lacks an argument of ts of its own
     // with its head: each pattern argument that is neither a variable nor a
     // node of the operator f takes exactly one argument, with its head, and
