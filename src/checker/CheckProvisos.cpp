@@ -2,9 +2,11 @@
 
 #include "matching/List.h"
 #include "model/Print.h"
+#include "model/TermVars.h"
 #include "model/Terms.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace provana::checker {
 
@@ -21,6 +23,40 @@ bool sameTermLists(const std::vector<Term>& a, const std::vector<Term>& b) {
 }
 
 }  // namespace
+
+const matching::NameList& provisoNames() {
+    static const matching::NameList names = [](const Term& t) { return model::unVarList(t); };
+    return names;
+}
+
+matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matching::NotOccursAC>& provisos) {
+    return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos);
+}
+
+ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps) {
+    ProvisoOutcome out;
+    for (const matching::NOR* nor : steps)
+        for (const std::string& text : nor->errors)
+            if (std::find(out.errors.begin(), out.errors.end(), text) == out.errors.end()) out.errors.push_back(text);
+    if (!out.errors.empty()) return out;
+    std::vector<model::StepConditions> conditions;
+    conditions.reserve(steps.size());
+    for (const matching::NOR* nor : steps) conditions.emplace_back(nor->occurs, nor->notOccurs);
+    std::tie(out.violated, out.remaining) = model::cleanOccsNOccs(conditions);
+    return out;
+}
+
+void showsViolatedProviso(const NotOccursCondition& condition, std::string& out) {
+    model::showsOccurs([&](std::string& o) { model::showsVar(condition.first, o); },
+                       [&](std::string& o) { model::showsTermText(0, condition.second, o); }, out);
+}
+
+void showsViolatedProvisos(const std::vector<NotOccursCondition>& violated, std::string& out) {
+    model::Printers items;
+    items.reserve(violated.size());
+    for (const auto& c : violated) items.push_back([&c](std::string& o) { showsViolatedProviso(c, o); });
+    model::showsCommaSep(items, out);
+}
 
 void showsNotOccursP(const std::vector<NotOccursCondition>& conditions, std::string& out) {
     // Every variable with its terms, in ascending order of name, then of term.

@@ -1,8 +1,15 @@
-// The listing of the not-occurs conditions that a justified step leaves
-// standing: conditions on the same variable are merged, then variables that
-// must stay out of exactly the same terms, as in ¬occurs(‘x, y’, ‘P, Q’).
+// The not-occurs provisos of the laws, decided and listed. A law's provisos
+// are decided here and only here, for the rewriting steps of a justification
+// and for a \ThisIs statement alike: under a match, every name that a proviso
+// variable stands for is paired with the instance of the proviso's term; the
+// pairs whose name occurs free in their term are violated, the others are
+// left standing for the author to ensure. The pairs left standing are listed
+// merged: conditions on the same variable first, then variables that must
+// stay out of exactly the same terms, as in ¬occurs(‘x, y’, ‘P, Q’).
 #pragma once
 
+#include "matching/Match.h"
+#include "matching/Rewrite.h"
 #include "matching/Term.h"
 
 #include <string>
@@ -13,6 +20,29 @@ namespace provana::checker {
 
 // (variable name, term): the variable does not occur free in the term.
 using NotOccursCondition = std::pair<std::string, matching::Term>;
+
+// The names that the term bound to a proviso variable stands for: a variable,
+// or the variables of a list of dummies.
+const matching::NameList& provisoNames();
+
+// The outcome of the provisos under one match.
+matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matching::NotOccursAC>& provisos);
+
+// The provisos of a whole justification: the outcomes of its steps, in order,
+// sorted into what counts.
+struct ProvisoOutcome {
+    std::vector<std::string> errors;              // each distinct error text once, in order
+    std::vector<NotOccursCondition> violated;     // the name occurs free in the term
+    std::vector<NotOccursCondition> remaining;    // to be ensured by the author; repeats removed
+
+    bool holds() const { return errors.empty() && violated.empty(); }
+};
+ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps);
+
+// "occurs(‘v’, ‘t’)".
+void showsViolatedProviso(const NotOccursCondition& condition, std::string& out);
+// Every violated condition by itself, joined by ", ".
+void showsViolatedProvisos(const std::vector<NotOccursCondition>& violated, std::string& out);
 
 // Appends the listing of a non-empty list of conditions: one
 // "¬occurs(‘vars’, ‘terms’)" per group of variables with equal term lists,

@@ -85,35 +85,24 @@ matching::Rewriter lawRewriter(const matching::Rule& rule) { return StepRewriter
 
 matching::Rewriter symEquivRewriter(const model::Law& law) { return StepRewriter::symEquiv(law).rewriter(); }
 
-void showsViolatedProviso(const NotOccursCondition& condition, std::string& out) {
-    model::showsOccurs([&](std::string& o) { model::showsVar(condition.first, o); },
-                       [&](std::string& o) { model::showsTermText(0, condition.second, o); }, out);
-}
-
 Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace) {
-    std::vector<std::string> errors;
-    for (const matching::Entry& e : trace)
-        for (const std::string& text : e.e_nor().errors)
-            if (std::find(errors.begin(), errors.end(), text) == errors.end()) errors.push_back(text);
-    if (!errors.empty()) {
+    std::vector<const matching::NOR*> steps;
+    steps.reserve(trace.size());
+    for (const matching::Entry& e : trace) steps.push_back(&e.e_nor());
+    const ProvisoOutcome provisos = provisoOutcome(steps);
+    if (!provisos.errors.empty()) {
         Report r{{hintMessage + std::string(internalErrorText)}, false};
-        r.message.insert(r.message.end(), errors.begin(), errors.end());
+        r.message.insert(r.message.end(), provisos.errors.begin(), provisos.errors.end());
         return r;
     }
-    std::vector<model::StepConditions> steps;
-    steps.reserve(trace.size());
-    for (const matching::Entry& e : trace) steps.emplace_back(e.e_nor().occurs, e.e_nor().notOccurs);
-    auto [violated, remaining] = model::cleanOccsNOccs(steps);
-    if (!violated.empty()) {
+    if (!provisos.violated.empty()) {
         std::string line = hintMessage + std::string(provisoViolatedText);
-        model::Printers items;
-        for (const auto& c : violated) items.push_back([&c](std::string& o) { showsViolatedProviso(c, o); });
-        model::showsCommaSep(items, line);
+        showsViolatedProvisos(provisos.violated, line);
         return oneLine(std::move(line), false);
     }
-    if (remaining.empty()) return oneLine(hintMessage + std::string(okText), true);
+    if (provisos.remaining.empty()) return oneLine(hintMessage + std::string(okText), true);
     std::string line = hintMessage + std::string(provisoBreakText) + std::string(okText) + ": ";
-    showsNotOccursP(remaining, line);
+    showsNotOccursP(provisos.remaining, line);
     return oneLine(std::move(line), true);
 }
 

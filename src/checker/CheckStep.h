@@ -99,7 +99,5 @@ matching::Rewriter symEquivRewriter(const model::Law& law);
 
 // The verdict of a step justified by the trace.
 model::Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace);
-// "occurs(‘v’, ‘t’)".
-void showsViolatedProviso(const NotOccursCondition& condition, std::string& out);
 
 }  // namespace provana::checker

@@ -1,12 +1,15 @@
 #include "checker/Goal.h"
 
+#include "checker/CheckProvisos.h"
 #include "checker/CheckStep.h"
 #include "checker/HintLaws.h"
 #include "laws/Laws.h"
+#include "model/FreeVars.h"
 #include "model/Operators.h"
 #include "model/Terms.h"
 #include "model/Variants.h"
 #include "render/Calcs.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <functional>
@@ -34,8 +37,15 @@ constexpr std::string_view onlyOneThisIs = "Only one \\ThisIs{...} allowed!";
 constexpr std::string_view thisIsMatches = " matches ─ OK";
 constexpr std::string_view thisIsDoesNotMatch = " does not match";
 constexpr std::string_view thisIsNoLaw = " is no instance of a known law";
+constexpr std::string_view thisIsNoLawOf = " is no instance of ";  // the number follows
+// After " does not match: ", what refused the match.
+constexpr std::string_view provisoViolatedWords = "proviso violated: ";
+constexpr std::string_view internalErrorWords = "INTERNAL ERROR:";
 constexpr std::string_view goalMatches = "Proof matches goal ─ OK";
 constexpr std::string_view goalNotMatched = "Could not match proof with stated goal.";
+// A goal of a calculation whose step relations do not combine; the relations follow.
+constexpr std::string_view goalNotCompared = "Stated goal not compared: the relations of the steps (";
+constexpr std::string_view goalNotComparedEnd = ") do not combine";
 constexpr std::string_view goalNoInformation = "Could not extract information from stated goal.";
 constexpr std::string_view goalAmbiguous = "Ambigous theorem reference in stated goal.";
 // A \ThisIs or goal check that reaches a limit of its budget; the limit follows.
@@ -49,37 +59,132 @@ std::vector<model::Law> lawsWithNumber(const std::string& number) {
     return laws::lawsNumbered("(" + number + ")");
 }
 
-// Whether a stated formula is an instance of a law: of a law that carries the
-// number when one is given, otherwise of any law of the collection.
-bool isKnownLaw(const Expr& formula, const std::optional<std::string>& number) {
-    const std::vector<const laws::LawTerm*> found = findExprInLaws(formula);
-    if (!number) return !found.empty();
-    const std::string key = "(" + *number + ")";
-    return std::any_of(found.begin(), found.end(), [&](const laws::LawTerm* law) {
-        const std::vector<std::string>& numbers = law->first.numbers;
-        return std::find(numbers.begin(), numbers.end(), key) != numbers.end();
-    });
+// A law that a statement may stand for, with its provisos in term form.
+struct StatementLaw {
+    model::Expr formula;
+    std::vector<matching::NotOccursAC> provisos;
+};
+
+StatementLaw statementLaw(const model::Law& law) {
+    return {law.formula, model::notOccursToAC(model::proviso(law.formula))};
 }
 
-// The one-sided check of a \ThisIs statement D against the target. A formula
-// of D counts only when it is itself an instance of a law.
+// The laws of which a stated formula is an instance: of those that carry the
+// number when one is given, otherwise of the whole collection.
+std::vector<StatementLaw> lawsOfFormula(const Expr& formula, const std::optional<std::string>& number) {
+    const std::string key = number ? "(" + *number + ")" : std::string();
+    std::vector<StatementLaw> out;
+    for (const laws::LawTerm* law : findExprInLaws(formula)) {
+        const std::vector<std::string>& numbers = law->first.numbers;
+        if (number && std::find(numbers.begin(), numbers.end(), key) == numbers.end()) continue;
+        out.push_back(statementLaw(law->first));
+    }
+    return out;
+}
+
+bool hasNoProvisos(const StatementLaw& law) { return law.provisos.empty(); }
+
+// How a target stands to the laws a statement may stand for: an instance of
+// one of them under a match for which every proviso holds, or refused, when
+// every match of the laws fails a proviso, or neither.
+struct LawFit {
+    bool matched = false;
+    bool refused = false;
+    // Matched: the conditions left standing. Refused: the first failed match's.
+    ProvisoOutcome provisos;
+};
+
+bool forEachFeasibleMatch(const Term& pattern, const Term& target, matching::SubstSink sink);
+
+// The first law, in order, of which the target is an instance under a match
+// whose provisos hold, with that match's conditions; a law without provisos
+// is decided by whether it matches at all.
+LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
+    const Term t = model::toTerm(target);
+    LawFit fit;
+    for (const StatementLaw& law : laws) {
+        if (law.provisos.empty()) {
+            if (!statementMatchesAny(law.formula, target)) continue;
+            fit.matched = true;
+            fit.provisos = {};
+            return fit;
+        }
+        forEachFeasibleMatch(model::toTerm(law.formula), t, [&](const matching::Subst& sigma) {
+            const matching::NOR nor = provisosUnder(sigma, law.provisos);
+            ProvisoOutcome outcome = provisoOutcome({&nor});
+            if (outcome.holds()) {
+                fit.matched = true;
+                fit.provisos = std::move(outcome);
+                return false;
+            }
+            if (!fit.refused) {
+                fit.refused = true;
+                fit.provisos = std::move(outcome);
+            }
+            return true;
+        });
+        if (fit.matched) return fit;
+    }
+    return fit;
+}
+
+// The text of a statement refused for the provisos of its law.
+void showsRefusal(const ProvisoOutcome& provisos, std::string& out) {
+    out += thisIsDoesNotMatch;
+    out += ": ";
+    if (!provisos.errors.empty()) {
+        out += internalErrorWords;
+        for (std::size_t i = 0; i < provisos.errors.size(); ++i) {
+            out += i == 0 ? " " : ", ";
+            out += provisos.errors[i];
+        }
+        return;
+    }
+    out += provisoViolatedWords;
+    showsViolatedProvisos(provisos.violated, out);
+}
+
+// The one-sided check of a \ThisIs statement D against the target. The target
+// counts as an instance of D only when it is an instance of a law, of D's
+// number when it has one, under a match for which every proviso of the law
+// holds; a formula of D must itself be an instance of such a law, and the
+// target an instance of the formula.
 ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, const Expr& target,
                              const Expr& otherEnd) {
-    std::vector<Expr> patterns;
-    if (d.goalExpr) {
-        patterns.push_back(*d.goalExpr);
-    } else if (d.goalNr) {
-        for (const model::Law& law : lawsWithNumber(*d.goalNr)) patterns.push_back(law.formula);
-    }
-    if (patterns.empty()) return {report(side.notUnderstood, false), {}};
+    std::vector<model::Law> numbered;
+    if (!d.goalExpr && d.goalNr) numbered = lawsWithNumber(*d.goalNr);
+    if (!d.goalExpr && numbered.empty()) return {report(side.notUnderstood, false), {}};
     std::string line(side.opening);
     render::showsGoal(d, line);
     line += '}';
     auto check = [&]() -> ThisIsOutcome {
-        if (d.goalExpr && !isKnownLaw(*d.goalExpr, d.goalNr))
-            return {report(line + std::string(thisIsNoLaw), false), {}};
-        for (const Expr& p : patterns) {
-            if (statementMatchesAny(p, target)) return {report(line + std::string(thisIsMatches), true), {otherEnd}};
+        std::vector<StatementLaw> candidates;
+        if (d.goalExpr) {
+            candidates = lawsOfFormula(*d.goalExpr, d.goalNr);
+            if (candidates.empty()) {
+                line += d.goalNr ? std::string(thisIsNoLawOf) + "(" + *d.goalNr + ")" : std::string(thisIsNoLaw);
+                return {report(line, false), {}};
+            }
+            if (!statementMatchesAny(*d.goalExpr, target)) return {report(line + std::string(thisIsDoesNotMatch), false), {}};
+            // An instance of the formula is one of every law the formula is
+            // an instance of: only provisos can still refuse it.
+            if (std::any_of(candidates.begin(), candidates.end(), hasNoProvisos))
+                return {report(line + std::string(thisIsMatches), true), {otherEnd}};
+        } else {
+            for (const model::Law& law : numbered) candidates.push_back(statementLaw(law));
+        }
+        const LawFit fit = lawFit(candidates, target);
+        if (fit.matched) {
+            line += thisIsMatches;
+            if (!fit.provisos.remaining.empty()) {
+                line += ": ";
+                showsNotOccursP(fit.provisos.remaining, line);
+            }
+            return {report(line, true), {otherEnd}};
+        }
+        if (fit.refused) {
+            showsRefusal(fit.provisos, line);
+            return {report(line, false), {}};
         }
         return {report(line + std::string(thisIsDoesNotMatch), false), {}};
     };
@@ -252,6 +357,35 @@ private:
     }
 };
 
+// Calls the sink with the readings of the pattern with = as ≡ that may
+// match the target, in the order of forEachEquEquiv; stops when it returns
+// false, and returns false then.
+template <class FormSink>
+bool forEachFeasibleReading(const Term& p, const Term& t, FormSink sink) {
+    RelationCounts inTarget;
+    countRelations(t, inTarget);
+    // A match of some reading stays a match when every = of both terms is read
+    // as ≡; where the target has both = and ≡ nodes, many readings may be
+    // tried, so that single match rules them all out first.
+    if (inTarget.equalities > 0 && inTarget.equivalences > 0 && model::equalityNodes(p) > 0) {
+        auto allEquiv = [](const Term& x) {
+            return model::equivVariant(x, std::vector<bool>(model::equalityNodes(x), true));
+        };
+        if (!matches(allEquiv(p), allEquiv(t))) return true;
+    }
+    FeasibleReadings readings(p, t, inTarget);
+    return readings.forEach([&](const Term& form) { return sink(form); });
+}
+
+// Calls the sink with every distinct solution of matching the readings of the
+// pattern against the target, reading after reading.
+bool forEachFeasibleMatch(const Term& pattern, const Term& target, matching::SubstSink sink) {
+    return forEachFeasibleReading(pattern, target, [&](const Term& form) {
+        return matching::distinctMatches(model::termLeafPrinters(), model::freshVars(),
+                                         matching::initSMP({{form, target}}), sink);
+    });
+}
+
 }  // namespace
 
 const Expr& calcEnd(const std::vector<model::CalcStep>& steps) { return steps.back().calcResult; }
@@ -266,21 +400,8 @@ std::vector<matching::Subst> statementMatches(const Expr& pattern, const Expr& t
 }
 
 bool statementMatchesAny(const Expr& pattern, const Expr& target) {
-    const Term p = model::toTerm(pattern);
     const Term t = model::toTerm(target);
-    RelationCounts inTarget;
-    countRelations(t, inTarget);
-    // A match of some reading stays a match when every = of both terms is read
-    // as ≡; where the target has both = and ≡ nodes, many readings may be
-    // tried, so that single match rules them all out first.
-    if (inTarget.equalities > 0 && inTarget.equivalences > 0 && model::equalityNodes(p) > 0) {
-        auto allEquiv = [](const Term& x) {
-            return model::equivVariant(x, std::vector<bool>(model::equalityNodes(x), true));
-        };
-        if (!matches(allEquiv(p), allEquiv(t))) return false;
-    }
-    FeasibleReadings readings(p, t, inTarget);
-    return !readings.forEach([&](const Term& form) { return !matches(form, t); });
+    return !forEachFeasibleReading(model::toTerm(pattern), t, [&](const Term& form) { return !matches(form, t); });
 }
 
 ThisIsOutcome thisIsCheck(const Expr& s, const Expr& e, const model::CalcGoal& startDecl,
@@ -407,7 +528,14 @@ std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGo
     if (!relation) {
         // Nothing was proved that a stated goal could be compared with.
         if (model::isNoGoal(goal)) return {};
-        return {report(goalNotMatched, false)};
+        if (relations.empty()) return {report(goalNotMatched, false)};
+        std::string line(goalNotCompared);
+        for (std::size_t i = 0; i < relations.size(); ++i) {
+            if (i > 0) line += ", ";
+            line += text::encodeUtf8(std::u32string(1, relations[i]));
+        }
+        line += goalNotComparedEnd;
+        return {report(line, false)};
     }
     const Expr& end = calcEnd(steps);
     ThisIsOutcome outcome = thisIsCheck(start, end, startDecl, endDecl);

@@ -22,19 +22,25 @@ struct ThisIsOutcome {
 };
 
 // The \ThisIs report and the stated-goal report, each when present, in this
-// order. A calculation without steps, or whose step relations do not combine,
-// gets no \ThisIs report, and its stated goal, when it has one, is reported as
-// not matched.
+// order. A calculation without steps gets no \ThisIs report, and its stated
+// goal, when it has one, is reported as not matched. One whose step relations
+// do not combine gets no \ThisIs report either, and its stated goal is
+// reported as not compared, with the relations of its steps.
 std::vector<model::Report> goalReports(const model::CalcGoal& goal, const model::CalcGoal& startDecl,
                                        const model::CalcGoal& endDecl, const model::Expr& start,
                                        const std::vector<model::CalcStep>& steps);
 
-// The check of the \ThisIs statements of a calculation from s to e. A
-// statement's formula counts only when it is an instance of a law (of a law of
-// its number, when it has one); otherwise the report says that it is no
-// instance of a known law, and nothing is proved through it. The check runs
-// within a budget like a step's; one that reaches it is reported as not
-// decided, and nothing is proved through it either.
+// The check of the \ThisIs statements of a calculation from s to e. The
+// expression a statement stands at matches only where it is an instance of a
+// law (of a law of the statement's number, when it has one) under a match for
+// which every proviso of the law holds, decided as a step decides them: a
+// match that fails one is reported with the failed provisos, and the
+// conditions left standing are listed after the verdict as a step lists them.
+// A statement's formula counts only when it is an instance of such a law
+// itself; otherwise the report says that it is no instance of a known law (of
+// the number), and nothing is proved through it. The check runs within a
+// budget like a step's; one that reaches it is reported as not decided, and
+// nothing is proved through it either.
 ThisIsOutcome thisIsCheck(const model::Expr& s, const model::Expr& e, const model::CalcGoal& startDecl,
                           const model::CalcGoal& endDecl);
 

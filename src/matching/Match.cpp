@@ -275,12 +275,13 @@ bool MatchEngine::solvable(FreshSupply supply) {
 namespace {
 
 bool runProblem(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const SMP& problem,
-                bool lookAhead, MatchSink sink) {
+                bool lookAhead, MatchSink sink, bool ascendingShares = false) {
     FreshScope scope;
     bool entered = enterProblem(scope, supply, problem);
     MatchEngine engine(fresh);
     engine.load(problem);
     engine.lookAhead = lookAhead && supply.unbounded();
+    engine.ascendingShares = ascendingShares && supply.unbounded();
     if (!entered) return engine.run(printers, supply, sink);
     return engine.run(printers, supply,
                       [&](const Subst& sigma, FreshSupply s) { return sink(sigma, FreshScope::leave(s)); });
@@ -297,6 +298,12 @@ bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& p
                   bool lookAhead) {
     return runProblem(printers, matchFresh, supply, problem, lookAhead,
                       [&](const Subst& sigma, FreshSupply) { return sink(sigma); });
+}
+
+bool distinctMatches(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink) {
+    return runProblem(
+        printers, matchFresh, supply, problem, true, [&](const Subst& sigma, FreshSupply) { return sink(sigma); },
+        true);
 }
 
 bool hasMatch(const LeafPrinters&, FreshSupply supply, const SMP& problem) {

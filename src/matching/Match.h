@@ -121,6 +121,11 @@ bool match0(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply 
 // solutions and their order are the same.
 bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink,
                   bool lookAhead = false);
+// matchResults with lookAhead, where each variable's share of an AC argument
+// list is taken once instead of once in every order (for a supply without
+// end): every distinct solution comes, in the order of its first coming, and
+// the repetitions that other orders would give are not made.
+bool distinctMatches(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink);
 // Whether the problem has a solution: matchResults with lookAhead stopped at
 // the first solution, where each variable's share of an AC argument list is
 // taken once instead of once in every order (for a supply without end), so

@@ -1,6 +1,8 @@
 #include "checker/Goal.h"
 
 #include "checker/CheckStep.h"
+#include "laws/Laws.h"
+#include "model/FreeVars.h"
 #include "matching/Budget.h"
 #include "support/CheckTerms.h"
 
@@ -87,7 +89,12 @@ TEST(GoalReports, EveryReport) {
          {}},
         {"relations that do not combine, a goal", goalExpr(eb(U'⇒', a, a)), goalNr("3.5"), none, a,
          {{U'⇒', b}, {U'⇐', a}},
-         {{"Could not match proof with stated goal.", false}}},
+         {{"Stated goal not compared: the relations of the steps (⇒, ⇐) do not combine", false}}},
+        {"relations that do not combine after some that do", goalExpr(eb(U'≤', a, a)), none, none, a,
+         {{U'=', b}, {U'≤', a}, {U'≤', b}},
+         {{"Stated goal not compared: the relations of the steps (=, ≤, ≤) do not combine", false}}},
+        {"one step of a relation that combines with nothing", goalExpr(eb(U'≤', a, b)), none, none, a,
+         {{U'≤', b}}, {{"Proof matches goal ─ OK", true}}},
     };
     for (const auto& tc : cases) expectReports(tc);
 }
@@ -120,11 +127,11 @@ TEST(GoalReports, AThisIsFormulaCountsOnlyAsAnInstanceOfALaw) {
         {"no law and no match", none, goalExpr(upsideDown), none, a, {{U'=', b}},
          {{"Initial \\ThisIs{  p ∨ q ⇒ p} is no instance of a known law", false}}},
         {"a law, but not of its number", none, stated("3.5", std::nullopt, weakening), none, weakenedA,
-         {{U'≡', etrue()}}, {{"Initial \\ThisIs{  (3.5)  p ⇒ p ∨ q} is no instance of a known law", false}}},
+         {{U'≡', etrue()}}, {{"Initial \\ThisIs{  (3.5)  p ⇒ p ∨ q} is no instance of (3.5)", false}}},
         {"a law, but of a number no law carries", none, none, stated("99.99", std::nullopt, weakening), etrue(),
-         {{U'≡', weakenedA}}, {{"Final \\ThisIs{  (99.99)  p ⇒ p ∨ q} is no instance of a known law", false}}},
+         {{U'≡', weakenedA}}, {{"Final \\ThisIs{  (99.99)  p ⇒ p ∨ q} is no instance of (99.99)", false}}},
         {"no law with a number", none, stated("3.76b", std::nullopt, upsideDown), none, upsideDownA,
-         {{U'≡', etrue()}}, {{"Initial \\ThisIs{  (3.76b)  p ∨ q ⇒ p} is no instance of a known law", false}}},
+         {{U'≡', etrue()}}, {{"Initial \\ThisIs{  (3.76b)  p ∨ q ⇒ p} is no instance of (3.76b)", false}}},
         // The goal is compared with what the calculation proves without the \ThisIs.
         {"a goal after a \\ThisIs that is no law", goalExpr(etrue()), goalExpr(upsideDown), none, upsideDownA,
          {{U'≡', etrue()}},
@@ -135,6 +142,101 @@ TEST(GoalReports, AThisIsFormulaCountsOnlyAsAnInstanceOfALaw) {
          {{"Initial \\ThisIs{  p ⇒ p ∨ q} matches ─ OK", true}, {"Proof matches goal ─ OK", true}}},
     };
     for (const auto& tc : cases) expectReports(tc);
+}
+
+// The expression with every variable named `from` replaced by the variable
+// `to`, bound or free alike (the laws' proviso variables are never bound).
+Expr renameVar(const Expr& e, const std::string& from, const std::string& to) {
+    auto r = [&](const Expr& x) { return renameVar(x, from, to); };
+    auto ro = [&](const std::optional<Expr>& x) -> std::optional<Expr> {
+        return x ? std::optional<Expr>(r(*x)) : std::nullopt;
+    };
+    auto rs = [&](const std::vector<Expr>& xs) {
+        std::vector<Expr> out;
+        for (const Expr& x : xs) out.push_back(r(x));
+        return out;
+    };
+    auto rd = [&](const std::vector<model::Dummy>& ds) {
+        std::vector<model::Dummy> out;
+        for (const auto& [name, type] : ds) out.emplace_back(name, ro(type));
+        return out;
+    };
+    return std::visit(
+        [&](const auto& n) -> Expr {
+            using N = std::decay_t<decltype(n)>;
+            if constexpr (std::is_same_v<N, model::Var>) return n.name == from ? model::mkVar(to) : e;
+            else if constexpr (std::is_same_v<N, model::Un>) return model::mkUn(n.op, r(n.operand));
+            else if constexpr (std::is_same_v<N, model::Bin>) return model::mkBin(n.op, r(n.left), r(n.right));
+            else if constexpr (std::is_same_v<N, model::VarArgs>) return model::mkVarArgs(n.op, rs(n.args));
+            else if constexpr (std::is_same_v<N, model::TypeAnn>) return model::mkTypeAnn(r(n.expr), r(n.type));
+            else if constexpr (std::is_same_v<N, model::ConjChain>) {
+                std::vector<model::ChainPair> links;
+                for (const auto& [op, x] : n.links) links.emplace_back(op, r(x));
+                return model::mkConjChain(r(n.first), links);
+            } else if constexpr (std::is_same_v<N, model::Subst>) return model::mkSubst(r(n.body), n.vars, rs(n.replacements));
+            else if constexpr (std::is_same_v<N, model::Quant>)
+                return model::mkQuant(n.quantifier, rd(n.dummies), ro(n.range), r(n.body));
+            else if constexpr (std::is_same_v<N, model::SetEnum>) return model::mkSetEnum(rs(n.elements));
+            else if constexpr (std::is_same_v<N, model::SetCompr>) return model::mkSetCompr(rd(n.dummies), ro(n.range), ro(n.term));
+            else return e;
+        },
+        e->alt);
+}
+
+// Every law of the collection that carries a proviso, stated by \ThisIs at
+// either end, by its number and by a formula: of the law's own formula, where
+// its variables are the calculation's and every proviso holds (the conditions
+// are listed after the verdict); and of the formula in which the variable of
+// its first proviso is the first dummy that must not occur in it, which the
+// check refuses with that proviso, as a step citing the law would.
+TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
+    const Expr other = ev("zz");
+    std::size_t lawsWithProvisos = 0;
+    for (const model::Law& law : laws::laws()) {
+        const std::vector<model::NotOccurs> provisos = model::proviso(law.formula);
+        if (provisos.empty()) continue;
+        ++lawsWithProvisos;
+        const model::NotOccurs& first = provisos.front();
+        const auto* term = model::as<model::Var>(first.notOccExprs.front());
+        ASSERT_TRUE(term) << law.numbers.front();
+        const Expr satisfied = law.formula;
+        const Expr violated = renameVar(law.formula, term->name, first.notOccVars.front());
+        const std::string number = law.numbers.front().substr(1, law.numbers.front().size() - 2);
+        struct Statement {
+            const char* how;
+            CalcGoal satisfied, violated;
+        };
+        const std::vector<Statement> statements = {
+            {"by number", goalNr(number), goalNr(number)},
+            {"by formula", goalExpr(satisfied), goalExpr(violated)},
+            {"by number and formula", CalcGoal{number, std::nullopt, satisfied},
+             CalcGoal{number, std::nullopt, violated}},
+        };
+        for (const Statement& st : statements) {
+            for (bool initial : {true, false}) {
+                const std::string where = law.numbers.front() + " " + st.how + (initial ? ", initial" : ", final");
+                auto check = [&](const Expr& target, const CalcGoal& d) {
+                    return initial ? thisIsCheck(target, other, d, {}) : thisIsCheck(other, target, {}, d);
+                };
+                const ThisIsOutcome holds = check(satisfied, st.satisfied);
+                ASSERT_TRUE(holds.report) << where;
+                const std::string& ok = holds.report->message.front();
+                EXPECT_TRUE(holds.report->confirmedOK) << where << ": " << ok;
+                EXPECT_NE(ok.find("} matches ─ OK"), std::string::npos) << where << ": " << ok;
+                EXPECT_EQ(holds.thisIsProved.size(), 1u) << where;
+
+                const ThisIsOutcome refused = check(violated, st.violated);
+                ASSERT_TRUE(refused.report) << where;
+                const std::string& no = refused.report->message.front();
+                EXPECT_FALSE(refused.report->confirmedOK) << where << ": " << no;
+                EXPECT_NE(no.find("} does not match: proviso violated: occurs(‘" + first.notOccVars.front() + "’, "),
+                          std::string::npos)
+                    << where << ": " << no;
+                EXPECT_TRUE(refused.thisIsProved.empty()) << where;
+            }
+        }
+    }
+    EXPECT_GT(lawsWithProvisos, 0u);
 }
 
 // A \ThisIs or goal check that needs more than its budget is not decided: no
