@@ -165,7 +165,8 @@ ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, c
                 line += d.goalNr ? std::string(thisIsNoLawOf) + "(" + *d.goalNr + ")" : std::string(thisIsNoLaw);
                 return {report(line, false), {}};
             }
-            if (!statementMatchesAny(*d.goalExpr, target)) return {report(line + std::string(thisIsDoesNotMatch), false), {}};
+            if (!statementMatchesAny(*d.goalExpr, target))
+                return {report(line + std::string(thisIsDoesNotMatch), false), {}};
             // An instance of the formula is one of every law the formula is
             // an instance of: only provisos can still refuse it.
             if (std::any_of(candidates.begin(), candidates.end(), hasNoProvisos))
@@ -381,7 +382,7 @@ bool forEachFeasibleReading(const Term& p, const Term& t, FormSink sink) {
 // pattern against the target, reading after reading.
 bool forEachFeasibleMatch(const Term& pattern, const Term& target, matching::SubstSink sink) {
     return forEachFeasibleReading(pattern, target, [&](const Term& form) {
-        return matching::distinctMatches(model::termLeafPrinters(), model::freshVars(),
+        return matching::matchesSkippingRepeats(model::termLeafPrinters(), model::freshVars(),
                                          matching::initSMP({{form, target}}), sink);
     });
 }

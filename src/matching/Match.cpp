@@ -300,7 +300,7 @@ bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& p
                       [&](const Subst& sigma, FreshSupply) { return sink(sigma); });
 }
 
-bool distinctMatches(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink) {
+bool matchesSkippingRepeats(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink) {
     return runProblem(
         printers, matchFresh, supply, problem, true, [&](const Subst& sigma, FreshSupply) { return sink(sigma); },
         true);

@@ -124,8 +124,9 @@ bool matchResults(const LeafPrinters& printers, FreshSupply supply, const SMP& p
 // matchResults with lookAhead, where each variable's share of an AC argument
 // list is taken once instead of once in every order (for a supply without
 // end): every distinct solution comes, in the order of its first coming, and
-// the repetitions that other orders would give are not made.
-bool distinctMatches(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink);
+// the repetitions that other orders of a share would give are not made
+// (repetitions reached by other ways may still come).
+bool matchesSkippingRepeats(const LeafPrinters& printers, FreshSupply supply, const SMP& problem, SubstSink sink);
 // Whether the problem has a solution: matchResults with lookAhead stopped at
 // the first solution, where each variable's share of an AC argument list is
 // taken once instead of once in every order (for a supply without end), so

@@ -173,11 +173,13 @@ Expr renameVar(const Expr& e, const std::string& from, const std::string& to) {
                 std::vector<model::ChainPair> links;
                 for (const auto& [op, x] : n.links) links.emplace_back(op, r(x));
                 return model::mkConjChain(r(n.first), links);
-            } else if constexpr (std::is_same_v<N, model::Subst>) return model::mkSubst(r(n.body), n.vars, rs(n.replacements));
+            } else if constexpr (std::is_same_v<N, model::Subst>)
+                return model::mkSubst(r(n.body), n.vars, rs(n.replacements));
             else if constexpr (std::is_same_v<N, model::Quant>)
                 return model::mkQuant(n.quantifier, rd(n.dummies), ro(n.range), r(n.body));
             else if constexpr (std::is_same_v<N, model::SetEnum>) return model::mkSetEnum(rs(n.elements));
-            else if constexpr (std::is_same_v<N, model::SetCompr>) return model::mkSetCompr(rd(n.dummies), ro(n.range), ro(n.term));
+            else if constexpr (std::is_same_v<N, model::SetCompr>)
+                return model::mkSetCompr(rd(n.dummies), ro(n.range), ro(n.term));
             else return e;
         },
         e->alt);

@@ -337,6 +337,24 @@ void expectReuseUnseen(const std::vector<Equation>& eqs, const std::string& what
             }
 }
 
+// The solutions in their order, each at its first place only.
+std::vector<std::string> withoutRepeats(const std::vector<std::string>& solutions) {
+    std::vector<std::string> out;
+    for (const std::string& s : solutions)
+        if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    return out;
+}
+
+// The solutions of matchesSkippingRepeats, in their order.
+std::vector<std::string> skippingRepeats(const std::vector<Equation>& eqs) {
+    std::vector<std::string> out;
+    matchesSkippingRepeats(quotedPrinters(), {}, initSMP(eqs), [&](const Subst& s) {
+        out.push_back(show(s));
+        return true;
+    });
+    return out;
+}
+
 // Looking ahead cuts only branches without solutions: the solutions and their
 // order are those of the plain enumeration, with and without solutions.
 TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
@@ -422,6 +440,7 @@ TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
         for (auto& s : match(quotedPrinters(), {}, eqs, true)) ahead.push_back(show(s));
         EXPECT_EQ(ahead, plain) << tc.name;
         EXPECT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !plain.empty()) << tc.name;
+        EXPECT_EQ(withoutRepeats(skippingRepeats(eqs)), withoutRepeats(plain)) << tc.name;
         expectReuseUnseen(eqs, tc.name, {budget_detail::unlimited, 0, 150, 300, 450, 600, 900, 1200, 2400});
     }
     // Some rows have solutions and some have none.
@@ -492,6 +511,9 @@ TEST(Match0, LookingAheadKeepsEverySolutionOfRandomProblems) {
         ASSERT_EQ(first(eqs, true), plain) << testing::show(pattern) << " against " << testing::show(term);
         ASSERT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !plain.empty())
             << testing::show(pattern) << " against " << testing::show(term);
+        if (plain.size() < 500)
+            ASSERT_EQ(withoutRepeats(skippingRepeats(eqs)), withoutRepeats(plain))
+                << testing::show(pattern) << " against " << testing::show(term);
         expectReuseUnseen(eqs, testing::show(pattern) + " against " + testing::show(term));
         ++(plain.empty() ? unsolved : solved);
     }
