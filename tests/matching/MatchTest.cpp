@@ -511,9 +511,10 @@ TEST(Match0, LookingAheadKeepsEverySolutionOfRandomProblems) {
         ASSERT_EQ(first(eqs, true), plain) << testing::show(pattern) << " against " << testing::show(term);
         ASSERT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !plain.empty())
             << testing::show(pattern) << " against " << testing::show(term);
-        if (plain.size() < 500)
+        if (plain.size() < 500) {
             ASSERT_EQ(withoutRepeats(skippingRepeats(eqs)), withoutRepeats(plain))
                 << testing::show(pattern) << " against " << testing::show(term);
+        }
         expectReuseUnseen(eqs, testing::show(pattern) + " against " + testing::show(term));
         ++(plain.empty() ? unsolved : solved);
     }
