@@ -4,6 +4,7 @@
 // stated goal with them. Every outcome is a report or the absence of one.
 #pragma once
 
+#include "checker/StatementMatch.h"
 #include "matching/Match.h"
 #include "matching/Term.h"
 #include "model/Calc.h"
@@ -44,17 +45,6 @@ std::vector<model::Report> goalReports(const model::CalcGoal& goal, const model:
 ThisIsOutcome thisIsCheck(const model::Expr& s, const model::Expr& e, const model::CalcGoal& startDecl,
                           const model::CalcGoal& endDecl);
 
-// Every solution of matching the pattern's term, and its readings with = as ≡,
-// against the target's term, form after form.
-std::vector<matching::Subst> statementMatches(const model::Expr& pattern, const model::Expr& target);
-// Whether statementMatches has a solution. Stops at the first, and tries only
-// the readings of = as ≡ that the target leaves possible: a reading never has
-// more = nodes or more ≡ nodes than the target; where the target holds both,
-// the reading of every = as ≡ must match that of the target first, and the
-// readings are chosen = node by = node, each choice kept only while the
-// pattern read so far (the = nodes not yet read standing as variables)
-// matches the target.
-bool statementMatchesAny(const model::Expr& pattern, const model::Expr& target);
 
 // The statements that a calculation of relation r from s to e proves, in order.
 std::vector<model::Expr> provedStatements(char32_t r, const model::Expr& s, const model::Expr& e,
