@@ -36,7 +36,7 @@ const Section sections[] = {
     {"Quantification: substitution, one-point rule, interchange, nesting, renaming and change of dummies",
      laws::quantLawsP},
     {"Predicate calculus", laws::predLaws},
-    {"Predicate calculus: interchange and distributivity", laws::predLawsP},
+    {"Predicate calculus: laws with provisos", laws::predLawsP},
     {"Sets", laws::setLaws},
     {"Pairs, cross products and relations", laws::relLaws},
     {"Integers", laws::integerLaws},
