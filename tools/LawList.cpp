@@ -74,15 +74,9 @@ const std::vector<Note> notes = {
      "which holds for every b, 0 included, and so needs no condition."},
 };
 
-std::string printed(const model::Expr& formula) {
-    std::string out;
-    model::showsPrecExpr(model::textEmitters(), std::nullopt, 0, formula, out);
-    return out;
-}
-
 // Whether the note is on the law, whose formula prints as the given one.
 bool concerns(const Note& note, const Law& law, std::string_view formula) {
-    return law.numbers.front() == note.number && printed(law.formula) == formula;
+    return law.numbers.front() == note.number && model::showExpr(law.formula) == formula;
 }
 
 const Note* noteOf(const Law& law) {
@@ -121,7 +115,7 @@ void showsLawRow(const Law& law, std::string& out) {
     out += " | ";
     out += cell(joined(law.names, "; "));
     out += " | ";
-    out += code(printed(law.formula));
+    out += code(model::showExpr(law.formula));
     out += " | ";
     std::vector<std::string> provisos;
     for (const model::NotOccurs& p : model::proviso(law.formula)) provisos.push_back(code(model::showNotOccurs(p)));
