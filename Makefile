@@ -1,6 +1,7 @@
 # Thin front over CMake: `make test` and `make demo` are all a newcomer needs.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_FAST_BUILD ?= build-fuzz
@@ -16,8 +17,8 @@ FUZZ_BUILD := $(SANITIZE_BUILD)
 FUZZ_CONFIGURE := sanitize-configure
 endif
 
-.PHONY: all setup configure build test demo bench sanitize sanitize-configure fuzz-fast-configure fuzz \
-  fuzz-replay clean
+.PHONY: all setup configure build test program demo install bench sanitize sanitize-configure \
+  fuzz-fast-configure fuzz fuzz-replay clean
 
 all: build
 
@@ -25,7 +26,7 @@ setup:
 	@.ci/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROVANA_TESTS=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
@@ -33,8 +34,19 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# The program alone, $(BUILD)/provana: only the packages it needs, no tests
+# configured or built (`make test` turns them on again in the same folder).
+program:
+	@.ci/setup program
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROVANA_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target provana -- --no-print-directory
+
+demo: program
 	@$(BUILD)/provana examples/demo.tex
+
+# The program into $(PREFIX)/bin, without its debugging information.
+install: program
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 bench: setup
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPROVANA_TESTS=OFF -DPROVANA_BENCH=ON >/dev/null

@@ -1,0 +1,199 @@
+// Prints docs/laws.md: every law of the built-in collection, table by table in
+// collection order, with its numbers, names, formula (as the reports print it)
+// and provisos, and the notes on the laws whose form differs from the
+// textbook's statement. The test laws_md compares the committed file with this
+// output; after a change to the collection, run `build/law_list >
+// docs/laws.md`. A note names its law by number and printed formula, so a
+// change to a noted law stops this program until its note is looked at again.
+#include "InternalError.h"
+#include "laws/Laws.h"
+#include "model/ExprPrint.h"
+#include "model/FreeVars.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using provana::InternalError;
+using provana::model::Law;
+namespace laws = provana::laws;
+namespace model = provana::model;
+
+// One table of the collection under its heading.
+struct Section {
+    std::string_view heading;
+    const std::vector<Law>& (*table)();
+};
+
+const Section sections[] = {
+    {"Equality and propositional calculus", laws::propLaws},
+    {"Leibniz, replacement by true and false, Shannon", laws::substLaws},
+    {"Quantification: distributivity, range split, permutation of dummies", laws::quantLaws},
+    {"Quantification: substitution, one-point rule, interchange, nesting, renaming and change of dummies",
+     laws::quantLawsP},
+    {"Predicate calculus", laws::predLaws},
+    {"Predicate calculus: laws with provisos", laws::predLawsP},
+    {"Sets", laws::setLaws},
+    {"Pairs, cross products and relations", laws::relLaws},
+    {"Integers", laws::integerLaws},
+};
+
+// Laws whose form in the collection differs from the textbook's statement:
+// their first number, their formulas as printed, and what to know about them.
+struct Note {
+    std::string_view number;
+    std::vector<std::string_view> formulas;
+    std::string_view text;
+};
+
+const std::vector<Note> notes = {
+    {"(8.22)",
+     {"(⋆ x | R • P ) = (⋆ y | R[x := f.y] • P[x := f.y] )"},
+     "The textbook requires that f have an inverse. The program cannot check that: a step over ★ by "
+     "(8.22), which has no copies for other quantifiers, is justified for any f, and the author must make "
+     "sure that f has an inverse."},
+    {"(11.17)",
+     {"v ∈ ∼S ≡ v ∉ S", "v ∈ ∼S ≡ ¬(v ∈ S)", "(x, y) ∈ ∼S ≡ (x, y) ∉ S", "(x, y) ∈ ∼S ≡ ¬((x, y) ∈ S)"},
+     "The textbook states v ∈ ∼S ≡ v ∈ 𝐔 ∧ v ∉ S. The collection leaves v ∈ 𝐔 out, for sets and for "
+     "relations (11.17r): every v is in the universe (11.17u)."},
+    {"(11.43)", {"S ⊆ T ∧ U ⊆ V ⇒ S ∪ U ⊆ T ∪ V"},
+     "The textbook states S ⊆ T ⇒ S ∪ U ⊆ T ∪ U. The collection's form has two inclusions; the "
+     "textbook's follows from it with U for V and U ⊆ U (11.58)."},
+    {"(11.44)", {"S ⊆ T ∧ U ⊆ V ⇒ S ∩ U ⊆ T ∩ V"},
+     "The textbook states S ⊆ T ⇒ S ∩ U ⊆ T ∩ U. The collection's form has two inclusions; the "
+     "textbook's follows from it with U for V and U ⊆ U (11.58)."},
+    {"(11.63)", {"S ⊆ T ≡ S ⊆ T ∨ S = T"},
+     "The textbook states S ⊆ T ≡ S ⊂ T ∨ S = T. The collection has ⊆ where the textbook has ⊂; the law "
+     "still holds, but citing it cannot bring ⊂ in or take it out."},
+    {"(15.33)", {"b ≠ 0 ⇒ ⒫.b ≡ ¬⒫(₋b)"},
+     "The textbook states b ≠ 0 ⇒ (⒫.b ≡ ¬⒫.(−b)). The collection groups it as (b ≠ 0 ⇒ ⒫.b) ≡ ¬⒫.(−b), "
+     "which holds for every b, 0 included, and so needs no condition."},
+};
+
+// Whether the note is on the law, whose formula prints as the given one.
+bool concerns(const Note& note, const Law& law, std::string_view formula) {
+    return law.numbers.front() == note.number && model::showExpr(law.formula) == formula;
+}
+
+const Note* noteOf(const Law& law) {
+    for (const Note& note : notes)
+        for (std::string_view formula : note.formulas)
+            if (concerns(note, law, formula)) return &note;
+    return nullptr;
+}
+
+// The text with every "|" escaped, as a cell of a Markdown table needs it.
+std::string cell(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '|') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string code(std::string_view text) { return "`" + cell(text) + "`"; }
+
+std::string joined(const std::vector<std::string>& items, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += separator;
+        out += items[i];
+    }
+    return out;
+}
+
+// One row of a table: numbers (marked † when a note follows), names, formula, provisos.
+void showsLawRow(const Law& law, std::string& out) {
+    out += "| ";
+    out += joined(law.numbers, ", ");
+    if (noteOf(law)) out += " †";
+    out += " | ";
+    out += cell(joined(law.names, "; "));
+    out += " | ";
+    out += code(model::showExpr(law.formula));
+    out += " | ";
+    std::vector<std::string> provisos;
+    for (const model::NotOccurs& p : model::proviso(law.formula)) provisos.push_back(code(model::showNotOccurs(p)));
+    out += joined(provisos, ", ");
+    out += " |\n";
+}
+
+const char* const introduction = R"(# The laws
+
+<!-- Printed by law_list (tools/LawList.cpp) from the law collection; do not
+     edit. The test laws_md fails when this file and the program's output
+     differ: after a change to the collection, run
+     build/law_list > docs/laws.md -->
+
+Every law that a hint can cite, in the order in which the program keeps them.
+
+- A hint cites laws by number: `(3.44a)` cites every law that carries that
+  number, `(3.44)` every law that carries (3.44), here its forms (3.44a) and
+  (3.44b) as well. A formula between `$` and `$` in a hint cites every law
+  of which it is an instance. Names are not read.
+- The report names a cited law by its first number and its first name (or
+  its formula when it has no name).
+- Formulas are written as the report writes them: `true` and `false` for the
+  constants, `f.x` for application, `₋a` for the negative of a, `⒫` for the
+  predicate "is positive", `˘` for the converse of a relation, `(∀ x | R • P )`
+  for a quantification.
+- A law stated with `⋆` applies only to `⋆` (`\star`) and its quantifier
+  `★` (`\bigstar`). Most such laws are followed by copies for particular
+  quantifiers, numbered like (8.14∧) or (8.14+), and a step over another
+  quantifier is justified only where a copy for it exists: (8.15) has copies
+  for ∀ and ∃, none for ∑.
+- A proviso `¬occurs(‘y’, ‘P’)` says that the bound variable y must not occur
+  free in what P stands for. A step justified by the law lists the provisos
+  of its instance after `OK:`, or is not justified when one of them fails
+  (`proviso violated`).
+- † marks a law whose form differs from the textbook's statement; the notes
+  at the end say how.
+)";
+
+void writeOut(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        throw InternalError("writing to standard output failed");
+}
+
+std::string lawList() {
+    std::string out = introduction;
+    for (const Section& section : sections) {
+        out += "\n## ";
+        out += section.heading;
+        out += "\n\n| Numbers | Names | Formula | Provisos |\n|---|---|---|---|\n";
+        for (const Law& law : section.table()) showsLawRow(law, out);
+    }
+    out += "\n## Notes\n\n";
+    for (const Note& note : notes) {
+        for (std::string_view formula : note.formulas) {
+            bool found = false;
+            for (const Law& law : laws::laws()) found = found || concerns(note, law, formula);
+            if (!found)
+                throw InternalError("the note on " + std::string(note.number) + " " + std::string(formula) +
+                                    " matches no law of the collection");
+        }
+        out += "- ";
+        out += note.number;
+        out += ": ";
+        out += note.text;
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        writeOut(lawList());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "law_list: %s\n", e.what());
+        return 1;
+    }
+}
