@@ -1,0 +1,298 @@
+#include "checker/CitedRewriters.h"
+
+#include "matching/Budget.h"
+#include "model/LawShapes.h"
+#include "model/Rules.h"
+#include "model/Terms.h"
+#include "model/Variants.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+namespace provana::checker {
+
+namespace {
+
+using matching::TermKind;
+
+// The operands left when the ≡, = and ∧ nodes and the negations of a law's
+// term are taken apart: every rule of every reading of the law has a left side
+// that holds the reading of one of them.
+void atomsOf(const Term& t, std::vector<Term>& out) {
+    const bool apart = (t.kind() == TermKind::AC && (t.op() == U'≡' || t.op() == U'∧')) ||
+                       (t.kind() == TermKind::C && t.op() == U'=') ||
+                       (t.kind() == TermKind::Appl && t.op() == U'¬' && t.args().size() == 1);
+    if (!apart) {
+        out.push_back(t);
+        return;
+    }
+    if (t.kind() == TermKind::C) {
+        auto& c = *t.get<matching::C>();
+        atomsOf(c.left, out);
+        atomsOf(c.right, out);
+        return;
+    }
+    for (const Term& a : t.args()) atomsOf(a, out);
+}
+
+const std::uint64_t equalsHead = headSymbol(TermKind::C, U'=');
+const std::uint64_t equivHead = headSymbol(TermKind::AC, U'≡');
+
+// Whether t holds the heads, where a reading may have made an = node a ≡ node.
+bool headsUpToReadings(const SymbolSet& required, const SymbolSet& heads) {
+    for (std::uint64_t h : required)
+        if (!contains(heads, h) && !(h == equalsHead && contains(heads, equivHead))) return false;
+    return true;
+}
+
+// Whether the pattern p, some reading of = as ≡ in it, may match t or some
+// of the arguments of t (an AC node), judged by the pattern's nodes alone:
+// every variable may take anything, every other node needs one of its kind
+// and operator (an AC node one at least as wide, each of its arguments some
+// argument of that node). An = node read as ≡ is an AC node, which flattens
+// into a ≡ node around it.
+bool shapeMayMatch(const Term& p, const Term& t) {
+    matching::spendWork();
+    switch (p.kind()) {
+        case TermKind::Var: return true;
+        case TermKind::Const: return t.kind() == TermKind::Const && t.value() == p.value();
+        case TermKind::Appl: {
+            if (t.kind() != TermKind::Appl || t.op() != p.op() || t.args().size() != p.args().size()) return false;
+            for (std::size_t i = 0; i < p.args().size(); ++i)
+                if (!shapeMayMatch(p.args()[i], t.args()[i])) return false;
+            return true;
+        }
+        case TermKind::C: {
+            auto& pc = *p.get<matching::C>();
+            if (pc.op == U'=' && t.kind() == TermKind::AC && t.op() == U'≡') return true;
+            if (t.kind() != TermKind::C) return false;
+            auto& tc = *t.get<matching::C>();
+            if (tc.op != pc.op) return false;
+            return (shapeMayMatch(pc.left, tc.left) && shapeMayMatch(pc.right, tc.right)) ||
+                   (shapeMayMatch(pc.left, tc.right) && shapeMayMatch(pc.right, tc.left));
+        }
+        case TermKind::AC: {
+            if (t.kind() != TermKind::AC || t.op() != p.op() || t.args().size() < p.args().size()) return false;
+            for (const Term& q : p.args()) {
+                if (p.op() == U'≡' && q.kind() == TermKind::C && q.op() == U'=') continue;
+                if (std::none_of(t.args().begin(), t.args().end(), [&](const Term& a) { return shapeMayMatch(q, a); }))
+                    return false;
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
+// Whether shapeMayMatch holds for p at some node of t.
+bool shapeMayMatchIn(const Term& p, const Term& t) {
+    if (shapeMayMatch(p, t)) return true;
+    if (t.kind() == TermKind::C) {
+        auto& c = *t.get<matching::C>();
+        return shapeMayMatchIn(p, c.left) || shapeMayMatchIn(p, c.right);
+    }
+    if (t.kind() == TermKind::Const || t.kind() == TermKind::Var) return false;
+    return std::any_of(t.args().begin(), t.args().end(), [&](const Term& a) { return shapeMayMatchIn(p, a); });
+}
+
+// From this many = nodes on (2⁴ readings), a law's rules are many enough that
+// looking for the shape of its atoms in a term costs less than reading them.
+constexpr std::size_t shapedEqualities = 4;
+
+}  // namespace
+
+// What is known of every rule of every reading of a law. Every left side holds
+// the reading of one of the atoms: the operands left when ≡, = and ∧ nodes and
+// negations are taken apart.
+struct LawRewriters::Facts {
+    bool anywhere = false;                                          // some atom is a variable
+    std::int64_t fewestLeaves = std::numeric_limits<std::int64_t>::max();  // of any atom
+    std::vector<SymbolSet> atomHeads;  // of each atom, = standing also for ≡
+    std::vector<Widths> atomWidths;    // of each atom
+    SymbolSet symbols;                 // of every reading
+    // The atoms, kept for laws of many readings only (see shapeMayMatch).
+    std::vector<Term> shapedAtoms;
+
+    explicit Facts(const model::Law& law) {
+        const Term t = model::toTerm(law.formula);
+        // The rule of an associativity law may be one that applies anywhere.
+        anywhere = model::isAssocLaw(law.formula).has_value();
+        std::vector<Term> atoms;
+        atomsOf(t, atoms);
+        for (const Term& a : atoms) {
+            if (a.kind() == TermKind::Var) anywhere = true;
+            FactsWalk w;
+            w.walk(a);
+            normalise(w.heads);
+            atomHeads.push_back(std::move(w.heads));
+            atomWidths.push_back(w.sortedWidths());
+            fewestLeaves = std::min(fewestLeaves, w.leaves);
+        }
+        if (!anywhere && model::equalityNodes(t) >= shapedEqualities) shapedAtoms = std::move(atoms);
+        FactsWalk whole;
+        whole.walk(t);
+        // A reading may read = as ≡, and the rules bring in true and false.
+        symbols = std::move(whole.symbols);
+        for (char32_t op : {U'≡', U'Ⓣ', U'Ⓕ'}) symbols.push_back(opSymbol(op));
+        normalise(symbols);
+    }
+
+    // Worked out once per law for the run; a law's formula identifies it.
+    static std::shared_ptr<const Facts> of(const model::Law& law) {
+        static std::map<model::Expr, std::shared_ptr<const Facts>> known;
+        auto& slot = known[law.formula];
+        if (!slot) slot = std::make_shared<const Facts>(law);
+        return slot;
+    }
+};
+
+// What making a rule and what is known of it spends of the budget, besides
+// its terms: it takes about as long as that many matching steps, and keeps a
+// kilobyte or so for the run.
+constexpr std::uint64_t ruleWork = 200;
+
+// The rewriters of a law's rules made so far in this run, in the order of the
+// rules, each with the units of work that making it spent.
+struct LawRewriters::Made {
+    std::vector<model::Law> law;  // empty for the canceller's group
+    std::vector<std::unique_ptr<const StepRewriter>> rewriters;  // each stays in place for the run
+    std::vector<std::uint64_t> work;
+    bool complete = false;  // whether the law has no more rules
+
+    // Makes rewriters until there are n or the law has no more rules.
+    void makeUpTo(std::size_t n) {
+        if (complete || rewriters.size() >= n) return;
+        // The model keeps the rules it has made, so reading past them again is cheap.
+        const std::size_t skip = rewriters.size();
+        std::size_t seen = 0;
+        const bool ended = model::forEachRule(law, [&](const matching::Rule& rule) {
+            if (seen++ < skip) return true;
+            constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+            const matching::Budget measure(unlimited, unlimited);  // counts what making the rewriter spends
+            matching::spendWork(ruleWork);
+            auto made = std::make_unique<const StepRewriter>(StepRewriter::rule(rule));
+            work.push_back(measure.spent());
+            rewriters.push_back(std::move(made));
+            return rewriters.size() < n;
+        });
+        if (ended) complete = true;
+    }
+
+    // Those of the law, by its formula and its numbers and names (which its
+    // rules' reasons show).
+    static std::shared_ptr<Made> of(const model::Law& law) {
+        static std::map<const model::ExprNode*, std::vector<std::shared_ptr<Made>>> known;
+        auto& entries = known[law.formula.get()];
+        for (const auto& m : entries)
+            if (m->law.front().numbers == law.numbers && m->law.front().names == law.names) return m;
+        auto made = std::make_shared<Made>();
+        made->law = {law};
+        return entries.emplace_back(std::move(made));
+    }
+};
+
+LawRewriters::LawRewriters(const model::Law& law) : made_(Made::of(law)), facts_(Facts::of(law)) {}
+
+LawRewriters::LawRewriters(StepRewriter only) : made_(std::make_shared<Made>()), read_(1), complete_(true) {
+    made_->rewriters.push_back(std::make_unique<const StepRewriter>(std::move(only)));
+    made_->work.push_back(0);
+    made_->complete = true;
+}
+
+bool LawRewriters::mayApply(const TermFacts& t) const {
+    if (!facts_ || facts_->anywhere) return true;
+    if (t.mostLeaves < facts_->fewestLeaves) return false;
+    for (std::size_t i = 0; i < facts_->atomHeads.size(); ++i)
+        if (headsUpToReadings(facts_->atomHeads[i], t.heads) &&
+            (!t.widthsKnown || wideEnough(facts_->atomWidths[i], t.widest)))
+            return true;
+    return false;
+}
+
+bool LawRewriters::mayMatchIn(const Term& t, const TermFacts& facts) const {
+    if (!facts_ || facts_->shapedAtoms.empty() || facts.hasSubst) return true;
+    return std::any_of(facts_->shapedAtoms.begin(), facts_->shapedAtoms.end(),
+                       [&](const Term& atom) { return shapeMayMatchIn(atom, t); });
+}
+
+bool LawRewriters::mayApplyToHeads(const SymbolSet& heads) const {
+    if (!facts_ || facts_->anywhere) return true;
+    return std::any_of(facts_->atomHeads.begin(), facts_->atomHeads.end(),
+                       [&](const SymbolSet& h) { return headsUpToReadings(h, heads); });
+}
+
+bool LawRewriters::mayReach(const TermFacts& t, const TermFacts& target) const {
+    if (!facts_) return true;
+    for (std::uint64_t s : target.symbols)
+        if (!contains(t.symbols, s) && !contains(facts_->symbols, s)) return false;
+    return true;
+}
+
+bool LawRewriters::mayReachFrom(const ResultFacts& z, const TermFacts& target) const {
+    if (!facts_) return true;
+    if (!facts_->anywhere) {
+        if (z.mostLeaves < facts_->fewestLeaves) return false;
+        if (std::none_of(facts_->atomHeads.begin(), facts_->atomHeads.end(),
+                         [&](const SymbolSet& h) { return headsUpToReadings(h, z.heads); }))
+            return false;
+    }
+    for (std::uint64_t s : target.symbols)
+        if (!contains(z.symbols, s) && !contains(facts_->symbols, s)) return false;
+    return true;
+}
+
+bool LawRewriters::makeAll(std::size_t most) {
+    while (!complete_ && read_ <= most) extend();
+    return complete_ && read_ <= most;
+}
+
+bool LawRewriters::mayBringIn(std::uint64_t symbol) const { return facts_ && contains(facts_->symbols, symbol); }
+
+bool LawRewriters::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const {
+    if (!complete_) return false;
+    return std::all_of(made_->rewriters.begin(), made_->rewriters.begin() + static_cast<std::ptrdiff_t>(read_),
+                       [&](const auto& r) { return r->topRulesOut(top, targetTop); });
+}
+
+// Reads the next rewriters, as many as it has read (eight at first): those
+// made earlier in the run spend again what making them spent, the others
+// spend it as they are made.
+void LawRewriters::extend() {
+    const std::size_t want = std::max<std::size_t>(read_, 8);
+    const std::size_t madeBefore = made_->rewriters.size();
+    made_->makeUpTo(read_ + want);
+    const std::size_t reached = std::min(made_->rewriters.size(), read_ + want);
+    for (std::size_t i = read_; i < std::min(madeBefore, reached); ++i) matching::spendWork(made_->work[i]);
+    if (reached < read_ + want) complete_ = true;
+    read_ = reached;
+}
+
+const StepRewriter* LawRewriters::at(std::size_t i) {
+    matching::spendWork();
+    while (i >= read_) {
+        if (complete_) return nullptr;
+        extend();
+    }
+    return made_->rewriters[i].get();
+}
+
+CitedRewriters::CitedRewriters(const std::vector<model::Law>& citedLaws) {
+    for (const model::Law& law : citedLaws) {
+        if (model::isSymEquiv(law)) {
+            laws_.emplace(laws_.begin(), StepRewriter::symEquiv(law));
+            break;
+        }
+    }
+    for (const model::Law& law : citedLaws)
+        if (!model::isSymEquiv(law)) laws_.emplace_back(law);
+}
+
+std::vector<matching::Rewriter> CitedRewriters::all() {
+    std::vector<matching::Rewriter> out;
+    for (LawRewriters& law : laws_)
+        for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) out.push_back(r->rewriter());
+    return out;
+}
+
+}  // namespace provana::checker

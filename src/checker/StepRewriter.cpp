@@ -1,0 +1,408 @@
+#include "checker/StepRewriter.h"
+
+#include "checker/Subst.h"
+#include "laws/Laws.h"
+#include "matching/Budget.h"
+#include "matching/SelfInverse.h"
+#include "model/Rules.h"
+#include "model/TermVars.h"
+#include "model/Terms.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <string>
+#include <type_traits>
+
+namespace provana::checker {
+
+namespace {
+
+using matching::TermKind;
+
+// The top nodes of the terms; none when one is a variable, whose value may be anything.
+std::optional<SymbolSet> topsUnlessVariable(const std::vector<Term>& ts) {
+    SymbolSet out;
+    for (const Term& a : ts) {
+        if (a.kind() == TermKind::Var) return std::nullopt;
+        out.push_back(topSymbol(a));
+    }
+    normalise(out);
+    return out;
+}
+
+// Calls f(symbol, count in a, count in b) for every symbol of the two count
+// lists and of the symbol set, each once, in ascending order, until f returns false.
+template <class F>
+bool eachCounted(const Counts& a, const Counts& b, const SymbolSet& more, F f) {
+    std::size_t i = 0, j = 0, k = 0;
+    constexpr std::uint64_t none = std::numeric_limits<std::uint64_t>::max();
+    for (;;) {
+        const std::uint64_t s = std::min({i < a.size() ? a[i].first : none, j < b.size() ? b[j].first : none,
+                                          k < more.size() ? more[k] : none});
+        if (s == none) return true;
+        std::int64_t inA = 0, inB = 0;
+        if (i < a.size() && a[i].first == s) inA = a[i++].second;
+        if (j < b.size() && b[j].first == s) inB = b[j++].second;
+        if (k < more.size() && more[k] == s) ++k;
+        if (!f(s, inA, inB)) return false;
+    }
+}
+
+// How often each variable occurs in a term, and how many leaves are no variables.
+void countLeaves(const Term& t, std::map<std::string, std::int64_t>& vars, std::int64_t& others, std::int64_t sign) {
+    switch (t.kind()) {
+        case TermKind::Var: vars[t.name()] += sign; return;
+        case TermKind::Const: others += sign; return;
+        case TermKind::Appl:
+            if (t.args().empty()) others += sign;
+            [[fallthrough]];
+        case TermKind::AC:
+            for (const Term& a : t.args()) countLeaves(a, vars, others, sign);
+            return;
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            countLeaves(c.left, vars, others, sign);
+            countLeaves(c.right, vars, others, sign);
+            return;
+        }
+    }
+}
+
+const matching::NameList& nameList() {
+    static const matching::NameList names = [](const Term& t) { return model::unVarList(t); };
+    return names;
+}
+
+const matching::FreshAction& rewriteFresh() {
+    static const matching::FreshAction fresh = matching::mkFresh("Rewrite.rewrite");
+    return fresh;
+}
+
+bool isEquivOp(char32_t op) { return op == U'≡'; }
+
+// The symbols of the count lists, sorted, without repeats.
+template <class... Lists>
+SymbolSet countedIn(const Lists&... lists) {
+    SymbolSet out;
+    auto add = [&](const auto& list) {
+        for (auto& entry : list) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, ResultFacts::Range>)
+                out.push_back(entry.symbol);
+            else
+                out.push_back(entry.first);
+        }
+    };
+    (add(lists), ...);
+    normalise(out);
+    return out;
+}
+
+std::pair<std::int64_t, std::int64_t> rangeOf(const std::vector<ResultFacts::Range>& ranges, std::uint64_t s) {
+    auto it = std::lower_bound(ranges.begin(), ranges.end(), s,
+                               [](const ResultFacts::Range& r, std::uint64_t x) { return r.symbol < x; });
+    if (it == ranges.end() || it->symbol != s) return {0, 0};
+    return {it->least, it->most};
+}
+
+}  // namespace
+
+StepRewriter StepRewriter::symEquiv(const model::Law& law) {
+    StepRewriter r;
+    r.rule_ = std::make_shared<const matching::Rule>(
+        matching::Rule{laws::symEquivTP(), {}, matching::Reason::of(law)});
+    r.requiredHeads_ = {headSymbol(TermKind::AC, U'≡')};
+    r.maxLeafChange_ = -2;  // at least one pair of operands goes
+    r.cancelsEquiv_ = true;
+    return r;
+}
+
+StepRewriter StepRewriter::rule(const matching::Rule& rule) {
+    StepRewriter r;
+    r.rule_ = std::make_shared<const matching::Rule>(rule);
+    const Term& left = rule.sides.first;
+    const Term& right = rule.sides.second;
+    // A match instantiates the left side into the very term (or sub-collection)
+    // it rewrites, so the same instance of the right side gives it back.
+    r.sameSides_ = matching::termEquals(left, right);
+    FactsWalk l;
+    l.walk(left);
+    r.anywhere_ = left.kind() == TermKind::Var;
+    if (!r.anywhere_) {
+        r.requiredHeads_ = std::move(l.heads);
+        normalise(r.requiredHeads_);
+        r.requiredWidths_ = l.sortedWidths();
+    }
+    // Every variable of the left side is bound by a match, so a rewrite brings
+    // in only the right side's other symbols.
+    FactsWalk rw;
+    rw.walk(right);
+    normalise(l.symbols);
+    for (std::uint64_t s : rw.symbols)
+        if (!contains(l.symbols, s) || !isNameSymbol(s)) r.broughtIn_.push_back(s);
+    normalise(r.broughtIn_);
+    for (std::uint64_t s : rw.symbols)
+        if (!isNameSymbol(s)) r.rightOwn_.push_back(s);
+    if (left.kind() != TermKind::Var) r.leftTop_ = topSymbol(left);
+    for (const Term& a : argsOf(left))
+        if (a.kind() != TermKind::Var) r.leftArgTops_.push_back(topSymbol(a));
+    normalise(r.leftArgTops_);
+    if (right.kind() != TermKind::Var) r.rightTop_ = topSymbol(right);
+    r.bringsSubst_ = rw.hasSubst;
+    // A rewrite keeps the values of the variables that its right side holds.
+    r.substFree_ = !l.hasSubst && !rw.hasSubst;
+    r.keepsValues_ = r.substFree_;
+    SymbolSet rightSymbols = rw.symbols;
+    normalise(rightSymbols);
+    for (std::uint64_t s : l.symbols) {
+        if (contains(rightSymbols, s)) continue;
+        if (isNameSymbol(s))
+            r.keepsValues_ = false;
+        else
+            r.dropped_.push_back(s);
+    }
+    // A rewrite changes the number of leaves by the right side's constant
+    // leaves less the left side's, plus for each variable its surplus of
+    // occurrences on the right times the leaves of its value, at least one.
+    std::map<std::string, std::int64_t> surplus;
+    std::int64_t constants = 0;
+    countLeaves(right, surplus, constants, 1);
+    countLeaves(left, surplus, constants, -1);
+    bool allUp = true, allDown = true;
+    std::int64_t least = constants;
+    for (auto& [name, k] : surplus) {
+        allUp = allUp && k >= 0;
+        allDown = allDown && k <= 0;
+        least += k;
+    }
+    if (allUp) r.minLeafChange_ = least;
+    if (allDown) r.maxLeafChange_ = least;
+    // The same leaf by leaf.
+    std::map<std::string, std::int64_t> leftOccurrences;
+    std::int64_t ignored = 0;
+    countLeaves(left, leftOccurrences, ignored, 1);
+    for (auto& [name, k] : surplus) r.shares_.push_back({leftOccurrences[name], k});
+    FactsWalk leftOwn, rightOwn;
+    leftOwn.withVariableLeaves = rightOwn.withVariableLeaves = false;
+    leftOwn.walk(left);
+    rightOwn.walk(right);
+    r.leftCounts_ = countsOf(leftOwn.counted);
+    r.rightCounts_ = countsOf(rightOwn.counted);
+    for (const Counts* c : {&r.leftCounts_, &r.rightCounts_})
+        for (auto& entry : *c) r.sideCounted_.push_back(entry.first);
+    normalise(r.sideCounted_);
+    r.rightHeads_ = std::move(rightOwn.heads);
+    normalise(r.rightHeads_);
+    r.constantLeaves_ = constants;
+    r.balanced_ = true;
+    // Rules are many (a law may read its = nodes as ≡ in thousands of ways)
+    // and kept for the run: they keep no spare room.
+    for (SymbolSet* set : {&r.requiredHeads_, &r.broughtIn_, &r.rightOwn_, &r.rightHeads_, &r.leftArgTops_,
+                           &r.sideCounted_, &r.dropped_})
+        set->shrink_to_fit();
+    r.shares_.shrink_to_fit();
+    r.leftCounts_.shrink_to_fit();
+    r.rightCounts_.shrink_to_fit();
+    return r;
+}
+
+bool StepRewriter::balanceHolds(std::int64_t change, std::int64_t room) const {
+    if (!relaxedBalanceHolds(shares_, change, room)) return false;
+    if (shares_.size() <= 1 || room > exactRoom) return true;
+    const std::uint64_t key = (static_cast<std::uint64_t>(room) << 32) ^ static_cast<std::uint32_t>(change);
+    auto [it, fresh] = exactBalance_.try_emplace(key, false);
+    if (fresh) it->second = exactBalanceHolds(shares_, change, room);
+    return it->second;
+}
+
+bool StepRewriter::mayApply(const TermFacts& t) const {
+    // An AC node of the left side matches one with at least as many
+    // arguments, in the term or in one of its variants.
+    return mayApplyToHeads(t.heads) && (anywhere_ || !t.widthsKnown || wideEnough(requiredWidths_, t.widest));
+}
+
+bool StepRewriter::mayApplyToHeads(const SymbolSet& heads) const {
+    return anywhere_ || subset(requiredHeads_, heads);
+}
+
+bool StepRewriter::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const {
+    if (bringsSubst_ || cancelsEquiv_ || top == targetTop) return false;
+    // A rewrite below the top, or of some operands of an AC top node, keeps
+    // the top node; otherwise the left side matches the whole term and the
+    // rewrite's top node is the right side's.
+    return (leftTop_ && *leftTop_ != top) || (rightTop_ && *rightTop_ != targetTop);
+}
+
+StepRewriter::RootMove StepRewriter::rootMove() const {
+    if (cancelsEquiv_) return {headSymbol(TermKind::AC, U'≡'), std::nullopt};
+    return {leftTop_, bringsSubst_ ? std::nullopt : rightTop_};
+}
+
+std::optional<SymbolSet> StepRewriter::droppedOnTheWayTo(const TermFacts& target) const {
+    if (cancelsEquiv_) return std::nullopt;
+    // Also where the left side holds a substitution: the rewrite is no
+    // substitution's replacement, so what the right side holds stays.
+    if (!mayGiveSymbolsOf(target)) return SymbolSet{};
+    if (!substFree_) return std::nullopt;
+    if (keepsValues_) return dropped_;
+    return std::nullopt;
+}
+
+bool StepRewriter::keptRulesOut(const SymbolSet& kept, const TermFacts& target) const {
+    const auto dropped = droppedOnTheWayTo(target);
+    return dropped && std::any_of(kept.begin(), kept.end(), [&](std::uint64_t s) {
+        return !contains(target.symbols, s) && !contains(*dropped, s);
+    });
+}
+
+bool StepRewriter::mayGiveSymbolsOf(const TermFacts& target) const {
+    if (untracked()) return true;
+    for (std::uint64_t s : rightOwn_)
+        if (!contains(target.symbols, s)) return false;
+    return true;
+}
+
+bool StepRewriter::mayReach(const TermFacts& t, const TermFacts& target) const {
+    if (!t.hasSubst && topRulesOut(t.top, target.top)) return false;
+    const bool substitutes = t.hasSubst || bringsSubst_;
+    for (std::uint64_t s : target.symbols)
+        if (!contains(t.symbols, s) && !contains(broughtIn_, s)) return false;
+    if (substitutes) return true;
+    // A rewrite is the right side with the variables replaced, alone or among
+    // the rest of t, so it holds every operator and constant of the right side.
+    for (std::uint64_t s : rightOwn_)
+        if (!contains(target.symbols, s)) return false;
+    const std::int64_t change = target.leaves - t.leaves;
+    if (minLeafChange_ && change < *minLeafChange_) return false;
+    if (maxLeafChange_ && change > *maxLeafChange_) return false;
+    if (!balanced_) return true;
+    // Symbol by symbol: the rewrite takes the left side's copies out of t and
+    // puts the right side's in; a symbol that neither term nor side holds
+    // keeps its count of zero.
+    return eachCounted(t.counts, target.counts, sideCounted_, [&](std::uint64_t s, std::int64_t inT, std::int64_t inTarget) {
+        const std::int64_t left = countOf(leftCounts_, s);
+        return balanceHolds(inTarget - inT - (countOf(rightCounts_, s) - left), inT - left);
+    });
+}
+
+std::optional<ResultFacts> StepRewriter::resultsAt(const TermFacts& t, bool root) const {
+    if (!mayApply(t)) return std::nullopt;
+    ResultFacts z;
+    if (cancelsEquiv_) {
+        // Cancelling takes operands out: heads, symbols and counts can only go.
+        z.heads = t.heads;
+        z.symbols = t.symbols;
+        for (auto [s, n] : t.counts) z.counts.push_back({s, 0, n});
+        z.mostLeaves = t.leaves - 2;
+        return z;
+    }
+    z.top = root ? rightTop_ : std::optional<std::uint64_t>(t.top);
+    z.heads = united(t.heads, rightHeads_);
+    z.symbols = united(t.symbols, broughtIn_);
+    // Each count changes by the right side's own copies less the left side's,
+    // and by each variable's surplus times its copies, which the left side's
+    // instance, a part of t, holds.
+    for (std::uint64_t s : countedIn(t.counts, leftCounts_, rightCounts_)) {
+        const std::int64_t inT = countOf(t.counts, s), left = countOf(leftCounts_, s);
+        const std::int64_t room = inT - left;
+        if (room < 0) return std::nullopt;
+        const auto [least, most] = shareRange(shares_, room);
+        const std::int64_t own = countOf(rightCounts_, s) - left;
+        z.counts.push_back({s, std::max<std::int64_t>(0, inT + own + least), inT + own + most});
+    }
+    // Every variable's value holds a leaf at least.
+    z.fewestLeaves = minLeafChange_ ? std::max<std::int64_t>(1, t.leaves + *minLeafChange_) : 1;
+    z.mostLeaves = maxLeafChange_ ? t.leaves + *maxLeafChange_
+                                  : t.leaves + constantLeaves_ + shareRange(shares_, t.leaves).second;
+    return z;
+}
+
+std::optional<SymbolSet> StepRewriter::rightArgTops() const {
+    if (!rule_ || cancelsEquiv_) return std::nullopt;
+    const Term& right = rule_->sides.second;
+    if (right.kind() == TermKind::Var) return std::nullopt;
+    return topsUnlessVariable(argsOf(right));
+}
+
+std::optional<SymbolSet> StepRewriter::rightContribution(std::optional<char32_t> flattenInto) const {
+    if (!rule_ || cancelsEquiv_) return std::nullopt;
+    const Term& right = rule_->sides.second;
+    if (right.kind() == TermKind::Var) return std::nullopt;
+    if (flattenInto && right.kind() == TermKind::AC && right.op() == *flattenInto) return topsUnlessVariable(right.args());
+    return SymbolSet{topSymbol(right)};
+}
+
+bool StepRewriter::mayReachFrom(const ResultFacts& z, const TermFacts& target) const {
+    if (!anywhere_ && !subset(requiredHeads_, z.heads)) return false;
+    if (z.top && topRulesOut(*z.top, target.top)) return false;
+    // A rewrite that must change the top node is one at the root: every
+    // argument of the left side that is no variable matches an argument of
+    // the same top node.
+    if (z.top && *z.top != target.top && !untracked() && z.topArgs && !subset(leftArgTops_, *z.topArgs)) return false;
+    for (std::uint64_t s : target.symbols)
+        if (!contains(z.symbols, s) && !contains(broughtIn_, s)) return false;
+    if (bringsSubst_) return true;
+    for (std::uint64_t s : rightOwn_)
+        if (!contains(target.symbols, s)) return false;
+    std::int64_t fewest = z.fewestLeaves, most = z.mostLeaves;
+    if (maxLeafChange_) fewest = std::max(fewest, target.leaves - *maxLeafChange_);
+    if (minLeafChange_) most = std::min(most, target.leaves - *minLeafChange_);
+    if (fewest > most) return false;
+    if (!balanced_ || !z.countsKnown) return true;
+    // Symbol by symbol, some count within the range must allow the change.
+    for (std::uint64_t s : countedIn(z.counts, target.counts, leftCounts_, rightCounts_)) {
+        const auto [least, greatest] = rangeOf(z.counts, s);
+        if (greatest - least > exactRoom) continue;
+        const std::int64_t left = countOf(leftCounts_, s);
+        const std::int64_t wanted = countOf(target.counts, s) - (countOf(rightCounts_, s) - left);
+        bool some = false;
+        for (std::int64_t c = least; c <= greatest && !some; ++c) some = balanceHolds(wanted - c, c - left);
+        if (!some) return false;
+    }
+    return true;
+}
+
+bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places) const {
+    if (cancelsEquiv_) {
+        return matching::removeSelfInverse(isEquivOp, t, [&](const Term& u) {
+            return sink(matching::Entry(rule_, matching::LazyNOR()), u);
+        });
+    }
+    return matching::rewrite(model::termLeafPrinters(), nameList(), rewriteFresh(), model::freshVars(), rule_->sides,
+                             rule_->provisos, t,
+                             [&](const Term& u, const matching::LazyNOR& nor, matching::FreshSupply) {
+                                 return sink(matching::Entry(rule_, nor), u);
+                             },
+                             matching::Repeats::Skip, places, model::bindsArgument);
+}
+
+std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term& target) const {
+    if (cancelsEquiv_) {
+        std::optional<matching::Entry> hit;
+        matching::removeSelfInverse(isEquivOp, t, [&](const Term& u) {
+            if (!matching::termEquals(u, target)) return true;
+            hit.emplace(rule_, matching::LazyNOR());
+            return false;
+        });
+        return hit;
+    }
+    auto nor = matching::rewriteTo(model::termLeafPrinters(), nameList(), rewriteFresh(), model::freshVars(),
+                                   rule_->sides, rule_->provisos, t, target, model::bindsArgument);
+    if (!nor) return std::nullopt;
+    return matching::Entry(rule_, std::move(*nor));
+}
+
+matching::Rewriter StepRewriter::rewriter() const {
+    if (cancelsEquiv_) {
+        auto rule = rule_;
+        return [rule](const Term& t, matching::RewriteSink sink) {
+            return matching::removeSelfInverse(isEquivOp, t, [&](const Term& u) {
+                return sink(matching::Entry(rule, matching::LazyNOR()), u);
+            });
+        };
+    }
+    return matching::rewritePP(model::termLeafPrinters(), nameList(), model::freshVars(), *rule_,
+                               model::bindsArgument);
+}
+
+}  // namespace provana::checker

@@ -1,0 +1,107 @@
+// What the step search knows of a term before it rewrites it, made in one walk
+// over the term: its heads, symbols, counts of leaves and nodes, the widths of
+// its AC nodes and its top node, with bounds over the variants that carrying
+// out its pending substitutions gives. Also what every such variant keeps
+// (keptSymbols) and the top nodes they may have (topsOfVariants). The search
+// prunes with these facts alone: a fact says what a term or its variants may
+// hold at most or must hold at least, never more, so pruning by it drops no
+// rewrite that could reach the target. Making the facts spends a unit of work
+// per node walked.
+#pragma once
+
+#include "checker/SymbolSets.h"
+#include "matching/Term.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace provana::checker {
+
+// Walks a term once for its heads, symbols, counts and pending substitutions.
+// The counted symbols are the leaves and the nodes of applications and
+// commutative operators: a rewrite changes their counts by what it takes out
+// and puts in. (AC nodes are not counted: instances flatten into one another.)
+struct FactsWalk {
+    SymbolSet heads, symbols;
+    SymbolSet counted;  // with repeats; variables only when asked for
+    Widths widest;      // by operator, unsorted
+    bool withVariableLeaves = true;
+    std::int64_t leaves = 0;
+    bool hasSubst = false;
+
+    // Ready for another walk, keeping the room of the lists.
+    void clear() {
+        heads.clear();
+        symbols.clear();
+        counted.clear();
+        widest.clear();
+        leaves = 0;
+        hasSubst = false;
+    }
+
+    void widen(char32_t op, std::size_t n) {
+        for (auto& [o, most] : widest)
+            if (o == op) {
+                most = std::max(most, n);
+                return;
+            }
+        widest.emplace_back(op, n);
+    }
+    // The widths, sorted by operator.
+    Widths sortedWidths() {
+        std::sort(widest.begin(), widest.end());
+        return std::move(widest);
+    }
+
+    // Adds what t holds to the lists; spends a unit per node.
+    void walk(const Term& t);
+};
+
+// What the search knows of a term before it rewrites it.
+struct TermFacts {
+    SymbolSet heads;    // kinds of node with their operators, and constants
+    SymbolSet symbols;  // operators, variable names and constants
+    Counts counts;
+    Widths widest;      // of any variant, at least: wider than the term's own only with pending substitutions
+    bool widthsKnown = true;  // false where a pending substitution's parts cannot be told apart
+    std::int64_t leaves = 0;
+    std::int64_t mostLeaves = 0;  // of any variant: more than `leaves` only with pending substitutions
+    std::uint64_t top = 0;  // the top node: kind and operator, constant or variable name
+    bool hasSubst = false;
+    std::uint64_t units = 0;  // of work spent making the facts
+    explicit TermFacts(const Term& t);
+};
+
+// The facts of the two terms of a step, which both of its searches look at
+// several times, made once, when first read. Reading them again spends again
+// the units of work that making them took, so that a search spends as much as
+// with facts made afresh.
+class StepEndFacts {
+public:
+    StepEndFacts(const Term& a, const Term& b) : a_(a), b_(b) {}
+    // The facts of t when it is one of the two terms (the same node), else null.
+    const TermFacts* of(const Term& t) const;
+
+private:
+    Term a_, b_;
+    mutable std::optional<TermFacts> aFacts_, bFacts_;
+};
+
+// Symbols that every term made of t by carrying out its pending substitutions
+// holds (any of them, any number of times, in any order), sorted; rewrites
+// that keep every variable's value keep them too, but for the operators and
+// constants that their left sides hold and their right sides lack.
+SymbolSet keptSymbols(const Term& t);
+
+// The top nodes of t and of its variants, sorted, and of the terms that
+// rewrites below the top nodes of t, of its pending substitutions' bodies and
+// of their replacements make of them: a variant that carries out a pending
+// substitution at the top has the top node of a variant of its body or, where
+// that is one of its substituted variables, of a variant of the variable's
+// replacement. (What rewrites at those top nodes make is left to the search.)
+SymbolSet topsOfVariants(const Term& t);
+
+}  // namespace provana::checker
