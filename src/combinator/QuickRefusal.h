@@ -2,17 +2,17 @@
 //
 // Many readers run at almost every place of a formula and almost always fail
 // there without reading: the operator choices after every operand, the
-// spacing readers after every token, the forms of an atom. Such a reader
-// knows which characters can begin what it reads, and which can follow a
-// backslash there. Where the input begins with neither, a `QuickRefusal`
-// answers at once with the failure that the reader itself gives there (the
-// same outcome, position and messages, in the same order), which it learnt
-// once by running the reader on probe inputs. Everywhere else the reader
-// runs as it is. A failure may also stand right after the first character,
-// where the reader reads that character alone and looks no further (a
-// must-not-follow test of one character, such as the look-ahead for "("
-// after an operand): the probe is then run once more with one more
-// character after it, which must not change the failure.
+// spacing readers after every token, the forms of an atom, variables and
+// constants. Such a reader knows which characters can begin what it reads,
+// and which can follow a backslash there. Where the input begins with
+// neither, a `QuickRefusal` answers at once with the failure that the reader
+// itself gives there (the same outcome, position and messages, in the same
+// order), which it learnt once by running the reader on probe inputs.
+// Everywhere else the reader runs as it is. A failure may also stand right
+// after the first character, where the reader reads that character alone
+// and looks no further (a must-not-follow test of one character, such as the
+// look-ahead for "(" after an operand): the probe is then run once more with
+// one more character after it, which must not change the failure.
 //
 // The check stands in front of a reader (`refusingQuickly`), or answers for
 // one alternative of a choice that passes over the alternatives that cannot
