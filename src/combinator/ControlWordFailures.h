@@ -1,6 +1,18 @@
 // Failures of a parser at control words, remembered per control word, so
 // that a reader tried in vain at the same control word again and again
 // answers without running.
+//
+// This memory stays apart from the first-character checks
+// (combinator/QuickRefusal.h). A check knows a reader's failure from the
+// class of the first character, learnt from probes once; where a backslash
+// can begin the reader, it lets the reader run at every control word. The
+// failures here are known per word, learnt from the reader's own runs during
+// the parse, and looked up in a table behind a lock. Only the readers tried
+// in vain at many control words that their checks cannot tell apart (the
+// atom, the spacing items, the operator classes) remember them: remembered
+// behind every check that a backslash passes, the look-ups cost more than
+// they save (about 0.8 % more instructions for the 200 calculations of
+// bench/checker_documents.sh, up to 1.6 % for other documents).
 #pragma once
 
 #include <atomic>

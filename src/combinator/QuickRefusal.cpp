@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/Unicode.h"
+
 namespace provana::combinator {
 
 namespace {
@@ -23,6 +25,18 @@ bool shortcutsTaken() { return shortcuts; }
 ShortcutsOff::ShortcutsOff() : before_(shortcuts) { shortcuts = false; }
 ShortcutsOff::~ShortcutsOff() { shortcuts = before_; }
 
+StartChars StartChars::of(std::u32string_view chars) {
+    StartChars starts;
+    for (char32_t c : chars) starts.addFirst(c);
+    return starts;
+}
+
+StartChars StartChars::lettersAnd(std::u32string_view chars) {
+    StartChars starts = of(chars);
+    starts.letters = true;
+    return starts;
+}
+
 void StartChars::addFirst(char32_t c) {
     if (c == U'\\') {
         backslash = true;
@@ -39,12 +53,18 @@ void StartChars::addAfterBackslash(char32_t c) {
 
 void StartChars::add(const StartChars& other) {
     for (char32_t c : other.first) addChar(first, c);
+    letters = letters || other.letters;
     backslash = backslash || other.backslash;
     for (char32_t c : other.afterBackslash) addChar(afterBackslash, c);
     anyAfterBackslash = anyAfterBackslash || other.anyAfterBackslash;
 }
 
-QuickRefusal::CharSet::CharSet(std::u32string_view chars) {
+QuickRefusal::CharSet::CharSet(std::u32string_view chars, bool letters) : letters(letters) {
+    if (letters) {
+        for (char32_t c = 0; c < 128; ++c) {
+            if (text::isAsciiLetter(c)) ascii[c >> 6] |= std::uint64_t{1} << (c & 63);
+        }
+    }
     for (char32_t c : chars) {
         if (c < 128) {
             ascii[c >> 6] |= std::uint64_t{1} << (c & 63);
@@ -55,22 +75,33 @@ QuickRefusal::CharSet::CharSet(std::u32string_view chars) {
     std::sort(other.begin(), other.end());
 }
 
-bool QuickRefusal::CharSet::containsOther(char32_t c) const { return std::binary_search(other.begin(), other.end(), c); }
+bool QuickRefusal::CharSet::containsOther(char32_t c) const {
+    return (letters && text::isLetter(c)) || std::binary_search(other.begin(), other.end(), c);
+}
+
+namespace {
+
+// The first characters of `starts`, with the backslash where anything may follow it.
+std::u32string firstChars(const StartChars& starts) {
+    std::u32string chars = starts.first;
+    if (starts.anyAfterBackslash) chars.push_back(U'\\');
+    return chars;
+}
+
+}  // namespace
 
 QuickRefusal::QuickRefusal(const StartChars& starts, Probe probe)
-    : first_(starts.first),
-      backslash_(starts.backslash),
-      afterBackslash_(starts.afterBackslash),
-      anyAfterBackslash_(starts.anyAfterBackslash),
+    : first_(firstChars(starts), starts.letters),
+      backslash_(starts.backslash && !starts.anyAfterBackslash),
+      afterBackslash_(starts.afterBackslash, false),
       probe_(std::move(probe)) {}
 
-void QuickRefusal::learnOnce() const {
-    if (learnt_.load(std::memory_order_acquire)) return;
+void QuickRefusal::learnAll() const {
     std::call_once(once_, [&] {
         const std::u32string probeText(1, probeChar);
         other_ = learn(probeText, std::nullopt);
         otherAtEnd_ = learn(U"", std::nullopt);
-        if (backslash_ && !anyAfterBackslash_) {
+        if (backslash_) {
             backslashOther_ = learn(U"\\" + probeText, U'\\');
             backslashAtEnd_ = learn(U"\\", U'\\');
         }
@@ -126,10 +157,7 @@ QuickRefusal::Shape QuickRefusal::learn(std::u32string_view input, std::optional
     return shape;
 }
 
-MessageList QuickRefusal::instantiate(const Shape& shape, char32_t found) const {
-    // Copying reserves the room once; the messages are then written anew.
-    MessageList out(shape.messages);
-    out.clear();
+void QuickRefusal::appendMessages(const Shape& shape, char32_t found, MessageList& out) {
     for (std::size_t i = 0; i < shape.messages.size(); ++i) {
         switch (shape.placeholder[i]) {
             case Found::No:
@@ -143,6 +171,13 @@ MessageList QuickRefusal::instantiate(const Shape& shape, char32_t found) const 
                 break;
         }
     }
+}
+
+MessageList QuickRefusal::instantiate(const Shape& shape, char32_t found) const {
+    // Copying reserves the room once; the messages are then written anew.
+    MessageList out(shape.messages);
+    out.clear();
+    appendMessages(shape, found, out);
     return out;
 }
 
@@ -187,6 +222,29 @@ bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
         error = SyntaxError(where, instantiate(*shape, found));
     }
     return true;
+}
+
+void QuickRefusal::mergeFailureAtFirst(const State& s, SyntaxError& error) const {
+    const bool atEnd = s.atEnd();
+    const Shape& shape = atEnd ? otherAtEnd_ : other_;
+    const SourcePosition where = positionOf(shape, s);
+    // As mergeInto(error, the failure's error), whose messages are appended
+    // where they stand.
+    if (shape.messages.empty()) {
+        if (error.empty() && comparePositions(error.position, where) < 0) error.position = where;
+        return;
+    }
+    if (!error.empty() && error.position != where) {
+        if (comparePositions(error.position, where) > 0) return;
+        error.messages.clear();
+    }
+    error.position = where;
+    if (!s.detailsAt(where)) {
+        error.messages.append(shape.summary);
+        return;
+    }
+    // At the end of the input no message names a character found.
+    appendMessages(shape, atEnd ? 0 : s.peek(), error.messages);
 }
 
 }  // namespace provana::combinator

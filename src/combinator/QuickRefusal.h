@@ -2,17 +2,25 @@
 //
 // Many readers run at almost every place of a formula and almost always fail
 // there without reading: the operator choices after every operand, the
-// spacing readers after every token. Such a reader knows which characters can
-// begin what it reads, and which can follow a backslash there. Where the
-// input begins with neither, a `QuickRefusal` answers at once with the
-// failure that the reader itself gives there (the same outcome, position and
-// messages, in the same order), which it learnt once by running the reader on
-// probe inputs. Everywhere else the reader runs as it is. A failure may also
-// stand right after the first character, where the reader reads that
-// character alone and looks no further (a must-not-follow test of one
-// character, such as the look-ahead for "(" after an operand): the probe is
-// then run once more with one more character after it, which must not
-// change the failure.
+// spacing readers after every token, the forms of an atom, variables and
+// constants. Such a reader knows which characters can begin what it reads,
+// and which can follow a backslash there. Where the input begins with
+// neither, a `QuickRefusal` answers at once with the failure that the reader
+// itself gives there (the same outcome, position and messages, in the same
+// order), which it learnt once by running the reader on probe inputs.
+// Everywhere else the reader runs as it is. A failure may also stand right
+// after the first character, where the reader reads that character alone
+// and looks no further (a must-not-follow test of one character, such as the
+// look-ahead for "(" after an operand): the probe is then run once more with
+// one more character after it, which must not change the failure.
+//
+// The check stands in front of a reader (`refusingQuickly`), or answers for
+// one alternative of a choice that passes over the alternatives that cannot
+// begin at the first character and merges their failures
+// (`knowsFailureAtFirst`, `mergeFailureAtFirst`). Where a backslash can
+// begin a reader, its failures at the control words that do not are not
+// known from the characters; combinator/ControlWordFailures.h remembers
+// those per word.
 #pragma once
 
 #include <array>
@@ -49,9 +57,15 @@ private:
 // The characters with which what a reader reads can begin.
 struct StartChars {
     std::u32string first;           // first characters other than the backslash
+    bool letters = false;           // whether every letter (text::isLetter) is a first character too
     bool backslash = false;         // whether something begins with a backslash
     std::u32string afterBackslash;  // the characters that follow that backslash
     bool anyAfterBackslash = false; // whether a backslash alone can begin something
+
+    // The characters of `chars` as first characters (`addFirst`).
+    static StartChars of(std::u32string_view chars);
+    // Every letter, and the characters of `chars`, as first characters.
+    static StartChars lettersAnd(std::u32string_view chars);
 
     // A first character (a backslash counts as one that any character may follow).
     void addFirst(char32_t c);
@@ -79,6 +93,20 @@ public:
     // there into `error` and answers true (never while shortcuts are off).
     bool refuses(const State& s, SyntaxError& error) const;
 
+    // For a choice that passes over its alternatives by the first character
+    // alone (whatever follows a backslash), these answer as `refuses` does
+    // there, shortcuts taken. Whether something can begin with c:
+    bool mayBeginWith(char32_t c) const { return first_.contains(c) || (c == U'\\' && backslash_); }
+    // Where nothing can begin with the current character, or at the end of
+    // the input: whether the reader's failure there is learnt;
+    bool knowsFailureAtFirst(const State& s) const {
+        learnOnce();
+        return (s.atEnd() ? otherAtEnd_ : other_).usable;
+    }
+    // and where it is, that failure merged into `error` as the later of two
+    // errors (`mergeInto`), without building it apart.
+    void mergeFailureAtFirst(const State& s, SyntaxError& error) const;
+
 private:
     // Where a message names the character found: as unexpected input, or as
     // the item that a must-not-follow test refused.
@@ -94,7 +122,8 @@ private:
     struct CharSet {
         std::array<std::uint64_t, 2> ascii{};
         std::u32string other;  // sorted
-        explicit CharSet(std::u32string_view chars);
+        bool letters;          // every letter belongs to the set too
+        CharSet(std::u32string_view chars, bool letters);
         bool contains(char32_t c) const {
             if (c < 128) return (ascii[c >> 6] >> (c & 63)) & 1;
             return containsOther(c);
@@ -105,13 +134,21 @@ private:
     // given, is the only one besides the placeholder named as found.
     Shape learn(std::u32string_view input, std::optional<char32_t> firstFound) const;
     // Learns the shapes, once.
-    void learnOnce() const;
+    void learnOnce() const {
+        if (!learnt_.load(std::memory_order_acquire)) learnAll();
+    }
+    void learnAll() const;
+    // Where the failure of `shape` stands, at the current place.
+    static SourcePosition positionOf(const Shape& shape, const State& s) {
+        return shape.afterFirst ? advance(s.position(), s.peek()) : s.position();
+    }
+    // Appends the messages of `shape` to `out`, its placeholders standing for `found`.
+    static void appendMessages(const Shape& shape, char32_t found, MessageList& out);
     MessageList instantiate(const Shape& shape, char32_t found) const;
 
-    CharSet first_;
-    bool backslash_;
+    CharSet first_;  // the backslash among them where anything may follow it
+    bool backslash_;  // whether something begins with a backslash followed by one of afterBackslash_ alone
     CharSet afterBackslash_;
-    bool anyAfterBackslash_;
     Probe probe_;
     mutable std::once_flag once_;
     mutable std::atomic<bool> learnt_{false};

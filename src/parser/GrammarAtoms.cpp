@@ -1,16 +1,13 @@
 #include "parser/GrammarAtoms.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "combinator/ControlWordFailures.h"
+#include "combinator/QuickRefusal.h"
 #include "model/Builders.h"
 #include "parser/GrammarRules.h"
 #include "parser/LexConstants.h"
@@ -24,7 +21,6 @@
 #include "parser/OpRelations.h"
 #include "parser/OpUnary.h"
 #include "texreader/TeXParse.h"
-#include "text/Unicode.h"
 
 namespace provana::parser {
 
@@ -37,124 +33,61 @@ namespace {
 using Dummies = std::vector<Dummy>;
 using OptExpr = std::optional<Expr>;
 
-// The failure of a parser where it cannot begin, learnt once by running it
-// on a probe character (and on the end of the input): its messages, with the
-// places that name the character found. Valid for every character at which
-// the parser fails at once in the same way, as a parser whose first test
-// refuses the character does.
-class LearntRefusal {
-public:
-    template <class T>
-    explicit LearntRefusal(const Parser<T>& p) {
-        learn(p, std::u32string(1, probe), other_);
-        learn(p, std::u32string(), atEnd_);
-    }
-
-    // Whether a failure is learnt for the current place.
-    bool learnt(const State& s) const { return (s.atEnd() ? atEnd_ : other_).usable; }
-
-    // Merges the learnt failure at the current place into `error` (which
-    // stands at that place or further on); only where one is `learnt`.
-    void mergeInto(const State& s, SyntaxError& error) const {
-        const Shape& shape = s.atEnd() ? atEnd_ : other_;
-        if (!error.empty() && error.position != s.position()) return;  // the later error wins
-        error.position = s.position();
-        if (!s.detailsAt(s.position())) {
-            error.messages.append(shape.summary);
-            return;
-        }
-        for (std::size_t i = 0; i < shape.messages.size(); ++i) {
-            switch (shape.found[i]) {
-                case Found::No: error.messages.push_back(shape.messages[i]); break;
-                case Found::Input: error.messages.push_back(ErrorMessage::unexpectedInput(s.peek())); break;
-                case Found::Item: error.messages.push_back(ErrorMessage::unexpectedItem(s.peek())); break;
-            }
-        }
-    }
-
-private:
-    static constexpr char32_t probe = U'\x01';
-    enum class Found { No, Input, Item };
-    struct Shape {
-        bool usable = false;
-        std::vector<ErrorMessage> messages;
-        std::vector<Found> found;
-        MessageList summary;  // where messages are not built
-    };
-
-    template <class T>
-    static void learn(const Parser<T>& p, const std::u32string& input, Shape& shape) {
-        State s(input, SourcePosition());
-        Reply<T> r = p.run(s);
-        if (r.ok() || r.consumed || r.error.position != SourcePosition() || r.error.empty()) return;
-        for (const auto& m : r.error.messages) {
-            Found f = Found::No;
-            if (!input.empty() && m == ErrorMessage::unexpectedInput(probe)) f = Found::Input;
-            if (!input.empty() && m == ErrorMessage::unexpectedItem(probe)) f = Found::Item;
-            shape.messages.push_back(m);
-            shape.found.push_back(f);
-        }
-        shape.summary = summaryOf(r.error.messages);
-        shape.usable = true;
-    }
-
-    Shape other_, atEnd_;
-};
-
 // One alternative of `checkedChoice`: the parser, and the characters it can begin with.
 template <class T>
 struct Alternative {
     Parser<T> parser;
-    std::function<bool(char32_t)> mayBegin;
+    StartChars starts;
 };
 
 // The ordered choice over the alternatives, with the same outcomes and
 // errors; an alternative that cannot begin at the current character (or at
-// the end of the input) is not run, and its learnt failure stands in its
+// the end of the input) is not run, and its failure there, which its
+// first-character check knows (combinator/QuickRefusal.h), stands in its
 // place. Atoms and quantifiers are tried at many places where they cannot
 // begin: an atom after every operand, where a relation statement might
 // follow; a quantifier after every opening parenthesis. Where no alternative
-// can begin, the choice refuses (`Parser::refuses`) with the learnt failures
+// can begin, the choice refuses (`Parser::refuses`) with those failures
 // merged in order. The failures of the alternatives passed over are merged
 // only when the choice fails or an alternative that runs consumes nothing:
 // when it consumes input, its reply is the choice's.
 template <class T>
 class CheckedChoiceNode final : public ParserNode<T> {
 public:
-    explicit CheckedChoiceNode(std::vector<Alternative<T>> alternatives) : alternatives_(std::move(alternatives)) {
-        if (alternatives_.size() > 32) throw InternalError("checkedChoice: more than 32 alternatives");
-        for (char32_t c = 0; c < asciiLimit; ++c) {
-            for (std::size_t i = 0; i < alternatives_.size(); ++i) {
-                if (alternatives_[i].mayBegin(c)) mayBeginAscii_[c] |= std::uint32_t{1} << i;
+    explicit CheckedChoiceNode(std::vector<Alternative<T>> alternatives) {
+        if (alternatives.size() > 32) throw InternalError("checkedChoice: more than 32 alternatives");
+        for (std::size_t i = 0; i < alternatives.size(); ++i) {
+            refusals_.push_back(std::make_unique<QuickRefusal>(alternatives[i].starts, probeOf(alternatives[i].parser)));
+            parsers_.push_back(std::move(alternatives[i].parser));
+            for (char32_t c = 0; c < asciiLimit; ++c) {
+                if (refusals_[i]->mayBeginWith(c)) mayBeginAscii_[c] |= std::uint32_t{1} << i;
             }
         }
     }
 
     Reply<T> run(State& s) const override {
-        learnOnce();
         const bool checked = shortcutsTaken();
         SyntaxError error(s.position());
         std::size_t passed = 0;  // the alternatives from here on were passed over and are not merged yet
-        for (std::size_t i = 0; i < alternatives_.size(); ++i) {
+        for (std::size_t i = 0; i < parsers_.size(); ++i) {
             if (checked && passesOver(s, i)) continue;
-            Reply<T> r = alternatives_[i].parser.run(s);
+            Reply<T> r = parsers_[i].run(s);
             if (r.consumed) return r;
             mergePassed(s, passed, i, error);
             passed = i + 1;
             if (decidesChoice(r, error)) return r;
         }
-        mergePassed(s, passed, alternatives_.size(), error);
+        mergePassed(s, passed, parsers_.size(), error);
         return emptyError<T>(std::move(error));
     }
 
     bool refuses(const State& s, SyntaxError& error) const override {
         if (!shortcutsTaken()) return false;
-        learnOnce();
-        for (std::size_t i = 0; i < alternatives_.size(); ++i) {
+        for (std::size_t i = 0; i < parsers_.size(); ++i) {
             if (!passesOver(s, i)) return false;
         }
         SyntaxError merged(s.position());
-        mergePassed(s, 0, alternatives_.size(), merged);
+        mergePassed(s, 0, parsers_.size(), merged);
         error = std::move(merged);
         return true;
     }
@@ -162,53 +95,29 @@ public:
 private:
     static constexpr char32_t asciiLimit = 128;
 
-    void learnOnce() const {
-        if (learnt_.load(std::memory_order_acquire)) return;
-        std::call_once(once_, [&] {
-            for (const auto& a : alternatives_) refusals_.push_back(std::make_unique<LearntRefusal>(a.parser));
-            learnt_.store(true, std::memory_order_release);
-        });
-    }
-    // Whether alternative i cannot begin here and its failure here is learnt.
+    // Whether alternative i cannot begin here and its failure here is known.
     bool passesOver(const State& s, std::size_t i) const {
         if (!s.atEnd()) {
             const char32_t c = s.peek();
-            const bool mayBegin =
-                c < asciiLimit ? ((mayBeginAscii_[c] >> i) & 1) != 0 : alternatives_[i].mayBegin(c);
+            const bool mayBegin = c < asciiLimit ? ((mayBeginAscii_[c] >> i) & 1) != 0 : refusals_[i]->mayBeginWith(c);
             if (mayBegin) return false;
         }
-        return refusals_[i]->learnt(s);
+        return refusals_[i]->knowsFailureAtFirst(s);
     }
-    // Merges the learnt failures of the alternatives from `from` to `to` into `error`.
+    // Merges the failures of the alternatives from `from` to `to`, passed over, into `error`.
     void mergePassed(const State& s, std::size_t from, std::size_t to, SyntaxError& error) const {
-        for (std::size_t k = from; k < to; ++k) refusals_[k]->mergeInto(s, error);
+        for (std::size_t k = from; k < to; ++k) refusals_[k]->mergeFailureAtFirst(s, error);
     }
 
-    std::vector<Alternative<T>> alternatives_;
+    std::vector<Parser<T>> parsers_;
+    std::vector<std::unique_ptr<QuickRefusal>> refusals_;
     std::array<std::uint32_t, asciiLimit> mayBeginAscii_{};
-    mutable std::once_flag once_;
-    mutable std::atomic<bool> learnt_{false};
-    mutable std::vector<std::unique_ptr<LearntRefusal>> refusals_;
 };
 
 template <class T>
 Parser<T> checkedChoice(std::vector<Alternative<T>> alternatives) {
     return Parser<T>(std::make_shared<const CheckedChoiceNode<T>>(std::move(alternatives)));
 }
-
-// The first characters of the forms of an atom.
-bool mayBeginParen(char32_t c) { return c == U'(' || c == U'\\' || c == U'{'; }
-bool mayBeginBrace(char32_t c) { return c == U'{'; }
-bool mayBeginControlWord(char32_t c) { return c == U'\\'; }
-bool mayBeginConstant(char32_t c) {
-    static constexpr std::u32string_view characters = U"𝔹ℕℤℚℝℂ∅𝐔";
-    return c == U'\\' || characters.find(c) != std::u32string_view::npos;
-}
-bool mayBeginVariable(char32_t c) {
-    if (c < 0x80) return c == U'\\' || c == U'{' || text::isAsciiLetter(c);
-    return text::isLetter(c);
-}
-bool mayBeginInteger(char32_t c) { return c == U'-' || (c >= U'0' && c <= U'9'); }
 
 Expr tupleOf(std::vector<Expr> elements) {
     if (elements.size() == 1) return std::move(elements.front());
@@ -236,10 +145,11 @@ Parser<char32_t> makeQuantOp() {
         addSpellings(calcOpTable(), entry.key.first, starts);
         addSpellings(otherBinOpTable(), entry.key.first, starts);
         addGroupOpeners(starts);
-        entries.push_back({texreader::wrapped(attempt(orElse(entry.quantSymbol, std::move(binary)))),
-                           [starts](char32_t c) {
-                               return c == U'\\' ? starts.backslash : starts.first.find(c) != std::u32string::npos;
-                           }});
+        // The choice passes over an entry by its first character alone: at a
+        // backslash the entry runs whatever follows, and no failure after a
+        // backslash is learnt.
+        if (starts.backslash) starts.addFirst(U'\\');
+        entries.push_back({texreader::wrapped(attempt(orElse(entry.quantSymbol, std::move(binary)))), std::move(starts)});
     }
     return checkedChoice(std::move(entries));
 }
@@ -313,14 +223,14 @@ void defineAtoms(const ExprRules& r) {
     auto unaryMacro = combine([](model::UnBuilder b, Expr x) { return b(x); }, pUnOpMacro(), texreader::braceP(e));
     auto angleTuple = label(then(langleToken(), before(r.pRawTuple.parser(), rangleToken())), "<pair>");
     r.factor.define(rememberingControlWordFailures(checkedChoice<Expr>({
-        {texreader::mparen(orElse(r.pRawQuant.parser(), r.pRawTuple.parser())), mayBeginParen},
-        {texreader::braceP(e), mayBeginBrace},
-        {std::move(unaryMacro), mayBeginControlWord},
-        {r.pSet.parser(), mayBeginControlWord},
-        {std::move(angleTuple), mayBeginControlWord},
-        {pConst(), mayBeginConstant},
-        {map(var(), [](std::string name) { return model::mkVar(std::move(name)); }), mayBeginVariable},
-        {map(pInteger(), [](mpz_class n) { return model::mkIntLit(std::move(n)); }), mayBeginInteger},
+        {texreader::mparen(orElse(r.pRawQuant.parser(), r.pRawTuple.parser())), StartChars::of(U"(\\{")},
+        {texreader::braceP(e), StartChars::of(U"{")},
+        {std::move(unaryMacro), StartChars::of(U"\\")},
+        {r.pSet.parser(), StartChars::of(U"\\")},
+        {std::move(angleTuple), StartChars::of(U"\\")},
+        {pConst(), StartChars::of(U"\\𝔹ℕℤℚℝℂ∅𝐔")},
+        {map(var(), [](std::string name) { return model::mkVar(std::move(name)); }), StartChars::lettersAnd(U"\\{")},
+        {map(pInteger(), [](mpz_class n) { return model::mkIntLit(std::move(n)); }), StartChars::of(U"-0123456789")},
     })));
 }
 

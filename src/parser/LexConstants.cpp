@@ -1,8 +1,6 @@
 #include "parser/LexConstants.h"
 
-#include <algorithm>
-
-#include "parser/LexRefusal.h"
+#include "combinator/QuickRefusal.h"
 #include "parser/OpTokens.h"
 #include "texreader/TeXParse.h"
 
@@ -57,13 +55,15 @@ const Parser<model::Expr>& pConstRest() {
 }
 
 const Parser<model::Expr>& pConst() {
-    static const Parser<model::Expr> p = withRefusal(
-        label(orElse(pConstFalse(), pConstRest()), "<constant entity>"), [](char32_t c) {
-            // A control word, or one of the characters of the table.
-            const auto& rows = constTable();
-            return c == U'\\' || (c != 0 && std::any_of(rows.begin(), rows.end(),
-                                                          [c](const ConstRow& row) { return row.character == c; }));
-        });
+    static const Parser<model::Expr> p = [] {
+        // A control word, or one of the characters of the table.
+        StartChars starts;
+        starts.addFirst(U'\\');
+        for (const ConstRow& row : constTable()) {
+            if (row.character != 0) starts.addFirst(row.character);
+        }
+        return refusingQuickly(starts, label(orElse(pConstFalse(), pConstRest()), "<constant entity>"));
+    }();
     return p;
 }
 

@@ -1,6 +1,5 @@
 #include "parser/LexDocSkip.h"
 
-#include "parser/LexRefusal.h"
 #include "texreader/TeXParse.h"
 #include "text/Unicode.h"
 
@@ -55,14 +54,13 @@ struct Alternatives {
     InternedString letterOrDigit{"letter or digit"};
 
     // For runs of plain spacing characters: the rest of a run of items, the
-    // characters that are items of their own, and the failure of an item
-    // where no spacing begins.
+    // characters that are items of their own, and the item, whose
+    // first-character check gives its failure where no spacing begins.
     Parser<std::u32string> spacingRest = texreader::texspace0();
     std::u32string plainSpacing;
-    Refusal noSpacing = Refusal::learn(texreader::texspaceItem());
+    Parser<std::u32string> spacingItem = texreader::texspaceItem();
 
     Alternatives() {
-        if (!noSpacing.usable()) return;
         for (char32_t c : std::u32string_view(U" ~\t\n\r\f")) {
             if (isItemOfItsOwn(texreader::texspaceItem(), c)) plainSpacing += c;
         }
@@ -97,15 +95,19 @@ Reply<std::u32string> skipPiece(State& s) {
         return consumedOk(std::move(word), s.error({ErrorMessage::expectedItem(a.letterOrDigit), found}));
     }
     if (a.isPlainSpacing(c)) {
-        // The run of items as their repetition reads it: a failure of the
-        // next item where no spacing begins is the learnt one; elsewhere the
-        // repetition goes on, and its failed attempt is the run's error.
+        // The run of items as their repetition reads it: where no spacing
+        // begins, the next item fails as its first-character check says;
+        // elsewhere the repetition goes on, and its failed attempt is the
+        // run's error.
         std::u32string run;
         do {
             run += c;
             s.advance();
         } while (!s.atEnd() && a.isPlainSpacing(c = s.peek()));
-        if (!s.atEnd() && !beginsSpacing(c) && c != U'\\') return consumedOk(std::move(run), a.noSpacing.at(s, c));
+        SyntaxError noSpacing;
+        if (!s.atEnd() && !beginsSpacing(c) && c != U'\\' && a.spacingItem.refuses(s, noSpacing)) {
+            return consumedOk(std::move(run), std::move(noSpacing));
+        }
         Reply<std::u32string> rest = a.spacingRest.run(s);
         if (!rest.ok()) return consumedError<std::u32string>(std::move(rest.error));
         return consumedOk(run + *rest.value, std::move(rest.error));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "combinator/QuickRefusal.h"
 #include "model/TeX.h"
-#include "parser/LexRefusal.h"
 #include "parser/OpGreek.h"
 #include "texreader/TeXParse.h"
 #include "text/Unicode.h"
@@ -173,23 +173,21 @@ const Parser<std::string>& mathbfVar() {
 
 const Parser<std::string>& rawVar() {
     // Every form begins with a letter or a backslash.
-    static const Parser<std::string> p = withRefusal(choice<std::string>({
-                                                         bind(varName(), varSuffix),
-                                                         bind(choice(greekVarParsers()), varSuffix),
-                                                         fboxVar(),
-                                                         mathsfVar(),
-                                                         mathrmVar(),
-                                                         mathbfVar(),
-                                                     }),
-                                                     [](char32_t c) { return c == U'\\' || text::isLetter(c); });
+    static const Parser<std::string> p = refusingQuickly(StartChars::lettersAnd(U"\\"), choice<std::string>({
+        bind(varName(), varSuffix),
+        bind(choice(greekVarParsers()), varSuffix),
+        fboxVar(),
+        mathsfVar(),
+        mathrmVar(),
+        mathbfVar(),
+    }));
     return p;
 }
 
 const Parser<std::string>& var() {
     // A group begins with "{" or with a backslash (\only, \mathop).
     static const Parser<std::string> p = readingPlainIdentifiers(
-        withRefusal(label(texreader::wrapped(rawVar()), "<variable>"),
-                    [](char32_t c) { return c == U'\\' || c == U'{' || text::isLetter(c); }));
+        refusingQuickly(StartChars::lettersAnd(U"\\{"), label(texreader::wrapped(rawVar()), "<variable>")));
     return p;
 }
 
