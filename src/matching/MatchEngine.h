@@ -89,44 +89,116 @@ inline Term mkACOrPending(char32_t op, std::vector<Term>&& args) {
     return Term(AC{op, std::move(args)});
 }
 
-// Whether the argument list ts (ascending) holds u: a look through a short
-// list, a binary search through a long one.
-inline bool argsHold(const std::vector<Term>& ts, const Term& u) {
-    if (ts.size() <= 8) {
+// Lookups in an ascending argument list ts for the look-ahead. Each adds the
+// comparisons it makes to `compared`, for its caller to charge: their number
+// grows with the lists, while the look that makes them spends a unit.
+
+// The longest list that a lookup looks through; a longer one is searched by halves.
+inline constexpr std::size_t shortArgs = 8;
+
+// Whether ts holds u.
+inline bool argsHold(const std::vector<Term>& ts, const Term& u, std::uint64_t& compared) {
+    if (ts.size() <= shortArgs) {
         const std::size_t h = u.hash();
-        for (const Term& a : ts)
+        for (const Term& a : ts) {
+            ++compared;
             if (a.hash() == h && (sameNode(a, u) || termEqualsDeep(a, u))) return true;
+        }
         return false;
     }
-    auto at = std::lower_bound(ts.begin(), ts.end(), u, termOrder);
+    auto at = std::lower_bound(ts.begin(), ts.end(), u, [&](const Term& a, const Term& b) {
+        ++compared;
+        return compareTerm(a, b) < 0;
+    });
     return at != ts.end() && termEquals(*at, u);
 }
 
-// The arguments of ts (ascending) that are AC nodes of the operator g: they
-// stand together, after the constants and applications and the AC nodes of
-// lesser operators.
-inline std::span<const Term> acNodesOf(char32_t g, const std::vector<Term>& ts) {
-    auto first = std::partition_point(ts.begin(), ts.end(), [g](const Term& t) {
+// Whether ts holds every argument of us (ascending; a repeated one once is
+// enough). Each is looked for from where the one before it was found, in
+// steps that double and then by halves: about twice the logarithm of the
+// distance between the two in ts, so that us costs its length times the
+// logarithm of ts's length over us's at most, and at least its own length.
+inline bool argsHoldAll(const std::vector<Term>& ts, std::span<const Term> us, std::uint64_t& compared) {
+    if (ts.size() <= shortArgs)
+        return std::all_of(us.begin(), us.end(), [&](const Term& u) { return argsHold(ts, u, compared); });
+    const std::size_t m = ts.size();
+    // The position of an argument equal to u among ts[lo, hi), by halves; m for none.
+    auto bisect = [&](const Term& u, std::size_t lo, std::size_t hi) {
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            ++compared;
+            const auto c = compareTerm(ts[mid], u);
+            if (c == 0) return mid;
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return m;
+    };
+    std::size_t from = 0;  // no argument before it is greater than the next of us
+    for (const Term& u : us) {
+        // Every argument before lo is less than u.
+        std::size_t lo = from, probe = from, step = 1, found = m;
+        for (;;) {
+            if (probe >= m) {
+                found = bisect(u, lo, m);
+                break;
+            }
+            ++compared;
+            const auto c = compareTerm(ts[probe], u);
+            if (c == 0) {
+                found = probe;
+                break;
+            }
+            if (c > 0) {
+                found = bisect(u, lo, probe);
+                break;
+            }
+            lo = probe + 1;
+            probe = lo + step;
+            step *= 2;
+        }
+        if (found == m) return false;
+        from = found;
+    }
+    return true;
+}
+
+// The arguments of ts that are AC nodes of the operator g: they stand
+// together, after the constants and applications and the AC nodes of lesser
+// operators.
+inline std::span<const Term> acNodesOf(char32_t g, const std::vector<Term>& ts, std::uint64_t& compared) {
+    auto first = std::partition_point(ts.begin(), ts.end(), [&](const Term& t) {
+        ++compared;
         return t.kind() < TermKind::AC || (t.kind() == TermKind::AC && t.op() < g);
     });
-    auto last = std::partition_point(first, ts.end(), [g](const Term& t) { return t.kind() == TermKind::AC && t.op() == g; });
+    auto last = std::partition_point(first, ts.end(), [&](const Term& t) {
+        ++compared;
+        return t.kind() == TermKind::AC && t.op() == g;
+    });
     return {first, last};
 }
 
-// Whether an AC argument list ts (ascending) is made of the given arguments
-// of a share and, when the share is closed, of the arguments of its end
-// (ascending, never empty then): with an end exactly these as multisets;
-// without, these and at least one more. The givens are put in order. Looks
-// up each given in ts instead of taking the share out of ts, so an open
-// share costs its own length times the logarithm of ts's, not ts's length.
-inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const Term> ends, const std::vector<Term>& ts) {
-    auto less = [](const Term* a, const Term* b) { return compareTerm(*a, *b) < 0; };
+// Whether ts is made of the given arguments of a share and, when the share
+// is closed, of the arguments of its end (ascending, never empty then): with
+// an end exactly these as multisets; without, these and at least one more.
+// The givens are put in order. Looks up each given in ts instead of taking
+// the share out of ts, so an open share costs its own length times the
+// logarithm of ts's, not ts's length.
+inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const Term> ends, const std::vector<Term>& ts,
+                             std::uint64_t& compared) {
+    auto less = [&](const Term* a, const Term* b) {
+        ++compared;
+        return compareTerm(*a, *b) < 0;
+    };
     std::sort(givens.begin(), givens.end(), less);
     if (!ends.empty()) {
         if (givens.size() + ends.size() != ts.size()) return false;
         // The givens and the end merged in order must be ts.
         std::size_t g = 0, e = 0;
         for (const Term& t : ts) {
+            compared += 2;
             const Term& next = e == ends.size() || (g < givens.size() && compareTerm(*givens[g], ends[e]) < 0)
                                    ? *givens[g++]
                                    : ends[e++];
@@ -140,13 +212,22 @@ inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const T
         const Term& u = *givens[g];
         std::size_t copies = 1;
         while (g + copies < givens.size() && termEquals(*givens[g + copies], u)) ++copies;
-        auto first = std::lower_bound(ts.begin(), ts.end(), u, termOrder);
+        compared += copies;
+        auto first = std::lower_bound(ts.begin(), ts.end(), u, [&](const Term& a, const Term& b) {
+            ++compared;
+            return compareTerm(a, b) < 0;
+        });
         const auto left = static_cast<std::size_t>(ts.end() - first);
         if (left < copies || !termEquals(first[static_cast<std::ptrdiff_t>(copies - 1)], u)) return false;
         g += copies;
     }
     return true;
 }
+
+// The units of the comparisons that lookups in argument lists made: one for
+// every four, as comparing two argument lists spends. The first three of a
+// look come with the unit that the look spends.
+inline std::uint64_t comparisonWork(std::uint64_t compared) { return compared / 4; }
 
 // Looking ahead, an equation set aside while the pattern argument before it
 // is matched (see stepAC), with the length of the unsolved list below it.
@@ -170,33 +251,21 @@ struct ArgCheck {
     std::uint64_t event = 0;  // the count of changes to bindings when it was found
 };
 
-// A rest of an AC argument list kept between the two ways a variable takes
-// an argument (see MatchEngine::stepAC), and whether its bytes were given
-// back to the budget while it waits.
-struct KeptRest {
-    Term term;
-    bool uncounted = false;
-};
-
-// The rests kept by one stepAC call, after those of the calls around it, one
-// place for each argument. At the call's end, or where the budget ends it,
-// those whose bytes were given back are counted again just before they end.
+// The rests of an AC argument list kept by one stepAC call between the two
+// ways a variable takes an argument, after those of the calls around it, one
+// place for each argument (see MatchEngine::stepAC). A rest kept is a term
+// node alive, whose bytes count against the budget like any other's; they
+// all end with the call, or where the budget ends it.
 class RestKeeper {
 public:
-    RestKeeper(std::vector<KeptRest>& list, std::size_t count) : list_(list), at_(list.size()) {
-        list_.resize(at_ + count);
-    }
-    ~RestKeeper() {
-        for (std::size_t i = at_; i < list_.size(); ++i)
-            if (list_[i].uncounted) recountTermBytes(nodeBytes(list_[i].term.args().size()));
-        list_.resize(at_);
-    }
+    RestKeeper(std::vector<Term>& list, std::size_t count) : list_(list), at_(list.size()) { list_.resize(at_ + count); }
+    ~RestKeeper() { list_.resize(at_); }
     RestKeeper(const RestKeeper&) = delete;
     RestKeeper& operator=(const RestKeeper&) = delete;
-    KeptRest& operator[](std::size_t i) { return list_[at_ + i]; }
+    Term& operator[](std::size_t i) { return list_[at_ + i]; }
 
 private:
-    std::vector<KeptRest>& list_;
+    std::vector<Term>& list_;
     std::size_t at_;
 };
 
@@ -213,7 +282,7 @@ struct EngineLists {
     std::array<std::int32_t, 64> partlyHeads;  // see MatchEngine::partlyHeads_
     std::vector<std::int32_t> partlyBefore;
     std::vector<ArgCheck> argChecks;
-    std::vector<KeptRest> keptRests;
+    std::vector<Term> keptRests;
     std::array<std::uint64_t, 64> changedAt{};  // see MatchEngine::changedAt_
     std::array<std::uint64_t, 64> changeLog{};  // see MatchEngine::changeLog_
     std::uint64_t changes = 0;
@@ -264,6 +333,8 @@ public:
     // makes it anew each time, which spends the same units and counts the
     // same bytes at every moment.
     bool reuseRests = true;
+    // The most arguments of a list whose rests stepAC keeps.
+    static constexpr std::size_t mostKeptRestArgs = 64;
 
     // An engine with an empty problem, its lists those kept on this thread for its depth.
     explicit MatchEngine(const FreshAction& freshAction);
@@ -316,7 +387,7 @@ private:
     // watches before it.
     std::vector<ArgCheck>& argChecks_;
     // The rests kept by the stepAC calls under way, each call's after those of the calls around it.
-    std::vector<KeptRest>& keptRests_;
+    std::vector<Term>& keptRests_;
     // Changes to bindings and partial solutions, counted: for each variable
     // slot the count when a variable of the slot last changed, and the count
     // so far (it only grows, on this thread at this depth).
@@ -502,10 +573,17 @@ private:
     // arguments of the AC node of f with the arguments ts (see mayMatch):
     // each pattern argument takes at least one argument; a bound variable
     // takes its value or, when that is a node of the operator, the value's
-    // arguments.
+    // arguments. A variable's lookups in ts spend the units of their
+    // comparisons (see comparisonWork).
     bool argMayTake(char32_t f, const Term& q, const std::vector<Term>& ts) const {
-        auto present = [&](const Term& u) { return argsHold(ts, u); };
         if (q.kind() != TermKind::Var) return std::any_of(ts.begin(), ts.end(), [&](const Term& a) { return mayMatch(q, a); });
+        std::uint64_t compared = 0;
+        const bool takes = varMayTake(f, q, ts, compared);
+        spendWork(comparisonWork(compared));
+        return takes;
+    }
+    // argMayTake of a variable, the comparisons of its lookups in ts added to `compared`.
+    bool varMayTake(char32_t f, const Term& q, const std::vector<Term>& ts, std::uint64_t& compared) const {
         const Term* bound = boundValue(q);
         if (!bound) {
             // A partly solved variable of the operator gives its given
@@ -513,13 +591,13 @@ private:
             // argument, a node of that operator.
             const EnginePSol* part = partialOf(q);
             if (!part) return true;
-            if (part->op == f) return present(part->given);
-            const std::span<const Term> nodes = acNodesOf(part->op, ts);
+            if (part->op == f) return argsHold(ts, part->given, compared);
+            const std::span<const Term> nodes = acNodesOf(part->op, ts, compared);
             return std::any_of(nodes.begin(), nodes.end(), [&](const Term& a) { return mayHoldShare(*part, a); });
         }
-        if (present(*bound)) return true;
+        if (argsHold(ts, *bound, compared)) return true;
         auto* ba = bound->get<AC>();
-        return ba && ba->op == f && std::all_of(ba->args.begin(), ba->args.end(), present);
+        return ba && ba->op == f && argsHoldAll(ts, ba->args, compared);
     }
     // mayMatch of a watched equation, the same answer for the same units,
     // but where its pattern is an AC node an argument of it is looked at
@@ -586,7 +664,10 @@ private:
             auto* ea = end->get<AC>();
             ends = ea && ea->op == part.op ? std::span<const Term>(ea->args) : std::span<const Term>(end, 1);
         }
-        return argsMayHoldShare(share, ends, ta->args);
+        std::uint64_t compared = 0;
+        const bool holds = argsMayHoldShare(share, ends, ta->args, compared);
+        spendWork(comparisonWork(compared));
+        return holds;
     }
     // Whether some pattern argument of ps lacks an argument of ts of its own
     // with its head: each pattern argument that is neither a variable nor a
@@ -854,23 +935,26 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         return copies < further;
     };
     // The rest left where x takes ts[i] is the same for both ways of taking
-    // it below, a node of m - 1 arguments: made the first time and kept, and
-    // taken again the second time for the units and bytes of making it anew.
-    // Meanwhile its bytes are given back, as when it ended, unless something
-    // else holds it: then it is let go, and the second time makes it anew.
-    const bool keepRests = reuseRests && n < m && m > 2;
+    // it below, a node of m - 1 arguments: in a short list it is made the
+    // first time and kept, its bytes held meanwhile, and taken again the
+    // second time for the units of making it anew; unless something else
+    // holds it by then, which lets it go, so that the second time makes it
+    // anew. A wide list keeps none: its rests would hold m times its bytes
+    // at once. Without reuseRests a rest is kept all the same, and let go
+    // just before it is made anew, so that the same bytes are counted at
+    // every moment.
+    const bool keepRests = n < m && m > 2 && m <= mostKeptRestArgs;
     RestKeeper kept(keptRests_, keepRests ? m : 0);
     auto restWithout = [&](std::size_t i) {
         if (!keepRests) return mkACOrPending(f, withoutPosition(ts, i));
-        KeptRest& r = kept[i];
-        if (!r.term) {
-            r.term = mkACOrPending(f, withoutPosition(ts, i));
+        Term& r = kept[i];
+        if (r && reuseRests) {
+            spendWork(nodeWork(*r.get<AC>()));
         } else {
-            spendWork(nodeWork(*r.term.get<AC>()));
-            holdTermBytes(nodeBytes(m - 1));
-            r.uncounted = false;
+            r = Term();
+            r = mkACOrPending(f, withoutPosition(ts, i));
         }
-        return r.term;
+        return r;
     };
     // 5.7.1: x takes each distinct single argument.
     for (std::size_t i = first; i < m; ++i) {
@@ -886,15 +970,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         pop();
         unbind();
         if (!go) return false;
-        if (keepRests) {
-            KeptRest& r = kept[i];
-            if (r.term.onlyHandle()) {
-                releaseTermBytes(nodeBytes(m - 1));
-                r.uncounted = true;
-            } else {
-                r.term = Term();
-            }
-        }
+        if (keepRests && !kept[i].onlyHandle()) kept[i] = Term();
     }
     if (n >= m) return true;
     // 5.7.2: x takes an argument and, through a new rest variable, at least one more.
@@ -911,7 +987,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         }
         if (ascendingShares) shareBounds.emplace_back(v, ts[i]);
         push(pvTerm, restWithout(i));
-        if (keepRests) kept[i].term = Term();
+        if (keepRests) kept[i] = Term();
         bool go = k(after);
         pop();
         if (ascendingShares) shareBounds.pop_back();

@@ -677,23 +677,80 @@ TEST(Match0, ShareLookupsAgreeWithTakingTheShareOut) {
         std::vector<const Term*> given;
         for (const Term& g : givens) given.push_back(&g);
         const std::string what = "list " + shown(ts) + "givens " + shown(givens) + "end " + shown(ends);
-        ASSERT_EQ(argsMayHoldShare(given, ends, ts), plain) << what;
+        std::uint64_t compared = 0;
+        ASSERT_EQ(argsMayHoldShare(given, ends, ts, compared), plain) << what;
         ++(plain ? (ends.empty() ? held : closedHeld) : notHeld);
 
-        for (const Term& u : pool)
-            EXPECT_EQ(argsHold(ts, u), std::any_of(ts.begin(), ts.end(), [&](const Term& t) { return termEquals(t, u); }))
+        for (const Term& u : pool) {
+            std::uint64_t one = 0;
+            EXPECT_EQ(argsHold(ts, u, one),
+                      std::any_of(ts.begin(), ts.end(), [&](const Term& t) { return termEquals(t, u); }))
                 << testing::show(u) << " in " << what;
+            // A look through a short list, a search by halves through a long one.
+            EXPECT_LE(one, ts.size() <= shortArgs ? ts.size() : std::bit_width(ts.size())) << what;
+        }
         for (char32_t op : {AND, OR, EQV, PLUS}) {
             std::vector<Term> nodes;
             for (const Term& t : ts)
                 if (t.kind() == TermKind::AC && t.op() == op) nodes.push_back(t);
-            const std::span<const Term> found = acNodesOf(op, ts);
+            const std::span<const Term> found = acNodesOf(op, ts, compared);
             EXPECT_TRUE(std::equal(found.begin(), found.end(), nodes.begin(), nodes.end(), termEquality)) << what;
         }
     }
     EXPECT_GT(held, 300u);
     EXPECT_GT(closedHeld, 100u);
     EXPECT_GT(notHeld, 300u);
+}
+
+// Several arguments looked up at once (the value of a bound variable in a
+// list of the same operator) against looking up each one alone, on random
+// lists from short to wide, with many copies of few symbols or symbols of
+// every kind, and samples of their arguments from sparse to dense, now and
+// then with one the list lacks. The comparisons stay within about twice the
+// logarithm of the list's length a lookup, and for a dense sample within a
+// few for each argument of the list.
+TEST(Match0, LookupsOfSeveralArgumentsAgreeWithLookingUpEach) {
+    std::mt19937 random(41);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<Term> pool;
+    for (int i = 0; i < 3000; ++i) pool.push_back(v("s" + std::to_string(i)));
+    for (const Term& t : {k(1), k(2), f(NOT, {a}), f(NOT, {b}), c(EQ, a, b), ac(AND, {a, b}), ac(OR, {a, b})})
+        pool.push_back(t);
+    auto sorted = [](std::vector<Term> ts) {
+        std::sort(ts.begin(), ts.end(), termOrder);
+        return ts;
+    };
+    std::size_t held = 0, notHeld = 0;
+    for (int round = 0; round < 600; ++round) {
+        const std::size_t symbols = round % 3 == 0 ? 5 : pool.size();
+        const std::size_t widths[] = {1 + pick(8), 9 + pick(100), 100 + pick(3000)};
+        std::vector<Term> ts;
+        for (std::size_t i = 0, n = widths[round % 3]; i < n; ++i) ts.push_back(pool[pick(symbols)]);
+        ts = sorted(ts);
+        const std::size_t every = 1 + pick(ts.size());  // one argument in `every` on average
+        std::vector<Term> us;
+        for (const Term& t : ts)
+            if (pick(every) == 0) us.push_back(t);
+        if (us.empty() || pick(4) == 0) us.push_back(pool[pick(symbols)]);
+        us = sorted(us);
+        const bool plain = std::all_of(us.begin(), us.end(), [&](const Term& u) {
+            return std::any_of(ts.begin(), ts.end(), [&](const Term& t) { return termEquals(t, u); });
+        });
+        std::uint64_t compared = 0;
+        const std::string what = std::to_string(us.size()) + " of " + std::to_string(ts.size()) + " arguments, " +
+                                 std::to_string(symbols) + " symbols, round " + std::to_string(round);
+        ASSERT_EQ(argsHoldAll(ts, us, compared), plain) << what;
+        ++(plain ? held : notHeld);
+        const std::uint64_t k = us.size(), m = ts.size();
+        if (m <= shortArgs) {
+            EXPECT_LE(compared, k * m) << what;
+        } else {
+            EXPECT_LE(compared, k * (2 * std::bit_width(m) + 2)) << what;
+            EXPECT_LE(compared, 4 * (k + m)) << what;
+        }
+    }
+    EXPECT_GT(held, 150u);
+    EXPECT_GT(notHeld, 100u);
 }
 
 TEST(Extract, ResolvesPartialSolutionsMostRecentFirst) {
