@@ -167,16 +167,25 @@ inline bool argsHoldAll(const std::vector<Term>& ts, std::span<const Term> us, s
 
 // The arguments of ts that are AC nodes of the operator g: they stand
 // together, after the constants and applications and the AC nodes of lesser
-// operators.
-inline std::span<const Term> acNodesOf(char32_t g, const std::vector<Term>& ts, std::uint64_t& compared) {
-    auto first = std::partition_point(ts.begin(), ts.end(), [&](const Term& t) {
-        ++compared;
+// operators. Found by halves looking at kinds and operators only, like
+// headRangeOf, and not counted.
+inline std::span<const Term> acNodesOf(char32_t g, const std::vector<Term>& ts) {
+    auto first = std::partition_point(ts.begin(), ts.end(), [g](const Term& t) {
         return t.kind() < TermKind::AC || (t.kind() == TermKind::AC && t.op() < g);
     });
-    auto last = std::partition_point(first, ts.end(), [&](const Term& t) {
-        ++compared;
-        return t.kind() == TermKind::AC && t.op() == g;
+    auto last = std::partition_point(first, ts.end(), [g](const Term& t) { return t.kind() == TermKind::AC && t.op() == g; });
+    return {first, last};
+}
+
+// The arguments of ts with the head of p (no variable; see headEqual): they
+// stand together, since terms are ordered by their kind and then by their
+// operator or constant.
+inline std::span<const Term> headRangeOf(const Term& p, const std::vector<Term>& ts) {
+    auto first = std::partition_point(ts.begin(), ts.end(), [&](const Term& t) {
+        if (t.kind() != p.kind()) return t.kind() < p.kind();
+        return p.kind() == TermKind::Const ? cmp(t.value(), p.value()) < 0 : t.op() < p.op();
     });
+    auto last = std::partition_point(first, ts.end(), [&](const Term& t) { return headEqual(p, t); });
     return {first, last};
 }
 
@@ -469,6 +478,14 @@ private:
     }
     // Whether the variable is neither bound nor partly solved.
     bool isFree(const Term& x) const { return !boundValue(x) && !partialOf(x); }
+    // The position of the first argument of ts equal to u, ts's length for
+    // none. The arguments passed over spend the units of their comparisons.
+    static std::size_t positionOf(const Term& u, const std::vector<Term>& ts) {
+        std::size_t i = 0;
+        while (i < ts.size() && !termEquals(u, ts[i])) ++i;
+        spendWork(comparisonWork(i));
+        return i;
+    }
     // Whether a free variable of p1 also stands as an argument of ps after p1.
     bool sharesAFreeVariable(const Term& p1, const std::vector<Term>& ps) const {
         for (std::size_t j = 1; j < ps.size(); ++j)
@@ -592,7 +609,7 @@ private:
             const EnginePSol* part = partialOf(q);
             if (!part) return true;
             if (part->op == f) return argsHold(ts, part->given, compared);
-            const std::span<const Term> nodes = acNodesOf(part->op, ts, compared);
+            const std::span<const Term> nodes = acNodesOf(part->op, ts);
             return std::any_of(nodes.begin(), nodes.end(), [&](const Term& a) { return mayHoldShare(*part, a); });
         }
         if (argsHold(ts, *bound, compared)) return true;
@@ -781,14 +798,12 @@ bool MatchEngine::stepEquation(const Term& p, const Term& t, FreshSupply supply,
                 auto* ta = t.get<AC>();
                 if (!ta || ta->op != ps->op) return fail("Clash_P_AC");
                 const auto& ts = ta->args;
-                for (std::size_t i = 0; i < ts.size(); ++i) {
-                    if (!termEquals(ps->given, ts[i])) continue;
-                    push(ps->restVar, mkACOrPending(ta->op, withoutPosition(ts, i)));
-                    bool go = k(supply);
-                    pop();
-                    return go;
-                }
-                return fail("Clash_P_AC");
+                const std::size_t i = positionOf(ps->given, ts);
+                if (i == ts.size()) return fail("Clash_P_AC");
+                push(ps->restVar, mkACOrPending(ta->op, withoutPosition(ts, i)));
+                bool go = k(supply);
+                pop();
+                return go;
             }
             bind(x, t);
             bool go = watched.empty() || watchesHold() ? k(supply) : fail("Fail");
@@ -837,13 +852,15 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         const bool watch = lookAhead && n > 1 && holdsAC(p1) && (constrained || sharesAFreeVariableWithRest(p1, ps));
         auto someOtherWithin = [&](std::size_t i) {
             const std::uint64_t bits = ts[i].symbolBits();
-            for (std::size_t j = 0; j < m; ++j)
-                if (j != i && (ts[j].symbolBits() & ~bits) == 0) return true;
-            return false;
+            std::size_t j = 0;
+            while (j < m && (j == i || (ts[j].symbolBits() & ~bits) != 0)) ++j;
+            spendWork(comparisonWork(j));
+            return j < m;
         };
         // 5.4: every term argument with the head of p1, in order.
-        for (std::size_t i = 0; i < m; ++i) {
-            if (!headEqual(p1, ts[i])) continue;
+        const std::span<const Term> heads = headRangeOf(p1, ts);
+        const auto from = static_cast<std::size_t>(heads.data() - ts.data());
+        for (std::size_t i = from; i < from + heads.size(); ++i) {
             if (constrained && !someOtherWithin(i)) continue;
             Term rest = mkACOrPending(f, withoutPosition(ts, i));
             // While p1 is matched, the rest must stay possible under its bindings.
@@ -862,22 +879,27 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         // 5.5: the bound value stands for one or several arguments.
         auto* bac = bound->get<AC>();
         if (bac && bac->op == f && (n - 1) + bac->args.size() <= m) {
-            if (auto rest = sortedListDiff([](const Term& a, const Term& b) { return compareTerm(a, b); }, ts,
-                                           bac->args)) {
+            std::uint64_t compared = 0;
+            auto rest = sortedListDiff(
+                [&](const Term& a, const Term& b) {
+                    ++compared;
+                    return compareTerm(a, b);
+                },
+                ts, bac->args);
+            spendWork(comparisonWork(compared));
+            if (rest) {
                 push(pr, mkACOrPending(f, std::move(*rest)));
                 bool go = k(supply);
                 pop();
                 return go;
             }
         }
-        for (std::size_t i = 0; i < m; ++i) {
-            if (!termEquals(*bound, ts[i])) continue;
-            push(pr, mkACOrPending(f, withoutPosition(ts, i)));
-            bool go = k(supply);
-            pop();
-            return go;
-        }
-        return true;
+        const std::size_t i = positionOf(*bound, ts);
+        if (i == m) return true;
+        push(pr, mkACOrPending(f, withoutPosition(ts, i)));
+        bool go = k(supply);
+        pop();
+        return go;
     }
     if (const EnginePSol* psol = partialOf(x)) {
         const Term restVar = psol->restVar;
@@ -886,22 +908,19 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         if (g == f) {
             // 5.6.1: x stands for several arguments of this node.
             if (n >= m) return true;
-            for (std::size_t i = 0; i < m; ++i) {
-                if (!termEquals(given, ts[i])) continue;
-                push(restPattern(restVar), mkACOrPending(f, withoutPosition(ts, i)));
-                bool go = k(supply);
-                pop();
-                return go;
-            }
-            return true;
+            const std::size_t i = positionOf(given, ts);
+            if (i == m) return true;
+            push(restPattern(restVar), mkACOrPending(f, withoutPosition(ts, i)));
+            bool go = k(supply);
+            pop();
+            return go;
         }
         // 5.6.2: x's value is one argument of this node, an AC node of g.
-        for (std::size_t i = 0; i < m; ++i) {
-            auto* inner = ts[i].get<AC>();
-            if (!inner || inner->op != g) continue;
-            const auto& as = inner->args;
-            std::size_t j = 0;
-            while (j < as.size() && !termEquals(given, as[j])) ++j;
+        const std::span<const Term> nodes = acNodesOf(g, ts);
+        const auto from = static_cast<std::size_t>(nodes.data() - ts.data());
+        for (std::size_t i = from; i < from + nodes.size(); ++i) {
+            const auto& as = ts[i].args();
+            const std::size_t j = positionOf(given, as);
             if (j == as.size()) continue;
             push(pr, mkACOrPending(f, withoutPosition(ts, i)));
             push(restVar, mkACOrPending(g, withoutPosition(as, j)));
@@ -914,8 +933,10 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     // Arguments below a rest variable's bound would only repeat earlier solutions.
     std::size_t first = 0;
     if (ascendingShares && !shareBounds.empty())
-        if (const Term* least = shareBound(x))
+        if (const Term* least = shareBound(x)) {
             while (first < m && compareTerm(ts[first], *least) < 0) ++first;
+            spendWork(comparisonWork(first));
+        }
     // An argument that x takes must also be taken by every further occurrence
     // of x, or of the variable whose share x continues, in this pattern.
     std::size_t further = 0;
@@ -927,11 +948,14 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
             if (sameVar(ps[j], *owner)) ++further;
         }
     }
+    // The comparisons of the arguments passed over for too few copies, spent after each way of taking one.
+    std::uint64_t passed = 0;
     auto tooFewCopies = [&](std::size_t i) {
         // The arguments are in order, so the copies of ts[i] stand next to it.
         std::size_t copies = 0;
         for (std::size_t j = i + 1; j < m && copies < further && termEquals(ts[j], ts[i]); ++j) ++copies;
         for (std::size_t j = i; j > 0 && copies < further && termEquals(ts[j - 1], ts[i]); --j) ++copies;
+        if (copies < further) passed += 1 + further;
         return copies < further;
     };
     // The rest left where x takes ts[i] is the same for both ways of taking
@@ -972,6 +996,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         if (!go) return false;
         if (keepRests && !kept[i].onlyHandle()) kept[i] = Term();
     }
+    spendWork(comparisonWork(std::exchange(passed, 0)));
     if (n >= m) return true;
     // 5.7.2: x takes an argument and, through a new rest variable, at least one more.
     FreshSupply after = supply;
@@ -994,6 +1019,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         dropPartial();
         if (!go) return false;
     }
+    spendWork(comparisonWork(passed));
     return true;
 }
 

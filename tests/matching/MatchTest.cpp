@@ -610,8 +610,9 @@ TEST(Match0, WideListsAndCopiesSpendTheSameUnitsWhenChecksAreReused) {
 }
 
 // The lookups of the look-ahead in an ascending argument list (a share's
-// arguments, one argument, the AC nodes of an operator) against the plain
-// way of taking a share out of the list, on random lists short and wide,
+// arguments, one argument, the AC nodes of an operator, the arguments with a
+// head) against the plain way of taking a share out of the list and of
+// looking through the list, on random lists short and wide,
 // with many copies of few symbols or few copies of symbols of every kind.
 TEST(Match0, ShareLookupsAgreeWithTakingTheShareOut) {
     std::mt19937 random(35);
@@ -693,8 +694,22 @@ TEST(Match0, ShareLookupsAgreeWithTakingTheShareOut) {
             std::vector<Term> nodes;
             for (const Term& t : ts)
                 if (t.kind() == TermKind::AC && t.op() == op) nodes.push_back(t);
-            const std::span<const Term> found = acNodesOf(op, ts, compared);
+            const std::span<const Term> found = acNodesOf(op, ts);
             EXPECT_TRUE(std::equal(found.begin(), found.end(), nodes.begin(), nodes.end(), termEquality)) << what;
+        }
+        // The arguments with the head of a term that is no variable: the
+        // positions where headEqual holds, also for heads the pool lacks.
+        std::vector<Term> probes{k(3), f(PLUS, {a, b}), c(PLUS, a, b), ac(PLUS, {a, b})};
+        for (const Term& p : pool)
+            if (p.kind() != TermKind::Var) probes.push_back(p);
+        for (const Term& p : probes) {
+            std::vector<std::size_t> plainAt, foundAt;
+            for (std::size_t i = 0; i < ts.size(); ++i)
+                if (headEqual(p, ts[i])) plainAt.push_back(i);
+            const std::span<const Term> heads = headRangeOf(p, ts);
+            for (std::size_t i = 0; i < heads.size(); ++i)
+                foundAt.push_back(static_cast<std::size_t>(heads.data() - ts.data()) + i);
+            EXPECT_EQ(foundAt, plainAt) << testing::show(p) << " in " << what;
         }
     }
     EXPECT_GT(held, 300u);
