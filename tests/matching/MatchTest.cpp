@@ -609,6 +609,39 @@ TEST(Match0, WideListsAndCopiesSpendTheSameUnitsWhenChecksAreReused) {
     }
 }
 
+// Where a variable takes one argument of a list, the rest of the list is
+// kept for the second way of taking it: x ∧ y against the ∧ of m names gives
+// first the m solutions where x takes one name, and while the i-th one is
+// handed on, the rests of the names before it wait. Their bytes count against
+// the budget while they wait: the bytes held then are those of i + 1 rests.
+// A wide list keeps no rests, which would hold m times its bytes at once:
+// only the rest of the solution at hand is held.
+TEST(Match0, RestsKeptForTheSecondWayOfTakingAnArgumentCountTheirBytes) {
+    const std::size_t most = MatchEngine::mostKeptRestArgs;
+    for (std::size_t m : {std::size_t{3}, std::size_t{10}, most, most + 1, std::size_t{200}}) {
+        std::vector<Term> names;
+        for (std::size_t i = 0; i < m; ++i) names.push_back(v("n" + std::to_string(1000 + i)));
+        const std::vector<Equation> eqs{{ac(AND, {x, y}), ac(AND, names)}};
+        const bool kept = m <= most;
+        const std::uint64_t rest = nodeBytes(m - 1);
+        const std::uint64_t before = budget_detail::termBytes;
+        std::size_t i = 0;
+        matchResults(quotedPrinters(), {}, initSMP(eqs), [&](const Subst& s) {
+            if (i < m) {
+                const std::uint64_t held = budget_detail::termBytes - before;
+                EXPECT_EQ(s.at("x"), names[i]) << m;
+                if (kept)
+                    EXPECT_GE(held, (i + 1) * rest) << "solution " << i << " of " << m << " names";
+                else
+                    EXPECT_LT(held, 2 * rest) << "solution " << i << " of " << m << " names";
+            }
+            return ++i < 2 * m;
+        });
+        EXPECT_EQ(i, 2 * m) << m;
+        EXPECT_EQ(budget_detail::termBytes, before) << m;
+    }
+}
+
 // The lookups of the look-ahead in an ascending argument list (a share's
 // arguments, one argument, the AC nodes of an operator, the arguments with a
 // head) against the plain way of taking a share out of the list and of
