@@ -153,6 +153,9 @@ struct EngineLists {
     std::array<std::uint64_t, 64> changeLog{};  // see MatchEngine::changeLog_
     std::uint64_t changes = 0;
     std::vector<const Term*> shareGiven;  // see MatchEngine::mayHoldShare
+    std::vector<std::int32_t> valueFrom;  // see MatchEngine::extract
+    std::vector<Term> partValues;         // see MatchEngine::extract
+    std::vector<char> resolved;           // see MatchEngine::extract
 };
 
 // Engines live on the stack, one inside the work of another, so the engines
@@ -199,6 +202,11 @@ public:
     // makes it anew each time, which spends the same units and counts the
     // same bytes at every moment.
     bool reuseRests = true;
+    // Whether extract finds the value of a partial solution's rest variable
+    // by the slots of the variables; false looks it up by name in the
+    // substitution as it is built, which makes the same terms for the same
+    // units and holds the same bytes at every moment.
+    bool extractBySlots = true;
     // The most arguments of a list whose rests stepAC keeps.
     static constexpr std::size_t mostKeptRestArgs = 64;
 
@@ -232,7 +240,14 @@ public:
     // Whether the problem has a solution: run until the first one, which is
     // not made into a substitution.
     bool solvable(FreshSupply supply);
+    // The solution of the problem once no equation is left: the bindings,
+    // and each partial solution, most recent first, made the op node of its
+    // given argument and its rest variable's value, whose binding then goes
+    // (see matching::extract).
     Subst extract(const LeafPrinters& printers) const;
+    // extract looking up each rest variable by name in the substitution as
+    // it is built (see extractBySlots).
+    Subst extractByNames(const LeafPrinters& printers) const;
 
 private:
     // The bindings of state.solved chained by the slots of their variables
@@ -302,6 +317,12 @@ private:
         partlyBits_.pop_back();
     }
 
+    // The position of x's binding in state.solved; noBinding for none.
+    std::int32_t boundAt(const Term& x) const {
+        for (std::int32_t i = boundHeads_[varSlot(x)]; i != noBinding; i = boundBefore_[static_cast<std::size_t>(i)])
+            if (sameVar(state.solved[static_cast<std::size_t>(i)].first, x)) return i;
+        return noBinding;
+    }
     // A variable is bound once at most, so the binding found is its only one.
     const Term* boundValue(const Term& x) const {
         for (std::int32_t i = boundHeads_[varSlot(x)]; i != noBinding; i = boundBefore_[static_cast<std::size_t>(i)]) {

@@ -279,7 +279,9 @@ TEST(Match0, RunsOutOfNamesOnlyWhereANameIsNeeded) {
 // The first solutions (at most 500) of matching with the look-ahead, the
 // units spent and the limit that ended the run, if one did, where what was
 // found of a watched AC pattern's arguments and the rests of argument lists
-// are reused or made anew every time; with eachShareOnce as hasMatch takes
+// are reused or made anew every time, and the values of partial solutions
+// are found by the slots of their variables or by their names in the
+// substitution being built; with eachShareOnce as hasMatch takes
 // shares, stopping at the first solution. `room` limits the bytes of the
 // term nodes made; with `hold` every solution is kept to the end of the run,
 // holding the nodes it binds. bytesLeft is what the nodes of the run still
@@ -302,7 +304,7 @@ AheadRun lookingAhead(const std::vector<Equation>& eqs, bool reuse, bool eachSha
             engine.load(initSMP(eqs));
             engine.lookAhead = true;
             engine.ascendingShares = eachShareOnce;
-            engine.reuseArgChecks = engine.reuseRests = reuse;
+            engine.reuseArgChecks = engine.reuseRests = engine.extractBySlots = reuse;
             engine.run(quotedPrinters(), {}, [&](const Subst& s, FreshSupply) {
                 out.solutions.push_back(show(s));
                 if (hold) held.push_back(s);
@@ -317,8 +319,9 @@ AheadRun lookingAhead(const std::vector<Equation>& eqs, bool reuse, bool eachSha
     return out;
 }
 
-// Reusing what was found of watched arguments, and the rests of argument
-// lists, changes neither the solutions nor the units spent; with rooms for
+// Reusing what was found of watched arguments and the rests of argument
+// lists, and finding the values of partial solutions by the slots of their
+// variables, change neither the solutions nor the units spent; with rooms for
 // term nodes (the sizes of a few rests), nor where the bytes run out, also
 // where solutions hold rests to the end.
 void expectReuseUnseen(const std::vector<Equation>& eqs, const std::string& what,
@@ -606,6 +609,27 @@ TEST(Match0, WideListsAndCopiesSpendTheSameUnitsWhenChecksAreReused) {
                 }
             }
         }
+    }
+}
+
+// The values of partial solutions found by the slots of their variables,
+// and by their names: x ∧ y against the ∧ of n names, where x's share of up
+// to n − 1 names is a chain of partial solutions, each value made from the
+// one after it. The same solutions and units under every room for term
+// nodes up to past the most that a run holds, in steps of the smallest
+// difference between the bytes of two nodes: the bytes held are the same at
+// every moment, also while a chain's values are made.
+TEST(Match0, ValuesOfPartialSolutionsFoundBySlotsHoldTheSameBytes) {
+    for (std::size_t n : {4, 7}) {
+        std::vector<Term> names;
+        for (std::size_t i = 0; i < n; ++i) names.push_back(v("n" + std::to_string(i)));
+        // The unlimited room first, as in the other rows: a run that its room
+        // ends reports as spent all the units it began with, and work done
+        // outside every budget just before (making these terms) lessens those
+        // of the first run only.
+        std::vector<std::uint64_t> rooms{budget_detail::unlimited};
+        for (std::uint64_t room = 0; room <= 40 * nodeBytes(n); room += nodeBytes(1) - nodeBytes(0)) rooms.push_back(room);
+        expectReuseUnseen({{ac(AND, {x, y}), ac(AND, names)}}, std::to_string(n) + " names", rooms);
     }
 }
 
