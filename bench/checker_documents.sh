@@ -72,8 +72,18 @@
 #                       in turn: a reading of = as ≡ matches;
 #   thisis-symmetry-16  (A) ≡ (B) \ThisIs{p ∧ q ≡ q ∧ p}, A and B ∧ chains of
 #                       16 operands that differ in their last: no match.
+# The wide documents (one step each, written by this script) at four widths,
+# whose work at the budget grew with the width of their terms:
+#   thisis-wide-N       thisis-symmetry-16 at N = 100, 1,000, 10,000, 100,000
+#                       operands a side: not decided at the budget;
+#   thisis-wide-equal-N the same with both sides equal: a match;
+#   golden-repeat-N     p0 ∧ … ∧ q_0 ∧ q_1 ∧ q_1 ∧ q_3 (N = 24, 100, 1,000,
+#                       10,000 operands) by (3.35) to (…) ∨ (…) ≡ … ≡ …, the
+#                       chain split in halves with q_2 for the second q_1:
+#                       not decided at the budget;
+#   golden-split-N      the same step from the chain with q_2 (justified).
 # Prints the fastest and the median wall time of the runs of each document,
-# and for the search's documents the resident memory of one more run.
+# and for the search's and the wide documents the resident memory of one more run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/timed_runs.sh"
@@ -315,6 +325,34 @@ write_thisis_documents() {
 thisis_documents="thisis-22 thisis-law-22 thisis-equal-22 thisis-equiv-22 thisis-mixed-14 thisis-mixed-40
   thisis-symmetry-16"
 
+# The wide documents. -------------------------------------------------------
+
+write_wide_documents() {
+  local n e f p
+  for n in 100 1000 10000 100000; do
+    e=$(joined ' \wedge ' $(seq 0 $((n - 1)) | sed 's/^/p/'))
+    f=$(joined ' \wedge ' $(seq 0 $((n - 2)) | sed 's/^/p/') q)
+    one_step "($e) \\equiv ($f)" '(3.5)' "($e) \\equiv ($f) \\ThisIs{\$p \\wedge q \\equiv q \\wedge p\$}" \
+      >"$1/thisis-wide-$n.tex"
+    one_step "($e) \\equiv ($e)" '(3.5)' "($e) \\equiv ($e) \\ThisIs{\$p \\wedge q \\equiv q \\wedge p\$}" \
+      >"$1/thisis-wide-equal-$n.tex"
+  done
+  for n in 24 100 1000 10000; do
+    mapfile -t p < <(seq 0 $((n - 5)) | sed 's/^/p/'; printf '%s\n' q_0 q_1 q_2 q_3)
+    e=$(joined ' \wedge ' "${p[@]:0:n/2}")
+    f=$(joined ' \wedge ' "${p[@]:n/2}")
+    one_step "$(joined ' \wedge ' "${p[@]}")" 'Golden rule (3.35)' "($e) \\vee ($f) \\equiv $e \\equiv $f" \
+      >"$1/golden-split-$n.tex"
+    p[n - 2]=q_1
+    one_step "$(joined ' \wedge ' "${p[@]}")" 'Golden rule (3.35)' "($e) \\vee ($f) \\equiv $e \\equiv $f" \
+      >"$1/golden-repeat-$n.tex"
+  done
+}
+
+wide_documents="thisis-wide-100 thisis-wide-1000 thisis-wide-10000 thisis-wide-100000 thisis-wide-equal-100
+  thisis-wide-equal-1000 thisis-wide-equal-10000 thisis-wide-equal-100000 golden-repeat-24 golden-repeat-100
+  golden-repeat-1000 golden-repeat-10000 golden-split-24 golden-split-100 golden-split-1000 golden-split-10000"
+
 # The largest resident memory of one run of the program, in MB, where
 # /usr/bin/time can tell it.
 resident_mb() {
@@ -343,6 +381,7 @@ if [ "${1:-}" = --write ]; then
   write_reader_documents "$2"
   write_search_documents "$2"
   write_thisis_documents "$2"
+  write_wide_documents "$2"
   exit 0
 fi
 
@@ -369,3 +408,9 @@ done
 # The \ThisIs documents.
 write_thisis_documents "$work"
 for name in $thisis_documents; do time_runs "$work/$name.tex" "$name"; done
+
+# The wide documents.
+write_wide_documents "$work"
+for name in $wide_documents; do
+  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
+done

@@ -166,7 +166,8 @@ BENCHMARK(BM_MatchWatchedMillionUnits)->Arg(7)->Unit(benchmark::kMillisecond);
 // variables: p ∧ q ≡ q ∧ p against two ∧ nodes of n variables that differ in
 // their last (the \ThisIs of e2e checker-thisis-budget at n = 24), every
 // division of the first failing once q is bound. Each iteration spends a
-// million units under a budget, ending at its limit.
+// million units under a budget, ending at its limit; the time of a million
+// units must not grow with n.
 void BM_MatchSharesMillionUnits(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto side = [&](const char* last) {
@@ -180,7 +181,7 @@ void BM_MatchSharesMillionUnits(benchmark::State& state) {
                                   applyACs(U'≡', {side("b"), side("z")})}});
     matchMillionUnits(state, problem);
 }
-BENCHMARK(BM_MatchSharesMillionUnits)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchSharesMillionUnits)->Arg(24)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A wide term: one ∧ node of n arguments; a deep term: n nested applications.
 Term wide(int n, int last) {

@@ -50,10 +50,6 @@ inline void holdTermBytes(std::uint64_t bytes) {
 // Gives back the bytes of a term node that ends.
 inline void releaseTermBytes(std::uint64_t bytes) { budget_detail::termBytes -= bytes; }
 
-// Counts again, against no limit, the bytes of a node that were given back
-// before it ended (a node kept for reuse), just before it ends and gives them back.
-inline void recountTermBytes(std::uint64_t bytes) { budget_detail::termBytes += bytes; }
-
 // Limits on the work done and on the bytes of term nodes built while it
 // lives; what it spends counts against an enclosing budget as well.
 class Budget {

@@ -189,6 +189,9 @@ MatchEngine::~MatchEngine() {
     empty(partlyBefore_);
     empty(argChecks_);
     empty(keptRests_);
+    empty(lists_.valueFrom);
+    empty(lists_.partValues);
+    empty(lists_.resolved);
     engineStack().depth = depth_;
 }
 
@@ -221,11 +224,66 @@ StepOutcome step(const FreshAction& fresh, FreshSupply supply, const SMP& proble
 
 // ---- matching ----------------------------------------------------------------
 
-Subst MatchEngine::extract(const LeafPrinters& printers) const {
+Subst MatchEngine::extractByNames(const LeafPrinters& printers) const {
     Subst s;
     for (auto& [x, t] : state.solved) s.emplace(x.name(), t);
     for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
         resolvePartial(printers, it->var.name(), it->op, it->restVar.name(), it->given, s);
+    return s;
+}
+
+Subst MatchEngine::extract(const LeafPrinters& printers) const {
+    const std::vector<EnginePSol>& partly = state.partly;
+    if (!extractBySlots || partly.empty()) return extractByNames(printers);
+    // Where the value of each partial solution's rest variable comes from:
+    // its binding at position b (b), or the more recent partial solution j of
+    // it (-2 - j), whose value is made first. Each is taken once; the rest is
+    // the substitution. Where a variable is not bound or partly solved once at
+    // most, or a rest variable has no value, as the engine never leaves them,
+    // the lookup by names decides what that means (its internal error).
+    const std::size_t np = partly.size(), ns = state.solved.size();
+    std::vector<std::int32_t>& from = lists_.valueFrom;
+    std::vector<char>& taken = lists_.resolved;  // the bindings, then the partial solutions
+    from.assign(np, noBinding);
+    taken.assign(ns + np, 0);
+    for (std::size_t i = np; i-- > 0;) {
+        const EnginePSol& part = partly[i];
+        if (partialOf(part.var) != &part || boundAt(part.var) != noBinding) return extractByNames(printers);
+        const EnginePSol* restPart = partialOf(part.restVar);
+        const std::int32_t b = boundAt(part.restVar);
+        std::size_t at;
+        if (restPart && b == noBinding) {
+            const auto j = static_cast<std::size_t>(restPart - partly.data());
+            if (j <= i) return extractByNames(printers);
+            at = ns + j;
+            from[i] = -2 - static_cast<std::int32_t>(j);
+        } else if (!restPart && b != noBinding) {
+            at = static_cast<std::size_t>(b);
+            from[i] = b;
+        } else {
+            return extractByNames(printers);
+        }
+        if (taken[at]) return extractByNames(printers);
+        taken[at] = 1;
+    }
+    // The values, most recent first, each rest's value let go once it is used.
+    std::vector<Term>& values = lists_.partValues;
+    values.resize(np);
+    for (std::size_t i = np; i-- > 0;) {
+        if (from[i] >= 0) {
+            values[i] = applyAC(partly[i].op, state.solved[static_cast<std::size_t>(from[i])].second, partly[i].given);
+        } else {
+            Term& rest = values[static_cast<std::size_t>(-2 - from[i])];
+            values[i] = applyAC(partly[i].op, rest, partly[i].given);
+            rest = Term();
+        }
+    }
+    Subst s;
+    for (std::size_t b = 0; b < ns; ++b)
+        if (!taken[b]) s.emplace(state.solved[b].first.name(), state.solved[b].second);
+    for (std::size_t i = 0; i < np; ++i)
+        if (!taken[ns + i]) s.emplace(partly[i].var.name(), std::move(values[i]));
+    values.clear();
     return s;
 }
 

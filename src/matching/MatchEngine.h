@@ -2,7 +2,12 @@
 // this library (not for other modules). It works one matching problem in place:
 // every successor of `step` is made by changing the state, handing it on, and
 // undoing the change, so that a depth-first enumeration copies nothing but the
-// new terms it builds.
+// new terms it builds. This file holds the engine's state: the problem, the
+// bindings and partial solutions with their lookups, the watched equations and
+// the lists kept between engines. The step itself is in MatchStep.h, the
+// look-ahead that cuts branches without a solution in MatchLookAhead.h, and
+// its lookups in argument lists in ArgLookup.h; this file includes the first
+// two at its end, so that its users include it alone.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "InternalError.h"
+#include "matching/ArgLookup.h"
 #include "matching/Budget.h"
 #include "matching/List.h"
 #include "matching/Match.h"
@@ -89,65 +95,6 @@ inline Term mkACOrPending(char32_t op, std::vector<Term>&& args) {
     return Term(AC{op, std::move(args)});
 }
 
-// Whether the argument list ts (ascending) holds u: a look through a short
-// list, a binary search through a long one.
-inline bool argsHold(const std::vector<Term>& ts, const Term& u) {
-    if (ts.size() <= 8) {
-        const std::size_t h = u.hash();
-        for (const Term& a : ts)
-            if (a.hash() == h && (sameNode(a, u) || termEqualsDeep(a, u))) return true;
-        return false;
-    }
-    auto at = std::lower_bound(ts.begin(), ts.end(), u, termOrder);
-    return at != ts.end() && termEquals(*at, u);
-}
-
-// The arguments of ts (ascending) that are AC nodes of the operator g: they
-// stand together, after the constants and applications and the AC nodes of
-// lesser operators.
-inline std::span<const Term> acNodesOf(char32_t g, const std::vector<Term>& ts) {
-    auto first = std::partition_point(ts.begin(), ts.end(), [g](const Term& t) {
-        return t.kind() < TermKind::AC || (t.kind() == TermKind::AC && t.op() < g);
-    });
-    auto last = std::partition_point(first, ts.end(), [g](const Term& t) { return t.kind() == TermKind::AC && t.op() == g; });
-    return {first, last};
-}
-
-// Whether an AC argument list ts (ascending) is made of the given arguments
-// of a share and, when the share is closed, of the arguments of its end
-// (ascending, never empty then): with an end exactly these as multisets;
-// without, these and at least one more. The givens are put in order. Looks
-// up each given in ts instead of taking the share out of ts, so an open
-// share costs its own length times the logarithm of ts's, not ts's length.
-inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const Term> ends, const std::vector<Term>& ts) {
-    auto less = [](const Term* a, const Term* b) { return compareTerm(*a, *b) < 0; };
-    std::sort(givens.begin(), givens.end(), less);
-    if (!ends.empty()) {
-        if (givens.size() + ends.size() != ts.size()) return false;
-        // The givens and the end merged in order must be ts.
-        std::size_t g = 0, e = 0;
-        for (const Term& t : ts) {
-            const Term& next = e == ends.size() || (g < givens.size() && compareTerm(*givens[g], ends[e]) < 0)
-                                   ? *givens[g++]
-                                   : ends[e++];
-            if (!termEquals(next, t)) return false;
-        }
-        return true;
-    }
-    if (givens.size() >= ts.size()) return false;
-    // Each run of equal givens needs as many copies in ts, which stand together.
-    for (std::size_t g = 0; g < givens.size();) {
-        const Term& u = *givens[g];
-        std::size_t copies = 1;
-        while (g + copies < givens.size() && termEquals(*givens[g + copies], u)) ++copies;
-        auto first = std::lower_bound(ts.begin(), ts.end(), u, termOrder);
-        const auto left = static_cast<std::size_t>(ts.end() - first);
-        if (left < copies || !termEquals(first[static_cast<std::ptrdiff_t>(copies - 1)], u)) return false;
-        g += copies;
-    }
-    return true;
-}
-
 // Looking ahead, an equation set aside while the pattern argument before it
 // is matched (see stepAC), with the length of the unsolved list below it.
 struct MatchWatch {
@@ -170,33 +117,21 @@ struct ArgCheck {
     std::uint64_t event = 0;  // the count of changes to bindings when it was found
 };
 
-// A rest of an AC argument list kept between the two ways a variable takes
-// an argument (see MatchEngine::stepAC), and whether its bytes were given
-// back to the budget while it waits.
-struct KeptRest {
-    Term term;
-    bool uncounted = false;
-};
-
-// The rests kept by one stepAC call, after those of the calls around it, one
-// place for each argument. At the call's end, or where the budget ends it,
-// those whose bytes were given back are counted again just before they end.
+// The rests of an AC argument list kept by one stepAC call between the two
+// ways a variable takes an argument, after those of the calls around it, one
+// place for each argument (see MatchEngine::stepAC). A rest kept is a term
+// node alive, whose bytes count against the budget like any other's; they
+// all end with the call, or where the budget ends it.
 class RestKeeper {
 public:
-    RestKeeper(std::vector<KeptRest>& list, std::size_t count) : list_(list), at_(list.size()) {
-        list_.resize(at_ + count);
-    }
-    ~RestKeeper() {
-        for (std::size_t i = at_; i < list_.size(); ++i)
-            if (list_[i].uncounted) recountTermBytes(nodeBytes(list_[i].term.args().size()));
-        list_.resize(at_);
-    }
+    RestKeeper(std::vector<Term>& list, std::size_t count) : list_(list), at_(list.size()) { list_.resize(at_ + count); }
+    ~RestKeeper() { list_.resize(at_); }
     RestKeeper(const RestKeeper&) = delete;
     RestKeeper& operator=(const RestKeeper&) = delete;
-    KeptRest& operator[](std::size_t i) { return list_[at_ + i]; }
+    Term& operator[](std::size_t i) { return list_[at_ + i]; }
 
 private:
-    std::vector<KeptRest>& list_;
+    std::vector<Term>& list_;
     std::size_t at_;
 };
 
@@ -213,11 +148,14 @@ struct EngineLists {
     std::array<std::int32_t, 64> partlyHeads;  // see MatchEngine::partlyHeads_
     std::vector<std::int32_t> partlyBefore;
     std::vector<ArgCheck> argChecks;
-    std::vector<KeptRest> keptRests;
+    std::vector<Term> keptRests;
     std::array<std::uint64_t, 64> changedAt{};  // see MatchEngine::changedAt_
     std::array<std::uint64_t, 64> changeLog{};  // see MatchEngine::changeLog_
     std::uint64_t changes = 0;
     std::vector<const Term*> shareGiven;  // see MatchEngine::mayHoldShare
+    std::vector<std::int32_t> valueFrom;  // see MatchEngine::extract
+    std::vector<Term> partValues;         // see MatchEngine::extract
+    std::vector<char> resolved;           // see MatchEngine::extract
 };
 
 // Engines live on the stack, one inside the work of another, so the engines
@@ -264,6 +202,13 @@ public:
     // makes it anew each time, which spends the same units and counts the
     // same bytes at every moment.
     bool reuseRests = true;
+    // Whether extract finds the value of a partial solution's rest variable
+    // by the slots of the variables; false looks it up by name in the
+    // substitution as it is built, which makes the same terms for the same
+    // units and holds the same bytes at every moment.
+    bool extractBySlots = true;
+    // The most arguments of a list whose rests stepAC keeps.
+    static constexpr std::size_t mostKeptRestArgs = 64;
 
     // An engine with an empty problem, its lists those kept on this thread for its depth.
     explicit MatchEngine(const FreshAction& freshAction);
@@ -295,7 +240,14 @@ public:
     // Whether the problem has a solution: run until the first one, which is
     // not made into a substitution.
     bool solvable(FreshSupply supply);
+    // The solution of the problem once no equation is left: the bindings,
+    // and each partial solution, most recent first, made the op node of its
+    // given argument and its rest variable's value, whose binding then goes
+    // (see matching::extract).
     Subst extract(const LeafPrinters& printers) const;
+    // extract looking up each rest variable by name in the substitution as
+    // it is built (see extractBySlots).
+    Subst extractByNames(const LeafPrinters& printers) const;
 
 private:
     // The bindings of state.solved chained by the slots of their variables
@@ -316,7 +268,7 @@ private:
     // watches before it.
     std::vector<ArgCheck>& argChecks_;
     // The rests kept by the stepAC calls under way, each call's after those of the calls around it.
-    std::vector<KeptRest>& keptRests_;
+    std::vector<Term>& keptRests_;
     // Changes to bindings and partial solutions, counted: for each variable
     // slot the count when a variable of the slot last changed, and the count
     // so far (it only grows, on this thread at this depth).
@@ -365,6 +317,12 @@ private:
         partlyBits_.pop_back();
     }
 
+    // The position of x's binding in state.solved; noBinding for none.
+    std::int32_t boundAt(const Term& x) const {
+        for (std::int32_t i = boundHeads_[varSlot(x)]; i != noBinding; i = boundBefore_[static_cast<std::size_t>(i)])
+            if (sameVar(state.solved[static_cast<std::size_t>(i)].first, x)) return i;
+        return noBinding;
+    }
     // A variable is bound once at most, so the binding found is its only one.
     const Term* boundValue(const Term& x) const {
         for (std::int32_t i = boundHeads_[varSlot(x)]; i != noBinding; i = boundBefore_[static_cast<std::size_t>(i)]) {
@@ -398,55 +356,24 @@ private:
     }
     // Whether the variable is neither bound nor partly solved.
     bool isFree(const Term& x) const { return !boundValue(x) && !partialOf(x); }
+    // The position of the first argument of ts equal to u, ts's length for
+    // none. The arguments passed over spend the units of their comparisons.
+    static std::size_t positionOf(const Term& u, const std::vector<Term>& ts) {
+        std::size_t i = 0;
+        while (i < ts.size() && !termEquals(u, ts[i])) ++i;
+        spendWork(comparisonWork(i));
+        return i;
+    }
+    // The look-ahead (MatchLookAhead.h).
+
     // Whether a free variable of p1 also stands as an argument of ps after p1.
-    bool sharesAFreeVariable(const Term& p1, const std::vector<Term>& ps) const {
-        for (std::size_t j = 1; j < ps.size(); ++j)
-            if (ps[j].kind() == TermKind::Var && isFree(ps[j]) && occursIn(ps[j], p1)) return true;
-        return false;
-    }
+    bool sharesAFreeVariable(const Term& p1, const std::vector<Term>& ps) const;
     // Whether a free variable of p1 occurs in an argument of ps after p1.
-    bool sharesAFreeVariableWithRest(const Term& p1, const std::vector<Term>& ps) const {
-        auto sharedIn = [&](const Term& t, const auto& self) -> bool {
-            switch (t.kind()) {
-                case TermKind::Var: return isFree(t) && occursIn(t, p1);
-                case TermKind::Const: return false;
-                case TermKind::C: {
-                    auto& c = *t.get<C>();
-                    return self(c.left, self) || self(c.right, self);
-                }
-                default:
-                    for (const Term& a : t.args())
-                        if (self(a, self)) return true;
-                    return false;
-            }
-        };
-        for (std::size_t j = 1; j < ps.size(); ++j)
-            if (sharedIn(ps[j], sharedIn)) return true;
-        return false;
-    }
-    static bool holdsAC(const Term& t) {
-        switch (t.kind()) {
-            case TermKind::AC: return true;
-            case TermKind::Appl:
-                return std::any_of(t.args().begin(), t.args().end(), [](const Term& a) { return holdsAC(a); });
-            case TermKind::C: return holdsAC(t.get<C>()->left) || holdsAC(t.get<C>()->right);
-            default: return false;
-        }
-    }
-    static bool occursIn(const Term& x, const Term& t) {
-        switch (t.kind()) {
-            case TermKind::Var: return sameVar(x, t);
-            case TermKind::Const: return false;
-            case TermKind::C: {
-                auto& c = *t.get<C>();
-                return occursIn(x, c.left) || occursIn(x, c.right);
-            }
-            default:
-                for (const Term& a : t.args())
-                    if (occursIn(x, a)) return true;
-                return false;
-        }
-    }
+    bool sharesAFreeVariableWithRest(const Term& p1, const std::vector<Term>& ps) const;
+    // Whether t is an AC node or holds one.
+    static bool holdsAC(const Term& t);
+    // Whether the variable x occurs in t.
+    static bool occursIn(const Term& x, const Term& t);
     // Whether p may match t given the variables bound so far: a bound variable
     // must stand for t itself, and constants, applications and the two
     // readings of a commutative node are followed down; below an AC node every
@@ -455,181 +382,45 @@ private:
     // check compares every pattern argument with every argument.
     // The variables, most of the comparisons, are judged here without a
     // call; the nodes below.
-    bool mayMatch(const Term& p, const Term& t) const {
-        spendWork();
-        if (p.kind() != TermKind::Var) return mayMatchNode(p, t);
-        if (const Term* bound = boundValue(p))
-            return bound->hash() == t.hash() && (sameNode(*bound, t) || termEqualsDeep(*bound, t));
-        // A partly solved variable stands for a node of its operator holding its given argument.
-        const EnginePSol* part = partialOf(p);
-        return !part || mayHoldShare(*part, t);
-    }
+    bool mayMatch(const Term& p, const Term& t) const;
     // mayMatch of a pattern that is no variable, its unit spent.
-    bool mayMatchNode(const Term& p, const Term& t) const {
-        switch (p.kind()) {
-            case TermKind::Var: return true;
-            case TermKind::Const: {
-                auto* tc = t.get<Const>();
-                return tc && cmp(tc->value, p.get<Const>()->value) == 0;
-            }
-            case TermKind::Appl: {
-                auto& pa = *p.get<Appl>();
-                auto* ta = t.get<Appl>();
-                if (!ta || ta->op != pa.op || ta->args.size() != pa.args.size()) return false;
-                for (std::size_t i = 0; i < pa.args.size(); ++i)
-                    if (!mayMatch(pa.args[i], ta->args[i])) return false;
-                return true;
-            }
-            case TermKind::C: {
-                auto& pc = *p.get<C>();
-                auto* tc = t.get<C>();
-                if (!tc || tc->op != pc.op) return false;
-                return (mayMatch(pc.left, tc->left) && mayMatch(pc.right, tc->right)) ||
-                       (mayMatch(pc.left, tc->right) && mayMatch(pc.right, tc->left));
-            }
-            case TermKind::AC: {
-                auto& pa = *p.get<AC>();
-                auto* ta = t.get<AC>();
-                if (!ta || ta->op != pa.op || ta->args.size() < pa.args.size()) return false;
-                for (const Term& q : pa.args)
-                    if (!argMayTake(pa.op, q, ta->args)) return false;
-                return true;
-            }
-        }
-        return true;
-    }
+    bool mayMatchNode(const Term& p, const Term& t) const;
     // Whether the argument q of an AC pattern of the operator f may take
     // arguments of the AC node of f with the arguments ts (see mayMatch):
     // each pattern argument takes at least one argument; a bound variable
     // takes its value or, when that is a node of the operator, the value's
-    // arguments.
-    bool argMayTake(char32_t f, const Term& q, const std::vector<Term>& ts) const {
-        auto present = [&](const Term& u) { return argsHold(ts, u); };
-        if (q.kind() != TermKind::Var) return std::any_of(ts.begin(), ts.end(), [&](const Term& a) { return mayMatch(q, a); });
-        const Term* bound = boundValue(q);
-        if (!bound) {
-            // A partly solved variable of the operator gives its given
-            // argument to this node; of another operator it takes one
-            // argument, a node of that operator.
-            const EnginePSol* part = partialOf(q);
-            if (!part) return true;
-            if (part->op == f) return present(part->given);
-            const std::span<const Term> nodes = acNodesOf(part->op, ts);
-            return std::any_of(nodes.begin(), nodes.end(), [&](const Term& a) { return mayHoldShare(*part, a); });
-        }
-        if (present(*bound)) return true;
-        auto* ba = bound->get<AC>();
-        return ba && ba->op == f && std::all_of(ba->args.begin(), ba->args.end(), present);
-    }
+    // arguments. A variable's lookups in ts spend the units of their
+    // comparisons (see comparisonWork).
+    bool argMayTake(char32_t f, const Term& q, const std::vector<Term>& ts) const;
+    // argMayTake of a variable, the comparisons of its lookups in ts added to `compared`.
+    bool varMayTake(char32_t f, const Term& q, const std::vector<Term>& ts, std::uint64_t& compared) const;
     // mayMatch of a watched equation, the same answer for the same units,
     // but where its pattern is an AC node an argument of it is looked at
     // again only once one of its variables changed: otherwise what was found
     // holds, and its units are spent at once. An argument holding a partly
     // solved variable is always looked at, since what such a variable may
     // stand for changes with variables that the argument does not hold.
-    bool watchMayMatch(Watch& w) {
-        auto* pa = w.pattern.get<AC>();
-        if (!pa || !reuseArgChecks) return mayMatch(w.pattern, w.term);
-        spendWork();
-        auto* ta = w.term.get<AC>();
-        if (!ta || ta->op != pa->op || ta->args.size() < pa->args.size()) return false;
-        // The bits of the variables changed since the last look, while the
-        // log holds every change since: the ArgChecks that look reached hold
-        // unless their argument has one of these bits.
-        std::uint64_t changed = 0;
-        std::size_t reached = 0;
-        if (w.reached > 0 && changes_ - w.lookedAt <= changeLog_.size()) {
-            reached = w.reached;
-            for (std::uint64_t n = w.lookedAt + 1; n <= changes_; ++n) changed |= changeLog_[n % changeLog_.size()];
-        }
-        const std::size_t n = pa->args.size();
-        std::size_t i = 0;
-        bool holds = true;
-        for (; i < n && holds; ++i) {
-            const Term& q = pa->args[i];
-            ArgCheck& check = argChecks_[w.checks + i];
-            if (check.found && (i < reached ? (q.symbolBits() & changed) == 0 : unchangedSince(q, check.event))) {
-                spendWork(check.units);
-                holds = check.holds;
-                continue;
-            }
-            const std::uint64_t before = budget_detail::left;
-            holds = argMayTake(pa->op, q, ta->args);
-            const bool nonePartly = partlyBits_.empty() || (partlyBits_.back() & q.symbolBits()) == 0;
-            check = {nonePartly, holds, before - budget_detail::left, changes_};
-        }
-        w.lookedAt = changes_;
-        w.reached = i;
-        return holds;
-    }
+    bool watchMayMatch(Watch& w);
     // Whether t may be the value of a partly solved variable: a node of its
     // operator holding the arguments of its share so far (its given argument,
     // those of the rest variables that continue it, and the value of the last
     // one when that is bound: then exactly these) and, while the share is
     // open, at least one more.
-    bool mayHoldShare(const EnginePSol& part, const Term& t) const {
-        auto* ta = t.get<AC>();
-        if (!ta || ta->op != part.op) return false;
-        std::vector<const Term*>& share = lists_.shareGiven;
-        share.clear();
-        const Term* end = nullptr;
-        for (const EnginePSol* at = &part; at;) {
-            share.push_back(&at->given);
-            end = boundValue(at->restVar);
-            if (end) break;
-            at = partialOf(at->restVar);
-            if (at && at->op != part.op) at = nullptr;
-        }
-        spendWork(1 + share.size());
-        std::span<const Term> ends;
-        if (end) {
-            auto* ea = end->get<AC>();
-            ends = ea && ea->op == part.op ? std::span<const Term>(ea->args) : std::span<const Term>(end, 1);
-        }
-        return argsMayHoldShare(share, ends, ta->args);
-    }
+    bool mayHoldShare(const EnginePSol& part, const Term& t) const;
     // Whether some pattern argument of ps lacks an argument of ts of its own
     // with its head: each pattern argument that is neither a variable nor a
     // node of the operator f takes exactly one argument, with its head, and
     // no two take the same one; so where some head has more such pattern
     // arguments than arguments, matching ps against ts fails.
-    bool tooFewOfAHead(char32_t f, const std::vector<Term>& ps, const std::vector<Term>& ts) const {
-        auto counted = [&](const Term& p) { return p.kind() != TermKind::Var && !(p.kind() == TermKind::AC && p.op() == f); };
-        for (std::size_t i = 0; i < ps.size(); ++i) {
-            const Term& p = ps[i];
-            // Pattern arguments are in order, so one of each head is enough.
-            if (!counted(p) || (i > 0 && headEqual(ps[i - 1], p))) continue;
-            spendWork(1 + (ps.size() + ts.size()) / 8);
-            const auto wanted = std::count_if(ps.begin() + static_cast<std::ptrdiff_t>(i), ps.end(),
-                                              [&](const Term& q) { return counted(q) && headEqual(p, q); });
-            const auto offered = std::count_if(ts.begin(), ts.end(), [&](const Term& t) { return headEqual(p, t); });
-            if (wanted > offered) return true;
-        }
-        return false;
-    }
+    bool tooFewOfAHead(char32_t f, const std::vector<Term>& ps, const std::vector<Term>& ts) const;
     // Whether every watched equation still waiting to be solved may match.
-    bool watchesHold() {
-        for (Watch& w : watched) {
-            // Solved already, or being solved: its parts stand in the list now.
-            if (w.below >= state.unsolved.size() || !sameNode(state.unsolved[w.below].first, w.pattern) ||
-                !sameNode(state.unsolved[w.below].second, w.term))
-                continue;
-            spendWork();
-            if (!watchMayMatch(w)) return false;
-        }
-        return true;
-    }
+    bool watchesHold();
     // Whether some argument of ts no pattern argument of ps may take, where
     // every pattern argument takes exactly one argument (none is a variable or
     // a node of the operator f): then matching ps against ts fails.
-    bool someArgumentUntaken(char32_t f, const std::vector<Term>& ps, const std::vector<Term>& ts) const {
-        for (const Term& p : ps)
-            if (p.kind() == TermKind::Var || (p.kind() == TermKind::AC && p.op() == f)) return false;
-        spendWork(1 + ps.size() * ts.size() / 4);
-        for (const Term& t : ts)
-            if (std::none_of(ps.begin(), ps.end(), [&](const Term& p) { return mayMatch(p, t); })) return true;
-        return false;
-    }
+    bool someArgumentUntaken(char32_t f, const std::vector<Term>& ps, const std::vector<Term>& ts) const;
+    // The step (MatchStep.h).
+
     // Puts the equations in front of the remaining ones, the first given first.
     void push(Term p, Term t) { state.unsolved.emplace_back(std::move(p), std::move(t)); }
     void pop(std::size_t n = 1) { state.unsolved.resize(state.unsolved.size() - n); }
@@ -644,281 +435,7 @@ private:
     bool stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k);
 };
 
-template <class K>
-bool MatchEngine::step(FreshSupply supply, K&& k) {
-    spendWork();
-    failure = nullptr;
-    if (state.unsolved.empty()) return fail("Fail");
-    Equation eq = std::move(state.unsolved.back());
-    state.unsolved.pop_back();
-    bool go = stepEquation(eq.first, eq.second, supply, k);
-    state.unsolved.push_back(std::move(eq));
-    return go;
-}
-
-template <class K>
-bool MatchEngine::stepEquation(const Term& p, const Term& t, FreshSupply supply, K& k) {
-    if (!p || !t) throw InternalError("``Impossible'': mkAC []");
-    switch (p.kind()) {
-        case TermKind::Const: {
-            auto* tc = t.get<Const>();
-            if (!tc || cmp(tc->value, p.get<Const>()->value) != 0) return fail("Clash");
-            return k(supply);
-        }
-        case TermKind::Appl: {
-            auto& pa = *p.get<Appl>();
-            auto* ta = t.get<Appl>();
-            if (!ta || ta->op != pa.op || ta->args.size() != pa.args.size()) return fail("Clash");
-            const std::size_t n = pa.args.size();
-            for (std::size_t i = n; i-- > 0;) push(pa.args[i], ta->args[i]);
-            bool go = k(supply);
-            pop(n);
-            return go;
-        }
-        case TermKind::C: {
-            auto& pc = *p.get<C>();
-            auto* tc = t.get<C>();
-            if (!tc || tc->op != pc.op) return fail("Clash");
-            push(pc.right, tc->right);
-            push(pc.left, tc->left);
-            bool go = k(supply);
-            pop(2);
-            if (!go) return false;
-            push(pc.right, tc->left);
-            push(pc.left, tc->right);
-            go = k(supply);
-            pop(2);
-            return go;
-        }
-        case TermKind::Var: {
-            const Term& x = p;
-            if (const Term* bound = boundValue(x)) {
-                if (!termEquals(*bound, t)) return fail("Clash_S");
-                return k(supply);
-            }
-            if (const EnginePSol* ps = partialOf(x)) {
-                auto* ta = t.get<AC>();
-                if (!ta || ta->op != ps->op) return fail("Clash_P_AC");
-                const auto& ts = ta->args;
-                for (std::size_t i = 0; i < ts.size(); ++i) {
-                    if (!termEquals(ps->given, ts[i])) continue;
-                    push(ps->restVar, mkACOrPending(ta->op, withoutPosition(ts, i)));
-                    bool go = k(supply);
-                    pop();
-                    return go;
-                }
-                return fail("Clash_P_AC");
-            }
-            bind(x, t);
-            bool go = watched.empty() || watchesHold() ? k(supply) : fail("Fail");
-            unbind();
-            return go;
-        }
-        case TermKind::AC: return stepAC(*p.get<AC>(), t, supply, k);
-    }
-    return true;
-}
-
-template <class K>
-bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k) {
-    const std::vector<Term>& ps = pat.args;
-    if (ps.empty()) return fail("Fail");
-    auto* ta = t.get<AC>();
-    if (!ta || ta->op != pat.op) return fail("Fail");
-    const std::vector<Term>& ts = ta->args;
-    const std::size_t n = ps.size();
-    const std::size_t m = ts.size();
-    if (n > m) return fail("Fail");
-    const char32_t f = pat.op;
-    const Term& p1 = ps[0];
-    // The pattern rest: the other pattern arguments.
-    Term pr = n == 2 ? ps[1] : mkACOrPending(f, std::vector<Term>(ps.begin() + 1, ps.end()));
-    // The pattern made of a rest variable followed by the other pattern arguments.
-    auto restPattern = [&](const Term& w) {
-        if (n == 1) return w;
-        std::vector<Term> args;
-        args.reserve(n);
-        args.push_back(w);
-        args.insert(args.end(), ps.begin() + 1, ps.end());
-        return Term(AC{f, std::move(args)});
-    };
-
-    auto* pv = p1.get<Var>();
-    if (!pv) {
-        // A free variable of p1 that stands again as an argument of the
-        // pattern rest gets from p1 a value made of parts of the argument p1
-        // takes, and that value must then give arguments of the rest: some
-        // other argument must hold no symbol that the one p1 takes lacks.
-        // Every argument must be taken by some pattern argument.
-        if (lookAhead && n > 1 && (someArgumentUntaken(f, ps, ts) || tooFewOfAHead(f, ps, ts))) return fail("Fail");
-        const bool constrained = lookAhead && n > 1 && sharesAFreeVariable(p1, ps);
-        // Only the matching of an AC node inside p1 can try many alternatives.
-        const bool watch = lookAhead && n > 1 && holdsAC(p1) && (constrained || sharesAFreeVariableWithRest(p1, ps));
-        auto someOtherWithin = [&](std::size_t i) {
-            const std::uint64_t bits = ts[i].symbolBits();
-            for (std::size_t j = 0; j < m; ++j)
-                if (j != i && (ts[j].symbolBits() & ~bits) == 0) return true;
-            return false;
-        };
-        // 5.4: every term argument with the head of p1, in order.
-        for (std::size_t i = 0; i < m; ++i) {
-            if (!headEqual(p1, ts[i])) continue;
-            if (constrained && !someOtherWithin(i)) continue;
-            Term rest = mkACOrPending(f, withoutPosition(ts, i));
-            // While p1 is matched, the rest must stay possible under its bindings.
-            if (watch) this->watch(pr, rest, state.unsolved.size());
-            push(pr, std::move(rest));
-            push(p1, ts[i]);
-            bool go = k(supply);
-            pop(2);
-            if (watch) unwatch();
-            if (!go) return false;
-        }
-        return true;
-    }
-    const Term& x = p1;
-    if (const Term* bound = boundValue(x)) {
-        // 5.5: the bound value stands for one or several arguments.
-        auto* bac = bound->get<AC>();
-        if (bac && bac->op == f && (n - 1) + bac->args.size() <= m) {
-            if (auto rest = sortedListDiff([](const Term& a, const Term& b) { return compareTerm(a, b); }, ts,
-                                           bac->args)) {
-                push(pr, mkACOrPending(f, std::move(*rest)));
-                bool go = k(supply);
-                pop();
-                return go;
-            }
-        }
-        for (std::size_t i = 0; i < m; ++i) {
-            if (!termEquals(*bound, ts[i])) continue;
-            push(pr, mkACOrPending(f, withoutPosition(ts, i)));
-            bool go = k(supply);
-            pop();
-            return go;
-        }
-        return true;
-    }
-    if (const EnginePSol* psol = partialOf(x)) {
-        const Term restVar = psol->restVar;
-        const Term given = psol->given;
-        const char32_t g = psol->op;
-        if (g == f) {
-            // 5.6.1: x stands for several arguments of this node.
-            if (n >= m) return true;
-            for (std::size_t i = 0; i < m; ++i) {
-                if (!termEquals(given, ts[i])) continue;
-                push(restPattern(restVar), mkACOrPending(f, withoutPosition(ts, i)));
-                bool go = k(supply);
-                pop();
-                return go;
-            }
-            return true;
-        }
-        // 5.6.2: x's value is one argument of this node, an AC node of g.
-        for (std::size_t i = 0; i < m; ++i) {
-            auto* inner = ts[i].get<AC>();
-            if (!inner || inner->op != g) continue;
-            const auto& as = inner->args;
-            std::size_t j = 0;
-            while (j < as.size() && !termEquals(given, as[j])) ++j;
-            if (j == as.size()) continue;
-            push(pr, mkACOrPending(f, withoutPosition(ts, i)));
-            push(restVar, mkACOrPending(g, withoutPosition(as, j)));
-            bool go = k(supply);
-            pop(2);
-            if (!go) return false;
-        }
-        return true;
-    }
-    // Arguments below a rest variable's bound would only repeat earlier solutions.
-    std::size_t first = 0;
-    if (ascendingShares && !shareBounds.empty())
-        if (const Term* least = shareBound(x))
-            while (first < m && compareTerm(ts[first], *least) < 0) ++first;
-    // An argument that x takes must also be taken by every further occurrence
-    // of x, or of the variable whose share x continues, in this pattern.
-    std::size_t further = 0;
-    if (ascendingShares) {
-        const Term* owner = nullptr;
-        for (std::size_t j = 1; j < n; ++j) {
-            if (ps[j].kind() != TermKind::Var) continue;
-            if (!owner) owner = &shareOwner(x);
-            if (sameVar(ps[j], *owner)) ++further;
-        }
-    }
-    auto tooFewCopies = [&](std::size_t i) {
-        // The arguments are in order, so the copies of ts[i] stand next to it.
-        std::size_t copies = 0;
-        for (std::size_t j = i + 1; j < m && copies < further && termEquals(ts[j], ts[i]); ++j) ++copies;
-        for (std::size_t j = i; j > 0 && copies < further && termEquals(ts[j - 1], ts[i]); --j) ++copies;
-        return copies < further;
-    };
-    // The rest left where x takes ts[i] is the same for both ways of taking
-    // it below, a node of m - 1 arguments: made the first time and kept, and
-    // taken again the second time for the units and bytes of making it anew.
-    // Meanwhile its bytes are given back, as when it ended, unless something
-    // else holds it: then it is let go, and the second time makes it anew.
-    const bool keepRests = reuseRests && n < m && m > 2;
-    RestKeeper kept(keptRests_, keepRests ? m : 0);
-    auto restWithout = [&](std::size_t i) {
-        if (!keepRests) return mkACOrPending(f, withoutPosition(ts, i));
-        KeptRest& r = kept[i];
-        if (!r.term) {
-            r.term = mkACOrPending(f, withoutPosition(ts, i));
-        } else {
-            spendWork(nodeWork(*r.term.get<AC>()));
-            holdTermBytes(nodeBytes(m - 1));
-            r.uncounted = false;
-        }
-        return r.term;
-    };
-    // 5.7.1: x takes each distinct single argument.
-    for (std::size_t i = first; i < m; ++i) {
-        if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
-        if (further > 0 && tooFewCopies(i)) continue;
-        bind(x, ts[i]);
-        if (!watched.empty() && !watchesHold()) {
-            unbind();
-            continue;
-        }
-        push(pr, restWithout(i));
-        bool go = k(supply);
-        pop();
-        unbind();
-        if (!go) return false;
-        if (keepRests) {
-            KeptRest& r = kept[i];
-            if (r.term.onlyHandle()) {
-                releaseTermBytes(nodeBytes(m - 1));
-                r.uncounted = true;
-            } else {
-                r.term = Term();
-            }
-        }
-    }
-    if (n >= m) return true;
-    // 5.7.2: x takes an argument and, through a new rest variable, at least one more.
-    FreshSupply after = supply;
-    Term v = var(fresh.draw(after));
-    Term pvTerm = restPattern(v);
-    for (std::size_t i = first; i < m; ++i) {
-        if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
-        if (further > 0 && tooFewCopies(i)) continue;
-        addPartial({x, f, v, ts[i]});
-        if (!watched.empty() && !watchesHold()) {
-            dropPartial();
-            continue;
-        }
-        if (ascendingShares) shareBounds.emplace_back(v, ts[i]);
-        push(pvTerm, restWithout(i));
-        if (keepRests) kept[i].term = Term();
-        bool go = k(after);
-        pop();
-        if (ascendingShares) shareBounds.pop_back();
-        dropPartial();
-        if (!go) return false;
-    }
-    return true;
-}
-
 }  // namespace provana::matching
+
+#include "matching/MatchLookAhead.h"
+#include "matching/MatchStep.h"

@@ -279,7 +279,9 @@ TEST(Match0, RunsOutOfNamesOnlyWhereANameIsNeeded) {
 // The first solutions (at most 500) of matching with the look-ahead, the
 // units spent and the limit that ended the run, if one did, where what was
 // found of a watched AC pattern's arguments and the rests of argument lists
-// are reused or made anew every time; with eachShareOnce as hasMatch takes
+// are reused or made anew every time, and the values of partial solutions
+// are found by the slots of their variables or by their names in the
+// substitution being built; with eachShareOnce as hasMatch takes
 // shares, stopping at the first solution. `room` limits the bytes of the
 // term nodes made; with `hold` every solution is kept to the end of the run,
 // holding the nodes it binds. bytesLeft is what the nodes of the run still
@@ -302,7 +304,7 @@ AheadRun lookingAhead(const std::vector<Equation>& eqs, bool reuse, bool eachSha
             engine.load(initSMP(eqs));
             engine.lookAhead = true;
             engine.ascendingShares = eachShareOnce;
-            engine.reuseArgChecks = engine.reuseRests = reuse;
+            engine.reuseArgChecks = engine.reuseRests = engine.extractBySlots = reuse;
             engine.run(quotedPrinters(), {}, [&](const Subst& s, FreshSupply) {
                 out.solutions.push_back(show(s));
                 if (hold) held.push_back(s);
@@ -317,8 +319,9 @@ AheadRun lookingAhead(const std::vector<Equation>& eqs, bool reuse, bool eachSha
     return out;
 }
 
-// Reusing what was found of watched arguments, and the rests of argument
-// lists, changes neither the solutions nor the units spent; with rooms for
+// Reusing what was found of watched arguments and the rests of argument
+// lists, and finding the values of partial solutions by the slots of their
+// variables, change neither the solutions nor the units spent; with rooms for
 // term nodes (the sizes of a few rests), nor where the bytes run out, also
 // where solutions hold rests to the end.
 void expectReuseUnseen(const std::vector<Equation>& eqs, const std::string& what,
@@ -632,9 +635,64 @@ TEST(Match0, WideListsAndCopiesSpendTheSameUnitsWhenChecksAreReused) {
     }
 }
 
+// The values of partial solutions found by the slots of their variables,
+// and by their names: x ∧ y against the ∧ of n names, where x's share of up
+// to n − 1 names is a chain of partial solutions, each value made from the
+// one after it. The same solutions and units under every room for term
+// nodes up to past the most that a run holds, in steps of the smallest
+// difference between the bytes of two nodes: the bytes held are the same at
+// every moment, also while a chain's values are made.
+TEST(Match0, ValuesOfPartialSolutionsFoundBySlotsHoldTheSameBytes) {
+    for (std::size_t n : {4, 7}) {
+        std::vector<Term> names;
+        for (std::size_t i = 0; i < n; ++i) names.push_back(v("n" + std::to_string(i)));
+        // The unlimited room first, as in the other rows: a run that its room
+        // ends reports as spent all the units it began with, and work done
+        // outside every budget just before (making these terms) lessens those
+        // of the first run only.
+        std::vector<std::uint64_t> rooms{budget_detail::unlimited};
+        for (std::uint64_t room = 0; room <= 40 * nodeBytes(n); room += nodeBytes(1) - nodeBytes(0)) rooms.push_back(room);
+        expectReuseUnseen({{ac(AND, {x, y}), ac(AND, names)}}, std::to_string(n) + " names", rooms);
+    }
+}
+
+// Where a variable takes one argument of a list, the rest of the list is
+// kept for the second way of taking it: x ∧ y against the ∧ of m names gives
+// first the m solutions where x takes one name, and while the i-th one is
+// handed on, the rests of the names before it wait. Their bytes count against
+// the budget while they wait: the bytes held then are those of i + 1 rests.
+// A wide list keeps no rests, which would hold m times its bytes at once:
+// only the rest of the solution at hand is held.
+TEST(Match0, RestsKeptForTheSecondWayOfTakingAnArgumentCountTheirBytes) {
+    const std::size_t most = MatchEngine::mostKeptRestArgs;
+    for (std::size_t m : {std::size_t{3}, std::size_t{10}, most, most + 1, std::size_t{200}}) {
+        std::vector<Term> names;
+        for (std::size_t i = 0; i < m; ++i) names.push_back(v("n" + std::to_string(1000 + i)));
+        const std::vector<Equation> eqs{{ac(AND, {x, y}), ac(AND, names)}};
+        const bool kept = m <= most;
+        const std::uint64_t rest = nodeBytes(m - 1);
+        const std::uint64_t before = budget_detail::termBytes;
+        std::size_t i = 0;
+        matchResults(quotedPrinters(), {}, initSMP(eqs), [&](const Subst& s) {
+            if (i < m) {
+                const std::uint64_t held = budget_detail::termBytes - before;
+                EXPECT_EQ(s.at("x"), names[i]) << m;
+                if (kept)
+                    EXPECT_GE(held, (i + 1) * rest) << "solution " << i << " of " << m << " names";
+                else
+                    EXPECT_LT(held, 2 * rest) << "solution " << i << " of " << m << " names";
+            }
+            return ++i < 2 * m;
+        });
+        EXPECT_EQ(i, 2 * m) << m;
+        EXPECT_EQ(budget_detail::termBytes, before) << m;
+    }
+}
+
 // The lookups of the look-ahead in an ascending argument list (a share's
-// arguments, one argument, the AC nodes of an operator) against the plain
-// way of taking a share out of the list, on random lists short and wide,
+// arguments, one argument, the AC nodes of an operator, the arguments with a
+// head) against the plain way of taking a share out of the list and of
+// looking through the list, on random lists short and wide,
 // with many copies of few symbols or few copies of symbols of every kind.
 TEST(Match0, ShareLookupsAgreeWithTakingTheShareOut) {
     std::mt19937 random(35);
@@ -700,12 +758,18 @@ TEST(Match0, ShareLookupsAgreeWithTakingTheShareOut) {
         std::vector<const Term*> given;
         for (const Term& g : givens) given.push_back(&g);
         const std::string what = "list " + shown(ts) + "givens " + shown(givens) + "end " + shown(ends);
-        ASSERT_EQ(argsMayHoldShare(given, ends, ts), plain) << what;
+        std::uint64_t compared = 0;
+        ASSERT_EQ(argsMayHoldShare(given, ends, ts, compared), plain) << what;
         ++(plain ? (ends.empty() ? held : closedHeld) : notHeld);
 
-        for (const Term& u : pool)
-            EXPECT_EQ(argsHold(ts, u), std::any_of(ts.begin(), ts.end(), [&](const Term& t) { return termEquals(t, u); }))
+        for (const Term& u : pool) {
+            std::uint64_t one = 0;
+            EXPECT_EQ(argsHold(ts, u, one),
+                      std::any_of(ts.begin(), ts.end(), [&](const Term& t) { return termEquals(t, u); }))
                 << testing::show(u) << " in " << what;
+            // A look through a short list, a search by halves through a long one.
+            EXPECT_LE(one, ts.size() <= shortArgs ? ts.size() : std::bit_width(ts.size())) << what;
+        }
         for (char32_t op : {AND, OR, EQV, PLUS}) {
             std::vector<Term> nodes;
             for (const Term& t : ts)
@@ -713,10 +777,75 @@ TEST(Match0, ShareLookupsAgreeWithTakingTheShareOut) {
             const std::span<const Term> found = acNodesOf(op, ts);
             EXPECT_TRUE(std::equal(found.begin(), found.end(), nodes.begin(), nodes.end(), termEquality)) << what;
         }
+        // The arguments with the head of a term that is no variable: the
+        // positions where headEqual holds, also for heads the pool lacks.
+        std::vector<Term> probes{k(3), f(PLUS, {a, b}), c(PLUS, a, b), ac(PLUS, {a, b})};
+        for (const Term& p : pool)
+            if (p.kind() != TermKind::Var) probes.push_back(p);
+        for (const Term& p : probes) {
+            std::vector<std::size_t> plainAt, foundAt;
+            for (std::size_t i = 0; i < ts.size(); ++i)
+                if (headEqual(p, ts[i])) plainAt.push_back(i);
+            const std::span<const Term> heads = headRangeOf(p, ts);
+            for (std::size_t i = 0; i < heads.size(); ++i)
+                foundAt.push_back(static_cast<std::size_t>(heads.data() - ts.data()) + i);
+            EXPECT_EQ(foundAt, plainAt) << testing::show(p) << " in " << what;
+        }
     }
     EXPECT_GT(held, 300u);
     EXPECT_GT(closedHeld, 100u);
     EXPECT_GT(notHeld, 300u);
+}
+
+// Several arguments looked up at once (the value of a bound variable in a
+// list of the same operator) against looking up each one alone, on random
+// lists from short to wide, with many copies of few symbols or symbols of
+// every kind, and samples of their arguments from sparse to dense, now and
+// then with one the list lacks. The comparisons stay within about twice the
+// logarithm of the list's length a lookup, and for a dense sample within a
+// few for each argument of the list.
+TEST(Match0, LookupsOfSeveralArgumentsAgreeWithLookingUpEach) {
+    std::mt19937 random(41);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<Term> pool;
+    for (int i = 0; i < 3000; ++i) pool.push_back(v("s" + std::to_string(i)));
+    for (const Term& t : {k(1), k(2), f(NOT, {a}), f(NOT, {b}), c(EQ, a, b), ac(AND, {a, b}), ac(OR, {a, b})})
+        pool.push_back(t);
+    auto sorted = [](std::vector<Term> ts) {
+        std::sort(ts.begin(), ts.end(), termOrder);
+        return ts;
+    };
+    std::size_t held = 0, notHeld = 0;
+    for (int round = 0; round < 600; ++round) {
+        const std::size_t symbols = round % 3 == 0 ? 5 : pool.size();
+        const std::size_t widths[] = {1 + pick(8), 9 + pick(100), 100 + pick(3000)};
+        std::vector<Term> ts;
+        for (std::size_t i = 0, n = widths[round % 3]; i < n; ++i) ts.push_back(pool[pick(symbols)]);
+        ts = sorted(ts);
+        const std::size_t every = 1 + pick(ts.size());  // one argument in `every` on average
+        std::vector<Term> us;
+        for (const Term& t : ts)
+            if (pick(every) == 0) us.push_back(t);
+        if (us.empty() || pick(4) == 0) us.push_back(pool[pick(symbols)]);
+        us = sorted(us);
+        const bool plain = std::all_of(us.begin(), us.end(), [&](const Term& u) {
+            return std::any_of(ts.begin(), ts.end(), [&](const Term& t) { return termEquals(t, u); });
+        });
+        std::uint64_t compared = 0;
+        const std::string what = std::to_string(us.size()) + " of " + std::to_string(ts.size()) + " arguments, " +
+                                 std::to_string(symbols) + " symbols, round " + std::to_string(round);
+        ASSERT_EQ(argsHoldAll(ts, us, compared), plain) << what;
+        ++(plain ? held : notHeld);
+        const std::uint64_t k = us.size(), m = ts.size();
+        if (m <= shortArgs) {
+            EXPECT_LE(compared, k * m) << what;
+        } else {
+            EXPECT_LE(compared, k * (2 * std::bit_width(m) + 2)) << what;
+            EXPECT_LE(compared, 4 * (k + m)) << what;
+        }
+    }
+    EXPECT_GT(held, 150u);
+    EXPECT_GT(notHeld, 100u);
 }
 
 TEST(Extract, ResolvesPartialSolutionsMostRecentFirst) {
