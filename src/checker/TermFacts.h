@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace provana::checker {
 
@@ -88,6 +89,35 @@ public:
 private:
     Term a_, b_;
     mutable std::optional<TermFacts> aFacts_, bFacts_;
+};
+
+// How a term's facts differ from the target's: all that the tests of whether
+// a rewrite of the term may be the target need of the two beside a rule's own
+// symbols, so that each test costs what the rule and the difference hold, not
+// what the terms hold. A rewrite brings in only its rule's symbols, so the
+// target's other symbols must be the term's; and a symbol that the term holds
+// as often as the target passes every test of counts (a rewrite may leave its
+// copies as they are). Each part is made when first read, in one merge of the
+// sorted lists of the two facts, which spends a unit per 64 of their entries;
+// both facts must outlive the gap.
+class TargetGap {
+public:
+    TargetGap(const TermFacts& t, const TermFacts& target) : t_(t), target_(target) {}
+    // The target's symbols that the term lacks.
+    const SymbolSet& missing() const;
+    // A counted symbol that the term and the target hold different numbers of times.
+    struct CountGap {
+        std::uint64_t symbol;
+        std::int64_t inTerm, inTarget;
+    };
+    // Those symbols, ascending.
+    const std::vector<CountGap>& countsDiffer() const;
+
+private:
+    const TermFacts& t_;
+    const TermFacts& target_;
+    mutable std::optional<SymbolSet> missing_;
+    mutable std::optional<std::vector<CountGap>> countsDiffer_;
 };
 
 // Symbols that every term made of t by carrying out its pending substitutions
