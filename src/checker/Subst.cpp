@@ -1,6 +1,7 @@
 #include "checker/Subst.h"
 
 #include "InternalError.h"
+#include "checker/TermFacts.h"
 #include "matching/Budget.h"
 #include "model/Operators.h"
 #include "model/Print.h"
@@ -92,15 +93,14 @@ using Sink = matching::FunctionRef<bool(const Term&)>;
 
 bool variants(const Term& t, Sink sink);
 
-// Every combination of the arguments' variants, the first argument varying
-// slowest, each handed to `done` in `current`.
+// Every combination of the arguments' variants from the i-th argument on, the
+// first varying slowest, each handed to `done` in `current`, which holds the
+// arguments themselves where they have no pending substitution (their only
+// variant).
 template <class Done>
 bool combinations(const std::vector<Term>& args, std::size_t i, std::vector<Term>& current, Done& done) {
+    while (i < args.size() && !hasPendingSubst(args[i])) ++i;
     if (i == args.size()) return done();
-    if (!hasPendingSubst(args[i])) {
-        current[i] = args[i];
-        return combinations(args, i + 1, current, done);
-    }
     return variants(args[i], [&](const Term& v) {
         current[i] = v;
         return combinations(args, i + 1, current, done);
@@ -113,13 +113,54 @@ bool sameArgs(const std::vector<Term>& a, const std::vector<Term>& b) {
     return true;
 }
 
+// Up to this many arguments, a variant of an AC node sorts its whole list.
+constexpr std::size_t sortedWhole = 16;
+
+// The AC node of op over args, which are the arguments `old` of such a node
+// (ascending, as a node keeps them) with some replaced: the node that
+// applyACs makes of them. A short list is sorted whole. In a longer one the
+// arguments kept stay in order, so only what the replaced ones contribute
+// (the arguments of a node of op, or themselves) is sorted, and each of those
+// goes in where a binary search of `old` puts it: a copy of the list, not a
+// sort of it, as the units of work that building the node spends assume.
+Term acWithReplaced(char32_t op, const std::vector<Term>& old, const std::vector<Term>& args) {
+    if (old.size() <= sortedWhole) return matching::applyACs(op, args);
+    std::vector<Term> added;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (sameNode(args[i], old[i])) {
+            ++kept;
+        } else if (args[i].kind() == TermKind::AC && args[i].op() == op) {
+            added.insert(added.end(), args[i].args().begin(), args[i].args().end());
+        } else {
+            added.push_back(args[i]);
+        }
+    }
+    std::stable_sort(added.begin(), added.end(), matching::termOrder);
+    std::vector<Term> all;
+    all.reserve(kept + added.size());
+    std::size_t from = 0;  // the next place of `old` to copy from
+    auto copyKeptUpTo = [&](std::size_t end) {
+        for (; from < end; ++from)
+            if (sameNode(args[from], old[from])) all.push_back(old[from]);
+    };
+    for (const Term& a : added) {
+        copyKeptUpTo(static_cast<std::size_t>(
+            std::upper_bound(old.begin() + static_cast<std::ptrdiff_t>(from), old.end(), a, matching::termOrder) -
+            old.begin()));
+        all.push_back(a);
+    }
+    copyKeptUpTo(old.size());
+    return Term(matching::AC{op, std::move(all)});
+}
+
 // The node t with args in place of its arguments old (a commutative node's
 // two sides), or t itself where every argument is the same node.
 Term withArgs(const Term& t, const std::vector<Term>& old, const std::vector<Term>& args) {
     if (sameArgs(args, old)) return t;
     switch (t.kind()) {
         case TermKind::Appl: return matching::apply(t.op(), args);
-        case TermKind::AC: return matching::applyACs(t.op(), args);
+        case TermKind::AC: return acWithReplaced(t.op(), old, args);
         default: return matching::applyCs(t.get<matching::C>()->op, args);
     }
 }
@@ -130,7 +171,7 @@ bool variants(const Term& t, Sink sink) {
         case TermKind::Var: return sink(t);
         case TermKind::Appl: {
             const auto& args = t.args();
-            std::vector<Term> current(args.size());
+            std::vector<Term> current = args;
             auto done = [&] { return sink(withArgs(t, args, current)); };
             if (!combinations(args, 0, current, done)) return false;
             for (const Term& r : doSubst(t))
@@ -139,14 +180,14 @@ bool variants(const Term& t, Sink sink) {
         }
         case TermKind::AC: {
             const auto& args = t.args();
-            std::vector<Term> current(args.size());
+            std::vector<Term> current = args;
             auto done = [&] { return sink(withArgs(t, args, current)); };
             return combinations(args, 0, current, done);
         }
         case TermKind::C: {
             auto& c = *t.get<matching::C>();
             const std::vector<Term> args{c.left, c.right};
-            std::vector<Term> current(2);
+            std::vector<Term> current = args;
             auto done = [&] { return sink(withArgs(t, args, current)); };
             return combinations(args, 0, current, done);
         }
@@ -449,6 +490,9 @@ Term carriedOut(const Term& t) {
 
 bool someVariantsEqual(const Term& a, const Term& b) {
     if (matching::termEquals(carriedOut(a), carriedOut(b))) return true;
+    // A term without pending substitutions is its only variant and its own carried-out form.
+    if (!hasPendingSubst(a) && !hasPendingSubst(b)) return false;
+    if (!variantsMayMeet(a, b)) return false;
     // The variants of b are made once.
     const std::vector<Term> bs = trySubstList(b);
     return !trySubst(a, [&](const Term& u) {

@@ -164,6 +164,16 @@ SymbolSet keptSymbols(const Term& t) {
     return out;
 }
 
+bool variantsMayMeet(const Term& a, const Term& b) {
+    auto keptHeldBy = [](const Term& keeper, const Term& other) {
+        FactsWalk w;
+        w.walk(other);
+        normalise(w.symbols);
+        return subset(keptSymbols(keeper), w.symbols);
+    };
+    return keptHeldBy(a, b) && keptHeldBy(b, a);
+}
+
 TermFacts::TermFacts(const Term& t) {
     const std::uint64_t before = matching::budget_detail::left;
     // The search makes the facts of thousands of small terms: one walk's

@@ -126,6 +126,12 @@ private:
 // constants that their left sides hold and their right sides lack.
 SymbolSet keptSymbols(const Term& t);
 
+// Whether some variant of a may equal some variant of b, judged by their
+// symbols: not where one of them keeps in every variant (keptSymbols) a
+// symbol that the other holds nowhere, for carrying out a substitution
+// brings in no symbol that its term lacks. Spends a unit per node of each.
+bool variantsMayMeet(const Term& a, const Term& b);
+
 // The top nodes of t and of its variants, sorted, and of the terms that
 // rewrites below the top nodes of t, of its pending substitutions' bodies and
 // of their replacements make of them: a variant that carries out a pending
