@@ -147,6 +147,32 @@ TEST(TrySubst, VariantsAgreeWithPlainNormalForms) {
     }
 }
 
+// Among many variables some share the symbol bit of ⇇, so a wide node's bit
+// tells little; the look for a substitution in an AC node passes over its
+// variables, which come last, and finds one among the other arguments, at
+// any depth; an application's arguments are looked through in full.
+TEST(HasPendingSubst, AmongManyArguments) {
+    const Term x = v("x"), a = v("a"), b = v("b");
+    std::vector<Term> wide;
+    for (int i = 0; i < 200; ++i) wide.push_back(v("w" + std::to_string(i)));
+    auto with = [](std::vector<Term> ts, std::vector<Term> more) {
+        ts.insert(ts.end(), more.begin(), more.end());
+        return ts;
+    };
+    const Term P = sub(x, {"x"}, {a});
+    const std::vector<std::tuple<const char*, Term, bool>> cases = {
+        {"variables only", ac(AND, wide), false},
+        {"variables and other terms", ac(AND, with(wide, {k(1), f(U'¬', {a}), ac(OR, {a, b}), c(U'=', a, b)})), false},
+        {"a substitution among variables", ac(AND, with(wide, {P})), true},
+        {"a substitution inside a negation", ac(AND, with(wide, {f(U'¬', {P})})), true},
+        {"a substitution inside a disjunction", ac(AND, with(wide, {ac(OR, with(wide, {P}))})), true},
+        {"a substitution inside an equality", ac(AND, with(wide, {c(U'=', P, b)})), true},
+        {"a substitution last among an application's arguments", f(U'g', with(wide, {P})), true},
+        {"an application of variables", f(U'g', wide), false},
+    };
+    for (const auto& [name, t, expected] : cases) EXPECT_EQ(hasPendingSubst(t), expected) << name;
+}
+
 // Whether some variant of a equals some variant of b, every pair tried.
 bool plainSomeVariantsEqual(const Term& a, const Term& b) {
     for (const Term& u : trySubstList(a))
