@@ -27,11 +27,18 @@ std::optional<Trace> reference(const std::vector<matching::Rewriter>& rewriters,
     return matching::check(generator, {rewriters, rewriters}, start, target);
 }
 
+// A term as the matcher prints it, for any operator.
+std::string plain(const Term& t) {
+    std::string out;
+    model::showsTermPlain(t, out);
+    return out;
+}
+
 std::string describe(const std::optional<Trace>& trace) {
     if (!trace) return "none";
     std::string out;
     for (const matching::Entry& e : *trace) {
-        out += "[" + show(e.e_tp().first) + " → " + show(e.e_tp().second);
+        out += "[" + plain(e.e_tp().first) + " → " + plain(e.e_tp().second);
         if (auto* law = e.e_reason().get<model::Law>()) out += " of " + law->numbers.front();
         out += "; errors " + std::to_string(e.e_nor().errors.size()) + ", occurs " +
                std::to_string(e.e_nor().occurs.size()) + ", not " + std::to_string(e.e_nor().notOccurs.size()) + "]";
@@ -162,13 +169,6 @@ std::vector<model::Law> citedBy(const std::vector<std::string>& numbers, std::si
             if (taken++ < perNumber) cited.push_back(law);
     }
     return cited;
-}
-
-// A term as the matcher prints it, for any operator.
-std::string plain(const Term& t) {
-    std::string out;
-    model::showsTermPlain(t, out);
-    return out;
 }
 
 // Whether every binding place of t holds a variable or a list of variables.
@@ -462,6 +462,19 @@ TEST(SearchTrace, AHitOfALevelComesBeforeOneOfTheNext) {
     EXPECT_TRUE(sameTrace(searchTrace(mineTwo, 2, start, target), twoSteps));
 }
 
+// The search citing the laws agrees with the plain rewriting search from the
+// start to the target and back.
+void expectAgreementBothWays(const char* name, const std::vector<model::Law>& cited, const Term& start,
+                             const Term& target) {
+    const std::vector<matching::Rewriter> rewriters = buildRewriters(cited);
+    CitedRewriters mine(cited);
+    for (const auto& [from, to] : {std::pair{start, target}, std::pair{target, start}}) {
+        const auto expected = reference(rewriters, from, to);
+        EXPECT_TRUE(sameTrace(searchTrace(mine, 2, from, to), expected))
+            << name << ": " << plain(from) << " to " << plain(to) << "\n expected " << describe(expected);
+    }
+}
+
 // A law of many readings of = as ≡ is tried only on a term with the shape of
 // one of its atoms somewhere (an = node read as ≡ flattening into a ≡ node
 // around it): the membership laws of enumerations of other lengths, and a law
@@ -516,15 +529,7 @@ TEST(SearchTrace, AgreesOnTheShapesOfLawsWithManyReadings) {
          f(U'#', {a})},
         {"no node of the shape", shaped, OR({a, conj}), f(U'#', {a})},
     };
-    for (const Case& tc : cases) {
-        const std::vector<matching::Rewriter> rewriters = buildRewriters(tc.cited);
-        CitedRewriters mine(tc.cited);
-        for (const auto& [start, target] : {std::pair{tc.start, tc.target}, std::pair{tc.target, tc.start}}) {
-            const auto expected = reference(rewriters, start, target);
-            EXPECT_TRUE(sameTrace(searchTrace(mine, 2, start, target), expected))
-                << tc.name << ": " << show(start) << " to " << show(target) << "\n expected " << describe(expected);
-        }
-    }
+    for (const Case& tc : cases) expectAgreementBothWays(tc.name, tc.cited, tc.start, tc.target);
 }
 
 // Wide terms, whose facts hold more symbols than the step search reads at
@@ -589,16 +594,7 @@ TEST(SearchTrace, AgreesOnWideTerms) {
          AND(with(ws, a))},
         {"membership of seventy elements", citedBy({"(11.2e)"}, 1), f(U'∈', {x, set(ws)}), OR(equalities)},
     };
-    for (const Case& tc : cases) {
-        const std::vector<matching::Rewriter> rewriters = buildRewriters(tc.cited);
-        CitedRewriters mine(tc.cited);
-        for (const auto& [start, target] : {std::pair{tc.start, tc.target}, std::pair{tc.target, tc.start}}) {
-            const auto expected = reference(rewriters, start, target);
-            EXPECT_TRUE(sameTrace(searchTrace(mine, 2, start, target), expected))
-                << tc.name << ": " << plain(start) << " to " << plain(target) << "\n expected a trace of "
-                << (expected ? expected->size() : 0) << " steps";
-        }
-    }
+    for (const Case& tc : cases) expectAgreementBothWays(tc.name, tc.cited, tc.start, tc.target);
 }
 
 // A substitution whose variable place holds another term (no formula gives
