@@ -4,6 +4,7 @@
 #include "matching/Budget.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -35,6 +36,17 @@ bool symbolsReachable(CitedRewriters& rewriters, const TermFacts& start, const T
             return false;
     }
     return true;
+}
+
+// The symbols that every variant of t keeps (keptSymbols) and the target
+// lacks; the merge spends a unit per 64 symbols.
+SymbolSet keptLacking(const Term& t, const TermFacts& target) {
+    const SymbolSet kept = keptSymbols(t);
+    matching::spendWork((kept.size() + target.symbols.size()) / 64);
+    SymbolSet out;
+    std::set_difference(kept.begin(), kept.end(), target.symbols.begin(), target.symbols.end(),
+                        std::back_inserter(out));
+    return out;
 }
 
 // Whether a rewrite by r of a term whose variants have these top nodes, or a
@@ -106,7 +118,7 @@ public:
             return std::nullopt;
         std::optional<TermFacts> own;
         const TermFacts& facts = factsOf(t, own);
-        const SymbolSet kept = facts.hasSubst ? keptSymbols(t) : SymbolSet{};
+        const SymbolSet keptMissing = facts.hasSubst ? keptLacking(t, targetFacts_) : SymbolSet{};
         const SymbolSet tops = facts.hasSubst ? topsOfVariants(t) : SymbolSet{};
         const TargetGap gap(facts, targetFacts_);
         for (LawRewriters& law : rewriters_.laws()) {
@@ -114,7 +126,7 @@ public:
             auto tryRule = [&](const StepRewriter& r) -> std::optional<matching::Trace> {
                 if (!r.mayApply(facts) || !r.mayReach(facts, gap, targetFacts_)) return std::nullopt;
                 if (facts.hasSubst &&
-                    (!oneStepMayGiveTop(r, tops, targetFacts_.top) || r.keptRulesOut(kept, targetFacts_)))
+                    (!oneStepMayGiveTop(r, tops, targetFacts_.top) || r.keptRulesOut(keptMissing, targetFacts_)))
                     return std::nullopt;
                 return hitBy(element, facts, r);
             };
@@ -192,16 +204,18 @@ public:
     }
 
     // Whether no rewrite by r of a term with pending substitutions (with
-    // these facts) that keeps these symbols can become the target in one more
-    // step: r keeps its variables' values, and the symbols that r and any one
-    // rule that may apply to the rewrite may drop leave some kept symbol that
-    // the target lacks. A rewrite and its variants have no heads but those of
-    // the term and of r's right side.
-    bool keptRulesOutAhead(const SymbolSet& kept, const TermFacts& facts, const StepRewriter& r) const {
+    // these facts) that keeps these symbols, which the target lacks, can
+    // become the target in one more step: r keeps its variables' values, and
+    // the symbols that r and any one rule that may apply to the rewrite may
+    // drop leave some of them. A rewrite and its variants have no heads but
+    // those of the term and of r's right side. The lists made spend a unit
+    // per 64 symbols.
+    bool keptRulesOutAhead(const SymbolSet& keptMissing, const TermFacts& facts, const StepRewriter& r) const {
         if (!r.keepsValues()) return false;
+        matching::spendWork((keptMissing.size() + facts.heads.size()) / 64);
         SymbolSet lacking;
-        for (std::uint64_t s : kept)
-            if (!contains(targetFacts_.symbols, s) && !contains(r.dropped(), s)) lacking.push_back(s);
+        for (std::uint64_t s : keptMissing)
+            if (!contains(r.dropped(), s)) lacking.push_back(s);
         if (lacking.empty()) return false;
         std::pair key{united(facts.heads, r.rightHeads()), std::move(lacking)};
         auto [it, fresh] = keptStays_.try_emplace(std::move(key), false);
@@ -406,13 +420,14 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
             // Nothing that a term with pending substitutions leads to may
             // have the target's top node.
             if (facts.hasSubst && !search.topMayReach(element.term)) continue;
-            // What every variant of a term with pending substitutions keeps.
-            const SymbolSet kept = beforeLast && facts.hasSubst ? keptSymbols(element.term) : SymbolSet{};
+            // What every variant of a term with pending substitutions keeps and the target lacks.
+            const SymbolSet keptMissing =
+                beforeLast && facts.hasSubst ? keptLacking(element.term, search.targetFacts()) : SymbolSet{};
             for (LawRewriters& law : rewriters.laws()) {
                 if (!law.mayApply(facts) || !law.mayMatchIn(element.term, facts)) continue;
                 for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
                     if (!r->mayApply(facts)) continue;
-                    if (beforeLast && facts.hasSubst && search.keptRulesOutAhead(kept, facts, *r)) continue;
+                    if (beforeLast && facts.hasSubst && search.keptRulesOutAhead(keptMissing, facts, *r)) continue;
                     const Places places = beforeLast ? search.placesAhead(ahead, *r) : Places{};
                     if (!places.any()) continue;
                     expand(element, *r, places);

@@ -241,11 +241,10 @@ std::optional<SymbolSet> StepRewriter::droppedOnTheWayTo(const TermFacts& target
     return std::nullopt;
 }
 
-bool StepRewriter::keptRulesOut(const SymbolSet& kept, const TermFacts& target) const {
+bool StepRewriter::keptRulesOut(const SymbolSet& keptLacking, const TermFacts& target) const {
     const auto dropped = droppedOnTheWayTo(target);
-    return dropped && std::any_of(kept.begin(), kept.end(), [&](std::uint64_t s) {
-        return !contains(target.symbols, s) && !contains(*dropped, s);
-    });
+    return dropped && std::any_of(keptLacking.begin(), keptLacking.end(),
+                                  [&](std::uint64_t s) { return !contains(*dropped, s); });
 }
 
 bool StepRewriter::mayGiveSymbolsOf(const TermFacts& target) const {

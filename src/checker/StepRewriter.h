@@ -100,9 +100,10 @@ public:
     // substituted variable changes nothing kept); none when it may drop
     // anything, or a side holds a substitution otherwise.
     std::optional<SymbolSet> droppedOnTheWayTo(const TermFacts& target) const;
-    // Whether no rewrite by the rule of a term that keeps these symbols, nor
-    // any term made of it by carrying out substitutions, is the target.
-    bool keptRulesOut(const SymbolSet& kept, const TermFacts& target) const;
+    // Whether no rewrite by the rule of a term that keeps these symbols, which
+    // the target lacks, nor any term made of it by carrying out
+    // substitutions, is the target.
+    bool keptRulesOut(const SymbolSet& keptLacking, const TermFacts& target) const;
     // Whether its rewrites keep every variable's value and bring in no
     // substitution, so that they lose no kept symbol but those of `dropped()`.
     bool keepsValues() const { return keepsValues_; }
