@@ -1,12 +1,14 @@
 // What the step search knows of a term before it rewrites it, made in one walk
 // over the term: its heads, symbols, counts of leaves and nodes, the widths of
 // its AC nodes and its top node, with bounds over the variants that carrying
-// out its pending substitutions gives. Also what every such variant keeps
-// (keptSymbols) and the top nodes they may have (topsOfVariants). The search
-// prunes with these facts alone: a fact says what a term or its variants may
-// hold at most or must hold at least, never more, so pruning by it drops no
-// rewrite that could reach the target. Making the facts spends a unit of work
-// per node walked.
+// out its pending substitutions gives. Also how the facts differ from the
+// target's (TargetGap), what every variant keeps (keptSymbols), whether the
+// variants of two terms may meet (variantsMayMeet) and the top nodes the
+// variants may have (topsOfVariants). The search prunes with these facts
+// alone: a fact says what a term or its variants may hold at most or must
+// hold at least, never more, so pruning by it drops no rewrite that could
+// reach the target. Making the facts spends a unit of work per node walked,
+// comparing them a unit per 64 symbols.
 #pragma once
 
 #include "checker/SymbolSets.h"
