@@ -72,8 +72,8 @@
 #                       in turn: a reading of = as ≡ matches;
 #   thisis-symmetry-16  (A) ≡ (B) \ThisIs{p ∧ q ≡ q ∧ p}, A and B ∧ chains of
 #                       16 operands that differ in their last: no match.
-# The wide documents (one step each, written by this script) at four widths,
-# whose work at the budget grew with the width of their terms:
+# The matcher's wide documents (one step each, written by this script) at four
+# widths, whose work at the budget grew with the width of their terms:
 #   thisis-wide-N       thisis-symmetry-16 at N = 100, 1,000, 10,000, 100,000
 #                       operands a side: not decided at the budget;
 #   thisis-wide-equal-N the same with both sides equal: a match;
@@ -82,8 +82,24 @@
 #                       chain split in halves with q_2 for the second q_1:
 #                       not decided at the budget;
 #   golden-split-N      the same step from the chain with q_2 (justified).
+# The documents of wide and deep terms (one step each, written by this
+# script), four sizes each, whose checks ran past their budget's time or were
+# cut off by it, the work growing with the width or the square of the depth:
+#   membership-wide-N   x ∈ {a0, …, a(N−1)} by (11.2e) to x = a0 ∨ … ∨ x = a(N−1),
+#                       N = 100 … 100,000 (the laws go up to twenty elements:
+#                       not decided at the budget);
+#   substituted-wide-N  p[p := q] ∧ … (thirty) ∧ a0 ∧ … ∧ a(N−1) by Substitution
+#                       to q ∧ … (twenty-nine) ∧ r ∧ a0 ∧ … (could not justify);
+#   substituted-p-wide-N
+#                       the same with p for r, which no symbol rules out (not
+#                       decided at the budget);
+#   nested-N            p0 ∧ (p1 ∨ (p2 ∧ … (¬¬a)…)), N = 1,000 … 11,900 deep, by
+#                       (3.12) to the same with a (justified);
+#   substituted-r-n     p[p := q] ∧ … (n operands) by Substitution to q ∧ …
+#                       (n − 1) ∧ r, n = 17 … 30 (could not justify).
 # Prints the fastest and the median wall time of the runs of each document,
-# and for the search's and the wide documents the resident memory of one more run.
+# and for the search's documents and those of wide and deep terms the
+# resident memory of one more run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/timed_runs.sh"
@@ -286,6 +302,52 @@ search_documents="substituted-set membership-12 membership-16 distributivity-12 
   idempotency-22 golden-typo-12 golden-shorter-14 substituted-30 golden-16 golden-split-40 substituted-chain-20
   substituted-one-point substituted-chain-membership"
 
+# The documents of wide and deep terms. ---------------------------------------
+
+# The terms of the printf format (of i = 0 … n − 1) joined by the separator
+# (both read from the environment, where awk leaves backslashes alone).
+numbered() {
+  F="$2" S="$3" awk -v n="$1" 'BEGIN {
+    for (i = 0; i < n; i++) printf "%s" ENVIRON["F"], (i ? ENVIRON["S"] : ""), i
+  }'
+}
+# p0 ∧ (p1 ∨ (p2 ∧ … (leaf)…)), n deep.
+nested() {
+  L="$2" awk -v n="$1" 'BEGIN {
+    for (i = 0; i < n; i++) printf "p%d %s (", i, (i % 2 ? "\\vee" : "\\wedge")
+    printf "%s", ENVIRON["L"]
+    for (i = 0; i < n; i++) printf ")"
+  }'
+}
+
+write_wide_documents() {
+  local n elements substituted
+  substituted=$(numbered 30 'p[p := q]' ' \wedge ')
+  for n in 100 1000 10000 100000; do
+    elements=$(numbered "$n" 'a%d' ' \wedge ')
+    one_step "x \\in \\{$(numbered "$n" 'a%d' ', ')\\}" '(11.2e)' "$(numbered "$n" 'x = a%d' ' \vee ')" \
+      >"$1/membership-wide-$n.tex"
+    one_step "$substituted \\wedge $elements" 'Substitution' "$(numbered 29 q ' \wedge ') \\wedge r \\wedge $elements" \
+      >"$1/substituted-wide-$n.tex"
+    one_step "$substituted \\wedge $elements" 'Substitution' "$(numbered 29 q ' \wedge ') \\wedge p \\wedge $elements" \
+      >"$1/substituted-p-wide-$n.tex"
+  done
+  for n in 1000 3000 7000 11900; do
+    one_step "$(nested "$n" '\neg \neg a')" '(3.12)' "$(nested "$n" a)" >"$1/nested-$n.tex"
+  done
+  for n in 17 20 23 30; do
+    one_step "$(numbered "$n" 'p[p := q]' ' \wedge ')" 'Substitution' "$(numbered $((n - 1)) q ' \wedge ') \\wedge r" \
+      >"$1/substituted-r-$n.tex"
+  done
+}
+
+wide_documents=""
+for n in 100 1000 10000 100000; do wide_documents+=" membership-wide-$n"; done
+for n in 100 1000 10000 100000; do wide_documents+=" substituted-wide-$n"; done
+for n in 100 1000 10000 100000; do wide_documents+=" substituted-p-wide-$n"; done
+for n in 1000 3000 7000 11900; do wide_documents+=" nested-$n"; done
+for n in 17 20 23 30; do wide_documents+=" substituted-r-$n"; done
+
 # The \ThisIs documents. -----------------------------------------------------
 
 # The conjunction of n relations (x R v), v running through the names a_0 … a_9,
@@ -325,9 +387,9 @@ write_thisis_documents() {
 thisis_documents="thisis-22 thisis-law-22 thisis-equal-22 thisis-equiv-22 thisis-mixed-14 thisis-mixed-40
   thisis-symmetry-16"
 
-# The wide documents. -------------------------------------------------------
+# The matcher's wide documents. ---------------------------------------------
 
-write_wide_documents() {
+write_matcher_documents() {
   local n e f p
   for n in 100 1000 10000 100000; do
     e=$(joined ' \wedge ' $(seq 0 $((n - 1)) | sed 's/^/p/'))
@@ -349,7 +411,7 @@ write_wide_documents() {
   done
 }
 
-wide_documents="thisis-wide-100 thisis-wide-1000 thisis-wide-10000 thisis-wide-100000 thisis-wide-equal-100
+matcher_documents="thisis-wide-100 thisis-wide-1000 thisis-wide-10000 thisis-wide-100000 thisis-wide-equal-100
   thisis-wide-equal-1000 thisis-wide-equal-10000 thisis-wide-equal-100000 golden-repeat-24 golden-repeat-100
   golden-repeat-1000 golden-repeat-10000 golden-split-24 golden-split-100 golden-split-1000 golden-split-10000"
 
@@ -380,8 +442,9 @@ if [ "${1:-}" = --write ]; then
   write_documents "$2"
   write_reader_documents "$2"
   write_search_documents "$2"
-  write_thisis_documents "$2"
   write_wide_documents "$2"
+  write_thisis_documents "$2"
+  write_matcher_documents "$2"
   exit 0
 fi
 
@@ -405,12 +468,18 @@ for name in $search_documents; do
   printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
 done
 
+# The documents of wide and deep terms.
+write_wide_documents "$work"
+for name in $wide_documents; do
+  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
+done
+
 # The \ThisIs documents.
 write_thisis_documents "$work"
 for name in $thisis_documents; do time_runs "$work/$name.tex" "$name"; done
 
-# The wide documents.
-write_wide_documents "$work"
-for name in $wide_documents; do
+# The matcher's wide documents.
+write_matcher_documents "$work"
+for name in $matcher_documents; do
   printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
 done

@@ -4,6 +4,7 @@
 #include "matching/Budget.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -35,6 +36,17 @@ bool symbolsReachable(CitedRewriters& rewriters, const TermFacts& start, const T
             return false;
     }
     return true;
+}
+
+// The symbols that every variant of t keeps (keptSymbols) and the target
+// lacks; the merge spends a unit per 64 symbols.
+SymbolSet keptLacking(const Term& t, const TermFacts& target) {
+    const SymbolSet kept = keptSymbols(t);
+    matching::spendWork((kept.size() + target.symbols.size()) / 64);
+    SymbolSet out;
+    std::set_difference(kept.begin(), kept.end(), target.symbols.begin(), target.symbols.end(),
+                        std::back_inserter(out));
+    return out;
 }
 
 // Whether a rewrite by r of a term whose variants have these top nodes, or a
@@ -106,14 +118,15 @@ public:
             return std::nullopt;
         std::optional<TermFacts> own;
         const TermFacts& facts = factsOf(t, own);
-        const SymbolSet kept = facts.hasSubst ? keptSymbols(t) : SymbolSet{};
+        const SymbolSet keptMissing = facts.hasSubst ? keptLacking(t, targetFacts_) : SymbolSet{};
         const SymbolSet tops = facts.hasSubst ? topsOfVariants(t) : SymbolSet{};
+        const TargetGap gap(facts, targetFacts_);
         for (LawRewriters& law : rewriters_.laws()) {
-            if (!law.mayApply(facts) || !law.mayReach(facts, targetFacts_) || !law.mayMatchIn(t, facts)) continue;
+            if (!law.mayApply(facts) || !law.mayReach(gap) || !law.mayMatchIn(t, facts)) continue;
             auto tryRule = [&](const StepRewriter& r) -> std::optional<matching::Trace> {
-                if (!r.mayApply(facts) || !r.mayReach(facts, targetFacts_)) return std::nullopt;
+                if (!r.mayApply(facts) || !r.mayReach(facts, gap, targetFacts_)) return std::nullopt;
                 if (facts.hasSubst &&
-                    (!oneStepMayGiveTop(r, tops, targetFacts_.top) || r.keptRulesOut(kept, targetFacts_)))
+                    (!oneStepMayGiveTop(r, tops, targetFacts_.top) || r.keptRulesOut(keptMissing, targetFacts_)))
                     return std::nullopt;
                 return hitBy(element, facts, r);
             };
@@ -128,57 +141,81 @@ public:
         return std::nullopt;
     }
 
+    // What the look one step ahead reads of a frontier element's term, made
+    // as first read and kept for every rule tried on the term.
+    struct Ahead {
+        Ahead(const Term& term, const TermFacts& facts, const TermFacts& target)
+            : term(term), facts(facts), gap(facts, target) {}
+        const Term& term;
+        const TermFacts& facts;
+        const TargetGap gap;  // the term's to the target
+        std::optional<SymbolSet> argTops;  // the top nodes of the term's arguments, sorted
+    };
+
     // The places where r's rewrites of a term may become the target in one
     // more step: a rewrite below the root keeps the top node and the other
     // arguments, one at the root has the right side's top node, and what else
     // is known of the rewrites must allow some rule to reach the target from them.
-    Places placesAhead(const Term& u, const TermFacts& facts, const StepRewriter& r) const {
+    Places placesAhead(Ahead& ahead, const StepRewriter& r) const {
+        const Term& u = ahead.term;
+        const TermFacts& facts = ahead.facts;
         if (facts.hasSubst || r.untracked()) return {};
         Places places;
         places.root = false;
-        if (auto z = r.resultsAt(facts, true)) {
-            z->topArgs = r.rightArgTops();
+        if (auto z = r.resultsAt(facts, ahead.gap, true)) {
+            if (auto tops = r.rightArgTops()) z->topArgs = TopSet{nullptr, std::move(*tops)};
             places.root = oneStepMayReach(*z);
         }
-        const std::vector<Term> args = argsOf(u);
-        const std::optional<ResultFacts> below = args.empty() ? std::nullopt : r.resultsAt(facts, false);
+        const std::size_t argCount = argCountOf(u);
+        const std::optional<ResultFacts> below = argCount == 0 ? std::nullopt : r.resultsAt(facts, ahead.gap, false);
         if (!below) {
             places.extension = places.inside = false;
             return places;
         }
-        auto useful = [&](std::optional<SymbolSet> topArgs) {
+        if (!ahead.argTops) {
+            SymbolSet tops;
+            for (const Term& a : argsOf(u)) tops.push_back(topSymbol(a));
+            normalise(tops);
+            matching::spendWork(tops.size() / 64);
+            ahead.argTops = std::move(tops);
+        }
+        const SymbolSet& tops = *ahead.argTops;
+        auto useful = [&](std::optional<TopSet> topArgs) {
             ResultFacts z = *below;
             z.topArgs = std::move(topArgs);
             return oneStepMayReach(z);
         };
-        SymbolSet tops;
-        for (const Term& a : args) tops.push_back(topSymbol(a));
-        normalise(tops);
         // A rewrite at the extension or at the root of an argument brings the
         // right side's contribution among the arguments; one further inside
         // an argument keeps that argument's top node.
-        const auto contribution =
-            r.rightContribution(u.kind() == TermKind::AC ? std::optional<char32_t>(u.op()) : std::nullopt);
-        const bool atArgs = useful(contribution ? std::optional<SymbolSet>(united(tops, *contribution)) : std::nullopt);
-        const bool underArgs = useful(tops);
+        std::optional<TopSet> withContribution;
+        if (auto contribution =
+                r.rightContribution(u.kind() == TermKind::AC ? std::optional<char32_t>(u.op()) : std::nullopt))
+            withContribution = TopSet{&tops, std::move(*contribution)};
+        const bool atArgs = useful(std::move(withContribution));
+        const bool underArgs = useful(TopSet{&tops, {}});
         places.extension = u.kind() == TermKind::AC && atArgs;
         places.inside = atArgs || underArgs;
-        if (places.inside && !(atArgs && underArgs))
-            places.args.assign(args.size(), Places{atArgs, underArgs, underArgs, {}});
+        if (places.inside && !(atArgs && underArgs)) {
+            places.args.assign(argCount, Places{atArgs, underArgs, underArgs, {}});
+            matching::spendWork(argCount / 64);
+        }
         return places;
     }
 
     // Whether no rewrite by r of a term with pending substitutions (with
-    // these facts) that keeps these symbols can become the target in one more
-    // step: r keeps its variables' values, and the symbols that r and any one
-    // rule that may apply to the rewrite may drop leave some kept symbol that
-    // the target lacks. A rewrite and its variants have no heads but those of
-    // the term and of r's right side.
-    bool keptRulesOutAhead(const SymbolSet& kept, const TermFacts& facts, const StepRewriter& r) const {
+    // these facts) that keeps these symbols, which the target lacks, can
+    // become the target in one more step: r keeps its variables' values, and
+    // the symbols that r and any one rule that may apply to the rewrite may
+    // drop leave some of them. A rewrite and its variants have no heads but
+    // those of the term and of r's right side. The lists made spend a unit
+    // per 64 symbols.
+    bool keptRulesOutAhead(const SymbolSet& keptMissing, const TermFacts& facts, const StepRewriter& r) const {
         if (!r.keepsValues()) return false;
+        matching::spendWork((keptMissing.size() + facts.heads.size()) / 64);
         SymbolSet lacking;
-        for (std::uint64_t s : kept)
-            if (!contains(targetFacts_.symbols, s) && !contains(r.dropped(), s)) lacking.push_back(s);
+        for (std::uint64_t s : keptMissing)
+            if (!contains(r.dropped(), s)) lacking.push_back(s);
         if (lacking.empty()) return false;
         std::pair key{united(facts.heads, r.rightHeads()), std::move(lacking)};
         auto [it, fresh] = keptStays_.try_emplace(std::move(key), false);
@@ -276,7 +313,7 @@ private:
     bool oneStepMayReach(const ResultFacts& z) const {
         std::size_t allowed = rulesLookedAhead;
         for (LawRewriters& law : rewriters_.laws()) {
-            if (!law.mayReachFrom(z, targetFacts_)) continue;
+            if (!law.mayReachFrom(z)) continue;
             // A law with too many rules to look through may reach anything.
             if (!law.makeAll(allowed)) return true;
             std::size_t i = 0;
@@ -379,17 +416,19 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
         for (const FrontierElement& element : frontier) {
             std::optional<TermFacts> own;
             const TermFacts& facts = search.factsOf(element.term, own);
+            Search::Ahead ahead(element.term, facts, search.targetFacts());
             // Nothing that a term with pending substitutions leads to may
             // have the target's top node.
             if (facts.hasSubst && !search.topMayReach(element.term)) continue;
-            // What every variant of a term with pending substitutions keeps.
-            const SymbolSet kept = beforeLast && facts.hasSubst ? keptSymbols(element.term) : SymbolSet{};
+            // What every variant of a term with pending substitutions keeps and the target lacks.
+            const SymbolSet keptMissing =
+                beforeLast && facts.hasSubst ? keptLacking(element.term, search.targetFacts()) : SymbolSet{};
             for (LawRewriters& law : rewriters.laws()) {
                 if (!law.mayApply(facts) || !law.mayMatchIn(element.term, facts)) continue;
                 for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
                     if (!r->mayApply(facts)) continue;
-                    if (beforeLast && facts.hasSubst && search.keptRulesOutAhead(kept, facts, *r)) continue;
-                    const Places places = beforeLast ? search.placesAhead(element.term, facts, *r) : Places{};
+                    if (beforeLast && facts.hasSubst && search.keptRulesOutAhead(keptMissing, facts, *r)) continue;
+                    const Places places = beforeLast ? search.placesAhead(ahead, *r) : Places{};
                     if (!places.any()) continue;
                     expand(element, *r, places);
                     if (found) return found;

@@ -39,11 +39,17 @@ void atomsOf(const Term& t, std::vector<Term>& out) {
 const std::uint64_t equalsHead = headSymbol(TermKind::C, U'=');
 const std::uint64_t equivHead = headSymbol(TermKind::AC, U'≡');
 
-// Whether t holds the heads, where a reading may have made an = node a ≡ node.
-bool headsUpToReadings(const SymbolSet& required, const SymbolSet& heads) {
+// Whether a term holds the heads, where a reading may have made an = node a
+// ≡ node; has(h) tells whether it holds the head h.
+template <class Has>
+bool headsUpToReadings(const SymbolSet& required, Has has) {
     for (std::uint64_t h : required)
-        if (!contains(heads, h) && !(h == equalsHead && contains(heads, equivHead))) return false;
+        if (!has(h) && !(h == equalsHead && has(equivHead))) return false;
     return true;
+}
+
+bool headsUpToReadings(const SymbolSet& required, const SymbolSet& heads) {
+    return headsUpToReadings(required, [&](std::uint64_t h) { return contains(heads, h); });
 }
 
 // Whether the pattern p, some reading of = as ≡ in it, may match t or some
@@ -222,23 +228,24 @@ bool LawRewriters::mayApplyToHeads(const SymbolSet& heads) const {
                        [&](const SymbolSet& h) { return headsUpToReadings(h, heads); });
 }
 
-bool LawRewriters::mayReach(const TermFacts& t, const TermFacts& target) const {
+bool LawRewriters::mayReach(const TargetGap& gap) const {
     if (!facts_) return true;
-    for (std::uint64_t s : target.symbols)
-        if (!contains(t.symbols, s) && !contains(facts_->symbols, s)) return false;
+    for (std::uint64_t s : gap.missing())
+        if (!contains(facts_->symbols, s)) return false;
     return true;
 }
 
-bool LawRewriters::mayReachFrom(const ResultFacts& z, const TermFacts& target) const {
+bool LawRewriters::mayReachFrom(const ResultFacts& z) const {
     if (!facts_) return true;
     if (!facts_->anywhere) {
         if (z.mostLeaves < facts_->fewestLeaves) return false;
-        if (std::none_of(facts_->atomHeads.begin(), facts_->atomHeads.end(),
-                         [&](const SymbolSet& h) { return headsUpToReadings(h, z.heads); }))
+        if (std::none_of(facts_->atomHeads.begin(), facts_->atomHeads.end(), [&](const SymbolSet& h) {
+                return headsUpToReadings(h, [&](std::uint64_t head) { return z.mayHoldHead(head); });
+            }))
             return false;
     }
-    for (std::uint64_t s : target.symbols)
-        if (!contains(z.symbols, s) && !contains(facts_->symbols, s)) return false;
+    for (std::uint64_t s : z.gap->missing())
+        if (!z.mayBringIn(s) && !contains(facts_->symbols, s)) return false;
     return true;
 }
 

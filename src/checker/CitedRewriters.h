@@ -39,10 +39,11 @@ public:
     bool mayMatchIn(const Term& t, const TermFacts& facts) const;
     // Whether some rule of the law may rewrite a term with these heads or fewer.
     bool mayApplyToHeads(const SymbolSet& heads) const;
-    // Whether one of its rewrites of t, or of a variant of t, may equal the target.
-    bool mayReach(const TermFacts& t, const TermFacts& target) const;
+    // Whether one of its rewrites of a term, or of a variant of it, may equal
+    // the target, judged by the term's gap to the target.
+    bool mayReach(const TargetGap& gap) const;
     // The same for the terms that z describes.
-    bool mayReachFrom(const ResultFacts& z, const TermFacts& target) const;
+    bool mayReachFrom(const ResultFacts& z) const;
     // Makes the law's rules, stopping past `most` of them; whether it has no more.
     bool makeAll(std::size_t most);
     // Whether every rule of the law is made and topRulesOut holds for each.

@@ -12,7 +12,6 @@
 #include <limits>
 #include <map>
 #include <string>
-#include <type_traits>
 
 namespace provana::checker {
 
@@ -31,22 +30,40 @@ std::optional<SymbolSet> topsUnlessVariable(const std::vector<Term>& ts) {
     return out;
 }
 
-// Calls f(symbol, count in a, count in b) for every symbol of the two count
-// lists and of the symbol set, each once, in ascending order, until f returns false.
+// Calls f(symbol, copies in the term, copies in the target) for every
+// symbol whose counts differ by the gap and every symbol of the two sorted
+// sets, each once, in ascending order, until f returns false; spends a unit
+// per 64 symbols. A symbol of the sets alone the term and the target hold
+// equally often; its count is looked up in the term's.
 template <class F>
-bool eachCounted(const Counts& a, const Counts& b, const SymbolSet& more, F f) {
-    std::size_t i = 0, j = 0, k = 0;
+bool eachCounted(const TargetGap& gap, const Counts& term, const SymbolSet& a, const SymbolSet& b, F f) {
+    const std::vector<TargetGap::CountGap>& differ = gap.countsDiffer();
+    AscendingCounts inTerm(term);
+    std::size_t i = 0, j = 0, k = 0, visited = 0;
     constexpr std::uint64_t none = std::numeric_limits<std::uint64_t>::max();
+    bool all = true;
     for (;;) {
-        const std::uint64_t s = std::min({i < a.size() ? a[i].first : none, j < b.size() ? b[j].first : none,
-                                          k < more.size() ? more[k] : none});
-        if (s == none) return true;
-        std::int64_t inA = 0, inB = 0;
-        if (i < a.size() && a[i].first == s) inA = a[i++].second;
-        if (j < b.size() && b[j].first == s) inB = b[j++].second;
-        if (k < more.size() && more[k] == s) ++k;
-        if (!f(s, inA, inB)) return false;
+        const std::uint64_t s = std::min({i < differ.size() ? differ[i].symbol : none, j < a.size() ? a[j] : none,
+                                          k < b.size() ? b[k] : none});
+        if (s == none) break;
+        j += j < a.size() && a[j] == s;
+        k += k < b.size() && b[k] == s;
+        ++visited;
+        bool holds;
+        if (i < differ.size() && differ[i].symbol == s) {
+            holds = f(s, differ[i].inTerm, differ[i].inTarget);
+            ++i;
+        } else {
+            const std::int64_t n = inTerm(s);
+            holds = f(s, n, n);
+        }
+        if (!holds) {
+            all = false;
+            break;
+        }
     }
+    matching::spendWork(visited / 64);
+    return all;
 }
 
 // How often each variable occurs in a term, and how many leaves are no variables.
@@ -80,30 +97,6 @@ const matching::FreshAction& rewriteFresh() {
 }
 
 bool isEquivOp(char32_t op) { return op == U'≡'; }
-
-// The symbols of the count lists, sorted, without repeats.
-template <class... Lists>
-SymbolSet countedIn(const Lists&... lists) {
-    SymbolSet out;
-    auto add = [&](const auto& list) {
-        for (auto& entry : list) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, ResultFacts::Range>)
-                out.push_back(entry.symbol);
-            else
-                out.push_back(entry.first);
-        }
-    };
-    (add(lists), ...);
-    normalise(out);
-    return out;
-}
-
-std::pair<std::int64_t, std::int64_t> rangeOf(const std::vector<ResultFacts::Range>& ranges, std::uint64_t s) {
-    auto it = std::lower_bound(ranges.begin(), ranges.end(), s,
-                               [](const ResultFacts::Range& r, std::uint64_t x) { return r.symbol < x; });
-    if (it == ranges.end() || it->symbol != s) return {0, 0};
-    return {it->least, it->most};
-}
 
 }  // namespace
 
@@ -248,11 +241,10 @@ std::optional<SymbolSet> StepRewriter::droppedOnTheWayTo(const TermFacts& target
     return std::nullopt;
 }
 
-bool StepRewriter::keptRulesOut(const SymbolSet& kept, const TermFacts& target) const {
+bool StepRewriter::keptRulesOut(const SymbolSet& keptLacking, const TermFacts& target) const {
     const auto dropped = droppedOnTheWayTo(target);
-    return dropped && std::any_of(kept.begin(), kept.end(), [&](std::uint64_t s) {
-        return !contains(target.symbols, s) && !contains(*dropped, s);
-    });
+    return dropped && std::any_of(keptLacking.begin(), keptLacking.end(),
+                                  [&](std::uint64_t s) { return !contains(*dropped, s); });
 }
 
 bool StepRewriter::mayGiveSymbolsOf(const TermFacts& target) const {
@@ -262,11 +254,12 @@ bool StepRewriter::mayGiveSymbolsOf(const TermFacts& target) const {
     return true;
 }
 
-bool StepRewriter::mayReach(const TermFacts& t, const TermFacts& target) const {
+bool StepRewriter::mayReach(const TermFacts& t, const TargetGap& gap, const TermFacts& target) const {
     if (!t.hasSubst && topRulesOut(t.top, target.top)) return false;
     const bool substitutes = t.hasSubst || bringsSubst_;
-    for (std::uint64_t s : target.symbols)
-        if (!contains(t.symbols, s) && !contains(broughtIn_, s)) return false;
+    // Every symbol of the target that t lacks must be brought in.
+    for (std::uint64_t s : gap.missing())
+        if (!contains(broughtIn_, s)) return false;
     if (substitutes) return true;
     // A rewrite is the right side with the variables replaced, alone or among
     // the rest of t, so it holds every operator and constant of the right side.
@@ -277,39 +270,49 @@ bool StepRewriter::mayReach(const TermFacts& t, const TermFacts& target) const {
     if (maxLeafChange_ && change > *maxLeafChange_) return false;
     if (!balanced_) return true;
     // Symbol by symbol: the rewrite takes the left side's copies out of t and
-    // puts the right side's in; a symbol that neither term nor side holds
-    // keeps its count of zero.
-    return eachCounted(t.counts, target.counts, sideCounted_, [&](std::uint64_t s, std::int64_t inT, std::int64_t inTarget) {
-        const std::int64_t left = countOf(leftCounts_, s);
-        return balanceHolds(inTarget - inT - (countOf(rightCounts_, s) - left), inT - left);
-    });
+    // puts the right side's in. A symbol of neither side that t holds as often
+    // as the target passes: the rewrite may leave its copies as they are.
+    AscendingCounts left(leftCounts_), right(rightCounts_);
+    auto balances = [&](std::uint64_t s, std::int64_t inT, std::int64_t inTarget) {
+        const std::int64_t l = left(s);
+        return balanceHolds(inTarget - inT - (right(s) - l), inT - l);
+    };
+    return eachCounted(gap, t.counts, sideCounted_, {}, balances);
 }
 
-std::optional<ResultFacts> StepRewriter::resultsAt(const TermFacts& t, bool root) const {
+bool ResultFacts::mayHoldHead(std::uint64_t head) const {
+    return contains(term->heads, head) || contains(by->rightHeads_, head);
+}
+
+bool ResultFacts::mayBringIn(std::uint64_t symbol) const { return contains(by->broughtIn_, symbol); }
+
+std::pair<std::int64_t, std::int64_t> StepRewriter::resultRange(std::int64_t inT, std::int64_t left,
+                                                               std::int64_t right) const {
+    // Cancelling takes operands out: counts can only go down.
+    if (cancelsEquiv_) return {0, inT};
+    // Each count changes by the right side's own copies less the left side's,
+    // and by each variable's surplus times its copies, which the left side's
+    // instance, a part of the term, holds.
+    const auto [least, most] = shareRange(shares_, inT - left);
+    const std::int64_t own = right - left;
+    return {std::max<std::int64_t>(0, inT + own + least), inT + own + most};
+}
+
+std::optional<ResultFacts> StepRewriter::resultsAt(const TermFacts& t, const TargetGap& gap, bool root) const {
     if (!mayApply(t)) return std::nullopt;
     ResultFacts z;
+    z.term = &t;
+    z.gap = &gap;
+    z.by = this;
+    // Cancelling takes operands out: heads, symbols and counts can only go.
     if (cancelsEquiv_) {
-        // Cancelling takes operands out: heads, symbols and counts can only go.
-        z.heads = t.heads;
-        z.symbols = t.symbols;
-        for (auto [s, n] : t.counts) z.counts.push_back({s, 0, n});
         z.mostLeaves = t.leaves - 2;
         return z;
     }
     z.top = root ? rightTop_ : std::optional<std::uint64_t>(t.top);
-    z.heads = united(t.heads, rightHeads_);
-    z.symbols = united(t.symbols, broughtIn_);
-    // Each count changes by the right side's own copies less the left side's,
-    // and by each variable's surplus times its copies, which the left side's
-    // instance, a part of t, holds.
-    for (std::uint64_t s : countedIn(t.counts, leftCounts_, rightCounts_)) {
-        const std::int64_t inT = countOf(t.counts, s), left = countOf(leftCounts_, s);
-        const std::int64_t room = inT - left;
-        if (room < 0) return std::nullopt;
-        const auto [least, most] = shareRange(shares_, room);
-        const std::int64_t own = countOf(rightCounts_, s) - left;
-        z.counts.push_back({s, std::max<std::int64_t>(0, inT + own + least), inT + own + most});
-    }
+    // The left side's instance is a part of t.
+    for (auto [s, left] : leftCounts_)
+        if (countOf(t.counts, s) < left) return std::nullopt;
     // Every variable's value holds a leaf at least.
     z.fewestLeaves = minLeafChange_ ? std::max<std::int64_t>(1, t.leaves + *minLeafChange_) : 1;
     z.mostLeaves = maxLeafChange_ ? t.leaves + *maxLeafChange_
@@ -333,14 +336,19 @@ std::optional<SymbolSet> StepRewriter::rightContribution(std::optional<char32_t>
 }
 
 bool StepRewriter::mayReachFrom(const ResultFacts& z, const TermFacts& target) const {
-    if (!anywhere_ && !subset(requiredHeads_, z.heads)) return false;
+    if (!anywhere_ && !std::all_of(requiredHeads_.begin(), requiredHeads_.end(),
+                                   [&](std::uint64_t h) { return z.mayHoldHead(h); }))
+        return false;
     if (z.top && topRulesOut(*z.top, target.top)) return false;
     // A rewrite that must change the top node is one at the root: every
     // argument of the left side that is no variable matches an argument of
     // the same top node.
-    if (z.top && *z.top != target.top && !untracked() && z.topArgs && !subset(leftArgTops_, *z.topArgs)) return false;
-    for (std::uint64_t s : target.symbols)
-        if (!contains(z.symbols, s) && !contains(broughtIn_, s)) return false;
+    if (z.top && *z.top != target.top && !untracked() && z.topArgs &&
+        !std::all_of(leftArgTops_.begin(), leftArgTops_.end(), [&](std::uint64_t a) { return z.topArgs->has(a); }))
+        return false;
+    // Every symbol of the target that the term rewritten lacks must be brought in.
+    for (std::uint64_t s : z.gap->missing())
+        if (!z.mayBringIn(s) && !contains(broughtIn_, s)) return false;
     if (bringsSubst_) return true;
     for (std::uint64_t s : rightOwn_)
         if (!contains(target.symbols, s)) return false;
@@ -348,18 +356,22 @@ bool StepRewriter::mayReachFrom(const ResultFacts& z, const TermFacts& target) c
     if (maxLeafChange_) fewest = std::max(fewest, target.leaves - *maxLeafChange_);
     if (minLeafChange_) most = std::min(most, target.leaves - *minLeafChange_);
     if (fewest > most) return false;
-    if (!balanced_ || !z.countsKnown) return true;
-    // Symbol by symbol, some count within the range must allow the change.
-    for (std::uint64_t s : countedIn(z.counts, target.counts, leftCounts_, rightCounts_)) {
-        const auto [least, greatest] = rangeOf(z.counts, s);
-        if (greatest - least > exactRoom) continue;
-        const std::int64_t left = countOf(leftCounts_, s);
-        const std::int64_t wanted = countOf(target.counts, s) - (countOf(rightCounts_, s) - left);
-        bool some = false;
-        for (std::int64_t c = least; c <= greatest && !some; ++c) some = balanceHolds(wanted - c, c - left);
-        if (!some) return false;
-    }
-    return true;
+    if (!balanced_) return true;
+    // Symbol by symbol, some count within the range must allow the change. A
+    // symbol of neither rule's sides that the term rewritten holds as often as
+    // the target passes: its range holds that count, which needs no change.
+    AscendingCounts byLeft(z.by->leftCounts_), byRight(z.by->rightCounts_);
+    AscendingCounts ownLeft(leftCounts_), ownRight(rightCounts_);
+    auto someCountAllows = [&](std::uint64_t s, std::int64_t inTerm, std::int64_t inTarget) {
+        const auto [least, greatest] = z.by->resultRange(inTerm, byLeft(s), byRight(s));
+        const std::int64_t left = ownLeft(s);
+        const std::int64_t wanted = inTarget - (ownRight(s) - left);
+        if (greatest - least > exactRoom) return true;
+        for (std::int64_t c = least; c <= greatest; ++c)
+            if (balanceHolds(wanted - c, c - left)) return true;
+        return false;
+    };
+    return eachCounted(*z.gap, z.term->counts, z.by->sideCounted_, sideCounted_, someCountAllows);
 }
 
 bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places) const {

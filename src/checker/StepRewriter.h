@@ -26,21 +26,37 @@
 
 namespace provana::checker {
 
+class StepRewriter;
+
+// A set of top nodes: those of a sorted set shared by many (the top nodes of
+// a term's arguments), if any, and those of a small one of its own.
+struct TopSet {
+    const SymbolSet* shared = nullptr;
+    SymbolSet own;
+    bool has(std::uint64_t top) const { return (shared && contains(*shared, top)) || contains(own, top); }
+};
+
 // What is known of every term that a rewriter makes of a term without pending
-// substitutions at some of its places: at most these heads and symbols, each
-// count and the leaves within their ranges, and the top node when it is known.
+// substitutions at some of its places, read off the term's facts, their gap to
+// the target and the rewriter as it is asked for, so that no list as long as
+// the term is made: at most the term's heads and the right side's, the term's
+// symbols and those that the rewriter brings in, each count within a range
+// (the term's count changed by the sides' own copies and the variables'
+// shares), the leaves within a range and the top node when it is known.
 struct ResultFacts {
-    struct Range {
-        std::uint64_t symbol;
-        std::int64_t least, most;
-    };
-    SymbolSet heads, symbols;
-    std::vector<Range> counts;  // ascending by symbol; an unlisted symbol counts 0
-    bool countsKnown = true;
+    const TermFacts* term = nullptr;   // the term rewritten
+    const TargetGap* gap = nullptr;    // its gap to the target
+    const StepRewriter* by = nullptr;  // the rewriter
     std::int64_t fewestLeaves = 1, mostLeaves = 0;
     std::optional<std::uint64_t> top;
     // The top nodes that the arguments of the top node may have; none when unknown.
-    std::optional<SymbolSet> topArgs;
+    std::optional<TopSet> topArgs;
+
+    // Whether some of the terms may have the head.
+    bool mayHoldHead(std::uint64_t head) const;
+    // Whether some of the terms may hold a symbol that the term rewritten
+    // lacks: one that the rewriter brings in.
+    bool mayBringIn(std::uint64_t symbol) const;
 };
 
 // One rewriter of a step: the cancelling of equal operands of ≡ for the law
@@ -55,8 +71,9 @@ public:
     // Whether it may rewrite some term with these heads (kinds of node with
     // their operators, and constants) or fewer.
     bool mayApplyToHeads(const SymbolSet& heads) const;
-    // Whether one of its rewrites of t, or of a variant of t, may equal the target.
-    bool mayReach(const TermFacts& t, const TermFacts& target) const;
+    // Whether one of its rewrites of t, or of a variant of t, may equal the
+    // target; `gap` is t's gap to the target.
+    bool mayReach(const TermFacts& t, const TargetGap& gap, const TermFacts& target) const;
     // Whether a rewrite of a term without pending substitutions may have the
     // target's operators and constants: every rewrite holds those of the
     // right side (unless it may bring in substitutions or is the canceller).
@@ -83,9 +100,10 @@ public:
     // substituted variable changes nothing kept); none when it may drop
     // anything, or a side holds a substitution otherwise.
     std::optional<SymbolSet> droppedOnTheWayTo(const TermFacts& target) const;
-    // Whether no rewrite by the rule of a term that keeps these symbols, nor
-    // any term made of it by carrying out substitutions, is the target.
-    bool keptRulesOut(const SymbolSet& kept, const TermFacts& target) const;
+    // Whether no rewrite by the rule of a term that keeps these symbols, which
+    // the target lacks, nor any term made of it by carrying out
+    // substitutions, is the target.
+    bool keptRulesOut(const SymbolSet& keptLacking, const TermFacts& target) const;
     // Whether its rewrites keep every variable's value and bring in no
     // substitution, so that they lose no kept symbol but those of `dropped()`.
     bool keepsValues() const { return keepsValues_; }
@@ -107,8 +125,9 @@ public:
     RootMove rootMove() const;
 
     // What is known of its rewrites of t (without pending substitutions) at
-    // the root or below it; nothing when it has none there.
-    std::optional<ResultFacts> resultsAt(const TermFacts& t, bool root) const;
+    // the root or below it; nothing when it has none there. The facts, the
+    // gap (t's to the target) and the rewriter must outlive the result.
+    std::optional<ResultFacts> resultsAt(const TermFacts& t, const TargetGap& gap, bool root) const;
     // The top nodes of the arguments of an instance of the right side; none when unknown.
     std::optional<SymbolSet> rightArgTops() const;
     // The top nodes of the arguments that an instance of the right side gives
@@ -128,9 +147,14 @@ public:
     matching::Rewriter rewriter() const;
 
 private:
+    friend struct ResultFacts;
+
     // Whether whole numbers of copies in the variables' values can change a
     // count by `change` with at most `room` copies in the left side's instance.
     bool balanceHolds(std::int64_t change, std::int64_t room) const;
+    // The least and the most copies of a counted symbol that a rewrite of a
+    // term holding inT of them may hold, the sides holding `left` and `right`.
+    std::pair<std::int64_t, std::int64_t> resultRange(std::int64_t inT, std::int64_t left, std::int64_t right) const;
 
     std::shared_ptr<const matching::Rule> rule_;  // null for Symmetry of ≡
     SymbolSet requiredHeads_;                       // empty when the left side is a variable

@@ -1,6 +1,7 @@
 #include "checker/Subst.h"
 
 #include "InternalError.h"
+#include "checker/TermFacts.h"
 #include "matching/Budget.h"
 #include "model/Operators.h"
 #include "model/Print.h"
@@ -18,6 +19,13 @@ using matching::TermKind;
 constexpr char32_t substOp = U'⇇';
 
 bool isSubstNode(const Term& t) { return t.kind() == TermKind::Appl && t.op() == substOp; }
+
+// The end of the arguments of an AC node that are no variables, found by a
+// binary search: a node keeps its arguments ascending, and variables come
+// after every other kind of term.
+std::vector<Term>::const_iterator argsBeforeVariables(const std::vector<Term>& args) {
+    return std::partition_point(args.begin(), args.end(), [](const Term& a) { return a.kind() != TermKind::Var; });
+}
 
 // A quantification in term form: a quantifier symbol over exactly three arguments.
 bool isQuantNode(const Term& t) {
@@ -92,36 +100,98 @@ using Sink = matching::FunctionRef<bool(const Term&)>;
 
 bool variants(const Term& t, Sink sink);
 
-// Every combination of the arguments' variants, the first argument varying
-// slowest, each handed to `done` in `current`.
+// The places of the arguments with pending substitutions, ascending: the
+// only ones whose variants differ from them. `sorted`: the arguments are an
+// AC node's, so that its variables come last and need no look.
+std::vector<std::size_t> varyingOf(const std::vector<Term>& args, bool sorted) {
+    std::vector<std::size_t> out;
+    const auto end = sorted ? argsBeforeVariables(args) : args.end();
+    for (auto it = args.begin(); it != end; ++it)
+        if (hasPendingSubst(*it)) out.push_back(static_cast<std::size_t>(it - args.begin()));
+    return out;
+}
+
+// Every combination of the variants of the arguments at the places `varying`
+// from the i-th on, the first varying slowest, each handed to `done` in
+// `current`, which holds the other arguments (their only variants) throughout.
 template <class Done>
-bool combinations(const std::vector<Term>& args, std::size_t i, std::vector<Term>& current, Done& done) {
-    if (i == args.size()) return done();
-    if (!hasPendingSubst(args[i])) {
-        current[i] = args[i];
-        return combinations(args, i + 1, current, done);
-    }
-    return variants(args[i], [&](const Term& v) {
-        current[i] = v;
-        return combinations(args, i + 1, current, done);
+bool combinations(const std::vector<Term>& args, const std::vector<std::size_t>& varying, std::size_t i,
+                  std::vector<Term>& current, Done& done) {
+    if (i == varying.size()) return done();
+    const std::size_t at = varying[i];
+    return variants(args[at], [&](const Term& v) {
+        current[at] = v;
+        return combinations(args, varying, i + 1, current, done);
     });
 }
 
-bool sameArgs(const std::vector<Term>& a, const std::vector<Term>& b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!sameNode(a[i], b[i])) return false;
-    return true;
+// Up to this many arguments, a variant of an AC node sorts its whole list.
+constexpr std::size_t sortedWhole = 16;
+
+// The AC node of op over args, which are the arguments `old` of such a node
+// (ascending, as a node keeps them) with some of those at the places
+// `replaced` (ascending) replaced: the node that applyACs makes of them. A
+// short list is sorted whole. In a longer one the arguments kept stay in
+// order, so only what the replaced ones contribute (the arguments of a node
+// of op, or themselves) is sorted, and each of those goes in where a binary
+// search of `old` puts it: a copy of the list, not a sort of it, as the units
+// of work that building the node spends assume.
+Term acWithReplaced(char32_t op, const std::vector<Term>& old, const std::vector<Term>& args,
+                    const std::vector<std::size_t>& replaced) {
+    if (old.size() <= sortedWhole) return matching::applyACs(op, args);
+    std::vector<Term> added;
+    for (std::size_t at : replaced) {
+        if (args[at].kind() == TermKind::AC && args[at].op() == op)
+            added.insert(added.end(), args[at].args().begin(), args[at].args().end());
+        else
+            added.push_back(args[at]);
+    }
+    std::stable_sort(added.begin(), added.end(), matching::termOrder);
+    std::vector<Term> all;
+    all.reserve(old.size() - replaced.size() + added.size());
+    std::size_t from = 0, skip = 0;  // the next place of `old` to copy from, and of `replaced` to leave out
+    auto copyKeptUpTo = [&](std::size_t end) {
+        while (from < end) {
+            const std::size_t stop = skip < replaced.size() && replaced[skip] < end ? replaced[skip] : end;
+            all.insert(all.end(), old.begin() + static_cast<std::ptrdiff_t>(from),
+                       old.begin() + static_cast<std::ptrdiff_t>(stop));
+            from = stop;
+            if (from < end) ++from, ++skip;
+        }
+    };
+    for (const Term& a : added) {
+        copyKeptUpTo(static_cast<std::size_t>(
+            std::upper_bound(old.begin() + static_cast<std::ptrdiff_t>(from), old.end(), a, matching::termOrder) -
+            old.begin()));
+        all.push_back(a);
+    }
+    copyKeptUpTo(old.size());
+    return Term(matching::AC{op, std::move(all)});
 }
 
 // The node t with args in place of its arguments old (a commutative node's
-// two sides), or t itself where every argument is the same node.
-Term withArgs(const Term& t, const std::vector<Term>& old, const std::vector<Term>& args) {
-    if (sameArgs(args, old)) return t;
+// two sides), which differ from them at most at the places `varying`
+// (ascending); t itself where every argument is the same node.
+Term withArgs(const Term& t, const std::vector<Term>& old, const std::vector<Term>& args,
+              const std::vector<std::size_t>& varying) {
+    std::vector<std::size_t> replaced;
+    for (std::size_t at : varying)
+        if (!sameNode(args[at], old[at])) replaced.push_back(at);
+    if (replaced.empty()) return t;
     switch (t.kind()) {
         case TermKind::Appl: return matching::apply(t.op(), args);
-        case TermKind::AC: return matching::applyACs(t.op(), args);
+        case TermKind::AC: return acWithReplaced(t.op(), old, args, replaced);
         default: return matching::applyCs(t.get<matching::C>()->op, args);
     }
+}
+
+// Every variant of the node t over the arguments args (a commutative node's
+// two sides), made of each combination of their variants.
+bool combinedVariants(const Term& t, const std::vector<Term>& args, Sink sink) {
+    const std::vector<std::size_t> varying = varyingOf(args, t.kind() == TermKind::AC);
+    std::vector<Term> current = args;
+    auto done = [&] { return sink(withArgs(t, args, current, varying)); };
+    return combinations(args, varying, 0, current, done);
 }
 
 bool variants(const Term& t, Sink sink) {
@@ -129,26 +199,15 @@ bool variants(const Term& t, Sink sink) {
         case TermKind::Const:
         case TermKind::Var: return sink(t);
         case TermKind::Appl: {
-            const auto& args = t.args();
-            std::vector<Term> current(args.size());
-            auto done = [&] { return sink(withArgs(t, args, current)); };
-            if (!combinations(args, 0, current, done)) return false;
+            if (!combinedVariants(t, t.args(), sink)) return false;
             for (const Term& r : doSubst(t))
                 if (!variants(r, sink)) return false;
             return true;
         }
-        case TermKind::AC: {
-            const auto& args = t.args();
-            std::vector<Term> current(args.size());
-            auto done = [&] { return sink(withArgs(t, args, current)); };
-            return combinations(args, 0, current, done);
-        }
+        case TermKind::AC: return combinedVariants(t, t.args(), sink);
         case TermKind::C: {
             auto& c = *t.get<matching::C>();
-            const std::vector<Term> args{c.left, c.right};
-            std::vector<Term> current(2);
-            auto done = [&] { return sink(withArgs(t, args, current)); };
-            return combinations(args, 0, current, done);
+            return combinedVariants(t, {c.left, c.right}, sink);
         }
     }
     return true;
@@ -188,17 +247,21 @@ std::vector<Term> doSubst(const Term& t) {
 }
 
 bool hasPendingSubst(const Term& t) {
-    if (!t.mayHold(substOp)) return false;
+    // The bit of ⇇ among a term's symbol bits, worked out once. Among many
+    // variables some share it, so a wide node's bit tells little.
+    static const std::uint64_t substBit = matching::operatorBit(substOp);
+    if ((t.symbolBits() & substBit) == 0) return false;
     switch (t.kind()) {
         case TermKind::Const:
         case TermKind::Var: return false;
         case TermKind::Appl:
             if (t.op() == substOp) return true;
-            [[fallthrough]];
-        case TermKind::AC:
             for (const Term& a : t.args())
                 if (hasPendingSubst(a)) return true;
             return false;
+        case TermKind::AC:
+            return std::any_of(t.args().begin(), argsBeforeVariables(t.args()),
+                               [](const Term& a) { return hasPendingSubst(a); });
         case TermKind::C: {
             auto& c = *t.get<matching::C>();
             return hasPendingSubst(c.left) || hasPendingSubst(c.right);
@@ -435,13 +498,13 @@ Term carriedOut(const Term& t) {
             // The variants of a substitution that is carried out come after
             // those of its own form, and its carried-out form's last.
             if (auto r = doSubst(t); !r.empty()) return carriedOut(r.front());
-            return withArgs(t, t.args(), each(t.args()));
+            return withArgs(t, t.args(), each(t.args()), varyingOf(t.args(), false));
         }
-        case TermKind::AC: return withArgs(t, t.args(), each(t.args()));
+        case TermKind::AC: return withArgs(t, t.args(), each(t.args()), varyingOf(t.args(), true));
         case TermKind::C: {
             auto& c = *t.get<matching::C>();
             const std::vector<Term> args{c.left, c.right};
-            return withArgs(t, args, each(args));
+            return withArgs(t, args, each(args), varyingOf(args, false));
         }
         default: return t;
     }
@@ -449,6 +512,9 @@ Term carriedOut(const Term& t) {
 
 bool someVariantsEqual(const Term& a, const Term& b) {
     if (matching::termEquals(carriedOut(a), carriedOut(b))) return true;
+    // A term without pending substitutions is its only variant and its own carried-out form.
+    if (!hasPendingSubst(a) && !hasPendingSubst(b)) return false;
+    if (!variantsMayMeet(a, b)) return false;
     // The variants of b are made once.
     const std::vector<Term> bs = trySubstList(b);
     return !trySubst(a, [&](const Term& u) {

@@ -48,7 +48,9 @@ std::vector<Term> trySubstList(const Term& t);
 Term carriedOut(const Term& t);
 
 // Whether some variant of a equals some variant of b. The last variants are
-// compared first, which decides most steps without listing the variants.
+// compared first, which decides most steps without listing the variants;
+// then the variants are listed only where their symbols may meet (see
+// variantsMayMeet).
 bool someVariantsEqual(const Term& a, const Term& b);
 
 // Whether the term holds a ⇇ node anywhere; a term without one has itself as

@@ -81,6 +81,16 @@ inline std::vector<Term> argsOf(const Term& t) {
     }
 }
 
+// How many arguments argsOf gives.
+inline std::size_t argCountOf(const Term& t) {
+    switch (t.kind()) {
+        case matching::TermKind::Appl:
+        case matching::TermKind::AC: return t.args().size();
+        case matching::TermKind::C: return 2;
+        default: return 0;
+    }
+}
+
 // ---- sorted sets and count lists -----------------------------------------------
 
 // Sorts the list and drops its repeats.
@@ -129,6 +139,30 @@ inline std::int64_t countOf(const Counts& counts, std::uint64_t s) {
     auto it = std::lower_bound(counts.begin(), counts.end(), std::pair<std::uint64_t, std::int64_t>{s, 0});
     return it != counts.end() && it->first == s ? it->second : 0;
 }
+
+// The counts of symbols looked up in ascending order in one count list, each
+// lookup starting where the last one ended: a few steps along the list, or a
+// binary search over the rest where the symbol lies further on.
+class AscendingCounts {
+public:
+    explicit AscendingCounts(const Counts& counts) : counts_(counts) {}
+    std::int64_t operator()(std::uint64_t s) {
+        constexpr std::size_t stride = 8;
+        if (at_ + stride < counts_.size() && counts_[at_ + stride].first < s) {
+            at_ = static_cast<std::size_t>(
+                std::lower_bound(counts_.begin() + static_cast<std::ptrdiff_t>(at_ + stride), counts_.end(),
+                                 std::pair<std::uint64_t, std::int64_t>{s, 0}) -
+                counts_.begin());
+        } else {
+            while (at_ < counts_.size() && counts_[at_].first < s) ++at_;
+        }
+        return at_ < counts_.size() && counts_[at_].first == s ? counts_[at_].second : 0;
+    }
+
+private:
+    const Counts& counts_;
+    std::size_t at_ = 0;
+};
 
 // Whether, for every operator of `needed`, t has an AC node of it with at
 // least as many arguments.

@@ -164,6 +164,16 @@ SymbolSet keptSymbols(const Term& t) {
     return out;
 }
 
+bool variantsMayMeet(const Term& a, const Term& b) {
+    auto keptHeldBy = [](const Term& keeper, const Term& other) {
+        FactsWalk w;
+        w.walk(other);
+        normalise(w.symbols);
+        return subset(keptSymbols(keeper), w.symbols);
+    };
+    return keptHeldBy(a, b) && keptHeldBy(b, a);
+}
+
 TermFacts::TermFacts(const Term& t) {
     const std::uint64_t before = matching::budget_detail::left;
     // The search makes the facts of thousands of small terms: one walk's
@@ -199,6 +209,35 @@ const TermFacts* StepEndFacts::of(const Term& t) const {
     else
         known->emplace(t);
     return &**known;
+}
+
+const SymbolSet& TargetGap::missing() const {
+    if (missing_) return *missing_;
+    matching::spendWork((t_.symbols.size() + target_.symbols.size()) / 64);
+    SymbolSet& out = missing_.emplace();
+    std::set_difference(target_.symbols.begin(), target_.symbols.end(), t_.symbols.begin(), t_.symbols.end(),
+                        std::back_inserter(out));
+    return out;
+}
+
+const std::vector<TargetGap::CountGap>& TargetGap::countsDiffer() const {
+    if (countsDiffer_) return *countsDiffer_;
+    matching::spendWork((t_.counts.size() + target_.counts.size()) / 64);
+    std::vector<CountGap>& out = countsDiffer_.emplace();
+    auto i = t_.counts.begin(), j = target_.counts.begin();
+    while (i != t_.counts.end() || j != target_.counts.end()) {
+        if (j == target_.counts.end() || (i != t_.counts.end() && i->first < j->first)) {
+            out.push_back({i->first, i->second, 0});
+            ++i;
+        } else if (i == t_.counts.end() || j->first < i->first) {
+            out.push_back({j->first, 0, j->second});
+            ++j;
+        } else {
+            if (i->second != j->second) out.push_back({i->first, i->second, j->second});
+            ++i, ++j;
+        }
+    }
+    return out;
 }
 
 // The top nodes of t and of its variants (see variantTops), sorted.

@@ -1,12 +1,14 @@
 // What the step search knows of a term before it rewrites it, made in one walk
 // over the term: its heads, symbols, counts of leaves and nodes, the widths of
 // its AC nodes and its top node, with bounds over the variants that carrying
-// out its pending substitutions gives. Also what every such variant keeps
-// (keptSymbols) and the top nodes they may have (topsOfVariants). The search
-// prunes with these facts alone: a fact says what a term or its variants may
-// hold at most or must hold at least, never more, so pruning by it drops no
-// rewrite that could reach the target. Making the facts spends a unit of work
-// per node walked.
+// out its pending substitutions gives. Also how the facts differ from the
+// target's (TargetGap), what every variant keeps (keptSymbols), whether the
+// variants of two terms may meet (variantsMayMeet) and the top nodes the
+// variants may have (topsOfVariants). The search prunes with these facts
+// alone: a fact says what a term or its variants may hold at most or must
+// hold at least, never more, so pruning by it drops no rewrite that could
+// reach the target. Making the facts spends a unit of work per node walked,
+// comparing them a unit per 64 symbols.
 #pragma once
 
 #include "checker/SymbolSets.h"
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace provana::checker {
 
@@ -90,11 +93,46 @@ private:
     mutable std::optional<TermFacts> aFacts_, bFacts_;
 };
 
+// How a term's facts differ from the target's: all that the tests of whether
+// a rewrite of the term may be the target need of the two beside a rule's own
+// symbols, so that each test costs what the rule and the difference hold, not
+// what the terms hold. A rewrite brings in only its rule's symbols, so the
+// target's other symbols must be the term's; and a symbol that the term holds
+// as often as the target passes every test of counts (a rewrite may leave its
+// copies as they are). Each part is made when first read, in one merge of the
+// sorted lists of the two facts, which spends a unit per 64 of their entries;
+// both facts must outlive the gap.
+class TargetGap {
+public:
+    TargetGap(const TermFacts& t, const TermFacts& target) : t_(t), target_(target) {}
+    // The target's symbols that the term lacks.
+    const SymbolSet& missing() const;
+    // A counted symbol that the term and the target hold different numbers of times.
+    struct CountGap {
+        std::uint64_t symbol;
+        std::int64_t inTerm, inTarget;
+    };
+    // Those symbols, ascending.
+    const std::vector<CountGap>& countsDiffer() const;
+
+private:
+    const TermFacts& t_;
+    const TermFacts& target_;
+    mutable std::optional<SymbolSet> missing_;
+    mutable std::optional<std::vector<CountGap>> countsDiffer_;
+};
+
 // Symbols that every term made of t by carrying out its pending substitutions
 // holds (any of them, any number of times, in any order), sorted; rewrites
 // that keep every variable's value keep them too, but for the operators and
 // constants that their left sides hold and their right sides lack.
 SymbolSet keptSymbols(const Term& t);
+
+// Whether some variant of a may equal some variant of b, judged by their
+// symbols: not where one of them keeps in every variant (keptSymbols) a
+// symbol that the other holds nowhere, for carrying out a substitution
+// brings in no symbol that its term lacks. Spends a unit per node of each.
+bool variantsMayMeet(const Term& a, const Term& b);
 
 // The top nodes of t and of its variants, sorted, and of the terms that
 // rewrites below the top nodes of t, of its pending substitutions' bodies and

@@ -327,11 +327,32 @@ bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSu
         places);
 }
 
+// Up to this many arguments on each side, argDifferences pairs equal arguments.
+constexpr std::size_t pairedArgs = 8;
+
 // The arguments of the AC node t that the AC node target lacks (extra) and
-// those of the target that t lacks (missing), each sorted; both lists are
-// sorted, so one merge finds them.
+// those of the target that t lacks (missing), each sorted. Short lists are
+// paired by equality, which compares hashes first, so that two arguments
+// that differ only deep inside are not compared by order, which walks down to
+// their difference (at every level of a deep term, the square of its depth).
+// Longer lists are both sorted, so one merge finds them; both ways give the
+// same lists.
 void argDifferences(const std::vector<Term>& ts, const std::vector<Term>& targets, std::vector<Term>& extra,
                     std::vector<Term>& missing) {
+    if (ts.size() <= pairedArgs && targets.size() <= pairedArgs) {
+        bool paired[pairedArgs] = {};
+        for (const Term& x : ts) {
+            std::size_t j = 0;
+            while (j < targets.size() && (paired[j] || !termEquals(x, targets[j]))) ++j;
+            if (j < targets.size())
+                paired[j] = true;
+            else
+                extra.push_back(x);
+        }
+        for (std::size_t j = 0; j < targets.size(); ++j)
+            if (!paired[j]) missing.push_back(targets[j]);
+        return;
+    }
     std::size_t i = 0, j = 0;
     while (i < ts.size() || j < targets.size()) {
         if (j == targets.size()) {

@@ -27,11 +27,18 @@ std::optional<Trace> reference(const std::vector<matching::Rewriter>& rewriters,
     return matching::check(generator, {rewriters, rewriters}, start, target);
 }
 
+// A term as the matcher prints it, for any operator.
+std::string plain(const Term& t) {
+    std::string out;
+    model::showsTermPlain(t, out);
+    return out;
+}
+
 std::string describe(const std::optional<Trace>& trace) {
     if (!trace) return "none";
     std::string out;
     for (const matching::Entry& e : *trace) {
-        out += "[" + show(e.e_tp().first) + " → " + show(e.e_tp().second);
+        out += "[" + plain(e.e_tp().first) + " → " + plain(e.e_tp().second);
         if (auto* law = e.e_reason().get<model::Law>()) out += " of " + law->numbers.front();
         out += "; errors " + std::to_string(e.e_nor().errors.size()) + ", occurs " +
                std::to_string(e.e_nor().occurs.size()) + ", not " + std::to_string(e.e_nor().notOccurs.size()) + "]";
@@ -162,13 +169,6 @@ std::vector<model::Law> citedBy(const std::vector<std::string>& numbers, std::si
             if (taken++ < perNumber) cited.push_back(law);
     }
     return cited;
-}
-
-// A term as the matcher prints it, for any operator.
-std::string plain(const Term& t) {
-    std::string out;
-    model::showsTermPlain(t, out);
-    return out;
 }
 
 // Whether every binding place of t holds a variable or a list of variables.
@@ -462,6 +462,19 @@ TEST(SearchTrace, AHitOfALevelComesBeforeOneOfTheNext) {
     EXPECT_TRUE(sameTrace(searchTrace(mineTwo, 2, start, target), twoSteps));
 }
 
+// The search citing the laws agrees with the plain rewriting search from the
+// start to the target and back.
+void expectAgreementBothWays(const char* name, const std::vector<model::Law>& cited, const Term& start,
+                             const Term& target) {
+    const std::vector<matching::Rewriter> rewriters = buildRewriters(cited);
+    CitedRewriters mine(cited);
+    for (const auto& [from, to] : {std::pair{start, target}, std::pair{target, start}}) {
+        const auto expected = reference(rewriters, from, to);
+        EXPECT_TRUE(sameTrace(searchTrace(mine, 2, from, to), expected))
+            << name << ": " << plain(from) << " to " << plain(to) << "\n expected " << describe(expected);
+    }
+}
+
 // A law of many readings of = as ≡ is tried only on a term with the shape of
 // one of its atoms somewhere (an = node read as ≡ flattening into a ≡ node
 // around it): the membership laws of enumerations of other lengths, and a law
@@ -516,15 +529,72 @@ TEST(SearchTrace, AgreesOnTheShapesOfLawsWithManyReadings) {
          f(U'#', {a})},
         {"no node of the shape", shaped, OR({a, conj}), f(U'#', {a})},
     };
-    for (const Case& tc : cases) {
-        const std::vector<matching::Rewriter> rewriters = buildRewriters(tc.cited);
-        CitedRewriters mine(tc.cited);
-        for (const auto& [start, target] : {std::pair{tc.start, tc.target}, std::pair{tc.target, tc.start}}) {
-            const auto expected = reference(rewriters, start, target);
-            EXPECT_TRUE(sameTrace(searchTrace(mine, 2, start, target), expected))
-                << tc.name << ": " << show(start) << " to " << show(target) << "\n expected " << describe(expected);
-        }
+    for (const Case& tc : cases) expectAgreementBothWays(tc.name, tc.cited, tc.start, tc.target);
+}
+
+// Wide terms, whose facts hold more symbols than the step search reads at
+// once: the look one step ahead and the last level read only where a term's
+// facts differ from the target's and the rules' own symbols. Laws without a
+// rule whose left side is a variable (which the plain search would try at
+// every sub-collection of the operands): f(p) = g(p), g(p) = h(p) and
+// d(p) = e(p, p), whose rule from d copies its variable's value.
+TEST(SearchTrace, AgreesOnWideTerms) {
+    using namespace model;
+    auto law = [](const char* number, const Expr& left, const Expr& right) {
+        return Law{{number}, {}, mkBin(U'=', left, right)};
+    };
+    const Expr p = mkVar("p");
+    const Law fg = law("(F)", mkUn(U'f', p), mkUn(U'g', p)), gh = law("(G)", mkUn(U'g', p), mkUn(U'h', p)),
+              de = law("(D)", mkUn(U'd', p), mkBin(U'e', p, p));
+    const Term a = v("a"), b = v("b"), x = v("x");
+    auto AND = [](std::vector<Term> ts) { return ac(U'∧', std::move(ts)); };
+    auto OR = [](std::vector<Term> ts) { return ac(U'∨', std::move(ts)); };
+    auto neg = [](const Term& t) { return f(U'¬', {t}); };
+    auto app = [](char32_t op, const Term& t) { return f(op, {t}); };
+    std::vector<Term> ws, fs, gs, equalities;
+    for (int i = 0; i < 70; ++i) {
+        const Term w = v("w" + std::to_string(i));
+        ws.push_back(w);
+        fs.push_back(app(U'f', w));
+        gs.push_back(app(U'g', w));
+        equalities.push_back(checkterms::c(U'=', x, w));
     }
+    auto with = [](std::vector<Term> ts, const Term& t) {
+        ts.push_back(t);
+        return ts;
+    };
+    auto set = [](std::vector<Term> es) {
+        Term out = f(U'︷', {es.back()});
+        for (std::size_t i = es.size() - 1; i-- > 0;) out = f(U'⊍', {f(U'︷', {es[i]}), out});
+        return out;
+    };
+    const std::vector<Term> shorter(ws.begin(), ws.end() - 1);
+    const Term conj = AND(ws);
+    struct Case {
+        const char* name;
+        std::vector<Law> cited;
+        Term start, target;
+    };
+    const std::vector<Case> cases = {
+        {"a rule beside seventy operands", {fg}, AND(with(ws, app(U'f', a))), AND(with(ws, app(U'g', a)))},
+        {"a rule beside seventy operands, a wrong variable", {fg}, AND(with(ws, app(U'f', a))),
+         AND(with(ws, app(U'g', b)))},
+        {"a rule beside seventy operands, one of them dropped", {fg}, AND(with(ws, app(U'f', a))),
+         AND(with(shorter, app(U'g', a)))},
+        {"two rules beside seventy operands", {fg, gh}, AND(with(ws, app(U'f', a))), AND(with(ws, app(U'h', a)))},
+        {"two rules beside seventy operands, three needed", {fg, gh}, AND(with(ws, app(U'f', a))),
+         app(U'f', AND(with(ws, app(U'h', a))))},
+        {"seventy operands rewritten", {fg}, AND(fs), AND(gs)},
+        {"a value of seventy operands copied", {de}, app(U'd', conj), f(U'e', {conj, conj})},
+        {"a value copied, an operand short", {de}, app(U'd', conj), f(U'e', {conj, AND(shorter)})},
+        {"a value copied inside a rewrite", {de, fg}, app(U'f', app(U'd', conj)), app(U'g', f(U'e', {conj, conj}))},
+        {"a value copied inside a rewrite, an operand short", {de, fg}, app(U'f', app(U'd', conj)),
+         app(U'g', f(U'e', {conj, AND(shorter)}))},
+        {"double negation beside seventy operands", laws::lawsNumbered("(3.12)"), AND(with(ws, neg(neg(a)))),
+         AND(with(ws, a))},
+        {"membership of seventy elements", citedBy({"(11.2e)"}, 1), f(U'∈', {x, set(ws)}), OR(equalities)},
+    };
+    for (const Case& tc : cases) expectAgreementBothWays(tc.name, tc.cited, tc.start, tc.target);
 }
 
 // A substitution whose variable place holds another term (no formula gives

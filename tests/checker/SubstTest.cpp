@@ -1,5 +1,6 @@
 #include "checker/Subst.h"
 
+#include "matching/Budget.h"
 #include "support/CheckTerms.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace provana::checker {
@@ -67,6 +69,110 @@ TEST(TrySubst, VariantsInOrder) {
     }
 }
 
+// Every combination of the variants of the terms, the first varying slowest.
+std::vector<std::vector<Term>> plainCombinations(const std::vector<Term>& args);
+
+// The variants of t, made plainly: each node over a combination of its
+// arguments' variants built by the normalising constructors (an AC node by
+// applyACs, which sorts its whole list), then for a substitution the
+// variants of its carried-out form.
+std::vector<Term> plainVariants(const Term& t) {
+    std::vector<Term> out;
+    switch (t.kind()) {
+        case matching::TermKind::Const:
+        case matching::TermKind::Var: return {t};
+        case matching::TermKind::Appl:
+            for (const auto& args : plainCombinations(t.args())) out.push_back(f(t.op(), args));
+            for (const Term& r : doSubst(t))
+                for (const Term& w : plainVariants(r)) out.push_back(w);
+            return out;
+        case matching::TermKind::AC:
+            for (const auto& args : plainCombinations(t.args())) out.push_back(ac(t.op(), args));
+            return out;
+        case matching::TermKind::C: {
+            auto& cc = *t.get<matching::C>();
+            for (const auto& args : plainCombinations({cc.left, cc.right})) out.push_back(c(cc.op, args[0], args[1]));
+            return out;
+        }
+    }
+    return out;
+}
+
+std::vector<std::vector<Term>> plainCombinations(const std::vector<Term>& args) {
+    std::vector<std::vector<Term>> out{{}};
+    for (const Term& a : args) {
+        std::vector<std::vector<Term>> longer;
+        for (const auto& prefix : out)
+            for (const Term& w : plainVariants(a)) {
+                longer.push_back(prefix);
+                longer.back().push_back(w);
+            }
+        out = std::move(longer);
+    }
+    return out;
+}
+
+// A variant of a wide AC node is built from the node's own sorted list: the
+// arguments kept stay in place and what the replaced ones contribute goes in
+// where it belongs, which must give the node that sorting the whole list
+// gives: replacements before, among, after and equal to the arguments kept,
+// nodes of the operator spread among them, and many arguments kept.
+TEST(TrySubst, VariantsAgreeWithPlainNormalForms) {
+    const Term x = v("x"), y = v("y"), a = v("a"), b = v("b"), cc = v("c"), d = v("d"), e = v("e"), g = v("g");
+    std::vector<Term> wide;
+    for (int i = 0; i < 40; ++i) wide.push_back(v("w" + std::to_string(i)));
+    auto with = [](std::vector<Term> ts, std::vector<Term> more) {
+        ts.insert(ts.end(), more.begin(), more.end());
+        return ts;
+    };
+    const std::vector<std::pair<const char*, Term>> cases = {
+        {"a replacement among the arguments kept", ac(AND, {a, cc, sub(x, {"x"}, {b}), d})},
+        {"a replacement before and after them", ac(AND, {b, cc, sub(x, {"x"}, {a}), sub(y, {"y"}, {e})})},
+        {"a replacement equal to an argument kept", ac(AND, {a, b, sub(x, {"x"}, {b}), sub(y, {"y"}, {b})})},
+        {"a conjunction spread among the arguments kept", ac(AND, {a, cc, e, sub(x, {"x"}, {ac(AND, {b, d, g})})})},
+        {"a disjunction kept whole in a conjunction", ac(AND, {a, cc, sub(x, {"x"}, {ac(OR, {b, d})})})},
+        {"a replacement that is a substitution again", ac(AND, {a, d, sub(x, {"x"}, {sub(y, {"y"}, {b})})})},
+        {"replacements of every kind of node", ac(EQV, {a, sub(x, {"x"}, {k(3)}), sub(y, {"y"}, {f(U'¬', {b})}),
+                                                        sub(x, {"x"}, {c(U'=', a, b)}), e})},
+        {"a substitution inside an argument", ac(OR, {a, f(U'¬', {sub(ac(OR, {x, g}), {"x"}, {ac(OR, {b, cc})})}), d})},
+        {"forty arguments kept", ac(AND, with(wide, {sub(x, {"x"}, {v("w17")}), sub(y, {"y"}, {ac(AND, {a, v("w9x")})})}))},
+        {"forty arguments, a substitution over them", sub(ac(AND, with(wide, {x})), {"x"}, {ac(AND, {b, v("w30")})})},
+    };
+    for (const auto& [name, t] : cases) {
+        EXPECT_EQ(trySubstList(t), plainVariants(t)) << name;
+        // The same among forty arguments more, past the lists sorted whole.
+        if (t.kind() != matching::TermKind::AC) continue;
+        const Term wider = ac(t.op(), with(t.args(), wide));
+        EXPECT_EQ(trySubstList(wider), plainVariants(wider)) << name << ", forty arguments more";
+    }
+}
+
+// Among many variables some share the symbol bit of ⇇, so a wide node's bit
+// tells little; the look for a substitution in an AC node passes over its
+// variables, which come last, and finds one among the other arguments, at
+// any depth; an application's arguments are looked through in full.
+TEST(HasPendingSubst, AmongManyArguments) {
+    const Term x = v("x"), a = v("a"), b = v("b");
+    std::vector<Term> wide;
+    for (int i = 0; i < 200; ++i) wide.push_back(v("w" + std::to_string(i)));
+    auto with = [](std::vector<Term> ts, std::vector<Term> more) {
+        ts.insert(ts.end(), more.begin(), more.end());
+        return ts;
+    };
+    const Term P = sub(x, {"x"}, {a});
+    const std::vector<std::tuple<const char*, Term, bool>> cases = {
+        {"variables only", ac(AND, wide), false},
+        {"variables and other terms", ac(AND, with(wide, {k(1), f(U'¬', {a}), ac(OR, {a, b}), c(U'=', a, b)})), false},
+        {"a substitution among variables", ac(AND, with(wide, {P})), true},
+        {"a substitution inside a negation", ac(AND, with(wide, {f(U'¬', {P})})), true},
+        {"a substitution inside a disjunction", ac(AND, with(wide, {ac(OR, with(wide, {P}))})), true},
+        {"a substitution inside an equality", ac(AND, with(wide, {c(U'=', P, b)})), true},
+        {"a substitution last among an application's arguments", f(U'g', with(wide, {P})), true},
+        {"an application of variables", f(U'g', wide), false},
+    };
+    for (const auto& [name, t, expected] : cases) EXPECT_EQ(hasPendingSubst(t), expected) << name;
+}
+
 // Whether some variant of a equals some variant of b, every pair tried.
 bool plainSomeVariantsEqual(const Term& a, const Term& b) {
     for (const Term& u : trySubstList(a))
@@ -92,6 +198,17 @@ TEST(SomeVariantsEqual, AgreesWithEveryPair) {
         {"chained, not both in one go", sub(sub(ac(AND, {x, y}), {"x"}, {p}), {"y"}, {q}), ac(AND, {p, q})},
         {"a quantification blocks it", sub(ac(AND, {x, quantBody}), {"x"}, {p}), ac(AND, {p, quantBody})},
         {"a replacement merged into its parent", ac(OR, {sub(x, {"x"}, {ac(OR, {a, b})}), y}), ac(OR, {a, b, y})},
+        // Where one side keeps in every variant a symbol that the other
+        // holds nowhere, no variants are listed.
+        {"a variable on one side only", ac(AND, {P, P, a}), ac(AND, {q, q, b})},
+        {"a variable only in a replacement", ac(AND, {sub(x, {"x"}, {b}), a}), ac(AND, {b, a})},
+        {"a variable only in a replacement, never carried out", sub(ac(AND, {x, quantBody}), {"x"}, {b}),
+         ac(AND, {b, quantBody})},
+        {"a substituted variable on the other side", sub(ac(AND, {x, a}), {"x"}, {q}), ac(AND, {x, a})},
+        {"a variable kept beside a substituted one", sub(ac(AND, {x, a}), {"x"}, {q}), ac(AND, {x, q})},
+        {"an operator on one side only", ac(AND, {P, a}), ac(OR, {q, a})},
+        {"an operator only in a replacement", sub(x, {"x"}, {ac(OR, {q, a})}), ac(OR, {q, a})},
+        {"a constant on one side only", ac(AND, {P, k(1)}), ac(AND, {q, k(2)})},
     };
     for (const auto& [name, l, r] : cases) {
         EXPECT_EQ(someVariantsEqual(l, r), plainSomeVariantsEqual(l, r)) << name;
@@ -100,6 +217,13 @@ TEST(SomeVariantsEqual, AgreesWithEveryPair) {
     // Thirty substitutions side by side: 2^30 variants, the last one equal.
     std::vector<Term> substituted(30, P), carried(30, q);
     EXPECT_TRUE(someVariantsEqual(ac(AND, substituted), ac(AND, carried)));
+    // The same with a variable that no variant of the left side holds is
+    // decided without listing the variants, with little work.
+    std::vector<Term> carriedButOne(29, q);
+    carriedButOne.push_back(v("r"));
+    const matching::Budget budget(10'000, matching::budget_detail::unlimited);
+    EXPECT_FALSE(someVariantsEqual(ac(AND, substituted), ac(AND, carriedButOne)));
+    EXPECT_FALSE(someVariantsEqual(ac(AND, carriedButOne), ac(AND, substituted)));
 }
 
 std::int64_t leavesOf(const Term& t) {

@@ -1,12 +1,17 @@
 // Rewriting towards a target visits only the places where a rewrite can still
 // become the target, and finds there the first rewrite of the full
 // enumeration that equals it, with the same outcome of the provisos.
+#include "matching/Budget.h"
 #include "matching/Rewrite.h"
 
 #include "support/Printers.h"
 #include "support/TermBuild.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace provana::matching {
 namespace {
@@ -30,9 +35,23 @@ std::vector<std::pair<Term, NOR>> everyRewrite(const Equation& sides, const std:
     return out;
 }
 
+// p0 ∧ (p1 ∨ (p2 ∧ … (leaf)…)), n nodes deep, ∧ and ∨ in turn; every node is
+// made afresh, so that two such terms share no node.
+Term nestedChain(std::size_t n, const Term& leaf) {
+    Term t = leaf;
+    for (std::size_t i = n; i-- > 0;) t = ac(i % 2 == 0 ? AND : OR, {v("p" + std::to_string(i)), t});
+    return t;
+}
+
 TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
     const Term p = v("p"), q = v("q"), r = v("r"), a = v("a"), b = v("b"), cc = v("c"), d = v("d");
     auto neg = [](const Term& t) { return f(NOT, {t}); };
+    // Wide lists, whose differences the matcher finds by one merge rather than by pairing.
+    std::vector<Term> wide, wideNegated;
+    for (int i = 0; i < 10; ++i) {
+        wide.push_back(v("w" + std::to_string(i)));
+        wideNegated.push_back(i % 3 == 0 ? neg(neg(v("w" + std::to_string(i)))) : v("w" + std::to_string(i)));
+    }
     struct Case {
         const char* name;
         Equation sides;
@@ -64,6 +83,14 @@ TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
          ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, b}), cc, d})},
         {"a split under provisos", {ac(AND, {p, q}), ac(EQV, {ac(OR, {p, q}), p, q})}, {{{"p"}, q}},
          ac(AND, {a, b, cc, f(U'g', {a})})},
+        // Nested AC nodes, whose arguments differ only deep inside, and
+        // repeated arguments that are equal trees but different nodes.
+        {"double negation at the bottom of nested nodes", {neg(neg(p)), p}, {}, nestedChain(6, neg(neg(a)))},
+        {"equal arguments made apart", {neg(neg(p)), p}, {},
+         ac(AND, {nestedChain(3, neg(neg(a))), nestedChain(3, neg(neg(a))), nestedChain(3, a)})},
+        {"wide lists", {neg(neg(p)), p}, {}, ac(AND, {ac(OR, wideNegated), ac(OR, wide), neg(neg(a))})},
+        {"wide lists with repeats", {neg(neg(p)), p}, {},
+         ac(AND, {ac(OR, wideNegated), ac(OR, wideNegated), ac(OR, wide), ac(OR, wide), a, a, b, cc, d})},
     };
     for (const auto& tc : cases) {
         const auto all = everyRewrite(tc.sides, tc.provisos, tc.term);
@@ -90,6 +117,24 @@ TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
             }
         }
     }
+}
+
+// A rewrite at the bottom of a term n nodes deep is found with work that grows
+// with n, not with its square: on the way down, the argument that differs
+// from the target's is told apart by its hash, not by comparing it in order
+// with the target's down to their difference.
+TEST(RewriteTo, WorkGrowsWithTheDepthOfTheRewrite) {
+    const Term p = v("p"), a = v("a");
+    const Equation sides{f(NOT, {f(NOT, {p})}), p};
+    auto units = [&](std::size_t n) {
+        const Term t = nestedChain(n, f(NOT, {f(NOT, {a})})), target = nestedChain(n, a);
+        const Budget measure(budget_detail::unlimited, budget_detail::unlimited);
+        const auto got = rewriteTo(quotedPrinters(), variableNames, fresh(), FreshSupply(), sides, {}, t, target);
+        EXPECT_TRUE(got.has_value()) << n;
+        return measure.spent();
+    };
+    const std::uint64_t at500 = units(500), at1000 = units(1000);
+    EXPECT_LT(at1000, 3 * at500) << at500 << " units at depth 500, " << at1000 << " at 1,000";
 }
 
 }  // namespace
