@@ -16,9 +16,9 @@ namespace {
 
 using matching::TermKind;
 
-constexpr char32_t substOp = U'⇇';
+using matching::substitutionOp;
 
-bool isSubstNode(const Term& t) { return t.kind() == TermKind::Appl && t.op() == substOp; }
+bool isSubstNode(const Term& t) { return t.kind() == TermKind::Appl && t.op() == substitutionOp; }
 
 // The end of the arguments of an AC node that are no variables, found by a
 // binary search: a node keeps its arguments ascending, and variables come
@@ -246,29 +246,7 @@ std::vector<Term> doSubst(const Term& t) {
     return {};
 }
 
-bool hasPendingSubst(const Term& t) {
-    // The bit of ⇇ among a term's symbol bits, worked out once. Among many
-    // variables some share it, so a wide node's bit tells little.
-    static const std::uint64_t substBit = matching::operatorBit(substOp);
-    if ((t.symbolBits() & substBit) == 0) return false;
-    switch (t.kind()) {
-        case TermKind::Const:
-        case TermKind::Var: return false;
-        case TermKind::Appl:
-            if (t.op() == substOp) return true;
-            for (const Term& a : t.args())
-                if (hasPendingSubst(a)) return true;
-            return false;
-        case TermKind::AC:
-            return std::any_of(t.args().begin(), argsBeforeVariables(t.args()),
-                               [](const Term& a) { return hasPendingSubst(a); });
-        case TermKind::C: {
-            auto& c = *t.get<matching::C>();
-            return hasPendingSubst(c.left) || hasPendingSubst(c.right);
-        }
-    }
-    return false;
-}
+bool hasPendingSubst(const Term& t) { return (t.symbolBits() & matching::substitutionBit) != 0; }
 
 namespace {
 

@@ -19,13 +19,13 @@ void FactsWalk::walk(const Term& t) {
         case TermKind::Const: {
             const std::uint64_t c = constSymbol(t.value());
             heads.push_back(c);
-            symbols.push_back(c);
+            if (leavesInSymbols) symbols.push_back(c);
             counted.push_back(c);
             ++leaves;
             return;
         }
         case TermKind::Var:
-            symbols.push_back(nameSymbol(t));
+            if (leavesInSymbols) symbols.push_back(nameSymbol(t));
             if (withVariableLeaves) counted.push_back(nameSymbol(t));
             ++leaves;
             return;
@@ -40,7 +40,7 @@ void FactsWalk::walk(const Term& t) {
             [[fallthrough]];
         case TermKind::AC:
             heads.push_back(headSymbol(t.kind(), t.op()));
-            symbols.push_back(opSymbol(t.op()));
+            addOp(t.op());
             if (t.kind() == TermKind::AC) widen(t.op(), t.args().size());
             for (const Term& a : t.args()) walk(a);
             return;
@@ -48,7 +48,7 @@ void FactsWalk::walk(const Term& t) {
             auto& c = *t.get<matching::C>();
             heads.push_back(headSymbol(TermKind::C, c.op));
             counted.push_back(headSymbol(TermKind::C, c.op));
-            symbols.push_back(opSymbol(c.op));
+            addOp(c.op);
             walk(c.left);
             walk(c.right);
             return;
@@ -180,12 +180,21 @@ TermFacts::TermFacts(const Term& t) {
     // lists serve them all, and the facts take lists of their own size.
     thread_local FactsWalk w;
     w.clear();
+    w.leavesInSymbols = false;
     w.walk(t);
     normalise(w.heads);
-    normalise(w.symbols);
     heads.assign(w.heads.begin(), w.heads.end());
-    symbols.assign(w.symbols.begin(), w.symbols.end());
     counts = countsOf(w.counted);
+    static_assert(OpTag < NameTag && NameTag < ConstTag && ConstTag < HeadTag);
+    // The operators, then the names and constants among the counted symbols,
+    // which sort after them.
+    std::sort(w.symbols.begin(), w.symbols.end());
+    symbols.reserve(w.symbols.size() + counts.size());
+    symbols.assign(w.symbols.begin(), w.symbols.end());
+    for (const auto& [s, n] : counts) {
+        const std::uint64_t tag = s >> tagShift;
+        if (tag == NameTag || tag == ConstTag) symbols.push_back(s);
+    }
     leaves = w.leaves;
     top = topSymbol(t);
     hasSubst = w.hasSubst;

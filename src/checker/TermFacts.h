@@ -32,6 +32,10 @@ struct FactsWalk {
     SymbolSet counted;  // with repeats; variables only when asked for
     Widths widest;      // by operator, unsorted
     bool withVariableLeaves = true;
+    // Where false, `symbols` gets the operators alone, each once, unsorted:
+    // the names and constants are those of `counted` (which then must hold
+    // the variables), so that one sort of that list finds them all.
+    bool leavesInSymbols = true;
     std::int64_t leaves = 0;
     bool hasSubst = false;
 
@@ -45,6 +49,10 @@ struct FactsWalk {
         hasSubst = false;
     }
 
+    void addOp(char32_t op) {
+        const std::uint64_t s = opSymbol(op);
+        if (leavesInSymbols || std::find(symbols.begin(), symbols.end(), s) == symbols.end()) symbols.push_back(s);
+    }
     void widen(char32_t op, std::size_t n) {
         for (auto& [o, most] : widest)
             if (o == op) {

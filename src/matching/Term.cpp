@@ -78,8 +78,12 @@ std::size_t hashOf(const Var& alt) { return mix(0x5005, std::hash<std::string>{}
 
 namespace {
 
-// The bit that stands for a symbol with this hash.
-std::uint64_t symbolBit(std::size_t h) { return std::uint64_t{1} << ((h * 0x9e3779b97f4a7c15ULL) >> 58); }
+// The bit that stands for a symbol with this hash: one of the 63 lower bits.
+std::uint64_t symbolBit(std::size_t h) { return std::uint64_t{1} << (((h * 0x9e3779b97f4a7c15ULL) >> 32) % 63); }
+
+// The bit of an operator: the highest bit is the pending substitution's
+// alone, so that whether a term holds one is read off its bits exactly.
+std::uint64_t opBit(char32_t op) { return op == substitutionOp ? substitutionBit : symbolBit(op); }
 
 std::uint64_t argBits(std::uint64_t bits, const std::vector<Term>& args) {
     for (auto& a : args) bits |= a.symbolBits();
@@ -88,12 +92,12 @@ std::uint64_t argBits(std::uint64_t bits, const std::vector<Term>& args) {
 
 }  // namespace
 
-std::uint64_t operatorBit(char32_t op) { return symbolBit(op); }
+std::uint64_t operatorBit(char32_t op) { return opBit(op); }
 
 std::uint64_t symbolBitsOf(const Const& alt) { return symbolBit(hashOf(alt)); }
-std::uint64_t symbolBitsOf(const Appl& alt) { return argBits(symbolBit(alt.op), alt.args); }
-std::uint64_t symbolBitsOf(const AC& alt) { return argBits(symbolBit(alt.op), alt.args); }
-std::uint64_t symbolBitsOf(const C& alt) { return symbolBit(alt.op) | alt.left.symbolBits() | alt.right.symbolBits(); }
+std::uint64_t symbolBitsOf(const Appl& alt) { return argBits(opBit(alt.op), alt.args); }
+std::uint64_t symbolBitsOf(const AC& alt) { return argBits(opBit(alt.op), alt.args); }
+std::uint64_t symbolBitsOf(const C& alt) { return opBit(alt.op) | alt.left.symbolBits() | alt.right.symbolBits(); }
 std::uint64_t symbolBitsOf(const Var& alt) { return symbolBit(std::hash<std::string>{}(alt.name)); }
 
 HashAndBits hashAndBitsOf(const Const& alt) {

@@ -81,7 +81,8 @@ public:
     // A summary of the symbols (operators, variable names, constants) the
     // term holds, one bit per symbol: a term that holds a symbol has its bit
     // set, so a term whose bits are not all among another's holds a symbol
-    // the other lacks.
+    // the other lacks. The pending substitution's operator has a bit of its
+    // own (substitutionBit), so that bit is set exactly where one is held.
     std::uint64_t symbolBits() const;
     // False when the term holds no node of the operator (by its bit).
     bool mayHold(char32_t op) const;
@@ -332,6 +333,10 @@ inline Term::Term(Var alt) : node_(makeNode(std::move(alt))) {}
 inline std::size_t Term::hash() const { return node_->hash; }
 inline std::uint64_t Term::symbolBits() const { return node_->symbolBits; }
 std::uint64_t operatorBit(char32_t op);
+// The operator of a pending substitution body[x, … := e, …], and its bit,
+// which no other symbol has.
+inline constexpr char32_t substitutionOp = U'⇇';
+inline constexpr std::uint64_t substitutionBit = std::uint64_t{1} << 63;
 inline bool Term::mayHold(char32_t op) const { return (node_->symbolBits & operatorBit(op)) != 0; }
 
 inline bool termEquals(const Term& x, const Term& y) {

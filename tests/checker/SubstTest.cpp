@@ -147,10 +147,8 @@ TEST(TrySubst, VariantsAgreeWithPlainNormalForms) {
     }
 }
 
-// Among many variables some share the symbol bit of ⇇, so a wide node's bit
-// tells little; the look for a substitution in an AC node passes over its
-// variables, which come last, and finds one among the other arguments, at
-// any depth; an application's arguments are looked through in full.
+// The bit of ⇇ is its own: among many variables none sets it, and a
+// substitution at any depth, among any arguments, does.
 TEST(HasPendingSubst, AmongManyArguments) {
     const Term x = v("x"), a = v("a"), b = v("b");
     std::vector<Term> wide;

@@ -1,0 +1,48 @@
+#include "checker/TermFacts.h"
+
+#include "support/CheckTerms.h"
+
+#include <gtest/gtest.h>
+
+namespace provana::checker {
+namespace {
+
+using namespace checkterms;
+
+// The facts take the names and constants from the sorted counted symbols and
+// keep the operators apart: they must list what one plain walk lists.
+TEST(TermFacts, SymbolsAndCountsAreThoseOfAPlainWalk) {
+    const Term p = v("p"), q = v("q"), x = v("x");
+    std::vector<Term> wide;
+    for (int i = 0; i < 300; ++i) wide.push_back(v("a" + std::to_string(i % 97)));
+    wide.push_back(k(-3));
+    wide.push_back(k(12));
+    Term deep = v("z");
+    for (int i = 0; i < 200; ++i) deep = i % 3 ? c(U'∨', v("p" + std::to_string(i % 5)), deep) : f(U'¬', {deep});
+    const std::vector<Term> cases{
+        p,
+        k(0),
+        tru(),
+        f(U'¬', {p}),
+        c(U'≡', p, p),
+        ac(U'∧', {p, q, p, k(7), tru()}),
+        ac(U'∧', wide),
+        c(U'≡', ac(U'∨', wide), ac(U'∧', {x, k(-3), f(U'¬', {ac(U'∨', {p, q})})})),
+        deep,
+        sub(ac(U'∧', {p, q, k(2)}), {"p"}, {c(U'∨', q, k(5))}),
+        ac(U'+', {k(1), k(1), k(2), f(U'-', {k(1)}), x}),
+    };
+    for (const Term& t : cases) {
+        FactsWalk plain;
+        plain.walk(t);
+        normalise(plain.symbols);
+        normalise(plain.heads);
+        const TermFacts facts(t);
+        EXPECT_EQ(facts.symbols, plain.symbols) << show(t);
+        EXPECT_EQ(facts.heads, plain.heads) << show(t);
+        EXPECT_EQ(facts.counts, countsOf(plain.counted)) << show(t);
+    }
+}
+
+}  // namespace
+}  // namespace provana::checker
