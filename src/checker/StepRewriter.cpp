@@ -1,5 +1,6 @@
 #include "checker/StepRewriter.h"
 
+#include "checker/CheckProvisos.h"
 #include "checker/Subst.h"
 #include "laws/Laws.h"
 #include "matching/Budget.h"
@@ -84,11 +85,6 @@ void countLeaves(const Term& t, std::map<std::string, std::int64_t>& vars, std::
             return;
         }
     }
-}
-
-const matching::NameList& nameList() {
-    static const matching::NameList names = [](const Term& t) { return model::unVarList(t); };
-    return names;
 }
 
 const matching::FreshAction& rewriteFresh() {
@@ -380,7 +376,7 @@ bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places) co
             return sink(matching::Entry(rule_, matching::LazyNOR()), u);
         });
     }
-    return matching::rewrite(model::termLeafPrinters(), nameList(), rewriteFresh(), model::freshVars(), rule_->sides,
+    return matching::rewrite(model::termLeafPrinters(), provisoNames(), rewriteFresh(), model::freshVars(), rule_->sides,
                              rule_->provisos, t,
                              [&](const Term& u, const matching::LazyNOR& nor, matching::FreshSupply) {
                                  return sink(matching::Entry(rule_, nor), u);
@@ -398,7 +394,7 @@ std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term
         });
         return hit;
     }
-    auto nor = matching::rewriteTo(model::termLeafPrinters(), nameList(), rewriteFresh(), model::freshVars(),
+    auto nor = matching::rewriteTo(model::termLeafPrinters(), provisoNames(), rewriteFresh(), model::freshVars(),
                                    rule_->sides, rule_->provisos, t, target, model::bindsArgument);
     if (!nor) return std::nullopt;
     return matching::Entry(rule_, std::move(*nor));
@@ -413,7 +409,7 @@ matching::Rewriter StepRewriter::rewriter() const {
             });
         };
     }
-    return matching::rewritePP(model::termLeafPrinters(), nameList(), model::freshVars(), *rule_,
+    return matching::rewritePP(model::termLeafPrinters(), provisoNames(), model::freshVars(), *rule_,
                                model::bindsArgument);
 }
 
