@@ -93,9 +93,14 @@ inline std::size_t argCountOf(const Term& t) {
 
 // ---- sorted sets and count lists -----------------------------------------------
 
+// Sorts a list of symbols: std::sort for a short list, a radix sort by
+// bytes for a long one (which passes over the bytes that every symbol shares,
+// such as the tag), linear in the list's length.
+void sortSymbols(SymbolSet& s);
+
 // Sorts the list and drops its repeats.
 inline void normalise(SymbolSet& s) {
-    std::sort(s.begin(), s.end());
+    sortSymbols(s);
     s.erase(std::unique(s.begin(), s.end()), s.end());
 }
 
@@ -121,7 +126,7 @@ inline SymbolSet intersected(const SymbolSet& a, const SymbolSet& b) {
 
 // How often each symbol occurs in the list; sorts the list.
 inline Counts countsOf(SymbolSet& counted) {
-    std::sort(counted.begin(), counted.end());
+    sortSymbols(counted);
     std::size_t distinct = 0;
     for (std::size_t i = 0; i < counted.size(); ++i) distinct += i == 0 || counted[i] != counted[i - 1];
     Counts out;

@@ -1,0 +1,40 @@
+#include "checker/SymbolSets.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace provana::checker {
+
+namespace {
+
+// Below this many symbols std::sort is as fast as the radix sort.
+constexpr std::size_t radixFrom = 256;
+
+}  // namespace
+
+void sortSymbols(SymbolSet& s) {
+    if (s.size() < radixFrom) {
+        std::sort(s.begin(), s.end());
+        return;
+    }
+    // Least significant byte first; each pass is stable, so after the last
+    // the list is in order. A byte that all symbols share moves nothing.
+    SymbolSet other(s.size());
+    std::array<std::array<std::size_t, 256>, 8> counts{};
+    for (std::uint64_t x : s)
+        for (unsigned b = 0; b < 8; ++b) ++counts[b][(x >> (8 * b)) & 0xff];
+    SymbolSet* from = &s;
+    SymbolSet* to = &other;
+    for (unsigned b = 0; b < 8; ++b) {
+        auto& count = counts[b];
+        if (count[((*from)[0] >> (8 * b)) & 0xff] == s.size()) continue;
+        std::size_t at = 0;
+        for (std::size_t& c : count) at += std::exchange(c, at);
+        for (std::uint64_t x : *from) (*to)[count[(x >> (8 * b)) & 0xff]++] = x;
+        std::swap(from, to);
+    }
+    if (from != &s) s.swap(other);
+}
+
+}  // namespace provana::checker
