@@ -1,6 +1,7 @@
 #include "checker/CheckSearch.h"
 
 #include "checker/Subst.h"
+#include "checker/TermPrint.h"
 #include "matching/Budget.h"
 
 #include <algorithm>
@@ -382,7 +383,14 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
         // last, every new term goes through the last level at once, in the
         // order in which the frontier would hold it, so that no frontier is kept.
         const bool beforeLast = level + 1 == levels;
+        // The level's terms seen so far: those kept for the next level by
+        // themselves, those of the level before the last, which are not
+        // kept, by their fingerprints.
         std::unordered_set<Term, matching::TermHash, matching::TermEquality> seen;
+        std::unordered_set<TermPrint, TermPrintHash> seenPrints;
+        auto firstSeen = [&](const Term& z) {
+            return beforeLast ? seenPrints.insert(termPrint(z)).second : seen.insert(z).second;
+        };
         std::vector<FrontierElement> next;
         std::optional<matching::Trace> found;
         // Every new term that one rewriter makes at the places of the
@@ -397,7 +405,7 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
                     [&](const matching::Entry& step, const Term& result) {
                         trySubst(result, [&](const Term& z) {
                             matching::spendWork();
-                            if (!seen.insert(z).second) return true;
+                            if (!firstSeen(z)) return true;
                             auto trace = std::make_shared<const matching::TraceNode>(
                                 matching::TraceNode{step, element.trace});
                             if (beforeLast) {

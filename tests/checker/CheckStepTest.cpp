@@ -123,7 +123,7 @@ TEST(JustifyStep, NotDecidedPastItsBudget) {
     const Report cut = justifyStep(conjunction, disjunction, U'=', hint, 2000);
     EXPECT_EQ(cut.message, std::vector<std::string>{golden + std::string(notDecidedText)});
     EXPECT_FALSE(cut.confirmedOK);
-    const Report full = justifyStep(conjunction, disjunction, U'=', hint, stepWork, 20'000);
+    const Report full = justifyStep(conjunction, disjunction, U'=', hint, stepWork, 2'000);
     EXPECT_EQ(full.message, std::vector<std::string>{golden + std::string(notDecidedMemoryText)});
     EXPECT_FALSE(full.confirmedOK);
     // The texts name the limits.

@@ -1,0 +1,30 @@
+// A fingerprint of a term's whole structure: two 64-bit hashes made in one
+// walk over the term, each with a mixing of its own and neither built on the
+// hashes that term nodes keep. Equal terms have equal fingerprints; two
+// different terms share one with a chance of about 2^-128. The step search
+// remembers the terms of its level before the last by their fingerprints
+// rather than by the terms themselves, which would stay alive for the whole
+// level: a term taken for one seen before is passed over, so a fingerprint
+// shared by chance could only cost a justification, never confirm one.
+// Making a fingerprint spends a unit of work per 16 nodes walked.
+#pragma once
+
+#include "matching/Term.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace provana::checker {
+
+struct TermPrint {
+    std::uint64_t a = 0, b = 0;
+    bool operator==(const TermPrint&) const = default;
+};
+
+TermPrint termPrint(const matching::Term& t);
+
+struct TermPrintHash {
+    std::size_t operator()(const TermPrint& p) const { return static_cast<std::size_t>(p.a); }
+};
+
+}  // namespace provana::checker
