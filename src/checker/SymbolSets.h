@@ -3,8 +3,9 @@
 // holds, tagged with what kind of thing it is: an operator character, a
 // variable name, a constant, a head (a kind of node with its operator) or an
 // operator without arguments. Two things may share a hash; every test built on
-// symbols then only rules out less, never more. Every function here is small
-// and inline: the search calls them in its inner loops.
+// symbols then only rules out less, never more. Every function here but the
+// sort of long lists (SymbolSets.cpp) is small and inline: the search calls
+// them in its inner loops.
 #pragma once
 
 #include "matching/Budget.h"
