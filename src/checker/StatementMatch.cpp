@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <optional>
-#include <string>
 
 namespace provana::checker {
 
@@ -83,48 +82,6 @@ void layOut(const Term& t, std::optional<std::size_t> cluster, EqualityLayout& o
     if (isEquivalence(t)) out.holdsEquivalence[*cluster] = true;
 }
 
-// The reading of a pattern whose first `decided` = nodes (in the order of the
-// marks) are read as the marks say, and in which every other = node, with all
-// below it, stands as a variable of its own: every reading that agrees on the
-// decided nodes is an instance of it, whether its other = nodes merge into a
-// ≡ above them or not.
-class PartialReading {
-public:
-    PartialReading(const std::vector<bool>& marks, std::size_t decided) : marks_(marks), decided_(decided) {}
-
-    Term build(const Term& t) {
-        const std::size_t inside = model::equalityNodes(t);
-        if (inside == 0) return t;
-        if (isEquality(t) && next_ + inside - 1 >= decided_) {
-            next_ += inside;
-            return matching::var(" open " + std::to_string(next_));
-        }
-        switch (t.kind()) {
-            case matching::TermKind::Appl: return matching::apply(t.op(), buildAll(t.args()));
-            case matching::TermKind::AC: return matching::applyACs(t.op(), buildAll(t.args()));
-            default: {
-                const auto& c = *t.get<matching::C>();
-                const Term l = build(c.left);
-                const Term r = build(c.right);
-                const bool asEquiv = c.op == U'=' && marks_[next_++];
-                return asEquiv ? matching::applyAC(U'≡', l, r) : matching::applyC(c.op, l, r);
-            }
-        }
-    }
-
-private:
-    const std::vector<bool>& marks_;
-    std::size_t decided_;
-    std::size_t next_ = 0;
-
-    std::vector<Term> buildAll(const std::vector<Term>& ts) {
-        std::vector<Term> out;
-        out.reserve(ts.size());
-        for (const Term& a : ts) out.push_back(build(a));
-        return out;
-    }
-};
-
 // The readings of a pattern with = as ≡ that may match a target, in the order
 // of forEachEquEquiv, handed to the sink until it returns false. Every = node
 // of a match stands on a = node of its own in the target, and every ≡ node on
@@ -160,7 +117,7 @@ private:
     bool choose(std::size_t i, const std::function<bool(const Term&)>& sink) {
         if (unmarked_ > target_.equalities || equivalences_ > target_.equivalences) return true;
         if (i == marks_.size()) return sink(model::equivVariant(pattern_, marks_));
-        if (i > 0 && mixed_ && !matches(PartialReading(marks_, i).build(pattern_), targetTerm_)) return true;
+        if (i > 0 && mixed_ && !matches(model::partialEquivVariant(pattern_, marks_, i), targetTerm_)) return true;
         ++unmarked_;
         const bool go = choose(i + 1, sink);
         --unmarked_;

@@ -1,5 +1,7 @@
 #include "model/Variants.h"
 
+#include <string>
+
 namespace provana::model {
 
 namespace {
@@ -24,14 +26,20 @@ std::size_t countEq(const Term& t) {
 
 struct Builder {
     const std::vector<bool>& marks;
+    std::size_t decided;  // the = nodes from this one on stand as variables
     std::size_t next = 0;
 
     // Rebuilds t, consuming the marks of its = nodes in post-order.
     Term build(const Term& t) {
         const std::size_t k = countEq(t);
         if (k == 0) return t;
-        bool any = false;
-        for (std::size_t i = next; i < next + k; ++i) any = any || marks[i];
+        // A = node comes after the ones below it: its own mark is the last.
+        if (t.kind() == m::TermKind::C && t.op() == U'=' && next + k - 1 >= decided) {
+            next += k;
+            return m::var(" open " + std::to_string(next));
+        }
+        bool any = next + k > decided;
+        for (std::size_t i = next; i < next + k && !any; ++i) any = marks[i];
         if (!any) {
             next += k;
             return t;
@@ -62,7 +70,13 @@ struct Builder {
 
 std::size_t equalityNodes(const Term& t) { return countEq(t); }
 
-Term equivVariant(const Term& t, const std::vector<bool>& asEquiv) { return Builder{asEquiv}.build(t); }
+Term equivVariant(const Term& t, const std::vector<bool>& asEquiv) {
+    return Builder{asEquiv, asEquiv.size()}.build(t);
+}
+
+Term partialEquivVariant(const Term& t, const std::vector<bool>& asEquiv, std::size_t decided) {
+    return Builder{asEquiv, decided}.build(t);
+}
 
 bool forEachEquEquiv(const Term& t, const std::function<bool(const Term&)>& sink) {
     std::vector<bool> marks(countEq(t), false);

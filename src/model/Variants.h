@@ -18,6 +18,11 @@ std::size_t equalityNodes(const Term& t);
 // before the node, left to right) are read as ≡. Subterms without a marked node
 // are returned as they are.
 Term equivVariant(const Term& t, const std::vector<bool>& asEquiv);
+// The same for the first `decided` = nodes, in which every later = node, with
+// all below it, stands as a variable of its own (named " open N", which no
+// written name can be): every reading that agrees on the decided nodes is an
+// instance of it.
+Term partialEquivVariant(const Term& t, const std::vector<bool>& asEquiv, std::size_t decided);
 
 // Calls sink with every reading in order, the term itself first: the readings
 // of the first argument vary slowest, and each = node gives itself before its

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace provana::model {
 namespace {
 
@@ -107,6 +109,32 @@ TEST(EquEquiv, ReadingsOfEqualitiesAsEquivalences) {
     int seen = 0;
     EXPECT_FALSE(forEachEquEquiv(conj(eq(p, q), eq(r, s)), [&](const Term&) { return ++seen < 2; }));
     EXPECT_EQ(seen, 2);
+}
+
+// A partial reading decides the first = nodes (in post-order) and leaves each
+// later one, with all below it, a variable of its own; with every node
+// decided it is the reading itself.
+TEST(EquEquiv, PartialReadingsLeaveTheUndecidedEqualitiesOpen) {
+    const Term p = tv("p"), q = tv("q"), r = tv("r"), s = tv("s");
+    const auto eq = [](const Term& a, const Term& b) { return m::applyC(U'=', a, b); };
+    const auto equiv = [](const Term& a, const Term& b) { return m::applyAC(U'≡', a, b); };
+    const auto conj = [](const Term& a, const Term& b) { return m::applyAC(U'∧', a, b); };
+    const Term two = conj(eq(p, q), eq(r, s)), nested = eq(eq(p, q), r);
+    const std::vector<bool> yesNo{true, false};
+    const std::vector<std::tuple<Term, std::vector<bool>, std::size_t, Term>> cases{
+        {two, yesNo, 0, conj(tv(" open 1"), tv(" open 2"))},
+        {two, yesNo, 1, conj(equiv(p, q), tv(" open 2"))},
+        {two, yesNo, 2, conj(equiv(p, q), eq(r, s))},
+        {nested, yesNo, 1, tv(" open 2")},
+        {nested, {true, true}, 2, m::applyACs(U'≡', {p, q, r})},
+        {conj(p, q), {}, 0, conj(p, q)},
+    };
+    for (const auto& [t, marks, decided, expected] : cases) {
+        EXPECT_EQ(partialEquivVariant(t, marks, decided), expected) << decided;
+        if (decided == marks.size()) {
+            EXPECT_EQ(partialEquivVariant(t, marks, decided), equivVariant(t, marks));
+        }
+    }
 }
 
 }  // namespace
