@@ -137,9 +137,9 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
         if (a.kind() != TermKind::Var) r.leftArgTops_.push_back(topSymbol(a));
     normalise(r.leftArgTops_);
     if (right.kind() != TermKind::Var) r.rightTop_ = topSymbol(right);
-    r.bringsSubst_ = rw.hasSubst;
+    r.bringsSubst_ = hasPendingSubst(right);
     // A rewrite keeps the values of the variables that its right side holds.
-    r.substFree_ = !l.hasSubst && !rw.hasSubst;
+    r.substFree_ = !hasPendingSubst(left) && !r.bringsSubst_;
     r.keepsValues_ = r.substFree_;
     SymbolSet rightSymbols = rw.symbols;
     normalise(rightSymbols);

@@ -20,13 +20,6 @@ using matching::substitutionOp;
 
 bool isSubstNode(const Term& t) { return t.kind() == TermKind::Appl && t.op() == substitutionOp; }
 
-// The end of the arguments of an AC node that are no variables, found by a
-// binary search: a node keeps its arguments ascending, and variables come
-// after every other kind of term.
-std::vector<Term>::const_iterator argsBeforeVariables(const std::vector<Term>& args) {
-    return std::partition_point(args.begin(), args.end(), [](const Term& a) { return a.kind() != TermKind::Var; });
-}
-
 // A quantification in term form: a quantifier symbol over exactly three arguments.
 bool isQuantNode(const Term& t) {
     return t.kind() == TermKind::Appl && t.args().size() == 3 && model::quantToBinMap().count(t.op()) != 0;
@@ -101,13 +94,11 @@ using Sink = matching::FunctionRef<bool(const Term&)>;
 bool variants(const Term& t, Sink sink);
 
 // The places of the arguments with pending substitutions, ascending: the
-// only ones whose variants differ from them. `sorted`: the arguments are an
-// AC node's, so that its variables come last and need no look.
-std::vector<std::size_t> varyingOf(const std::vector<Term>& args, bool sorted) {
+// only ones whose variants differ from them.
+std::vector<std::size_t> varyingOf(const std::vector<Term>& args) {
     std::vector<std::size_t> out;
-    const auto end = sorted ? argsBeforeVariables(args) : args.end();
-    for (auto it = args.begin(); it != end; ++it)
-        if (hasPendingSubst(*it)) out.push_back(static_cast<std::size_t>(it - args.begin()));
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (hasPendingSubst(args[i])) out.push_back(i);
     return out;
 }
 
@@ -188,7 +179,7 @@ Term withArgs(const Term& t, const std::vector<Term>& old, const std::vector<Ter
 // Every variant of the node t over the arguments args (a commutative node's
 // two sides), made of each combination of their variants.
 bool combinedVariants(const Term& t, const std::vector<Term>& args, Sink sink) {
-    const std::vector<std::size_t> varying = varyingOf(args, t.kind() == TermKind::AC);
+    const std::vector<std::size_t> varying = varyingOf(args);
     std::vector<Term> current = args;
     auto done = [&] { return sink(withArgs(t, args, current, varying)); };
     return combinations(args, varying, 0, current, done);
@@ -476,13 +467,13 @@ Term carriedOut(const Term& t) {
             // The variants of a substitution that is carried out come after
             // those of its own form, and its carried-out form's last.
             if (auto r = doSubst(t); !r.empty()) return carriedOut(r.front());
-            return withArgs(t, t.args(), each(t.args()), varyingOf(t.args(), false));
+            return withArgs(t, t.args(), each(t.args()), varyingOf(t.args()));
         }
-        case TermKind::AC: return withArgs(t, t.args(), each(t.args()), varyingOf(t.args(), true));
+        case TermKind::AC: return withArgs(t, t.args(), each(t.args()), varyingOf(t.args()));
         case TermKind::C: {
             auto& c = *t.get<matching::C>();
             const std::vector<Term> args{c.left, c.right};
-            return withArgs(t, args, each(args), varyingOf(args, false));
+            return withArgs(t, args, each(args), varyingOf(args));
         }
         default: return t;
     }

@@ -30,7 +30,6 @@ void FactsWalk::walk(const Term& t) {
             ++leaves;
             return;
         case TermKind::Appl:
-            if (t.op() == U'⇇') hasSubst = true;
             if (t.args().empty()) {
                 ++leaves;
                 counted.push_back(tagged(LeafTag, t.op()));
@@ -115,7 +114,7 @@ void keepSymbols(const Term& t, SymbolSet& into) {
         }
         default: break;
     }
-    if (t.kind() != TermKind::Appl || t.op() != U'⇇') {
+    if (t.kind() != TermKind::Appl || t.op() != matching::substitutionOp) {
         into.push_back(opSymbol(t.op()));
         for (const Term& a : t.args()) keepSymbols(a, into);
         return;
@@ -137,7 +136,7 @@ void keepSymbols(const Term& t, SymbolSet& into) {
 void variantTops(const Term& t, SymbolSet& into) {
     matching::spendWork();
     into.push_back(topSymbol(t));
-    if (t.kind() != TermKind::Appl || t.op() != U'⇇') return;
+    if (t.kind() != TermKind::Appl || t.op() != matching::substitutionOp) return;
     auto split = model::splitSubstArgs(t.args());
     auto* parts = std::get_if<model::SubstArgs<Term>>(&split);
     if (!parts) return;
@@ -197,7 +196,7 @@ TermFacts::TermFacts(const Term& t) {
     }
     leaves = w.leaves;
     top = topSymbol(t);
-    hasSubst = w.hasSubst;
+    hasSubst = hasPendingSubst(t);
     mostLeaves = hasSubst ? mostVariantLeaves(t) : leaves;
     if (!hasSubst) {
         std::sort(w.widest.begin(), w.widest.end());

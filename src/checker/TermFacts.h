@@ -23,7 +23,7 @@
 
 namespace provana::checker {
 
-// Walks a term once for its heads, symbols, counts and pending substitutions.
+// Walks a term once for its heads, symbols and counts.
 // The counted symbols are the leaves and the nodes of applications and
 // commutative operators: a rewrite changes their counts by what it takes out
 // and puts in. (AC nodes are not counted: instances flatten into one another.)
@@ -37,7 +37,6 @@ struct FactsWalk {
     // the variables), so that one sort of that list finds them all.
     bool leavesInSymbols = true;
     std::int64_t leaves = 0;
-    bool hasSubst = false;
 
     // Ready for another walk, keeping the room of the lists.
     void clear() {
@@ -46,7 +45,6 @@ struct FactsWalk {
         counted.clear();
         widest.clear();
         leaves = 0;
-        hasSubst = false;
     }
 
     void addOp(char32_t op) {
