@@ -118,7 +118,7 @@ void showsLawRow(const Law& law, std::string& out) {
     out += code(model::showExpr(law.formula));
     out += " | ";
     std::vector<std::string> provisos;
-    for (const model::NotOccurs& p : model::proviso(law.formula)) provisos.push_back(code(model::showNotOccurs(p)));
+    for (const model::NotOccurs& p : model::lawProvisos(law)) provisos.push_back(code(model::showNotOccurs(p)));
     out += joined(provisos, ", ");
     out += " |\n";
 }

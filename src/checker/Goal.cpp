@@ -66,7 +66,7 @@ struct StatementLaw {
 };
 
 StatementLaw statementLaw(const model::Law& law) {
-    return {law.formula, model::notOccursToAC(model::proviso(law.formula))};
+    return {law.formula, model::notOccursToAC(model::lawProvisos(law))};
 }
 
 // The laws of which a stated formula is an instance: of those that carry the

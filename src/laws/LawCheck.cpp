@@ -77,7 +77,7 @@ void listProvisos(std::ostream& out) {
         for (const model::Law& law : *table) {
             writeLine(showTheorem(law), out);
             std::string line(provisoIndent);
-            const auto provisos = model::proviso(law.formula);
+            const auto provisos = model::lawProvisos(law);
             if (!provisos.empty()) {
                 line += "Proviso!!!   ";
                 showsProvisos(provisos, line);
@@ -90,7 +90,7 @@ void listProvisos(std::ostream& out) {
         for (const model::Law& law : *table) {
             writeLine(showTheorem(law), out);
             std::string line(provisoIndent);
-            const auto provisos = model::proviso(law.formula);
+            const auto provisos = model::lawProvisos(law);
             if (provisos.empty()) {
                 line += "-- no proviso?";
             } else {

@@ -201,4 +201,10 @@ std::vector<NotOccurs> proviso(const Expr& formula) {
     return result;
 }
 
+std::vector<NotOccurs> lawProvisos(const Law& law) {
+    std::vector<NotOccurs> all = proviso(law.formula);
+    all.insert(all.end(), law.provisos.begin(), law.provisos.end());
+    return all;
+}
+
 }  // namespace provana::model

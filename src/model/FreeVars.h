@@ -7,6 +7,7 @@
 
 #include "model/Calc.h"
 #include "model/Expr.h"
+#include "model/Law.h"
 
 #include <optional>
 #include <set>
@@ -37,5 +38,7 @@ ScopedVars freeVarsmWithScope(const std::optional<Expr>& e);
 // in some but not all of those sets and occur free nowhere in the formula must
 // not occur free in it.
 std::vector<NotOccurs> proviso(const Expr& formula);
+// Every not-occurs proviso of a law: those of its formula, then those its row states.
+std::vector<NotOccurs> lawProvisos(const Law& law);
 
 }  // namespace provana::model

@@ -1,9 +1,12 @@
 // A built-in law: its numbers (one to three texts with their parentheses, such
 // as "(3.2)"; the first is the one shown), its names (none to three; the first
-// is the main name, and names may hold LaTeX) and its formula. Laws are
-// constants shared by every check; the tables that hold them live in laws/.
+// is the main name, and names may hold LaTeX), its formula, the not-occurs
+// provisos its row states beside those its formula implies, and the
+// conditions that the program cannot decide. Laws are constants shared by
+// every check; the tables that hold them live in laws/.
 #pragma once
 
+#include "model/Calc.h"
 #include "model/Expr.h"
 
 #include <string>
@@ -11,10 +14,29 @@
 
 namespace provana::model {
 
+// A condition under which a law is true that no match can decide: wherever
+// the law justifies something, the condition's instance is stated after
+// "OK:" for the author to ensure.
+enum class ConditionKind {
+    Member,           // operands e, T: "e ∈ T"
+    HasInverse,       // operand f: "f has an inverse"
+    RangesOverPairs,  // operand z, a dummy: "z ranges over pairs"
+    Idempotent,       // no operand: "⋆ is idempotent", for the generic quantifier
+};
+
+struct LawCondition {
+    ConditionKind kind;
+    std::vector<Expr> operands;
+};
+
 struct Law {
     std::vector<std::string> numbers;
     std::vector<std::string> names;
     Expr formula;
+    // Not-occurs provisos of the law beyond those of proviso(formula): where a
+    // dummy must stay out of what a meta-variable under it stands for.
+    std::vector<NotOccurs> provisos = {};
+    std::vector<LawCondition> conditions = {};
 };
 
 }  // namespace provana::model

@@ -113,7 +113,7 @@ struct LawRules {
             return;
         }
         term = toTerm(l.formula);
-        provisos = notOccursToAC(proviso(l.formula));
+        provisos = notOccursToAC(lawProvisos(l));
         nextReading.assign(equalityNodes(term), false);
     }
 
