@@ -1,6 +1,7 @@
 #include "checker/CheckProvisos.h"
 
 #include "matching/List.h"
+#include "model/LawConditions.h"
 #include "model/Print.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
@@ -29,8 +30,11 @@ const matching::NameList& provisoNames() {
     return names;
 }
 
-matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matching::NotOccursAC>& provisos) {
-    return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos);
+matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matching::NotOccursAC>& provisos,
+                            const std::vector<matching::Assumed>& assumed) {
+    if (assumed.empty()) return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos);
+    const matching::RuleExtras extras{nullptr, assumed};
+    return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos, &extras);
 }
 
 ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps) {
@@ -39,6 +43,9 @@ ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps) {
         for (const std::string& text : nor->errors)
             if (std::find(out.errors.begin(), out.errors.end(), text) == out.errors.end()) out.errors.push_back(text);
     if (!out.errors.empty()) return out;
+    for (const matching::NOR* nor : steps)
+        for (const matching::Assumed& a : nor->assumed)
+            if (std::find(out.assumed.begin(), out.assumed.end(), a) == out.assumed.end()) out.assumed.push_back(a);
     std::vector<model::StepConditions> conditions;
     conditions.reserve(steps.size());
     for (const matching::NOR* nor : steps) conditions.emplace_back(nor->occurs, nor->notOccurs);
@@ -89,6 +96,14 @@ void showsNotOccursP(const std::vector<NotOccursCondition>& conditions, std::str
         });
     }
     model::showsCommaSep(items, out);
+}
+
+void showsStanding(const ProvisoOutcome& outcome, std::string& out) {
+    if (!outcome.remaining.empty()) showsNotOccursP(outcome.remaining, out);
+    for (std::size_t i = 0; i < outcome.assumed.size(); ++i) {
+        if (i > 0 || !outcome.remaining.empty()) out += ", ";
+        model::showsAssumed(outcome.assumed[i], out);
+    }
 }
 
 }  // namespace provana::checker

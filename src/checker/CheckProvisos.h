@@ -1,11 +1,15 @@
-// The not-occurs provisos of the laws, decided and listed. A law's provisos
-// are decided here and only here, for the rewriting steps of a justification
-// and for a \ThisIs statement alike: under a match, every name that a proviso
-// variable stands for is paired with the instance of the proviso's term; the
-// pairs whose name occurs free in their term are violated, the others are
-// left standing for the author to ensure. The pairs left standing are listed
+// The provisos of the laws, decided and listed. A law's provisos are decided
+// here and only here, for the rewriting steps of a justification and for a
+// \ThisIs statement alike: under a match, every name that a proviso variable
+// stands for is paired with the instance of the proviso's term; the pairs
+// whose name occurs free in their term are violated, the others are left
+// standing for the author to ensure. The pairs left standing are listed
 // merged: conditions on the same variable first, then variables that must
-// stay out of exactly the same terms, as in ¬occurs(‘x, y’, ‘P, Q’).
+// stay out of exactly the same terms, as in ¬occurs(‘x, y’, ‘P, Q’); the
+// instances of the conditions a law states (model/LawConditions) follow them.
+// What else a law asks of a match (distinct bound names, boolean operands of
+// ≡) is decided by model/LawConditions, for the rules as they rewrite and for
+// the statements here.
 #pragma once
 
 #include "matching/Match.h"
@@ -25,8 +29,10 @@ using NotOccursCondition = std::pair<std::string, matching::Term>;
 // or the variables of a list of dummies.
 const matching::NameList& provisoNames();
 
-// The outcome of the provisos under one match.
-matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matching::NotOccursAC>& provisos);
+// The outcome of the provisos under one match, with the instances of the
+// stated conditions.
+matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matching::NotOccursAC>& provisos,
+                            const std::vector<matching::Assumed>& assumed = {});
 
 // The provisos of a whole justification: the outcomes of its steps, in order,
 // sorted into what counts.
@@ -34,8 +40,11 @@ struct ProvisoOutcome {
     std::vector<std::string> errors;              // each distinct error text once, in order
     std::vector<NotOccursCondition> violated;     // the name occurs free in the term
     std::vector<NotOccursCondition> remaining;    // to be ensured by the author; repeats removed
+    std::vector<matching::Assumed> assumed;       // stated conditions to be ensured; repeats removed
 
     bool holds() const { return errors.empty() && violated.empty(); }
+    // Whether conditions are left for the author.
+    bool standing() const { return !remaining.empty() || !assumed.empty(); }
 };
 ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps);
 
@@ -48,5 +57,8 @@ void showsViolatedProvisos(const std::vector<NotOccursCondition>& violated, std:
 // "¬occurs(‘vars’, ‘terms’)" per group of variables with equal term lists,
 // the groups in ascending order of their term lists, joined by ", ".
 void showsNotOccursP(const std::vector<NotOccursCondition>& conditions, std::string& out);
+// Appends what a holding outcome leaves standing: the listing of its
+// not-occurs conditions, then each stated condition, joined by ", ".
+void showsStanding(const ProvisoOutcome& outcome, std::string& out);
 
 }  // namespace provana::checker

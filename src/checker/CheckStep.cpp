@@ -100,9 +100,9 @@ Report reportFromTrace(const std::string& hintMessage, const matching::Trace& tr
         showsViolatedProvisos(provisos.violated, line);
         return oneLine(std::move(line), false);
     }
-    if (provisos.remaining.empty()) return oneLine(hintMessage + std::string(okText), true);
+    if (!provisos.standing()) return oneLine(hintMessage + std::string(okText), true);
     std::string line = hintMessage + std::string(provisoBreakText) + std::string(okText) + ": ";
-    showsNotOccursP(provisos.remaining, line);
+    showsStanding(provisos, line);
     return oneLine(std::move(line), true);
 }
 

@@ -6,6 +6,7 @@
 #include "checker/StatementMatch.h"
 #include "laws/Laws.h"
 #include "model/FreeVars.h"
+#include "model/LawConditions.h"
 #include "model/Operators.h"
 #include "model/Terms.h"
 #include "model/Variants.h"
@@ -59,14 +60,18 @@ std::vector<model::Law> lawsWithNumber(const std::string& number) {
     return laws::lawsNumbered("(" + number + ")");
 }
 
-// A law that a statement may stand for, with its provisos in term form.
+// A law that a statement may stand for, with its provisos in term form, what
+// else a match of it must meet, and the conditions it states.
 struct StatementLaw {
     model::Expr formula;
     std::vector<matching::NotOccursAC> provisos;
+    model::DecidedConditions decided;
+    std::vector<matching::Assumed> assumed;
 };
 
 StatementLaw statementLaw(const model::Law& law) {
-    return {law.formula, model::notOccursToAC(model::lawProvisos(law))};
+    return {law.formula, model::notOccursToAC(model::lawProvisos(law)),
+            model::statementConditions(model::toTerm(law.formula)), model::assumedConditions(law)};
 }
 
 // The laws of which a stated formula is an instance: of those that carry the
@@ -82,7 +87,9 @@ std::vector<StatementLaw> lawsOfFormula(const Expr& formula, const std::optional
     return out;
 }
 
-bool hasNoProvisos(const StatementLaw& law) { return law.provisos.empty(); }
+bool hasNoProvisos(const StatementLaw& law) {
+    return law.provisos.empty() && law.decided.empty() && law.assumed.empty();
+}
 
 // How a target stands to the laws a statement may stand for: an instance of
 // one of them under a match for which every proviso holds, or refused, when
@@ -101,14 +108,16 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
     const Term t = model::toTerm(target);
     LawFit fit;
     for (const StatementLaw& law : laws) {
-        if (law.provisos.empty()) {
+        if (hasNoProvisos(law)) {
             if (!statementMatchesAny(law.formula, target)) continue;
             fit.matched = true;
             fit.provisos = {};
             return fit;
         }
         forEachFeasibleMatch(model::toTerm(law.formula), t, [&](const matching::Subst& sigma) {
-            const matching::NOR nor = provisosUnder(sigma, law.provisos);
+            // A match that makes two bound names one is no instance.
+            if (!model::holdsUnder(law.decided, sigma)) return true;
+            const matching::NOR nor = provisosUnder(sigma, law.provisos, law.assumed);
             ProvisoOutcome outcome = provisoOutcome({&nor});
             if (outcome.holds()) {
                 fit.matched = true;
@@ -175,9 +184,9 @@ ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, c
         const LawFit fit = lawFit(candidates, target);
         if (fit.matched) {
             line += thisIsMatches;
-            if (!fit.provisos.remaining.empty()) {
+            if (fit.provisos.standing()) {
                 line += ": ";
-                showsNotOccursP(fit.provisos.remaining, line);
+                showsStanding(fit.provisos, line);
             }
             return {report(line, true), {otherEnd}};
         }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "matching/Match.h"
+#include "model/LawConditions.h"
 #include "model/Terms.h"
 #include "parser/GrammarExpr.h"
 #include "texreader/TeXParse.h"
@@ -334,10 +335,24 @@ Parser<std::vector<model::Law>> pThNum() {
 
 std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) { return findTermInLaws(model::toTerm(e)); }
 
+namespace {
+
+// Whether t is an instance of the law's term under a match that keeps the
+// law's distinct bound names apart.
+bool instanceOfLaw(const laws::LawTerm& law, const Term& t) {
+    const model::DecidedConditions decided = model::statementConditions(law.second);
+    if (decided.empty()) return matches(law.second, t);
+    return !matching::matchesSkippingRepeats(model::termLeafPrinters(), model::freshVars(),
+                                             matching::initSMP({{law.second, t}}),
+                                             [&](const matching::Subst& sigma) { return !model::holdsUnder(decided, sigma); });
+}
+
+}  // namespace
+
 std::vector<const laws::LawTerm*> findTermInLaws(const Term& t) {
     std::vector<const laws::LawTerm*> found;
     for (const laws::LawTerm& law : laws::lawsP()) {
-        if (MatchFilter::mayMatch(law.second, t) && matches(law.second, t)) found.push_back(&law);
+        if (MatchFilter::mayMatch(law.second, t) && instanceOfLaw(law, t)) found.push_back(&law);
     }
     return found;
 }

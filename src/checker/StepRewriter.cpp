@@ -381,7 +381,7 @@ bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places) co
                              [&](const Term& u, const matching::LazyNOR& nor, matching::FreshSupply) {
                                  return sink(matching::Entry(rule_, nor), u);
                              },
-                             matching::Repeats::Skip, places, model::bindsArgument);
+                             matching::Repeats::Skip, places, model::bindsArgument, rule_->extras.get());
 }
 
 std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term& target) const {
@@ -395,7 +395,8 @@ std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term
         return hit;
     }
     auto nor = matching::rewriteTo(model::termLeafPrinters(), provisoNames(), rewriteFresh(), model::freshVars(),
-                                   rule_->sides, rule_->provisos, t, target, model::bindsArgument);
+                                   rule_->sides, rule_->provisos, t, target, model::bindsArgument,
+                                   rule_->extras.get());
     if (!nor) return std::nullopt;
     return matching::Entry(rule_, std::move(*nor));
 }

@@ -24,12 +24,24 @@ std::strong_ordering compareConditions(const std::vector<Condition>& a, const st
     return a.size() <=> b.size();
 }
 
+std::strong_ordering compareAssumed(const std::vector<Assumed>& a, const std::vector<Assumed>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (auto c = a[i].kind <=> b[i].kind; c != 0) return c;
+        if (auto c = compareTerm(a[i].term, b[i].term); c != 0) return c;
+    }
+    return a.size() <=> b.size();
+}
+
 }  // namespace
+
+bool operator==(const Assumed& a, const Assumed& b) { return a.kind == b.kind && termEquals(a.term, b.term); }
 
 std::strong_ordering compareNOR(const NOR& a, const NOR& b) {
     if (auto c = a.errors <=> b.errors; c != 0) return c;
     if (auto c = compareConditions(a.occurs, b.occurs); c != 0) return c;
-    return compareConditions(a.notOccurs, b.notOccurs);
+    if (auto c = compareConditions(a.notOccurs, b.notOccurs); c != 0) return c;
+    return compareAssumed(a.assumed, b.assumed);
 }
 
 bool operator==(const NOR& a, const NOR& b) { return compareNOR(a, b) == 0; }
@@ -87,6 +99,14 @@ NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, con
             }
         }
     }
+    return out;
+}
+
+NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, const Subst& sigma,
+                        const std::vector<NotOccursAC>& provisos, const RuleExtras* extras) {
+    NOR out = substCheckNotOccurs(printers, names, sigma, provisos);
+    if (extras)
+        for (const Assumed& a : extras->assumed) out.assumed.push_back({a.kind, applySubst(sigma, a.term)});
     return out;
 }
 
@@ -211,20 +231,22 @@ struct NorInputs {
     LeafPrinters printers;
     NameList names;
     std::vector<NotOccursAC> provisos;
+    std::optional<RuleExtras> extras;
 };
 
 class RuleRewriter {
 public:
     RuleRewriter(const LeafPrinters& printers, const FreshAction& fresh, const Equation& sides,
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                 bool skipsRepeats, BindingArgs binds)
+                 bool skipsRepeats, BindingArgs binds, const RuleExtras* extras)
         : printers_(printers),
           fresh_(fresh),
           sides_(sides),
           provisos_(provisos),
           norInputs_(std::move(norInputs)),
           skipsRepeats_(skipsRepeats),
-          binds_(binds) {}
+          binds_(binds),
+          extras_(extras) {}
 
     using Payload = LazyNOR;
     using Sink = RewriteAltSink;
@@ -239,6 +261,7 @@ public:
     // The left side against the whole of t.
     bool atRoot(const Term& t, FreshSupply s, Sink k) {
         return matchAt(printers_, fresh_, sides_.first, t, s, ascending(s), [&](const Subst& sigma, FreshSupply s2) {
+            if (!admits(sigma)) return true;
             return k(applySubst(sigma, sides_.second), norOf(sigma), s2);
         });
     }
@@ -255,12 +278,23 @@ public:
         engine.state.unsolved.emplace_back(sides_.second, target);
         engine.state.unsolved.emplace_back(sides_.first, t);
         engine.watch(sides_.second, target, 0);
-        return engine.solvable(s);
+        if (!filters()) return engine.solvable(s);
+        // Each share is still taken once: the filter reads the values of the
+        // variables, which repeated shares leave as they are.
+        bool admitted = false;
+        engine.run(printers_, s, [&](const Subst& sigma, FreshSupply) {
+            admitted = admits(sigma);
+            return !admitted;
+        });
+        return admitted;
     }
 
     const Term& left() const { return sides_.first; }
     const Term& right() const { return sides_.second; }
-    bool hasProvisos() const { return !provisos_.empty(); }
+    // Whether matches may differ in their entries, so that every match counts on its own.
+    bool hasProvisos() const { return !provisos_.empty() || (extras_ != nullptr && !extras_->assumed.empty()); }
+    // Whether a match may be refused.
+    bool filters() const { return extras_ != nullptr && extras_->admits != nullptr; }
 
     // The left side against proper sub-collections of the arguments of t, an
     // AC node of op.
@@ -269,6 +303,7 @@ public:
         std::string w = fresh_.draw(s1);
         const Extension& ext = extension(op, w);
         return matchAt(printers_, fresh_, ext.pattern, t, s1, ascending(s1), [&](const Subst& sigma, FreshSupply s2) {
+            if (!admits(sigma)) return true;
             return k(applySubst(sigma, ext.right), norOf(sigma), s2);
         });
     }
@@ -294,10 +329,13 @@ private:
     // supply has no end, so that no draw of theirs could fail.
     bool ascending(const FreshSupply& s) const { return skipsRepeats_ && s.unbounded(); }
 
+    bool admits(const Subst& sigma) const { return !extras_ || !extras_->admits || extras_->admits(sigma); }
+
     LazyNOR norOf(const Subst& sigma) const {
-        if (provisos_.empty()) return LazyNOR();
+        if (!norInputs_) return LazyNOR();
         return LazyNOR([inputs = norInputs_, sigma] {
-            return substCheckNotOccurs(inputs->printers, inputs->names, sigma, inputs->provisos);
+            return substCheckNotOccurs(inputs->printers, inputs->names, sigma, inputs->provisos,
+                                       inputs->extras ? &*inputs->extras : nullptr);
         });
     }
 
@@ -308,19 +346,20 @@ private:
     std::shared_ptr<const NorInputs> norInputs_;
     bool skipsRepeats_;
     BindingArgs binds_;
+    const RuleExtras* extras_;
     std::deque<Extension> extensions_;  // stable references while runs nest
 };
 
 bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                 bool skipsRepeats, BindingArgs binds, const Term& t, RewriteAltSink sink,
+                 bool skipsRepeats, BindingArgs binds, const RuleExtras* extras, const Term& t, RewriteAltSink sink,
                  const Places& places = everywhere()) {
     FreshScope scope;
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
     bool entered = scope.enter(supply, {&t}, {});
-    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), skipsRepeats, binds);
+    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), skipsRepeats, binds, extras);
     if (!entered) return rewriter.run(t, supply, sink, places);
     return rewriter.run(
         t, supply, [&](const Term& u, const LazyNOR& nor, FreshSupply s) { return sink(u, nor, FreshScope::leave(s)); },
@@ -510,10 +549,14 @@ private:
     RuleRewriter& rewriter_;
 };
 
+// The inputs of a rule's NORs; none when every match gives the empty NOR.
 std::shared_ptr<const NorInputs> norInputsFor(const LeafPrinters& printers, const NameList& names,
-                                              const std::vector<NotOccursAC>& provisos) {
-    if (provisos.empty()) return nullptr;
-    return std::make_shared<const NorInputs>(NorInputs{printers, names, provisos});
+                                              const std::vector<NotOccursAC>& provisos, const RuleExtras* extras) {
+    const bool states = extras && !extras->assumed.empty();
+    if (provisos.empty() && !states) return nullptr;
+    std::optional<RuleExtras> kept;
+    if (states) kept = RuleExtras{nullptr, extras->assumed};
+    return std::make_shared<const NorInputs>(NorInputs{printers, names, provisos, std::move(kept)});
 }
 
 const FreshAction& rewriteFresh() {
@@ -528,13 +571,14 @@ const FreshAction& rewriteBFresh() {
 
 bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation& sides,
                 const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                BindingArgs binds, const Term& t, RewriteResultSink sink) {
+                BindingArgs binds, const RuleExtras* extras, const Term& t, RewriteResultSink sink) {
     // The NORs met so far for each result term; they are compared only between equal terms.
     // Repeated matches are left out only for a rule without provisos: with
     // provisos, comparing a repeat with its first occurrence is what works
     // out the proviso checks of both.
     std::unordered_map<Term, std::vector<LazyNOR>, TermHash, TermEquality> seen;
-    return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs), provisos.empty(), binds, t,
+    return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs),
+                       provisos.empty() && extras == nullptr, binds, extras, t,
                        [&](const Term& u, const LazyNOR& nor, FreshSupply) {
                            auto [it, fresh] = seen.try_emplace(u);
                            if (!fresh)
@@ -549,35 +593,38 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
 
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
              const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink,
-             Repeats repeats, const Places& places, BindingArgs binds) {
-    return rewriteWith(printers, fresh, supply, sides, provisos, norInputsFor(printers, names, provisos),
-                       repeats == Repeats::Skip, binds, t, sink, places);
+             Repeats repeats, const Places& places, BindingArgs binds, const RuleExtras* extras) {
+    return rewriteWith(printers, fresh, supply, sides, provisos, norInputsFor(printers, names, provisos, extras),
+                       repeats == Repeats::Skip, binds, extras, t, sink, places);
 }
 
 std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
                                  FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
-                                 const Term& t, const Term& target, BindingArgs binds) {
+                                 const Term& t, const Term& target, BindingArgs binds, const RuleExtras* extras) {
     FreshScope scope;
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
     scope.enter(supply, {&t}, {});
-    RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos), true, binds);
+    RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos, extras), true, binds,
+                          extras);
     TargetedRewrite targeted(rewriter);
     targeted.go(t, target, supply);
     return targeted.hit;
 }
 
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,
-              const std::vector<NotOccursAC>& provisos, const Term& t, RewriteResultSink sink, BindingArgs binds) {
-    return nubResults(printers, supply, sides, provisos, norInputsFor(printers, names, provisos), binds, t, sink);
+              const std::vector<NotOccursAC>& provisos, const Term& t, RewriteResultSink sink, BindingArgs binds,
+              const RuleExtras* extras) {
+    return nubResults(printers, supply, sides, provisos, norInputsFor(printers, names, provisos, extras), binds, extras,
+                      t, sink);
 }
 
 Rewriter rewritePP(const LeafPrinters& printers, NameList names, FreshSupply supply, Rule rule, BindingArgs binds) {
     auto shared = std::make_shared<const Rule>(std::move(rule));
-    auto inputs = norInputsFor(printers, names, shared->provisos);
+    auto inputs = norInputsFor(printers, names, shared->provisos, shared->extras.get());
     return [printers, shared, inputs, supply, binds](const Term& t, RewriteSink sink) {
-        return nubResults(printers, supply, shared->sides, shared->provisos, inputs, binds, t,
+        return nubResults(printers, supply, shared->sides, shared->provisos, inputs, binds, shared->extras.get(), t,
                           [&](const Term& u, const LazyNOR& nor) { return sink(Entry(shared, nor), u); });
     };
 }

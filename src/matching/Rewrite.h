@@ -37,11 +37,31 @@ struct NotOccursAC {
 
 using Condition = std::pair<std::string, Term>;
 
+// A condition that a rule states rather than decides: a kind that only its
+// maker reads, and a term over the rule's variables; under a match, its
+// instance is recorded for the author to ensure.
+struct Assumed {
+    unsigned kind;
+    Term term;
+};
+bool operator==(const Assumed& a, const Assumed& b);
+
+// Whether a match is an instance of a rule at all: a match it refuses gives
+// no rewrite (as if the left side had not matched).
+using AdmitsMatch = std::function<bool(const Subst& sigma)>;
+
+// What a rule asks of a match beside its not-occurs provisos.
+struct RuleExtras {
+    AdmitsMatch admits;            // null: every match is an instance
+    std::vector<Assumed> assumed;  // stated under every match, in order
+};
+
 // The outcome of checking a rule's provisos under one match.
 struct NOR {
     std::vector<std::string> errors;  // "Unmatched variable " and the printed variable
     std::vector<Condition> occurs;     // the name occurs in the term
     std::vector<Condition> notOccurs;  // it does not
+    std::vector<Assumed> assumed;      // the instances of the rule's stated conditions
 };
 
 bool operator==(const NOR& a, const NOR& b);
@@ -63,11 +83,13 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// A rewrite rule: its two sides, its provisos, and the law it came from.
+// A rewrite rule: its two sides, its provisos, the law it came from, and
+// what else it asks of a match (null: nothing).
 struct Rule {
     Equation sides;
     std::vector<NotOccursAC> provisos;
     Reason law;
+    std::shared_ptr<const RuleExtras> extras = nullptr;
 };
 
 // The record of one rewriting step.
@@ -107,6 +129,9 @@ using Rewriter = std::function<bool(const Term& t, RewriteSink sink)>;
 
 NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, const Subst& sigma,
                         const std::vector<NotOccursAC>& provisos);
+// The same with the instances of the stated conditions.
+NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, const Subst& sigma,
+                        const std::vector<NotOccursAC>& provisos, const RuleExtras* extras);
 
 using RewriteAltSink = FunctionRef<bool(const Term& result, const LazyNOR& nor, FreshSupply supply)>;
 using RewriteResultSink = FunctionRef<bool(const Term& result, const LazyNOR& nor)>;
@@ -135,22 +160,25 @@ struct Places {
 
 // Every one-step rewrite of t with the rule's sides, in order, each with the
 // outcome of the provisos and the supply its alternative ends with; only the
-// rewrites at the given places.
+// rewrites at the given places. A match that the extras' filter refuses
+// gives no rewrite.
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
              const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink,
-             Repeats repeats = Repeats::Keep, const Places& places = {}, BindingArgs binds = nullptr);
+             Repeats repeats = Repeats::Keep, const Places& places = {}, BindingArgs binds = nullptr,
+             const RuleExtras* extras = nullptr);
 // The outcome of the provisos of the first one-step rewrite of t, in the order
 // of rewrite, that equals the target; nothing when none does. Repeated
 // matches are left out (Repeats::Skip), and only the places where a rewrite
 // can still become the target are visited.
 std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
                                  FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
-                                 const Term& t, const Term& target, BindingArgs binds = nullptr);
+                                 const Term& t, const Term& target, BindingArgs binds = nullptr,
+                                 const RuleExtras* extras = nullptr);
 // rewrite from the supply with the fresh names of "Rewrite.rewrite", without
 // repeated (term, NOR) pairs: the first occurrence stays.
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,
               const std::vector<NotOccursAC>& provisos, const Term& t, RewriteResultSink sink,
-              BindingArgs binds = nullptr);
+              BindingArgs binds = nullptr, const RuleExtras* extras = nullptr);
 // The Rewriter of a rule: rewriteP's results, each with its entry. Every call
 // starts again from the supply.
 Rewriter rewritePP(const LeafPrinters& printers, NameList names, FreshSupply supply, Rule rule,

@@ -2,6 +2,7 @@
 
 #include "model/ExprPrint.h"
 #include "model/FreeVars.h"
+#include "model/LawConditions.h"
 #include "model/LawShapes.h"
 #include "model/Operators.h"
 #include "model/Variants.h"
@@ -121,7 +122,12 @@ struct LawRules {
     bool extend() {
         if (done) return false;
         const Term reading = equivVariant(term, nextReading);
-        for (Equation& e : equationsP(reading)) rules.push_back(Rule{std::move(e), provisos, m::Reason::shared(law)});
+        // A reading that makes ≡ of operands known not to be boolean gives no rules.
+        if (!equivalenceOfNonBoolean(reading))
+            for (Equation& e : equationsP(reading)) {
+                auto extras = ruleExtras(*law, reading, e);
+                rules.push_back(Rule{std::move(e), provisos, m::Reason::shared(law), std::move(extras)});
+            }
         std::size_t i = nextReading.size();
         while (i > 0 && nextReading[i - 1]) nextReading[--i] = false;
         if (i == 0)

@@ -22,6 +22,18 @@ bool isJoinedVars(const Term& t) {
 // Whether an application whose first argument is given binds names there.
 bool bindsFirst(char32_t op, const Term& first) { return isJoinedVars(first) || quantToBin(op).has_value(); }
 
+// Calls f with the type of every typed dummy of a dummies term.
+template <class F>
+void forEachDummyType(const Term& dummies, F f) {
+    if (typedDummyName(dummies)) {
+        f(dummies.args()[1]);
+        return;
+    }
+    if (isJoinedVars(dummies))
+        for (const Term& d : dummies.args())
+            if (typedDummyName(d)) f(d.args()[1]);
+}
+
 }  // namespace
 
 bool bindsArgument(const Term& node, std::size_t i) {
@@ -63,8 +75,10 @@ NameSet freeVarsT(const Term& t) {
     if (args.empty()) return {};
     if (bindsFirst(op, args.front())) {
         NameSet inner = freeVarssT(std::vector<Term>(args.begin() + 1, args.end()));
-        if (inner.empty()) return inner;
-        for (const std::string& d : unVarList(args.front())) inner.erase(d);
+        if (!inner.empty())
+            for (const std::string& d : unVarList(args.front())) inner.erase(d);
+        // The types of the dummies stand outside their scope.
+        forEachDummyType(args.front(), [&](const Term& type) { addAll(inner, freeVarsT(type)); });
         return inner;
     }
     return freeVarssT(args);

@@ -13,11 +13,23 @@ namespace provana::model {
 
 namespace {
 
+// Operators and constants whose value is never boolean: arithmetic, sets and
+// their types, pairs, relations, functions, and the quantifiers that fold them.
+constexpr std::u32string_view nonBooleanHeads =
+    U"⒯˘⁺⁻#∼ℙ¶︷₋₊＾·/+-∩∪×⊍∘⨾➝／＼⊕⊗⊖⊓⊔↑↓⋯→↔𝔹ℕℤℚℝℂ∅∑∏⋂⋃⇊⇈⨃⇙⇘𝕀";
+// The functions whose applications are sets: domain, range, identity relation.
+constexpr std::u32string_view setValuedFunctions = U"⇙⇘𝕀";
+
+// A typed dummy keeps its type: x : T becomes the application of : to x and
+// the type's term, so that quantifications over different types differ.
 Term dummiesTerm(const std::vector<Dummy>& dummies) {
     if (dummies.empty()) throw InternalError("toTerm: quantification without bound variables");
     std::vector<Term> names;
     names.reserve(dummies.size());
-    for (const Dummy& d : dummies) names.push_back(matching::var(d.first));
+    for (const Dummy& d : dummies) {
+        Term name = matching::var(d.first);
+        names.push_back(d.second ? matching::apply(typedDummyOp, {std::move(name), toTerm(*d.second)}) : std::move(name));
+    }
     return matching::applyACs(U'∾', names);
 }
 
@@ -25,19 +37,41 @@ Term dummiesTerm(const std::vector<Dummy>& dummies) {
 // no such node), left to right, each in term form. A long chain folds into a
 // deep run; it is walked without recursion and its AC node made once, where
 // joining the operands one by one would cost time quadratic in its length.
+//
+// A ≡ or ≢ node with an operand known not to be boolean is no part of the
+// run: it becomes an application of its operator to its two operands in
+// their order, so that nothing regroups or reorders across it.
 std::vector<Term> runOperands(char32_t op, const Expr& e) {
+    const bool boolean = isEquivalenceOp(op);
+    auto runNode = [op](const Expr& x) -> const Bin* {
+        const Bin* b = x->alt.index() == 4 ? as<Bin>(x) : nullptr;
+        return b != nullptr && b->op == op ? b : nullptr;
+    };
     std::vector<Term> operands;
     std::vector<const Expr*> pending{&e};
     while (!pending.empty()) {
         const Expr& x = *pending.back();
         pending.pop_back();
-        const Bin* b = x->alt.index() == 4 ? as<Bin>(x) : nullptr;
-        if (b != nullptr && b->op == op) {
+        const Bin* b = runNode(x);
+        if (b == nullptr) {
+            operands.push_back(toTerm(x));
+            continue;
+        }
+        if (!boolean) {
             pending.push_back(&b->right);
             pending.push_back(&b->left);
-        } else {
-            operands.push_back(toTerm(x));
+            continue;
         }
+        // The operands that end the run here are converted now, to see whether they may be boolean.
+        std::optional<Term> left, right;
+        if (!runNode(b->left)) left = toTerm(b->left);
+        if (!runNode(b->right)) right = toTerm(b->right);
+        if ((left && knownNonBoolean(*left)) || (right && knownNonBoolean(*right))) {
+            operands.push_back(matching::apply(op, {left ? *left : toTerm(b->left), right ? *right : toTerm(b->right)}));
+            continue;
+        }
+        if (right) operands.push_back(std::move(*right)); else pending.push_back(&b->right);
+        if (left) operands.push_back(std::move(*left)); else pending.push_back(&b->left);
     }
     return operands;
 }
@@ -52,12 +86,40 @@ Term quantTerm(char32_t q, const std::vector<Dummy>& dummies, const std::optiona
 }  // namespace
 
 Term binTerm(char32_t op, const Term& left, const Term& right) {
+    if (isEquivalenceOp(op) && (knownNonBoolean(left) || knownNonBoolean(right)))
+        return matching::apply(op, {left, right});
     if (isAC(op)) return matching::applyAC(op, left, right);
     if (op == U'=') return matching::applyC(op, left, right);
     return matching::apply(op, {left, right});
 }
 
 bool sameTerm(const Term& a, const Term& b) { return matching::termEquals(a, b); }
+
+bool isEquivalenceOp(char32_t op) { return op == U'≡' || op == U'≢'; }
+
+bool knownNonBoolean(const Term& t) {
+    switch (t.kind()) {
+        case matching::TermKind::Const: return true;
+        case matching::TermKind::Var:
+        case matching::TermKind::C: return false;
+        case matching::TermKind::AC: return !isEquivalenceOp(t.op()) && t.op() != U'∧' && t.op() != U'∨';
+        case matching::TermKind::Appl: break;
+    }
+    const auto& args = t.args();
+    if (t.op() == U'⇇') return !args.empty() && knownNonBoolean(args.back());
+    if (t.op() == U'.')
+        return !args.empty() && args.front().kind() == matching::TermKind::Appl && args.front().args().empty() &&
+               setValuedFunctions.find(args.front().op()) != std::u32string_view::npos;
+    return nonBooleanHeads.find(t.op()) != std::u32string_view::npos;
+}
+
+
+const Term* typedDummyName(const Term& t) {
+    const auto* a = t.get<matching::Appl>();
+    if (a == nullptr || a->op != typedDummyOp || a->args.size() != 2 || a->args.front().kind() != matching::TermKind::Var)
+        return nullptr;
+    return &a->args.front();
+}
 
 Term toTerm(const Expr& e) {
     switch (e->alt.index()) {
@@ -70,7 +132,12 @@ Term toTerm(const Expr& e) {
         }
         case 4: {
             const Bin& b = *as<Bin>(e);
-            if (isAC(b.op)) return matching::applyACs(b.op, runOperands(b.op, e));
+            if (isAC(b.op)) {
+                std::vector<Term> operands = runOperands(b.op, e);
+                // A ≡ of operands that are not all boolean stands alone.
+                if (operands.size() == 1) return std::move(operands.front());
+                return matching::applyACs(b.op, operands);
+            }
             return binTerm(b.op, toTerm(b.left), toTerm(b.right));
         }
         case 5: {
@@ -200,6 +267,10 @@ namespace {
 void unVarListInto(const Term& t, std::vector<std::string>& names) {
     if (const auto* v = t.get<matching::Var>()) {
         names.push_back(v->name);
+        return;
+    }
+    if (const Term* name = typedDummyName(t)) {
+        names.push_back(name->name());
         return;
     }
     if (const auto* ac = t.get<matching::AC>(); ac && ac->op == U'∾') {

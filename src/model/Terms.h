@@ -24,7 +24,8 @@ using matching::Term;
 using matching::NotOccursAC;
 
 // The term of an expression. Quantifications become the quantifier symbol over
-// [dummies, range, body], the dummies joined by ∾; substitutions become ⇇ over
+// [dummies, range, body], the dummies joined by ∾ (a typed dummy as : over
+// its name and its type); substitutions become ⇇ over
 // the variables, the replacements and the body; set enumerations join
 // singletons (︷) with ⊍; set comprehensions become ⨃ quantifications.
 Term toTerm(const Expr& e);
@@ -33,12 +34,25 @@ Term toTerm(const Expr& e);
 Term binTerm(char32_t op, const Term& left, const Term& right);
 // Structural equality of terms.
 bool sameTerm(const Term& a, const Term& b);
+// ≡ and ≢, the operators whose operands must be boolean.
+bool isEquivalenceOp(char32_t op);
+// Whether a term is known not to stand for a boolean value: a numeral, or a
+// node of an arithmetic, set, pair, relation or function operator (also
+// under a pending substitution). A variable, an application f.x and the
+// generic operator ⋆ may be boolean.
+bool knownNonBoolean(const Term& t);
 // The provisos in term form: adjacent (variable, expression) pairs with equal
 // terms are joined into one proviso.
 std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos);
 
-// The names of a variable-list term (a Var, or a ∾ node of Vars); any other
-// term stops the program.
+// The head of a typed dummy in the dummies of a quantification: x : T is the
+// application of : to the variable x and the term of T.
+inline constexpr char32_t typedDummyOp = U':';
+// The variable of a typed dummy; null for any other term.
+const Term* typedDummyName(const Term& t);
+
+// The names of a variable-list term (a Var, a typed dummy, or a ∾ node of
+// those); any other term stops the program.
 std::vector<std::string> unVarList(const Term& t);
 // The printers of names, operator characters and constants in internal-error
 // texts (showStringDict, character literals, showsConst).

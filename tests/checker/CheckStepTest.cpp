@@ -1,6 +1,7 @@
 #include "checker/CheckStep.h"
 
 #include "laws/Laws.h"
+#include "model/Law.h"
 #include "model/Rules.h"
 #include "support/CheckTerms.h"
 
@@ -270,20 +271,30 @@ TEST(ReportFromTrace, VerdictOfAFoundTrace) {
         std::vector<std::string> message;
         bool ok;
     };
+    const matching::Assumed inN{static_cast<unsigned>(model::ConditionKind::Member), f(U'∈', {a, f(U'ℕ', {})})};
+    const matching::Assumed inverse{static_cast<unsigned>(model::ConditionKind::HasInverse), v("g")};
     const std::vector<Case> cases = {
         {"nothing to check", {{}, {}}, {"m   ─   OK"}, true},
         {"errors first, each once",
-         {{{"Unmatched variable \"x\"", "Unmatched variable \"y\""}, {{"x", notX}}, {}},
-          {{"Unmatched variable \"x\""}, {}, {}}},
+         {{{"Unmatched variable \"x\"", "Unmatched variable \"y\""}, {{"x", notX}}, {}, {}},
+          {{"Unmatched variable \"x\""}, {}, {}, {}}},
          {"m   ─   INTERNAL ERROR:", "Unmatched variable \"x\"", "Unmatched variable \"y\""},
          false},
         {"violated, each by itself",
-         {{{}, {{"x", notX}}, {{"y", a}}}, {{}, {{"x", ac(U'∧', {x, y})}}, {}}},
+         {{{}, {{"x", notX}}, {{"y", a}}, {}}, {{}, {{"x", ac(U'∧', {x, y})}}, {}, {inN}}},
          {"m   ─   proviso violated: occurs(‘x’, ‘¬x’), occurs(‘x’, ‘x ∧ y’)"},
          false},
         {"bound occurrences and absent variables remain",
-         {{{}, {{"x", bound}}, {{"y", a}}}, {{}, {}, {{"y", a}, {"x", a}}}},
+         {{{}, {{"x", bound}}, {{"y", a}}, {}}, {{}, {}, {{"y", a}, {"x", a}}, {}}},
          {"m\n         ─   OK: ¬occurs(‘x’, ‘" + model::showTermText(bound) + ", a’), ¬occurs(‘y’, ‘a’)"},
+         true},
+        {"stated conditions follow the not-occurs ones, each once",
+         {{{}, {}, {{"y", a}}, {inN}}, {{}, {}, {}, {inverse, inN}}},
+         {"m\n         ─   OK: ¬occurs(‘y’, ‘a’), a ∈ ℕ, g has an inverse"},
+         true},
+        {"stated conditions alone",
+         {{{}, {}, {}, {inverse}}},
+         {"m\n         ─   OK: g has an inverse"},
          true},
     };
     for (const auto& tc : cases) {

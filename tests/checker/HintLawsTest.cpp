@@ -5,6 +5,7 @@
 #include "matching/Match.h"
 #include "model/Builders.h"
 #include "model/Expr.h"
+#include "model/LawConditions.h"
 #include "model/Terms.h"
 #include "support/HintRun.h"
 #include "texreader/TeXParse.h"
@@ -208,15 +209,17 @@ TEST(FindExprInLaws, FindsEveryLawTheFormulaInstantiates) {
     for (const Row& row : rows) EXPECT_EQ(found(row.formula), row.expected) << row.what;
 }
 
-// The laws whose term matches the term, trying every law.
+// The laws whose term matches the term under a match that keeps the law's
+// bound names apart, trying every law and every match.
 std::string foundByTryingEveryLaw(const matching::Term& t) {
     std::vector<model::Law> laws;
     for (const laws::LawTerm& law : laws::lawsP()) {
+        const model::DecidedConditions decided = model::statementConditions(law.second);
         bool any = false;
         matching::matchResults(model::termLeafPrinters(), model::freshVars(),
-                               matching::initSMP({{law.second, t}}), [&](const matching::Subst&) {
-                                   any = true;
-                                   return false;
+                               matching::initSMP({{law.second, t}}), [&](const matching::Subst& sigma) {
+                                   any = model::holdsUnder(decided, sigma);
+                                   return !any;
                                });
         if (any) laws.push_back(law.first);
     }
@@ -273,7 +276,13 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
             if (widestNode(t) > 6) continue;
             const std::string expected = foundByTryingEveryLaw(t);
             EXPECT_EQ(foundTerm(t), expected) << numbers({law.first}) << " with " << what;
-            EXPECT_NE(expected.find(firstNumber(law.first)), std::string::npos) << numbers({law.first}) << " with " << what;
+            // Bound names replaced by terms, or made one name, are no instance of a law that binds two.
+            const bool namesKeptApart =
+                model::statementConditions(law.second).empty() || std::string_view(what) == "reverse order";
+            if (namesKeptApart) {
+                EXPECT_NE(expected.find(firstNumber(law.first)), std::string::npos)
+                    << numbers({law.first}) << " with " << what;
+            }
             ++compared;
         }
     }

@@ -23,9 +23,8 @@ std::vector<std::string> rulesOf(const Expr& formula) { return ruleTexts(mkRules
 using Texts = std::vector<std::string>;
 
 TEST(MkRules, RuleListsOfLawsInOrder) {
-    // (15.3b) (a + 0) = a: the = reading, then the ≡ reading.
-    EXPECT_EQ(rulesOf(bin(U'=', bin(U'+', a, num(0)), a)),
-              (Texts{"0 + a → a", "0 + a = a → true", "a → 0 + a", "0 + a → a", "0 + a ≡ a → true", "a → 0 + a"}));
+    // (15.3b) (a + 0) = a: the = reading alone; a sum is no operand of ≡.
+    EXPECT_EQ(rulesOf(bin(U'=', bin(U'+', a, num(0)), a)), (Texts{"0 + a → a", "0 + a = a → true", "a → 0 + a"}));
     // (15.32) ¬(⒫ . 0)
     EXPECT_EQ(rulesOf(lnot(bin(U'.', positive(), num(0)))), (Texts{"⒫.0 → false", "¬⒫.0 → true"}));
     // (3.36) (p ∧ q) ≡ (q ∧ p): the two equal divisions give one equation.

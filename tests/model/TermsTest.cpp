@@ -108,8 +108,13 @@ TEST(ToTerm, RunsOfOneOperatorEqualThePairwiseJoin) {
 }
 
 TEST(ToTerm, BindersAndSets) {
-    // Types are dropped, an absent range is true, dummies are joined by ∾ in name order.
-    EXPECT_EQ(toTerm(quant(U'∀', {dummy("x", nat())}, R, P)), toTerm(quant(U'∀', {dummy("x")}, R, P)));
+    // A typed dummy keeps its type, an absent range is true, dummies are joined by ∾ in term order.
+    EXPECT_NE(toTerm(quant(U'∀', {dummy("x", nat())}, R, P)), toTerm(quant(U'∀', {dummy("x")}, R, P)));
+    EXPECT_NE(toTerm(quant(U'∀', {dummy("x", nat())}, R, P)), toTerm(quant(U'∀', {dummy("x", integer())}, R, P)));
+    EXPECT_EQ(toTerm(quant(U'∀', {dummy("y"), dummy("x", nat())}, R, P)),
+              tapp(U'∀', {tac(U'∾', {tapp(U':', {tv("x"), tapp(U'ℕ', {})}), tv("y")}), tv("R"), tv("P")}));
+    EXPECT_EQ(unVarList(toTerm(quant(U'∀', {dummy("y"), dummy("x", nat())}, R, P)).args().front()),
+              (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(toTerm(quant(U'∀', {dummy("x")}, std::nullopt, P)), toTerm(quant(U'∀', {dummy("x")}, trueOp(), P)));
     EXPECT_EQ(toTerm(quant(U'∀', {dummy("y"), dummy("x")}, bin(U'<', x, y), P)),
               tapp(U'∀', {tac(U'∾', {tv("x"), tv("y")}), tapp(U'<', {tv("x"), tv("y")}), tv("P")}));

@@ -1,0 +1,212 @@
+#include "model/LawConditions.h"
+
+#include "matching/Budget.h"
+#include "model/Operators.h"
+#include "model/TermVars.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+
+namespace provana::model {
+
+namespace {
+
+namespace m = matching;
+
+
+
+// Where the variables of a term stand: as a dummy of a quantification, as a
+// substituted variable, as an operand of ≡ or ≢, or elsewhere in an expression.
+struct Positions {
+    std::set<std::string> dummy, substituted, expression, equivOperand;
+
+    bool bound(const std::string& v) const { return dummy.count(v) || substituted.count(v); }
+    bool anywhere(const std::string& v) const { return bound(v) || expression.count(v); }
+};
+
+void collect(const Term& t, Positions& out);
+
+void collectDummies(const Term& dummies, Positions& out) {
+    if (dummies.kind() == m::TermKind::Var) {
+        out.dummy.insert(dummies.name());
+    } else if (const Term* name = typedDummyName(dummies)) {
+        out.dummy.insert(name->name());
+        collect(dummies.args()[1], out);
+    } else if (dummies.kind() == m::TermKind::AC && dummies.op() == U'∾') {
+        for (const Term& d : dummies.args()) collectDummies(d, out);
+    } else {
+        collect(dummies, out);
+    }
+}
+
+void collect(const Term& t, Positions& out) {
+    switch (t.kind()) {
+        case m::TermKind::Const: return;
+        case m::TermKind::Var: out.expression.insert(t.name()); return;
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            collect(c.left, out);
+            collect(c.right, out);
+            return;
+        }
+        case m::TermKind::AC:
+            for (const Term& a : t.args()) {
+                if (isEquivalenceOp(t.op()) && a.kind() == m::TermKind::Var) out.equivOperand.insert(a.name());
+                collect(a, out);
+            }
+            return;
+        case m::TermKind::Appl: break;
+    }
+    const auto& args = t.args();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!bindsArgument(t, i)) {
+            collect(args[i], out);
+        } else if (t.op() == U'⇇') {
+            if (args[i].kind() == m::TermKind::Var)
+                out.substituted.insert(args[i].name());
+            else
+                collect(args[i], out);
+        } else {
+            collectDummies(args[i], out);
+        }
+    }
+}
+
+Positions positionsOf(const Term& t) {
+    Positions p;
+    collect(t, p);
+    return p;
+}
+
+// The names a term bound to a bound-name variable stands for; false when it
+// is no list of names.
+bool namesOf(const Term& t, std::vector<std::string>& names) {
+    if (t.kind() == m::TermKind::Var) {
+        names.push_back(t.name());
+        return true;
+    }
+    if (const Term* name = typedDummyName(t)) {
+        names.push_back(name->name());
+        return true;
+    }
+    if (t.kind() == m::TermKind::AC && t.op() == U'∾') {
+        for (const Term& d : t.args())
+            if (!namesOf(d, names)) return false;
+        return true;
+    }
+    return false;
+}
+
+bool distinctNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma) {
+    // Which law variable each name belongs to: one name for two of them fails.
+    std::unordered_map<std::string, std::size_t> owner;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        auto hit = sigma.find(vars[i]);
+        if (hit == sigma.end()) continue;
+        names.clear();
+        if (!namesOf(hit->second, names)) return false;
+        m::spendWork(names.size());
+        for (const std::string& n : names) {
+            auto [it, fresh] = owner.try_emplace(n, i);
+            if (!fresh && it->second != i) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> sorted(const std::set<std::string>& s) { return {s.begin(), s.end()}; }
+
+}  // namespace
+
+bool equivalenceOfNonBoolean(const Term& t) {
+    switch (t.kind()) {
+        case m::TermKind::Const:
+        case m::TermKind::Var: return false;
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            return equivalenceOfNonBoolean(c.left) || equivalenceOfNonBoolean(c.right);
+        }
+        case m::TermKind::AC:
+            if (isEquivalenceOp(t.op()) && std::any_of(t.args().begin(), t.args().end(), knownNonBoolean)) return true;
+            break;
+        case m::TermKind::Appl: break;
+    }
+    return std::any_of(t.args().begin(), t.args().end(), equivalenceOfNonBoolean);
+}
+
+bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
+    for (const std::string& v : conditions.plainNames)
+        if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var) return false;
+    for (const std::string& v : conditions.booleans)
+        if (auto hit = sigma.find(v); hit != sigma.end() && knownNonBoolean(hit->second)) return false;
+    return conditions.distinctNames.empty() || distinctNamesHold(conditions.distinctNames, sigma);
+}
+
+DecidedConditions ruleConditions(const Term& reading, const m::Equation& sides) {
+    const Positions law = positionsOf(reading), left = positionsOf(sides.first), right = positionsOf(sides.second);
+    DecidedConditions c;
+    std::set<std::string> bound = law.dummy;
+    bound.insert(law.substituted.begin(), law.substituted.end());
+    for (const std::string& v : bound)
+        if (left.anywhere(v)) c.distinctNames.push_back(v);
+    if (c.distinctNames.size() < 2) c.distinctNames.clear();
+    for (const std::string& v : left.dummy)
+        if (!left.substituted.count(v) && !left.expression.count(v) &&
+            (right.substituted.count(v) || right.expression.count(v)))
+            c.plainNames.push_back(v);
+    for (const std::string& v : right.equivOperand)
+        if (!left.equivOperand.count(v)) c.booleans.push_back(v);
+    return c;
+}
+
+DecidedConditions statementConditions(const Term& lawTerm) {
+    const Positions law = positionsOf(lawTerm);
+    std::set<std::string> bound = law.dummy;
+    bound.insert(law.substituted.begin(), law.substituted.end());
+    DecidedConditions c;
+    if (bound.size() >= 2) c.distinctNames = sorted(bound);
+    return c;
+}
+
+std::vector<m::Assumed> assumedConditions(const Law& law) {
+    std::vector<m::Assumed> out;
+    for (const LawCondition& c : law.conditions) {
+        std::vector<Term> operands;
+        for (const Expr& e : c.operands) operands.push_back(toTerm(e));
+        Term term = c.kind == ConditionKind::Member && operands.size() == 2 ? m::apply(U'∈', std::move(operands))
+                    : operands.empty()                                       ? m::apply(U'⋆', {})
+                                                                             : operands.front();
+        out.push_back({static_cast<unsigned>(c.kind), std::move(term)});
+    }
+    return out;
+}
+
+void showsAssumed(const m::Assumed& condition, std::string& out) {
+    switch (static_cast<ConditionKind>(condition.kind)) {
+        case ConditionKind::Member: showsTermText(0, condition.term, out); return;
+        case ConditionKind::HasInverse:
+            showsTermText(0, condition.term, out);
+            out += " has an inverse";
+            return;
+        case ConditionKind::RangesOverPairs:
+            showsTermText(0, condition.term, out);
+            out += " ranges over pairs";
+            return;
+        case ConditionKind::Idempotent: out += "⋆ is idempotent"; return;
+    }
+}
+
+std::shared_ptr<const m::RuleExtras> ruleExtras(const Law& law, const Term& reading, const m::Equation& sides) {
+    DecidedConditions decided = ruleConditions(reading, sides);
+    std::vector<m::Assumed> assumed = assumedConditions(law);
+    if (decided.empty() && assumed.empty()) return nullptr;
+    m::AdmitsMatch admits;
+    if (!decided.empty())
+        admits = [decided = std::move(decided)](const m::Subst& sigma) { return holdsUnder(decided, sigma); };
+    return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), std::move(assumed)});
+}
+
+}  // namespace provana::model

@@ -1,0 +1,62 @@
+// What a law asks of an instance beyond its not-occurs provisos, and the
+// decision of it under a match of the law's variables.
+//
+// Decided under every match (a match that fails one is no instance at all):
+//  - the law's distinct bound names (dummies, substituted variables) stand
+//    for disjoint names, so that no two of them become one name;
+//  - a bound name that a rule moves from a dummy into a substitution or an
+//    expression stands for one plain variable, not a typed dummy or a list;
+//  - a variable that a rule makes an operand of ≡ or ≢ does not stand for a
+//    term known not to be boolean (a numeral, an arithmetic, set, pair,
+//    relation or function expression): = is read as ≡, and ≡ regrouped,
+//    only between operands that may be boolean.
+// Stated under every match: the conditions of the law's row (membership of
+// a typed dummy's value, an inverse, pairs, idempotence), whose instances
+// are listed after "OK:" for the author to ensure.
+#pragma once
+
+#include "matching/Match.h"
+#include "matching/Rewrite.h"
+#include "matching/Term.h"
+#include "model/Law.h"
+#include "model/Terms.h"
+
+#include <string>
+#include <vector>
+
+namespace provana::model {
+
+// Whether some ≡ or ≢ node of the term has an operand known not to be boolean.
+bool equivalenceOfNonBoolean(const Term& t);
+
+// The conditions decided under a match, by law variable.
+struct DecidedConditions {
+    std::vector<std::string> distinctNames;  // pairwise disjoint names (two or more, or none)
+    std::vector<std::string> plainNames;     // each one variable
+    std::vector<std::string> booleans;       // none known not to be boolean
+
+    bool empty() const { return distinctNames.empty() && plainNames.empty() && booleans.empty(); }
+};
+
+// Whether every decided condition holds under the match; a law variable that
+// the match leaves unbound fails none.
+bool holdsUnder(const DecidedConditions& conditions, const matching::Subst& sigma);
+
+// The decided conditions of a rule made from a reading of a law's term (the
+// law's term with some = read as ≡), with its two sides.
+DecidedConditions ruleConditions(const Term& reading, const matching::Equation& sides);
+// Those of a law matched whole, as a statement or a hint's formula is: its
+// distinct bound names.
+DecidedConditions statementConditions(const Term& lawTerm);
+
+// The stated conditions of a law in term form, in the order of its row.
+std::vector<matching::Assumed> assumedConditions(const Law& law);
+// The text of a stated condition's instance: "0 - 2 ∈ ℕ", "f has an inverse".
+void showsAssumed(const matching::Assumed& condition, std::string& out);
+
+// What a rule made from a reading of the law asks beside its provisos; null
+// when it asks nothing.
+std::shared_ptr<const matching::RuleExtras> ruleExtras(const Law& law, const Term& reading,
+                                                       const matching::Equation& sides);
+
+}  // namespace provana::model
