@@ -26,8 +26,8 @@ const std::vector<model::Law>& integerLaws() {
         rows.push_back(law({"(15.4)", "(15.4b)"}, {"Axiom, Multiplicative identity", "Identity of ·"}, bin(bin(a, U'·', lit(1)), U'=', a)));  // 8
         rows.push_back(law({"(15.5)", "(15.5a)"}, {"Axiom, Distributivity of · over +", "Distributivity"}, bin(bin(a, U'·', bin(b, U'+', c)), U'=', bin(bin(a, U'·', b), U'+', bin(a, U'·', c)))));  // 9
         rows.push_back(law({"(15.5)", "(15.5b)"}, {"Axiom, Distributivity of · over +", "Distributivity"}, bin(bin(bin(b, U'+', c), U'·', a), U'=', bin(bin(b, U'·', a), U'+', bin(c, U'·', a)))));  // 10
-        rows.push_back(law({"(15.6)", "(15.6a)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(x, U'+', a), U'=', lit(0)))));  // 11
-        rows.push_back(law({"(15.6)", "(15.6b)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(a, U'+', x), U'=', lit(0)))));  // 12
+        rows.push_back(law({"(15.6)", "(15.6a)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(x, U'+', a), U'=', lit(0))), {notOccurs({"x"}, "a")}));  // 11
+        rows.push_back(law({"(15.6)", "(15.6b)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(a, U'+', x), U'=', lit(0))), {notOccurs({"x"}, "a")}));  // 12
         rows.push_back(law({"(15.7)", "(15.7a)"}, {"Axiom, Cancellation of ·", "Cancellation"}, bin(bin(c, U'≠', lit(0)), U'⇒', bin(bin(bin(c, U'·', a), U'=', bin(c, U'·', b)), U'≡', bin(a, U'=', b)))));  // 13
         rows.push_back(law({"(15.7)", "(15.7a)"}, {"Axiom, Cancellation of ·", "Cancellation"}, bin(bin(c, U'≠', lit(0)), U'⇒', bin(bin(bin(a, U'·', c), U'=', bin(b, U'·', c)), U'≡', bin(a, U'=', b)))));  // 14
         rows.push_back(law({"(15.8)", "(15.8a)"}, {"Cancellation of +", "Cancellation"}, bin(bin(bin(a, U'+', b), U'=', bin(a, U'+', c)), U'≡', bin(b, U'=', c))));  // 15

@@ -40,7 +40,7 @@ const std::vector<model::Law>& quantLaws() {
         const Expr P = var("P"), Q = var("Q"), R = var("R");
         std::vector<model::Law> rows;
         rows.push_back(law({"(8.15)"}, {"Quantification Distributivity"}, bin(bin(quant(U'⋆', {"y"}, R, P), U'⋆', quant(U'⋆', {"y"}, R, Q)), U'=', quant(U'⋆', {"y"}, R, bin(P, U'⋆', Q)))));  // 0
-        rows.push_back(law({"(8.18)"}, {"Range Split for idempotent ⋆"}, bin(quant(U'⋆', {"y"}, bin(Q, U'∨', R), P), U'=', bin(quant(U'⋆', {"y"}, Q, P), U'⋆', quant(U'⋆', {"y"}, R, P)))));  // 1
+        rows.push_back(law({"(8.18)"}, {"Range Split for idempotent ⋆"}, bin(quant(U'⋆', {"y"}, bin(Q, U'∨', R), P), U'=', bin(quant(U'⋆', {"y"}, Q, P), U'⋆', quant(U'⋆', {"y"}, R, P))), {}, {idempotent()}));  // 1
         rows.push_back(law({"(8.20.1)"}, {"Dummy list permutation"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"y", "x"}, R, P))));  // 2
         rows.push_back(law({"(8.20.1)", "(8.20.1∧)"}, {"Dummy list permutation"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"y", "x"}, R, P))));  // 3
         rows.push_back(law({"(8.20.1)", "(8.20.1∨)"}, {"Dummy list permutation"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"y", "x"}, R, P))));  // 4
@@ -58,7 +58,7 @@ const std::vector<model::Law>& quantLawsP() {
         std::vector<model::Law> rows;
         rows.push_back(law({"(8.11)"}, {"Substitution in Quantification"}, bin(subst(quant(U'⋆', {"y"}, R, P), {"x"}, {f}), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {f}), subst(P, {"x"}, {f})))));  // 0
         rows.push_back(law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 1
-        rows.push_back(law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {typed("x", T)}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 2
+        rows.push_back(law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {typed("x", T)}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E})), {}, {member(E, T)}));  // 2
         rows.push_back(law({"(8.14)", "(8.14∧)"}, {"One-point rule"}, bin(quant(U'∀', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 3
         rows.push_back(law({"(8.14)", "(8.14∨)"}, {"One-point rule"}, bin(quant(U'∃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 4
         rows.push_back(law({"(8.14)", "(8.14+)"}, {"One-point rule"}, bin(quant(U'∑', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 5
@@ -84,10 +84,10 @@ const std::vector<model::Law>& quantLawsP() {
         rows.push_back(law({"(8.21)"}, {"Dummy renaming"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));  // 25
         rows.push_back(law({"(8.21)", "(8.21∧)"}, {"Dummy renaming"}, bin(quant(U'∀', {"x"}, R, P), U'=', quant(U'∀', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));  // 26
         rows.push_back(law({"(8.21)", "(8.21∨)"}, {"Dummy renaming"}, bin(quant(U'∃', {"x"}, R, P), U'=', quant(U'∃', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));  // 27
-        rows.push_back(law({"(8.21p)"}, {"Pair dummy expansion"}, bin(quant(U'⋆', {"z"}, R, P), U'=', quant(U'⋆', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})})))));  // 28
-        rows.push_back(law({"(8.21p)", "(8.21p∧)"}, {"Pair dummy expansion"}, bin(quant(U'∀', {"z"}, R, P), U'=', quant(U'∀', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})})))));  // 29
-        rows.push_back(law({"(8.21p)", "(8.21p∨)"}, {"Pair dummy expansion"}, bin(quant(U'∃', {"z"}, R, P), U'=', quant(U'∃', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})})))));  // 30
-        rows.push_back(law({"(8.22)"}, {"Change of dummy"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {bin(f, U'.', y)}), subst(P, {"x"}, {bin(f, U'.', y)})))));  // 31
+        rows.push_back(law({"(8.21p)"}, {"Pair dummy expansion"}, bin(quant(U'⋆', {"z"}, R, P), U'=', quant(U'⋆', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})}))), {}, {rangesOverPairs("z")}));  // 28
+        rows.push_back(law({"(8.21p)", "(8.21p∧)"}, {"Pair dummy expansion"}, bin(quant(U'∀', {"z"}, R, P), U'=', quant(U'∀', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})}))), {}, {rangesOverPairs("z")}));  // 29
+        rows.push_back(law({"(8.21p)", "(8.21p∨)"}, {"Pair dummy expansion"}, bin(quant(U'∃', {"z"}, R, P), U'=', quant(U'∃', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})}))), {}, {rangesOverPairs("z")}));  // 30
+        rows.push_back(law({"(8.22)"}, {"Change of dummy"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {bin(f, U'.', y)}), subst(P, {"x"}, {bin(f, U'.', y)}))), {notOccurs({"y"}, "f")}, {hasInverse(f)}));  // 31
         return rows;
     }();
     return table;

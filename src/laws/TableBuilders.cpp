@@ -75,4 +75,21 @@ model::Law law(std::initializer_list<const char*> numbers, std::initializer_list
     return model::Law{texts(numbers), texts(names), formula};
 }
 
+model::Law law(std::initializer_list<const char*> numbers, std::initializer_list<const char*> names,
+               const Expr& formula, std::vector<model::NotOccurs> provisos,
+               std::vector<model::LawCondition> conditions) {
+    return model::Law{texts(numbers), texts(names), formula, std::move(provisos), std::move(conditions)};
+}
+
+model::NotOccurs notOccurs(std::initializer_list<const char*> dummies, const char* metaVariable) {
+    return model::NotOccurs{texts(dummies), {var(metaVariable)}};
+}
+
+model::LawCondition member(const Expr& element, const Expr& set) {
+    return {model::ConditionKind::Member, {element, set}};
+}
+model::LawCondition hasInverse(const Expr& function) { return {model::ConditionKind::HasInverse, {function}}; }
+model::LawCondition rangesOverPairs(const char* dummy) { return {model::ConditionKind::RangesOverPairs, {var(dummy)}}; }
+model::LawCondition idempotent() { return {model::ConditionKind::Idempotent, {}}; }
+
 }  // namespace provana::laws::build

@@ -49,5 +49,18 @@ Expr setCompr(std::initializer_list<Dummy> dummies, const std::optional<Expr>& r
 // One row of a table: numbers, names, formula.
 model::Law law(std::initializer_list<const char*> numbers, std::initializer_list<const char*> names,
                const Expr& formula);
+// A row with the not-occurs provisos it states beside those of its formula,
+// and the conditions the program cannot decide.
+model::Law law(std::initializer_list<const char*> numbers, std::initializer_list<const char*> names,
+               const Expr& formula, std::vector<model::NotOccurs> provisos,
+               std::vector<model::LawCondition> conditions = {});
+
+// The proviso that none of the dummies occurs free in what the meta-variable stands for.
+model::NotOccurs notOccurs(std::initializer_list<const char*> dummies, const char* metaVariable);
+// The conditions of model::ConditionKind.
+model::LawCondition member(const Expr& element, const Expr& set);
+model::LawCondition hasInverse(const Expr& function);
+model::LawCondition rangesOverPairs(const char* dummy);
+model::LawCondition idempotent();
 
 }  // namespace provana::laws::build
