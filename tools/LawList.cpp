@@ -9,6 +9,7 @@
 #include "laws/Laws.h"
 #include "model/ExprPrint.h"
 #include "model/FreeVars.h"
+#include "model/LawConditions.h"
 
 #include <cstdio>
 #include <exception>
@@ -54,8 +55,8 @@ const std::vector<Note> notes = {
     {"(8.22)",
      {"(⋆ x | R • P ) = (⋆ y | R[x := f.y] • P[x := f.y] )"},
      "The textbook requires that f have an inverse. The program cannot check that: a step over ★ by "
-     "(8.22), which has no copies for other quantifiers, is justified for any f, and the author must make "
-     "sure that f has an inverse."},
+     "(8.22), which has no copies for other quantifiers, states `f has an inverse` (with the instance of "
+     "f) after `OK:`, and the author must make sure of it."},
     {"(11.17)",
      {"v ∈ ∼S ≡ v ∉ S", "v ∈ ∼S ≡ ¬(v ∈ S)", "(x, y) ∈ ∼S ≡ (x, y) ∉ S", "(x, y) ∈ ∼S ≡ ¬((x, y) ∈ S)"},
      "The textbook states v ∈ ∼S ≡ v ∈ 𝐔 ∧ v ∉ S. The collection leaves v ∈ 𝐔 out, for sets and for "
@@ -119,6 +120,11 @@ void showsLawRow(const Law& law, std::string& out) {
     out += " | ";
     std::vector<std::string> provisos;
     for (const model::NotOccurs& p : model::lawProvisos(law)) provisos.push_back(code(model::showNotOccurs(p)));
+    for (const provana::matching::Assumed& c : model::assumedConditions(law)) {
+        std::string text;
+        model::showsAssumed(c, text);
+        provisos.push_back(code(text));
+    }
     out += joined(provisos, ", ");
     out += " |\n";
 }
@@ -151,6 +157,20 @@ Every law that a hint can cite, in the order in which the program keeps them.
   free in what P stands for. A step justified by the law lists the provisos
   of its instance after `OK:`, or is not justified when one of them fails
   (`proviso violated`).
+- A condition that the program cannot decide, such as `f has an inverse`,
+  `z ranges over pairs`, `⋆ is idempotent` or the membership `E ∈ T` of the
+  one-point rule over a typed dummy, stands in the same column; a step
+  justified by the law states its instance after `OK:` for the author to
+  make sure of.
+- Two different bound variables of a law (the dummies of its
+  quantifications and the variables of its substitutions) stand for two
+  different names in every instance, and a dummy that a law turns into a
+  substituted variable must be untyped: (14.17) does not give
+  `{ c | (∃ c |• (c, c) ∈ R ) }`.
+- A law reads `=` as `≡` only between operands that may be boolean, and no
+  law makes `≡` of an operand known not to be boolean (a number, or an
+  arithmetic, set, pair or relation expression): `(2 = 2) = (3 = 4)` is not
+  `2 ≡ 2 ≡ 3 ≡ 4`.
 - † marks a law whose form differs from the textbook's statement; the notes
   at the end say how.
 )";
@@ -165,7 +185,7 @@ std::string lawList() {
     for (const Section& section : sections) {
         out += "\n## ";
         out += section.heading;
-        out += "\n\n| Numbers | Names | Formula | Provisos |\n|---|---|---|---|\n";
+        out += "\n\n| Numbers | Names | Formula | Provisos and conditions |\n|---|---|---|---|\n";
         for (const Law& law : section.table()) showsLawRow(law, out);
     }
     out += "\n## Notes\n\n";

@@ -230,15 +230,18 @@ std::vector<Side> otherSide(const Side& s, bool sTrue, const Side& e, bool eTrue
 
 // The statements that a calculation of relation r from s to e proves, in
 // order, as expressions or as terms: `bin` joins two sides by an operator.
+// An equation is read as an equivalence only where neither end is known not
+// to be boolean (`mayBeBooleans`).
 template <class Side, class Bin>
-std::vector<Side> provedForms(char32_t r, const Side& s, bool sTrue, const Side& e, bool eTrue,
+std::vector<Side> provedForms(char32_t r, const Side& s, bool sTrue, const Side& e, bool eTrue, bool mayBeBooleans,
                               const std::vector<Side>& thisIsProved, Bin bin) {
     std::vector<Side> out{bin(r, s, e)};
     auto add = [&](const std::vector<Side>& more) { out.insert(out.end(), more.begin(), more.end()); };
     switch (r) {
         case U'=':
             add(thisIsProved);
-            add({bin(U'=', e, s), bin(U'≡', s, e), bin(U'≡', e, s)});
+            add({bin(U'=', e, s)});
+            if (mayBeBooleans) add({bin(U'≡', s, e), bin(U'≡', e, s)});
             add(otherSide(s, sTrue, e, eTrue));
             break;
         case U'≡':
@@ -266,7 +269,8 @@ std::vector<Expr> otherSideOfTrue(const Expr& s, const Expr& e) {
 }
 
 std::vector<Expr> provedStatements(char32_t r, const Expr& s, const Expr& e, const std::vector<Expr>& thisIsProved) {
-    return provedForms(r, s, model::isTrue(s), e, model::isTrue(e), thisIsProved,
+    const bool mayBeBooleans = !model::knownNonBoolean(model::toTerm(s)) && !model::knownNonBoolean(model::toTerm(e));
+    return provedForms(r, s, model::isTrue(s), e, model::isTrue(e), mayBeBooleans, thisIsProved,
                        [](char32_t op, const Expr& a, const Expr& b) { return model::mkBin(op, a, b); });
 }
 
@@ -277,8 +281,9 @@ std::vector<Term> provedStatementTerms(char32_t r, const Expr& s, const Expr& e,
     std::vector<Term> proved;
     proved.reserve(thisIsProved.size());
     for (const Expr& x : thisIsProved) proved.push_back(model::toTerm(x));
-    return provedForms(r, model::toTerm(s), model::isTrue(s), model::toTerm(e), model::isTrue(e), proved,
-                       model::binTerm);
+    const Term st = model::toTerm(s), et = model::toTerm(e);
+    const bool mayBeBooleans = !model::knownNonBoolean(st) && !model::knownNonBoolean(et);
+    return provedForms(r, st, model::isTrue(s), et, model::isTrue(e), mayBeBooleans, proved, model::binTerm);
 }
 
 std::vector<Term> goalCandidates(const model::CalcGoal& goal) {

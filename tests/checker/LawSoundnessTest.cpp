@@ -1,0 +1,186 @@
+// The laws apply only where they are true: whole calculations, read from
+// their text and checked, that once came out fully checked though false, and
+// the right steps of the same laws, which stay justified and say what they
+// leave to the author.
+#include "checker/CheckCalcs.h"
+#include "parser/Document.h"
+#include "text/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace provana::checker {
+namespace {
+
+// The verdict lines of every step, \ThisIs and goal of one calc environment,
+// in order, and whether the calculation is fully checked.
+struct Checked {
+    std::vector<std::string> lines;
+    bool fullyChecked = true;
+};
+
+Checked check(const std::string& calc) {
+    const std::string doc = "\\begin{calc}" + calc + "\n\\end{calc}\n";
+    auto read = parser::readDocument(*text::decodeUtf8(doc), "doc.tex");
+    if (const auto* error = std::get_if<std::string>(&read)) return {{"syntax error: " + *error}, false};
+    Checked out;
+    for (const model::Item& item : checkItems(std::get<std::vector<model::Item>>(std::move(read)))) {
+        for (const model::Calc& c : std::get<model::Calcs>(item).calcs) {
+            for (const model::CalcStep& s : c.calcSteps) {
+                for (const std::string& line : s.provana.message) out.lines.push_back(line);
+                out.fullyChecked = out.fullyChecked && s.provana.confirmedOK;
+            }
+            for (const model::Report& r : c.calcGoalCheck) {
+                for (const std::string& line : r.message) out.lines.push_back(line);
+                out.fullyChecked = out.fullyChecked && r.confirmedOK;
+            }
+        }
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// What a calculation must come to: not fully checked, or fully checked with
+// what its reports state after "OK: ", report by report, joined by "; "
+// (empty: nothing stated).
+struct Case {
+    const char* name;
+    std::string calc;
+    bool holds;
+    std::string stated = {};
+};
+
+std::string statedOf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        const std::size_t ok = line.find("OK: ");
+        if (ok == std::string::npos) continue;
+        if (!out.empty()) out += "; ";
+        out += line.substr(ok + 4);
+    }
+    return out;
+}
+
+void expectVerdicts(const std::vector<Case>& cases) {
+    for (const Case& tc : cases) {
+        const Checked got = check(tc.calc);
+        EXPECT_EQ(got.fullyChecked, tc.holds) << tc.name << "\n" << joined(got.lines);
+        if (tc.holds && got.fullyChecked) {
+            EXPECT_EQ(statedOf(got.lines), tc.stated) << tc.name;
+        }
+    }
+}
+
+TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
+    expectVerdicts({
+        // = read as ≡ between numbers, then ≡ regrouped across them.
+        {"(1.3) makes = of numbers ≡", "(2 = 2) = (3 = 4) \\CalcStep{=}{(1.3)} (2 \\equiv 2) = (3 = 4)", false},
+        {"(1.3) back from ≡ of numbers", "(2 \\equiv 3) = (2 = 4) \\CalcStep{=}{(1.3)} (2 = 3) = (2 = 4)", false},
+        {"(1.3) with a sum", "x + 1 = y \\CalcStep{=}{(1.3)} x + 1 \\equiv y", false},
+        {"(1.3) with a set", "S \\cup T = U \\CalcStep{=}{(1.3)} S \\cup T \\equiv U", false},
+        {"≡ of numbers regrouped",
+         "(2 \\equiv 2) \\equiv (3 \\equiv 4) \\CalcStep{=}{Parentheses} (2 \\equiv 3) \\equiv (2 \\equiv 4)", false},
+        {"≢ of numbers regrouped",
+         "(2 \\not\\equiv 2) \\not\\equiv (3 \\not\\equiv 4) \\CalcStep{=}{Parentheses} "
+         "(2 \\not\\equiv 3) \\not\\equiv (2 \\not\\equiv 4)",
+         false},
+        {"(3.3) makes ≡ of a number", "x = 2 \\CalcStep{=}{(3.3)} x = (\\true \\equiv 2)", false},
+        // A dummy in what a meta-variable stands for.
+        {"(15.6a) with the dummy in a", "(\\exists y \\mid \\bullet y + (2 - y) = 0) \\CalcStep{=}{(15.6a)} \\true",
+         false},
+        {"(15.6b) with the dummy in a", "(\\exists y \\mid \\bullet (2 - y) + y = 0) \\CalcStep{=}{(15.6b)} \\true",
+         false},
+        // Two bound names made one.
+        {"(14.17) with b and c one name",
+         "\\relRan.R \\CalcStep{=}{(14.17)} \\{ c \\mid (\\exists c \\mid \\bullet (c, c) \\in R) \\}", false},
+        {"(14.16) with b and c one name",
+         "\\relDom.R \\CalcStep{=}{(14.16)} \\{ b \\mid (\\exists b \\mid \\bullet (b, b) \\in R) \\}", false},
+        {"(8.11) substituting for the dummy",
+         "(\\star y \\mid \\bullet y = 1)[y := 1] \\CalcStep{=}{(8.11)} (\\star y \\mid \\bullet 1 = 1)", false},
+        {"(8.21) renaming a dummy to itself through another", "(\\forall x, y \\mid \\bullet P) \\CalcStep{=}{(8.20.1)} "
+                                                              "(\\forall y, y \\mid \\bullet P)",
+         false},
+        // Dummy types.
+        {"types differ", "(\\forall x : \\NN \\mid \\bullet 0 \\leq x) \\CalcStep{=}{Parentheses} "
+                         "(\\forall x : \\ZZ \\mid \\bullet 0 \\leq x)",
+         false},
+        {"(8.14) over a typed ∃",
+         "(\\exists x : \\NN \\mid x = 0 - 2 \\bullet \\true) \\CalcStep{=}{(8.14)} \\true[x := 0 - 2]", false},
+        {"(8.21) renaming a typed dummy",
+         "(\\forall x : \\NN \\mid \\bullet P) \\CalcStep{=}{(8.21)} (\\forall y \\mid \\bullet P[x := y])", false},
+        {"(9.13) instantiating a typed dummy", "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2] "
+                                               "\\ThisIs{(9.13)} \\CalcStep{=}{Parentheses} "
+                                               "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2]",
+         false},
+        {"(9.28) introducing a typed dummy", "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P) "
+                                             "\\ThisIs{(9.28)} \\CalcStep{=}{Parentheses} "
+                                             "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P)",
+         false},
+        // The range split over ⋆ read as + gives 1 = 1 + 1.
+        {"(8.14), (3.26), (8.18), (8.14), substitution",
+         "1 \\CalcStep{=}{(8.14)} (\\star y \\mid y = 1 \\bullet y) "
+         "\\CalcStep{=}{(3.26)} (\\star y \\mid y = 1 \\vee y = 1 \\bullet y) "
+         "\\CalcStep{=}{(8.18)} (\\star y \\mid y = 1 \\bullet y) \\star (\\star y \\mid y = 1 \\bullet y) "
+         "\\CalcStep{=}{(8.14)} y[y := 1] \\star (\\star y \\mid y = 1 \\bullet y) "
+         "\\CalcStep{=}{(8.14)} y[y := 1] \\star y[y := 1] "
+         "\\CalcStep{=}{Substitution} 1 \\star 1",
+         true, "¬occurs(‘y’, ‘1’); ⋆ is idempotent; ¬occurs(‘y’, ‘1’); ¬occurs(‘y’, ‘1’)"},
+    });
+}
+
+TEST(LawSoundness, RightStepsOfTheMendedLawsStayJustified) {
+    expectVerdicts({
+        {"one-point rule, untyped dummy", "(\\forall x \\mid x = E \\bullet P) \\CalcStep{=}{(8.14)} P[x := E]", true,
+         "¬occurs(‘x’, ‘E’)"},
+        {"one-point rule over ⋆, typed dummy", "(\\star x : \\NN \\mid x = 0 - 2 \\bullet P) \\CalcStep{=}{(8.14)} "
+                                               "P[x := 0 - 2]",
+         true, "¬occurs(‘x’, ‘0 - 2’), 0 - 2 ∈ ℕ"},
+        {"range split over ∀", "(\\forall y \\mid Q \\vee R \\bullet P) \\CalcStep{=}{(8.18)} "
+                               "(\\forall y \\mid Q \\bullet P) \\wedge (\\forall y \\mid R \\bullet P)",
+         true},
+        {"range split over ∃", "(\\exists y \\mid Q \\vee R \\bullet P) \\CalcStep{=}{(8.18)} "
+                               "(\\exists y \\mid Q \\bullet P) \\vee (\\exists y \\mid R \\bullet P)",
+         true},
+        {"range split over ⋆", "(\\star y \\mid Q \\vee R \\bullet P) \\CalcStep{=}{(8.18)} "
+                               "(\\star y \\mid Q \\bullet P) \\star (\\star y \\mid R \\bullet P)",
+         true, "⋆ is idempotent"},
+        {"additive inverse, fresh dummy", "(\\exists y \\mid \\bullet y + (2 - z) = 0) \\CalcStep{=}{(15.6a)} \\true",
+         true, "¬occurs(‘y’, ‘2 - z’)"},
+        {"range, distinct names", "\\relRan.R \\CalcStep{=}{(14.17)} \\{ c \\mid (\\exists b \\mid \\bullet (b, c) \\in R) \\}",
+         true, "¬occurs(‘b, c’, ‘R’)"},
+        {"domain, distinct names", "\\relDom.R \\CalcStep{=}{(14.16)} \\{ b \\mid (\\exists c \\mid \\bullet (b, c) \\in R) \\}",
+         true, "¬occurs(‘b, c’, ‘R’)"},
+        {"substitution in a quantification",
+         "(\\star y \\mid \\bullet y = x)[x := 1] \\CalcStep{=}{(8.11)} (\\star y \\mid \\true[x := 1] \\bullet (y = x)[x := 1])",
+         true, "¬occurs(‘y’, ‘1’)"},
+        {"= as ≡ between variables", "p = q \\CalcStep{=}{(1.3)} p \\equiv q", true},
+        {"= as ≡ between booleans", "(x = 1) = (y < 2) \\CalcStep{=}{(1.3)} (x = 1) \\equiv (y < 2)", true},
+        {"≡ of booleans regrouped",
+         "(x = 2 \\equiv y = 2) \\equiv (p \\equiv q) \\CalcStep{=}{Parentheses} (x = 2 \\equiv p) \\equiv (y = 2 \\equiv q)",
+         true},
+        {"change of dummy", "(\\star x \\mid R \\bullet P) \\CalcStep{=}{(8.22)} (\\star y \\mid R[x := f.y] \\bullet P[x := f.y])",
+         true, "¬occurs(‘y’, ‘P, R, f’), f has an inverse"},
+        {"pair dummy expansion", "(\\forall z \\mid R \\bullet P) \\CalcStep{=}{(8.21p)} "
+                                 "(\\forall x, y \\mid R[z := (x, y)] \\bullet P[z := (x, y)])",
+         true, "¬occurs(‘x, y’, ‘P, R’), z ranges over pairs"},
+        {"dummy renaming", "(\\forall x \\mid R \\bullet P) \\CalcStep{=}{(8.21)} (\\forall y \\mid R[x := y] \\bullet P[x := y])",
+         true, "¬occurs(‘y’, ‘P, R’)"},
+        {"a typed dummy kept", "a \\vee (\\forall x : \\NN \\mid r \\bullet q) \\CalcStep{=}{(9.5)} "
+                               "(\\forall x : \\NN \\mid r \\bullet a \\vee q)",
+         true, "¬occurs(‘x’, ‘a’)"},
+        {"instantiation, untyped", "(\\forall x \\mid \\bullet P) \\Rightarrow P[x := E] \\ThisIs{(9.13)} "
+                                   "\\CalcStep{=}{Parentheses} (\\forall x \\mid \\bullet P) \\Rightarrow P[x := E]",
+         true},
+    });
+}
+
+}  // namespace
+}  // namespace provana::checker
