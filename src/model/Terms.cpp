@@ -8,6 +8,9 @@
 #include "model/Print.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
 
 namespace provana::model {
 
@@ -20,15 +23,66 @@ constexpr std::u32string_view nonBooleanHeads =
 // The functions whose applications are sets: domain, range, identity relation.
 constexpr std::u32string_view setValuedFunctions = U"⇙⇘𝕀";
 
+// The conversion of one expression. Names that a substitution around the
+// expression replaces by terms known not to be boolean count as such
+// operands of ≡ and ≢ too, so that (p ≡ q)[p := 2] keeps its ≡ apart as
+// 2 ≡ q would.
+class Converter {
+public:
+    Converter() = default;
+
+    Term operator()(const Expr& e) const;
+
+private:
+    std::shared_ptr<const std::set<std::string>> nonBoolean_;  // null: none
+
+    bool nonBooleanOperand(const Term& t) const {
+        if (nonBoolean_ && t.kind() == matching::TermKind::Var) return nonBoolean_->count(t.name()) > 0;
+        return knownNonBoolean(t);
+    }
+    Term equivalenceApart(char32_t op, const Term& left, const Term& right) const {
+        return matching::apply(op, {left, right});
+    }
+    Term bin(char32_t op, const Term& left, const Term& right) const {
+        if (isEquivalenceOp(op) && (nonBooleanOperand(left) || nonBooleanOperand(right)))
+            return equivalenceApart(op, left, right);
+        return binTerm(op, left, right);
+    }
+    // The converter for the inside of a binder of these names, or of a
+    // substitution of these replacements for them.
+    Converter inside(const std::vector<std::string>& names, const std::vector<Term>* replacements) const;
+    Term dummiesTerm(const std::vector<Dummy>& dummies) const;
+    std::vector<Term> runOperands(char32_t op, const Expr& e) const;
+    Term quantTerm(char32_t q, const std::vector<Dummy>& dummies, const std::optional<Expr>& range,
+                   const Expr& body) const;
+};
+
+Converter Converter::inside(const std::vector<std::string>& names, const std::vector<Term>* replacements) const {
+    bool changes = false;
+    for (std::size_t i = 0; i < names.size() && !changes; ++i)
+        changes = (nonBoolean_ && nonBoolean_->count(names[i])) ||
+                  (replacements && nonBooleanOperand((*replacements)[i]));
+    if (!changes) return *this;
+    auto set = nonBoolean_ ? std::make_shared<std::set<std::string>>(*nonBoolean_)
+                           : std::make_shared<std::set<std::string>>();
+    for (const std::string& n : names) set->erase(n);
+    if (replacements)
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (nonBooleanOperand((*replacements)[i])) set->insert(names[i]);
+    Converter c;
+    if (!set->empty()) c.nonBoolean_ = std::move(set);
+    return c;
+}
+
 // A typed dummy keeps its type: x : T becomes the application of : to x and
 // the type's term, so that quantifications over different types differ.
-Term dummiesTerm(const std::vector<Dummy>& dummies) {
+Term Converter::dummiesTerm(const std::vector<Dummy>& dummies) const {
     if (dummies.empty()) throw InternalError("toTerm: quantification without bound variables");
     std::vector<Term> names;
     names.reserve(dummies.size());
     for (const Dummy& d : dummies) {
         Term name = matching::var(d.first);
-        names.push_back(d.second ? matching::apply(typedDummyOp, {std::move(name), toTerm(*d.second)}) : std::move(name));
+        names.push_back(d.second ? matching::apply(typedDummyOp, {std::move(name), (*this)(*d.second)}) : std::move(name));
     }
     return matching::applyACs(U'∾', names);
 }
@@ -41,7 +95,7 @@ Term dummiesTerm(const std::vector<Dummy>& dummies) {
 // A ≡ or ≢ node with an operand known not to be boolean is no part of the
 // run: it becomes an application of its operator to its two operands in
 // their order, so that nothing regroups or reorders across it.
-std::vector<Term> runOperands(char32_t op, const Expr& e) {
+std::vector<Term> Converter::runOperands(char32_t op, const Expr& e) const {
     const bool boolean = isEquivalenceOp(op);
     auto runNode = [op](const Expr& x) -> const Bin* {
         const Bin* b = x->alt.index() == 4 ? as<Bin>(x) : nullptr;
@@ -54,7 +108,7 @@ std::vector<Term> runOperands(char32_t op, const Expr& e) {
         pending.pop_back();
         const Bin* b = runNode(x);
         if (b == nullptr) {
-            operands.push_back(toTerm(x));
+            operands.push_back((*this)(x));
             continue;
         }
         if (!boolean) {
@@ -64,23 +118,116 @@ std::vector<Term> runOperands(char32_t op, const Expr& e) {
         }
         // The operands that end the run here are converted now, to see whether they may be boolean.
         std::optional<Term> left, right;
-        if (!runNode(b->left)) left = toTerm(b->left);
-        if (!runNode(b->right)) right = toTerm(b->right);
-        if ((left && knownNonBoolean(*left)) || (right && knownNonBoolean(*right))) {
-            operands.push_back(matching::apply(op, {left ? *left : toTerm(b->left), right ? *right : toTerm(b->right)}));
+        if (!runNode(b->left)) left = (*this)(b->left);
+        if (!runNode(b->right)) right = (*this)(b->right);
+        if ((left && nonBooleanOperand(*left)) || (right && nonBooleanOperand(*right))) {
+            operands.push_back(equivalenceApart(op, left ? *left : (*this)(b->left), right ? *right : (*this)(b->right)));
             continue;
         }
-        if (right) operands.push_back(std::move(*right)); else pending.push_back(&b->right);
-        if (left) operands.push_back(std::move(*left)); else pending.push_back(&b->left);
+        if (right)
+            operands.push_back(std::move(*right));
+        else
+            pending.push_back(&b->right);
+        if (left)
+            operands.push_back(std::move(*left));
+        else
+            pending.push_back(&b->left);
     }
     return operands;
 }
 
-Term quantTerm(char32_t q, const std::vector<Dummy>& dummies, const std::optional<Expr>& range,
-               const Term& body) {
+Term Converter::quantTerm(char32_t q, const std::vector<Dummy>& dummies, const std::optional<Expr>& range,
+                          const Expr& body) const {
     const char32_t head = binToQuant(q).value_or(q);
-    Term r = range ? toTerm(*range) : toTerm(trueOp());
-    return matching::apply(head, {dummiesTerm(dummies), std::move(r), body});
+    std::vector<std::string> names;
+    for (const Dummy& d : dummies) names.push_back(d.first);
+    const Converter in = inside(names, nullptr);
+    Term r = range ? in(*range) : in(trueOp());
+    return matching::apply(head, {dummiesTerm(dummies), std::move(r), in(body)});
+}
+
+Term Converter::operator()(const Expr& e) const {
+    const Converter& toTerm = *this;
+    switch (e->alt.index()) {
+        case 0: return matching::var(as<Var>(e)->name);
+        case 1: return Term(matching::Const{as<IntLit>(e)->value});
+        case 2: return matching::apply(as<Const>(e)->constant, {});
+        case 3: {
+            const Un& u = *as<Un>(e);
+            return matching::apply(u.op, {toTerm(u.operand)});
+        }
+        case 4: {
+            const Bin& b = *as<Bin>(e);
+            if (isAC(b.op)) {
+                std::vector<Term> operands = runOperands(b.op, e);
+                // A ≡ of operands that are not all boolean stands alone.
+                if (operands.size() == 1) return std::move(operands.front());
+                return matching::applyACs(b.op, operands);
+            }
+            return bin(b.op, toTerm(b.left), toTerm(b.right));
+        }
+        case 5: {
+            const VarArgs& v = *as<VarArgs>(e);
+            std::vector<Term> args;
+            args.reserve(v.args.size());
+            for (const Expr& a : v.args) args.push_back(toTerm(a));
+            return matching::apply(v.op, std::move(args));
+        }
+        case 6: return toTerm(as<TypeAnn>(e)->expr);
+        case 7: {
+            const ConjChain& c = *as<ConjChain>(e);
+            if (c.links.empty()) throw InternalError("toTerm: internal error: empty ConjChain!");
+            std::vector<Term> operands;
+            operands.reserve(c.links.size() + 1);
+            operands.push_back(toTerm(c.first));
+            for (const auto& link : c.links) operands.push_back(toTerm(link.second));
+            // The links joined by ∧.
+            std::vector<Term> links;
+            links.reserve(c.links.size());
+            for (std::size_t i = 0; i < c.links.size(); ++i)
+                links.push_back(bin(c.links[i].first, operands[i], operands[i + 1]));
+            return matching::applyACs(U'∧', links);
+        }
+        case 8: {
+            const Subst& s = *as<Subst>(e);
+            std::vector<Term> replacements;
+            replacements.reserve(s.replacements.size());
+            for (const Expr& r : s.replacements) replacements.push_back(toTerm(r));
+            std::vector<Term> args;
+            args.reserve(s.vars.size() + s.replacements.size() + 1);
+            for (const std::string& v : s.vars) args.push_back(matching::var(v));
+            const bool paired = s.vars.size() == replacements.size();
+            Term body = inside(s.vars, paired ? &replacements : nullptr)(s.body);
+            args.insert(args.end(), std::make_move_iterator(replacements.begin()),
+                        std::make_move_iterator(replacements.end()));
+            args.push_back(std::move(body));
+            return matching::apply(U'⇇', std::move(args));
+        }
+        case 9: {
+            const Quant& q = *as<Quant>(e);
+            return quantTerm(q.quantifier, q.dummies, q.range, q.body);
+        }
+        case 10: {
+            const SetEnum& s = *as<SetEnum>(e);
+            if (s.elements.empty()) return matching::apply(U'∅', {});
+            const std::size_t n = s.elements.size();
+            Term t = matching::apply(U'︷', {toTerm(s.elements[n - 1])});
+            for (std::size_t i = n - 1; i > 0; --i)
+                t = binTerm(U'⊍', matching::apply(U'︷', {toTerm(s.elements[i - 1])}), t);
+            return t;
+        }
+        default: {
+            const SetCompr& s = *as<SetCompr>(e);
+            std::optional<Expr> element = s.term;
+            if (!element) {
+                std::vector<Expr> names;
+                names.reserve(s.dummies.size());
+                for (const Dummy& d : s.dummies) names.push_back(mkVar(d.first));
+                element = tuple(names);
+            }
+            return quantTerm(U'⨃', s.dummies, s.range, mkUn(U'︷', *element));
+        }
+    }
 }
 
 }  // namespace
@@ -121,84 +268,7 @@ const Term* typedDummyName(const Term& t) {
     return &a->args.front();
 }
 
-Term toTerm(const Expr& e) {
-    switch (e->alt.index()) {
-        case 0: return matching::var(as<Var>(e)->name);
-        case 1: return Term(matching::Const{as<IntLit>(e)->value});
-        case 2: return matching::apply(as<Const>(e)->constant, {});
-        case 3: {
-            const Un& u = *as<Un>(e);
-            return matching::apply(u.op, {toTerm(u.operand)});
-        }
-        case 4: {
-            const Bin& b = *as<Bin>(e);
-            if (isAC(b.op)) {
-                std::vector<Term> operands = runOperands(b.op, e);
-                // A ≡ of operands that are not all boolean stands alone.
-                if (operands.size() == 1) return std::move(operands.front());
-                return matching::applyACs(b.op, operands);
-            }
-            return binTerm(b.op, toTerm(b.left), toTerm(b.right));
-        }
-        case 5: {
-            const VarArgs& v = *as<VarArgs>(e);
-            std::vector<Term> args;
-            args.reserve(v.args.size());
-            for (const Expr& a : v.args) args.push_back(toTerm(a));
-            return matching::apply(v.op, std::move(args));
-        }
-        case 6: return toTerm(as<TypeAnn>(e)->expr);
-        case 7: {
-            const ConjChain& c = *as<ConjChain>(e);
-            if (c.links.empty()) throw InternalError("toTerm: internal error: empty ConjChain!");
-            std::vector<Term> operands;
-            operands.reserve(c.links.size() + 1);
-            operands.push_back(toTerm(c.first));
-            for (const auto& link : c.links) operands.push_back(toTerm(link.second));
-            // The links joined by ∧.
-            std::vector<Term> links;
-            links.reserve(c.links.size());
-            for (std::size_t i = 0; i < c.links.size(); ++i)
-                links.push_back(binTerm(c.links[i].first, operands[i], operands[i + 1]));
-            return matching::applyACs(U'∧', links);
-        }
-        case 8: {
-            const Subst& s = *as<Subst>(e);
-            std::vector<Term> args;
-            args.reserve(s.vars.size() + s.replacements.size() + 1);
-            for (const std::string& v : s.vars) args.push_back(matching::var(v));
-            for (const Expr& r : s.replacements) args.push_back(toTerm(r));
-            args.push_back(toTerm(s.body));
-            return matching::apply(U'⇇', std::move(args));
-        }
-        case 9: {
-            const Quant& q = *as<Quant>(e);
-            return quantTerm(q.quantifier, q.dummies, q.range, toTerm(q.body));
-        }
-        case 10: {
-            const SetEnum& s = *as<SetEnum>(e);
-            if (s.elements.empty()) return matching::apply(U'∅', {});
-            const std::size_t n = s.elements.size();
-            Term t = matching::apply(U'︷', {toTerm(s.elements[n - 1])});
-            for (std::size_t i = n - 1; i > 0; --i)
-                t = binTerm(U'⊍', matching::apply(U'︷', {toTerm(s.elements[i - 1])}), t);
-            return t;
-        }
-        default: {
-            const SetCompr& s = *as<SetCompr>(e);
-            Term element;
-            if (s.term) {
-                element = toTerm(*s.term);
-            } else {
-                std::vector<Expr> names;
-                names.reserve(s.dummies.size());
-                for (const Dummy& d : s.dummies) names.push_back(mkVar(d.first));
-                element = toTerm(tuple(names));
-            }
-            return quantTerm(U'⨃', s.dummies, s.range, matching::apply(U'︷', {element}));
-        }
-    }
-}
+Term toTerm(const Expr& e) { return Converter()(e); }
 
 std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos) {
     std::vector<NotOccursAC> result;

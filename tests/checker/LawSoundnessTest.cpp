@@ -92,6 +92,10 @@ TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
          "(2 \\not\\equiv 2) \\not\\equiv (3 \\not\\equiv 4) \\CalcStep{=}{Parentheses} "
          "(2 \\not\\equiv 3) \\not\\equiv (2 \\not\\equiv 4)",
          false},
+        {"≡ regrouped across numbers substituted for its operands",
+         "((p \\equiv q) \\equiv (r \\equiv s))[p, q, r, s := 2, 2, 3, 4] \\CalcStep{=}{Parentheses} "
+         "((p \\equiv r) \\equiv (q \\equiv s))[p, q, r, s := 2, 2, 3, 4]",
+         false},
         {"(3.3) makes ≡ of a number", "x = 2 \\CalcStep{=}{(3.3)} x = (\\true \\equiv 2)", false},
         // A dummy in what a meta-variable stands for.
         {"(15.6a) with the dummy in a", "(\\exists y \\mid \\bullet y + (2 - y) = 0) \\CalcStep{=}{(15.6a)} \\true",
@@ -162,6 +166,10 @@ TEST(LawSoundness, RightStepsOfTheMendedLawsStayJustified) {
          "(\\star y \\mid \\bullet y = x)[x := 1] \\CalcStep{=}{(8.11)} (\\star y \\mid \\true[x := 1] \\bullet (y = x)[x := 1])",
          true, "¬occurs(‘y’, ‘1’)"},
         {"= as ≡ between variables", "p = q \\CalcStep{=}{(1.3)} p \\equiv q", true},
+        {"≡ regrouped across booleans substituted for its operands",
+         "((p \\equiv q) \\equiv (r \\equiv s))[p, q, r, s := a, x = 2, \\true, d] \\CalcStep{=}{Parentheses} "
+         "((p \\equiv r) \\equiv (q \\equiv s))[p, q, r, s := a, x = 2, \\true, d]",
+         true},
         {"= as ≡ between booleans", "(x = 1) = (y < 2) \\CalcStep{=}{(1.3)} (x = 1) \\equiv (y < 2)", true},
         {"≡ of booleans regrouped",
          "(x = 2 \\equiv y = 2) \\equiv (p \\equiv q) \\CalcStep{=}{Parentheses} (x = 2 \\equiv p) \\equiv (y = 2 \\equiv q)",

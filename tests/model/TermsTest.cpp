@@ -44,6 +44,26 @@ TEST(ToTerm, BinTermOrdersAndFlattens) {
     EXPECT_EQ(binTerm(U'⇒', tv("q"), tv("p")), tapp(U'⇒', {tv("q"), tv("p")}));
 }
 
+TEST(ToTerm, AnEquivalenceOfNonBooleansStandsApart) {
+    const Term two = tk(2), three = tk(3), four = tk(4);
+    // A ≡ with an operand known not to be boolean is an application of its
+    // own, in the order written; the ≡ around it joins it as one operand.
+    EXPECT_EQ(toTerm(bin(U'≡', bin(U'≡', num(2), num(2)), bin(U'≡', num(3), num(4)))),
+              tac(U'≡', {tapp(U'≡', {two, two}), tapp(U'≡', {three, four})}));
+    EXPECT_NE(toTerm(bin(U'≡', bin(U'≡', num(2), num(2)), bin(U'≡', num(3), num(4)))),
+              toTerm(bin(U'≡', bin(U'≡', num(2), num(3)), bin(U'≡', num(2), num(4)))));
+    EXPECT_EQ(toTerm(bin(U'≡', bin(U'+', x, num(1)), y)), tapp(U'≡', {tac(U'+', {tk(1), tv("x")}), tv("y")}));
+    EXPECT_EQ(toTerm(bin(U'≢', p, bin(U'∪', a, b))), tapp(U'≢', {tv("p"), tac(U'∪', {tv("a"), tv("b")})}));
+    EXPECT_EQ(binTerm(U'≡', tk(2), tv("q")), tapp(U'≡', {tk(2), tv("q")}));
+    // Operands that may be boolean still flatten: variables, applications, comparisons.
+    EXPECT_EQ(toTerm(bin(U'≡', bin(U'≡', p, bin(U'.', v("f"), x)), bin(U'=', x, num(2)))),
+              tac(U'≡', {tapp(U'.', {tv("f"), tv("x")}), tc(U'=', tk(2), tv("x")), tv("p")}));
+    // A substitution of a non-boolean for an operand keeps that ≡ apart in its body.
+    EXPECT_EQ(toTerm(mkSubst(bin(U'≡', bin(U'≡', p, q), r), {"p"}, {num(2)})),
+              tapp(U'⇇', {tv("p"), two, tac(U'≡', {tapp(U'≡', {tv("p"), tv("q")}), tv("r")})}));
+    EXPECT_EQ(toTerm(mkSubst(bin(U'≡', p, q), {"p"}, {r})), tapp(U'⇇', {tv("p"), tv("r"), tac(U'≡', {tv("p"), tv("q")})}));
+}
+
 TEST(ToTerm, ChainsAreConjunctionsOfTheirLinks) {
     const Expr chain = mkConjChain(a, {{U'<', b}, {U'≤', c}});
     EXPECT_EQ(toTerm(chain), toTerm(bin(U'∧', bin(U'<', a, b), bin(U'≤', b, c))));
