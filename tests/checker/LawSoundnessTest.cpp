@@ -116,6 +116,8 @@ TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
         {"types differ", "(\\forall x : \\NN \\mid \\bullet 0 \\leq x) \\CalcStep{=}{Parentheses} "
                          "(\\forall x : \\ZZ \\mid \\bullet 0 \\leq x)",
          false},
+        {"(8.14) over a typed ∀",
+         "(\\forall x : \\NN \\mid x = E \\bullet P) \\CalcStep{=}{(8.14)} P[x := E]", false},
         {"(8.14) over a typed ∃",
          "(\\exists x : \\NN \\mid x = 0 - 2 \\bullet \\true) \\CalcStep{=}{(8.14)} \\true[x := 0 - 2]", false},
         {"(8.21) renaming a typed dummy",
