@@ -107,6 +107,10 @@ TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
          "\\relRan.R \\CalcStep{=}{(14.17)} \\{ c \\mid (\\exists c \\mid \\bullet (c, c) \\in R) \\}", false},
         {"(14.16) with b and c one name",
          "\\relDom.R \\CalcStep{=}{(14.16)} \\{ b \\mid (\\exists b \\mid \\bullet (b, b) \\in R) \\}", false},
+        {"(14.17) cited by a formula with b and c one name",
+         "\\relRan.R \\CalcStep{=}{$\\relRan.R = \\{ c \\mid (\\exists c \\mid \\bullet (c, c) \\in R) \\}$} "
+         "\\{ c \\mid (\\exists c \\mid \\bullet (c, c) \\in R) \\}",
+         false},
         {"(8.11) substituting for the dummy",
          "(\\star y \\mid \\bullet y = 1)[y := 1] \\CalcStep{=}{(8.11)} (\\star y \\mid \\bullet 1 = 1)", false},
         {"(8.21) renaming a dummy to itself through another", "(\\forall x, y \\mid \\bullet P) \\CalcStep{=}{(8.20.1)} "
@@ -160,6 +164,10 @@ TEST(LawSoundness, RightStepsOfTheMendedLawsStayJustified) {
          true, "⋆ is idempotent"},
         {"additive inverse, fresh dummy", "(\\exists y \\mid \\bullet y + (2 - z) = 0) \\CalcStep{=}{(15.6a)} \\true",
          true, "¬occurs(‘y’, ‘2 - z’)"},
+        {"range cited by a formula, distinct names",
+         "\\relRan.S \\CalcStep{=}{$\\relRan.S = \\{ d \\mid (\\exists e \\mid \\bullet (e, d) \\in S) \\}$} "
+         "\\{ d \\mid (\\exists e \\mid \\bullet (e, d) \\in S) \\}",
+         true, "¬occurs(‘d, e’, ‘S’)"},
         {"range, distinct names", "\\relRan.R \\CalcStep{=}{(14.17)} \\{ c \\mid (\\exists b \\mid \\bullet (b, c) \\in R) \\}",
          true, "¬occurs(‘b, c’, ‘R’)"},
         {"domain, distinct names", "\\relDom.R \\CalcStep{=}{(14.16)} \\{ b \\mid (\\exists c \\mid \\bullet (b, c) \\in R) \\}",
