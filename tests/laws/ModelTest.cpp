@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,14 +104,15 @@ TEST_P(EveryLawOfTheTable, HoldsInTheSmallModels) {
     const std::vector<Law>& table = tables[t].laws();
     const std::size_t first = firstPosition(t);
     std::uint64_t models = 0;
-    std::string sampled;
+    std::string perLaw;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::size_t position = first + i;
         const Law& law = laws()[position];
         ASSERT_EQ(formulaText(law), formulaText(table[i])) << "position " << position;
         const Verdict v = models::checkInModels(law, position);
         models += v.evaluated;
-        for (const std::string& s : v.sampled) sampled += "\n  " + models::lawLabel(law, position) + ", " + s;
+        perLaw += "\n  " + models::lawLabel(law, position) + ": " + std::to_string(v.evaluated) + (v.evaluated == 1 ? " model" : " models");
+        for (std::size_t k = 0; k < v.sampled.size(); ++k) perLaw += (k ? "; " : "; sampled: ") + v.sampled[k];
         const Listed* isFalse = find(knownFalse, law);
         const Listed* isNotEvaluable = find(notEvaluable, law);
         switch (v.kind) {
@@ -136,9 +139,7 @@ TEST_P(EveryLawOfTheTable, HoldsInTheSmallModels) {
                 break;
         }
     }
-    std::cout << tables[t].name << ": " << table.size() << " laws evaluated in " << models << " models";
-    if (!sampled.empty()) std::cout << "; sampled:" << sampled;
-    std::cout << "\n";
+    std::cout << tables[t].name << ": " << table.size() << " laws evaluated in " << models << " models" << perLaw << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(LawModels, EveryLawOfTheTable, testing::Range<std::size_t>(0, std::size(tables)),
@@ -231,6 +232,38 @@ TEST(LawModels, FindsPlantedFaults) {
             EXPECT_EQ(v.text, c.expected) << c.fault;
         }
     }
+}
+
+// Every proviso of the collection is needed: without any one name of any
+// proviso its law is false in the models. So the models see what each proviso
+// guards against, and no law refuses right steps for a proviso it does not
+// need. Left out: the laws listed above, and a proviso that keeps a name out of
+// a bound name rather than out of a law variable (distinct names are distinct
+// in the models anyway).
+TEST(LawModels, EveryProvisoIsNeeded) {
+    std::size_t checked = 0;
+    for (std::size_t position = 0; position < laws().size(); ++position) {
+        const Law& law = laws()[position];
+        if (find(knownFalse, law) || find(notEvaluable, law)) continue;
+        const std::set<std::string> bound = models::boundNames(law.formula);
+        const std::vector<model::NotOccurs> provisos = model::lawProvisos(law);
+        for (std::size_t k = 0; k < provisos.size(); ++k) {
+            const model::NameSet names = model::freeVarss(provisos[k].notOccExprs);
+            if (std::all_of(names.begin(), names.end(), [&](const std::string& n) { return bound.count(n) > 0; })) continue;
+            for (std::size_t j = 0; j < provisos[k].notOccVars.size(); ++j) {
+                std::vector<model::NotOccurs> fewer = provisos;
+                fewer[k].notOccVars.erase(fewer[k].notOccVars.begin() + static_cast<std::ptrdiff_t>(j));
+                if (fewer[k].notOccVars.empty()) fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(k));
+                std::string exprs;
+                for (const Expr& e : provisos[k].notOccExprs) showsLawFormula(e, exprs);
+                EXPECT_EQ(models::checkInModels(law, position, fewer).kind, Verdict::Kind::False)
+                    << models::lawLabel(law, position) << " holds without ¬occurs(" << provisos[k].notOccVars[j] << ", "
+                    << exprs << ")";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
 }
 
 // The conditions and provisos that the known-false laws lack make them true:

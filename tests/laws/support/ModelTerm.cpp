@@ -555,6 +555,12 @@ private:
 
 }  // namespace
 
+std::set<std::string> boundNames(const model::Expr& formula) {
+    NameSet bound, dummies;
+    collectBound(formula, bound, dummies);
+    return bound;
+}
+
 CompiledLaw compileReading(const model::Law& law, const Reading& reading,
                            const std::vector<model::NotOccurs>& provisos) {
     return Compiler(law, reading).run(provisos);

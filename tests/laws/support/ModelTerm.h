@@ -24,6 +24,7 @@
 #include "model/Law.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ struct CompiledLaw {
     // Whether some sort of the reading involves the universe of atoms.
     bool usesAtoms = false;
 };
+
+// The names that the formula binds: the dummies of its quantifications and
+// comprehensions and the variables of its substitutions.
+std::set<std::string> boundNames(const model::Expr& formula);
 
 // The law's formula and conditions under the reading, with the given provisos.
 // Throws NotEvaluable for what the models do not give a meaning.
