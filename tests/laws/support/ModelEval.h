@@ -23,6 +23,13 @@
 //   says that a is positive, ↙ and ↘ project a pair.
 // Every operand is evaluated (no short cuts), so a law counts as defined in a
 // model only where every term of it is.
+//
+// The law's conditions, evaluated with every bound name at its value outside
+// its binders: e ∈ T is membership; "f has an inverse" holds where the value
+// of f is a bijection from the carrier of its argument sort onto the carrier of
+// its result sort (for a change of dummy, a permutation of the dummies'
+// domain). "z ranges over pairs" gives z a pair sort (ModelTerm.h), and "⋆ is
+// idempotent" chooses the readings (ModelCheck.h).
 #pragma once
 
 #include "laws/support/ModelTerm.h"
