@@ -268,7 +268,9 @@ TEST(LawModels, EveryProvisoIsNeeded) {
 
 // The conditions and provisos that the known-false laws lack make them true:
 // the models read each kind of condition, and an explicit proviso of a row.
+// Fewer models than the collection's test gets show that.
 TEST(LawModels, ReadsConditionsAndProvisos) {
+    const models::Limits fewModels{20000, 2000};
     using model::ConditionKind;
     using model::LawCondition;
     const Expr E = model::mkVar("E"), T = model::mkVar("T"), f = model::mkVar("f"), z = model::mkVar("z"),
@@ -307,7 +309,7 @@ TEST(LawModels, ReadsConditionsAndProvisos) {
         Law law = lawAt(c.position, c.number);
         law.provisos.insert(law.provisos.end(), c.provisos.begin(), c.provisos.end());
         law.conditions.insert(law.conditions.end(), c.conditions.begin(), c.conditions.end());
-        const Verdict v = models::checkInModels(law, c.position);
+        const Verdict v = models::checkInModels(law, c.position, fewModels);
         EXPECT_EQ(v.kind, c.expected) << c.mend << "\n" << v.text;
     }
 }

@@ -48,11 +48,8 @@ std::uint64_t modelCount(const std::vector<std::uint32_t>& radices) {
 // Whether the model is a counter-model: its conditions hold, every term has a
 // value and the formula is false.
 bool falsifies(Evaluator& ev, const Digits& model) {
-    try {
-        return ev.conditionsHold(model) && !ev.holds(model);
-    } catch (const Undefined&) {
-        return false;
-    }
+    if (ev.conditionsHold(model) != true) return false;
+    return ev.holds(model) == false;
 }
 
 // Lowers each digit of the counter-model as far as it stays one, pass after pass.
@@ -93,15 +90,13 @@ UniverseResult runUniverse(Evaluator& ev, std::uint64_t count, bool sampled, std
         } else if (k > 0) {
             for (std::size_t i = 0; i < model.size() && ++model[i] == radices[i]; ++i) model[i] = 0;
         }
-        try {
-            if (!ev.conditionsHold(model)) continue;
-            const bool holds = ev.holds(model);
-            ++out.evaluated;
-            if (!holds) {
-                out.counter = model;
-                return out;
-            }
-        } catch (const Undefined&) {
+        if (ev.conditionsHold(model) != true) continue;
+        const std::optional<bool> holds = ev.holds(model);
+        if (!holds) continue;
+        ++out.evaluated;
+        if (!*holds) {
+            out.counter = model;
+            return out;
         }
     }
     return out;

@@ -21,7 +21,7 @@
 namespace provana::laws::models {
 
 struct Limits {
-    std::uint64_t exhaustive = 100000;
+    std::uint64_t exhaustive = 300000;
     std::uint64_t sample = 10000;
 };
 

@@ -102,10 +102,12 @@ std::int64_t integer(const Value& v) {
 Evaluator::Evaluator(CompiledLaw& law, int atoms) : law_(law), atoms_(atoms) {
     env_.assign(law_.names.size(), unset);
     outerDigit_.assign(law_.names.size(), none);
+    domain_.assign(law_.names.size(), nullptr);
     for (std::size_t z = 0; z < law_.names.size(); ++z) {
         if (!law_.names[z].outerRead) continue;
+        domain_[z] = &carrier(law_.names[z].sort, atoms_);
         outerDigit_[z] = radices_.size();
-        radices_.push_back(static_cast<std::uint32_t>(carrier(law_.names[z].sort, atoms_).size()));
+        radices_.push_back(static_cast<std::uint32_t>(domain_[z]->size()));
     }
     for (const MetaInfo& m : law_.metas) {
         Table t;
@@ -120,6 +122,14 @@ Evaluator::Evaluator(CompiledLaw& law, int atoms) : law_(law), atoms_(atoms) {
             };
             add(name.sort);
             for (const Sort& s : name.extra) add(s);
+            // The carriers of atoms, booleans and integers list them in an order
+            // whose places follow from the values themselves (0, 1, -1, 2, -2, ...).
+            static_assert(minInt == -maxInt);
+            if (name.extra.empty() && name.sort.kind != SortKind::Pair && name.sort.kind != SortKind::Set &&
+                name.sort.kind != SortKind::Fun) {
+                p.direct = true;
+                p.directKind = name.sort.kind == SortKind::Atom ? Kind::Atom : name.sort.kind == SortKind::Bool ? Kind::Bool : Kind::Int;
+            }
             t.size *= p.values.size();
             if (t.size > maxTable) throw NotEvaluable("the table of " + m.name + " has more than " + std::to_string(maxTable) + " entries");
             t.params.push_back(std::move(p));
@@ -136,6 +146,10 @@ Evaluator::Evaluator(CompiledLaw& law, int atoms) : law_(law), atoms_(atoms) {
 }
 
 void Evaluator::prepare(Node& n) {
+    if (n.k == Node::K::Quantification || n.k == Node::K::Comprehension) {
+        for (std::size_t i = 0; i < n.binds.size(); ++i)
+            if (n.types[i] < 0) domain_[n.binds[i]] = &carrier(law_.names[n.binds[i]].sort, atoms_);
+    }
     if ((n.k == Node::K::Unary && n.op == U'∼') || (n.k == Node::K::Constant && n.op == U'𝐔') ||
         (n.k == Node::K::Quantification && n.op == U'⋂')) {
         n.universe = carrierSet(n.sort.args[0], atoms_);
@@ -151,16 +165,18 @@ void Evaluator::prepare(Node& n) {
 
 void Evaluator::start(const Digits& model) {
     model_ = &model;
+    undefined_ = false;
     for (std::size_t z = 0; z < env_.size(); ++z)
-        env_[z] = outerDigit_[z] == none ? unset : carrier(law_.names[z].sort, atoms_)[model[outerDigit_[z]]];
+        env_[z] = outerDigit_[z] == none ? unset : (*domain_[z])[model[outerDigit_[z]]];
 }
 
-bool Evaluator::conditionsHold(const Digits& model) {
+std::optional<bool> Evaluator::conditionsHold(const Digits& model) {
     start(model);
+    bool hold = true;
     for (const ModelCondition& c : law_.conditions) {
         switch (c.kind) {
             case model::ConditionKind::Member:
-                if (!isMember(eval(c.operands[0]), eval(c.operands[1]))) return false;
+                if (!isMember(eval(c.operands[0]), eval(c.operands[1]))) hold = false;
                 break;
             case model::ConditionKind::HasInverse: {
                 // A bijection from the carrier of its argument sort onto that of its result sort.
@@ -170,18 +186,21 @@ bool Evaluator::conditionsHold(const Digits& model) {
                 const Value image = setValue(results);
                 if (items(image).size() != results.size() ||
                     items(image).size() != carrier(c.operands[0].sort.args[1], atoms_).size())
-                    return false;
+                    hold = false;
                 break;
             }
             default: break;
         }
     }
-    return true;
+    if (undefined_) return std::nullopt;
+    return hold;
 }
 
-bool Evaluator::holds(const Digits& model) {
+std::optional<bool> Evaluator::holds(const Digits& model) {
     start(model);
-    return truth(eval(law_.formula));
+    const bool value = truth(eval(law_.formula));
+    if (undefined_) return std::nullopt;
+    return value;
 }
 
 std::string Evaluator::describe(const Digits& model) {
@@ -260,10 +279,18 @@ Value Evaluator::meta(int index) {
     std::size_t k = 0;
     for (std::size_t i = 0; i < t.params.size(); ++i) {
         const Value& arg = env_[m.deps[i]];
-        auto it = t.params[i].place.find(arg);
-        if (it == t.params[i].place.end())
-            throw NotEvaluable(m.name + " is applied to " + showValue(arg) + ", outside its table");
-        k += it->second * t.strides[i];
+        const Param& p = t.params[i];
+        std::size_t place;
+        if (p.direct && arg.kind == p.directKind) {
+            place = arg.kind != Kind::Int ? static_cast<std::size_t>(arg.n)
+                    : static_cast<std::size_t>(arg.n > 0 ? 2 * arg.n - 1 : -2 * arg.n);
+            if (place >= p.values.size()) throw NotEvaluable(m.name + " is applied to " + showValue(arg) + ", outside its table");
+        } else {
+            auto it = p.place.find(arg);
+            if (it == p.place.end()) throw NotEvaluable(m.name + " is applied to " + showValue(arg) + ", outside its table");
+            place = it->second;
+        }
+        k += place * t.strides[i];
     }
     return (*t.results)[(*model_)[t.offset + k]];
 }
@@ -318,7 +345,10 @@ Value Evaluator::binary(const Node& n) {
         case U'·': return intValue(mulInt(integer(l), integer(r)));
         case U'/':
             // Defined where the quotient is an integer: the models hold no other numbers.
-            if (integer(r) == 0 || integer(l) % r.n != 0) throw Undefined{};
+            if (integer(r) == 0 || integer(l) % r.n != 0) {
+                undefined_ = true;
+                return intValue(0);
+            }
             return intValue(l.n / r.n);
         case U'↑': return intValue(std::max(integer(l), integer(r)));
         case U'↓': return intValue(std::min(integer(l), integer(r)));
@@ -388,21 +418,22 @@ Value Evaluator::substitution(const Node& n) {
 
 template <class F>
 void Evaluator::forEachBinding(const Node& n, F&& f) {
+    constexpr std::size_t maxDummies = 4;
     const std::size_t k = n.binds.size();
-    std::vector<Value> typeValues(k);
-    std::vector<const std::vector<Value>*> domains(k);
+    if (k > maxDummies) throw NotEvaluable("a quantification of more than " + std::to_string(maxDummies) + " dummies");
+    Value typeValues[maxDummies], saved[maxDummies];
+    const std::vector<Value>* domains[maxDummies];
+    std::size_t at[maxDummies] = {};
     for (std::size_t i = 0; i < k; ++i) {
         if (n.types[i] >= 0) {
             typeValues[i] = eval(n.kids[n.types[i]]);
             domains[i] = &items(typeValues[i]);
         } else {
-            domains[i] = &carrier(law_.names[n.binds[i]].sort, atoms_);
+            domains[i] = domain_[n.binds[i]];
         }
         if (domains[i]->empty()) return;
     }
-    std::vector<Value> saved;
-    for (int z : n.binds) saved.push_back(env_[z]);
-    std::vector<std::size_t> at(k, 0);
+    for (std::size_t i = 0; i < k; ++i) saved[i] = env_[n.binds[i]];
     while (true) {
         for (std::size_t i = 0; i < k; ++i) env_[n.binds[i]] = (*domains[i])[at[i]];
         if (n.range < 0 || truth(eval(n.kids[n.range]))) f();
@@ -442,7 +473,10 @@ Value Evaluator::quantification(const Node& n) {
                 const std::int64_t b = integer(eval(body));
                 acc = !acc ? b : n.op == U'⇊' ? std::min(*acc, b) : std::max(*acc, b);
             });
-            if (!acc) throw Undefined{};  // the minimum or maximum of no numbers
+            if (!acc) {  // the minimum or maximum of no numbers
+                undefined_ = true;
+                return intValue(0);
+            }
             return intValue(*acc);
         }
         case U'⋂': {

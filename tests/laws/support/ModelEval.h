@@ -37,6 +37,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,13 @@ public:
 
     // The radix of every digit of a model, in order.
     const std::vector<std::uint32_t>& radices() const { return radices_; }
-    // Whether the law's conditions hold in the model. Throws Undefined.
-    bool conditionsHold(const Digits& model);
-    // The value of the formula in the model: a boolean. Throws Undefined.
-    bool holds(const Digits& model);
+    // Whether the law's conditions hold in the model; nothing where a term of
+    // them has no value.
+    std::optional<bool> conditionsHold(const Digits& model);
+    // The value of the formula in the model; nothing where a term of it has no
+    // value (a quotient that is no integer, the maximum of no numbers): the law
+    // is evaluated only where all its terms are defined.
+    std::optional<bool> holds(const Digits& model);
     // The model, one line for the universe, each bound name read outside its
     // binders and each law variable, and one for the values of the two sides of
     // the formula when it is a binary operation.
@@ -65,6 +69,8 @@ private:
     struct Param {
         std::vector<Value> values;             // the name's carrier, then the values of the substituted sorts
         std::map<Value, std::uint32_t> place;  // each value's place in values
+        bool direct = false;                   // a value's place follows from the value (see meta())
+        Kind directKind = Kind::Bool;
     };
     struct Table {
         std::size_t offset;          // of its first digit
@@ -78,9 +84,13 @@ private:
     int atoms_;
     std::vector<std::uint32_t> radices_;
     std::vector<std::size_t> outerDigit_;  // per slot: its digit, or npos
+    std::vector<const std::vector<Value>*> domain_;  // per slot: the carrier of its sort, where needed
     std::vector<Table> tables_;
     std::vector<Value> env_;
     const Digits* model_ = nullptr;
+    // Set where a term has no value; the term gives 0 in its place, and the
+    // model's outcome is discarded.
+    bool undefined_ = false;
 
     void prepare(Node& n);
     void start(const Digits& model);

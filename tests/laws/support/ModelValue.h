@@ -32,10 +32,6 @@ inline constexpr int maxAtoms = 3;
 struct NotEvaluable : std::runtime_error {
     explicit NotEvaluable(const std::string& message) : std::runtime_error(message) {}
 };
-// A term without a value in the model (a quotient that is no integer, the maximum
-// of no numbers): the law is evaluated only where all its terms are defined, so
-// the model is passed over.
-struct Undefined {};
 
 enum class Kind : std::uint8_t { Bool, Int, Atom, Pair, Set, Fun };
 
