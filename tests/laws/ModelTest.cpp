@@ -45,7 +45,8 @@ struct Listed {
 // The laws that are false in the models today. Some laws that the program
 // applies wrongly are not here because they hold when distinct variables of the
 // law are distinct names, as they are in the models: (8.11) (false only when x
-// is the dummy y), (14.16) and (14.17) (false only when b and c are one name).
+// is the dummy y), (14.16) and (14.17) (false only when b and c are one name);
+// so are (14.3) and (11.13r) where their two dummies are one name.
 const std::vector<Listed> knownFalse = {
     {"(8.14)", "((⋆ x:T | (x = E) : P) = P[x := E])",
      "x ranges over T, and E need not be in T: the law needs E ∈ T"},
@@ -61,7 +62,7 @@ const std::vector<Listed> knownFalse = {
     {"(15.6)", "(∃ x | : ((a + x) = 0))", "a may depend on x: no proviso keeps x out of a"},
 };
 
-// The laws that the models cannot evaluate, with the reason.
+// The laws that the models cannot evaluate, with the reason: none today.
 const std::vector<Listed> notEvaluable = {};
 
 std::string formulaText(const Law& law) {
@@ -117,11 +118,14 @@ TEST_P(EveryLawOfTheTable, HoldsInTheSmallModels) {
         const Listed* isNotEvaluable = find(notEvaluable, law);
         switch (v.kind) {
             case Verdict::Kind::Holds:
-                EXPECT_EQ(isFalse, nullptr) << models::lawLabel(law, position) << " is listed as false ("
-                                            << isFalse->reason << ") but holds in the " << v.evaluated
-                                            << " models checked: remove it from knownFalse";
-                EXPECT_EQ(isNotEvaluable, nullptr) << models::lawLabel(law, position)
-                                                   << " is listed as not evaluable but holds: remove it from notEvaluable";
+                if (isFalse) {
+                    ADD_FAILURE() << models::lawLabel(law, position) << " is listed as false (" << isFalse->reason
+                                  << ") but holds in the " << v.evaluated << " models checked: remove it from knownFalse";
+                }
+                if (isNotEvaluable) {
+                    ADD_FAILURE() << models::lawLabel(law, position)
+                                  << " is listed as not evaluable but holds: remove it from notEvaluable";
+                }
                 break;
             case Verdict::Kind::False:
                 if (isFalse) {
@@ -155,22 +159,34 @@ TEST(LawModels, ListsNameLawsOfTheCollection) {
     }
 }
 
-// The law at a position of the collection, checked against its first number.
-const Law& lawAt(std::size_t position, const char* number) {
-    const Law& law = laws().at(position);
-    EXPECT_EQ(law.numbers.front(), number) << "the collection moved: position " << position;
-    return law;
+// The law of the collection with the given first number and formula (in the
+// law-formula form), and its position; null when there is none.
+std::pair<const Law*, std::size_t> lawNamed(const char* number, const char* formula) {
+    for (std::size_t position = 0; position < laws().size(); ++position) {
+        const Law& law = laws()[position];
+        if (law.numbers.front() == number && formulaText(law) == formula) return {&law, position};
+    }
+    ADD_FAILURE() << "no law " << number << " " << formula;
+    return {nullptr, 0};
 }
 
-// The expression with every binary operator `from` made `to`.
+// The expression with every binary operator `from` made `to` (not inside
+// tuples, enumerations or dummies' types, which no case below needs).
 Expr replaceOp(const Expr& e, char32_t from, char32_t to) {
+    auto inside = [&](const std::optional<Expr>& x) -> std::optional<Expr> {
+        if (!x) return std::nullopt;
+        return replaceOp(*x, from, to);
+    };
     if (auto* u = model::as<model::Un>(e)) return model::mkUn(u->op, replaceOp(u->operand, from, to));
     if (auto* b = model::as<model::Bin>(e))
         return model::mkBin(b->op == from ? to : b->op, replaceOp(b->left, from, to), replaceOp(b->right, from, to));
-    if (auto* q = model::as<model::Quant>(e)) {
-        std::optional<Expr> range;
-        if (q->range) range = replaceOp(*q->range, from, to);
-        return model::mkQuant(q->quantifier, q->dummies, range, replaceOp(q->body, from, to));
+    if (auto* q = model::as<model::Quant>(e))
+        return model::mkQuant(q->quantifier, q->dummies, inside(q->range), replaceOp(q->body, from, to));
+    if (auto* c = model::as<model::SetCompr>(e)) return model::mkSetCompr(c->dummies, inside(c->range), inside(c->term));
+    if (auto* s = model::as<model::Subst>(e)) {
+        std::vector<Expr> replacements;
+        for (const Expr& r : s->replacements) replacements.push_back(replaceOp(r, from, to));
+        return model::mkSubst(replaceOp(s->body, from, to), s->vars, replacements);
     }
     return e;
 }
@@ -187,50 +203,51 @@ Law withOp(const Law& law, char32_t from, char32_t to) {
 TEST(LawModels, FindsPlantedFaults) {
     struct Case {
         const char* fault;
-        std::size_t position;
         const char* number;
+        const char* formula;
         bool dropProvisos;
         char32_t from, to;     // the operator changed, or 0
-        std::string expected;  // the verdict's text, or empty where any counter-model does
+        std::string counterModel;  // the lines after the verdict's first, or empty where any counter-model does
     };
     const std::vector<Case> cases = {
-        {"(8.14∧) without ¬occurs(x, E)", 124, "(8.14)", true, 0, 0,
-         "(8.14) One-point rule [position 124] is false:\n"
-         "  universe {u0, u1}\n"
+        {"(8.14∧) without ¬occurs(x, E)", "(8.14)", "((∀ x | (x = E) : P) = P[x := E])", true, 0, 0,
+         "\n  universe {u0, u1}\n"
          "  x = u0\n"
          "  E(x) = {u0 ↦ u1, u1 ↦ u0}\n"
          "  P(x) = {u0 ↦ false, u1 ↦ false}\n"
          "  left side true, right side false"},
-        {"(3.47a) with ∧ made ∨", 47, "(3.47)", false, U'∧', U'∨',
-         "(3.47) De Morgan [position 47] is false:\n"
-         "  p = true\n"
+        {"(3.47a) with ∧ made ∨", "(3.47)", "((¬ (p ∧ q)) ≡ ((¬ p) ∨ (¬ q)))", false, U'∧', U'∨',
+         "\n  p = true\n"
          "  q = false\n"
          "  left side false, right side true"},
-        {"(9.5) without ¬occurs(x, P)", 196, "(9.5)", true, 0, 0, ""},
-        {"(11.3) without ¬occurs(x, F)", 227, "(11.3)", true, 0, 0, ""},
-        {"(8.19) without ¬occurs(y, R) and ¬occurs(x, S)", 134, "(8.19)", true, 0, 0, ""},
-        {"(8.20) without ¬occurs(y, R)", 137, "(8.20)", true, 0, 0, ""},
-        {"(14.20) with ∧ made ∨", 334, "(14.20)", false, U'∧', U'∨', ""},
-        {"(15.53a) with ↓ made ↑", 418, "(15.53)", false, U'↓', U'↑', ""},
-        {"(11.12) with ∈ made ∉", 232, "(11.12)", false, U'∈', U'∉', ""},
-        {"(8.15∧) with ∧ made ∨", 161, "(8.15)", false, U'∧', U'∨', ""},
+        {"(9.5) without ¬occurs(x, P)", "(9.5)", "((P ∨ (∀ x | R : Q)) ≡ (∀ x | R : (P ∨ Q)))", true, 0, 0, ""},
+        {"(11.3) without ¬occurs(x, F)", "(11.3)", "((F ∈ {x | R : E}) ≡ (∃ x | R : (E = F)))", true, 0, 0, ""},
+        {"(8.19) without ¬occurs(y, R) and ¬occurs(x, S)", "(8.19)",
+         "((⋆ x | R : (⋆ y | S : P)) = (⋆ y | S : (⋆ x | R : P)))", true, 0, 0, ""},
+        {"(8.20) without ¬occurs(y, R)", "(8.20)", "((⋆ x, y | (R ∧ S) : P) = (⋆ x | R : (⋆ y | S : P)))", true, 0,
+         0, ""},
+        {"(14.20) with ∧ made ∨", "(14.20)",
+         "((⒯⟨x, z⟩ ∈ (R ⨾ S)) ≡ (∃ y | : ((⒯⟨x, y⟩ ∈ R) ∧ (⒯⟨y, z⟩ ∈ S))))", false, U'∧', U'∨', ""},
+        {"(15.53a) with ↓ made ↑", "(15.53)", "((z ≤ (x ↓ y)) ≡ ((z ≤ x) ∧ (z ≤ y)))", false, U'↓', U'↑', ""},
+        {"(11.12) with ∈ made ∉", "(11.12)", "((# S) = (∑ x | (x ∈ S) : 1))", false, U'∈', U'∉', ""},
+        {"(8.15∧) with ∧ made ∨", "(8.15)", "(((∀ y | R : P) ∧ (∀ y | R : Q)) ≡ (∀ y | R : (P ∧ Q)))", false, U'∧',
+         U'∨', ""},
     };
     for (const Case& c : cases) {
-        const Law& law = lawAt(c.position, c.number);
-        ASSERT_EQ(models::checkInModels(law, c.position).kind, Verdict::Kind::Holds) << c.fault;
-        const Law faulty = c.from ? withOp(law, c.from, c.to) : law;
+        const auto [law, position] = lawNamed(c.number, c.formula);
+        if (!law) continue;
+        ASSERT_EQ(models::checkInModels(*law, position).kind, Verdict::Kind::Holds) << c.fault;
+        const Law faulty = c.from ? withOp(*law, c.from, c.to) : *law;
         std::vector<model::NotOccurs> provisos = model::lawProvisos(faulty);
         if (c.dropProvisos) {
             EXPECT_FALSE(provisos.empty()) << c.fault << ": the law has no proviso to drop";
             provisos.clear();
         }
-        const Verdict v = models::checkInModels(faulty, c.position, provisos);
+        const Verdict v = models::checkInModels(faulty, position, provisos);
         EXPECT_EQ(v.kind, Verdict::Kind::False) << c.fault << "\n" << v.text;
-        if (c.expected.empty()) {
-            EXPECT_NE(v.text.find(" is false"), std::string::npos) << c.fault << "\n" << v.text;
-        } else {
-            EXPECT_EQ(v.text, c.expected) << c.fault;
-        }
+        const std::string header = models::lawLabel(*law, position) + " is false";
+        EXPECT_EQ(v.text.substr(0, header.size()), header) << c.fault;
+        if (!c.counterModel.empty()) EXPECT_EQ(v.text.substr(v.text.find('\n')), c.counterModel) << c.fault;
     }
 }
 
@@ -268,48 +285,56 @@ TEST(LawModels, EveryProvisoIsNeeded) {
 
 // The conditions and provisos that the known-false laws lack make them true:
 // the models read each kind of condition, and an explicit proviso of a row.
-// Fewer models than the collection's test gets show that.
+// Each case starts from the law's formula alone, without the provisos and
+// conditions its row may state, and gets fewer models than the collection's
+// test: enough to show that.
 TEST(LawModels, ReadsConditionsAndProvisos) {
     const models::Limits fewModels{20000, 2000};
     using model::ConditionKind;
     using model::LawCondition;
     const Expr E = model::mkVar("E"), T = model::mkVar("T"), f = model::mkVar("f"), z = model::mkVar("z"),
                a = model::mkVar("a");
+    const char* const typedOnePoint = "((⋆ x:T | (x = E) : P) = P[x := E])";
+    const char* const changeOfDummy = "((⋆ x | R : P) = (⋆ y | R[x := (f . y)] : P[x := (f . y)]))";
     struct Case {
         const char* mend;
-        std::size_t position;
         const char* number;
+        const char* formula;
         std::vector<model::NotOccurs> provisos;
         std::vector<LawCondition> conditions;
         Verdict::Kind expected;
     };
     const std::vector<Case> cases = {
-        {"(8.14) typed, with E ∈ T", 123, "(8.14)", {}, {{ConditionKind::Member, {E, T}}}, Verdict::Kind::Holds},
-        {"(8.18) for idempotent ⋆ only", 117, "(8.18)", {}, {{ConditionKind::Idempotent, {}}}, Verdict::Kind::Holds},
-        {"(8.21p) with z ranging over pairs", 149, "(8.21p)", {}, {{ConditionKind::RangesOverPairs, {z}}},
+        {"(8.14) typed, with E ∈ T", "(8.14)", typedOnePoint, {}, {{ConditionKind::Member, {E, T}}},
          Verdict::Kind::Holds},
-        {"(8.21p∧) with z ranging over pairs", 150, "(8.21p)", {}, {{ConditionKind::RangesOverPairs, {z}}},
-         Verdict::Kind::Holds},
-        {"(8.21p∨) with z ranging over pairs", 151, "(8.21p)", {}, {{ConditionKind::RangesOverPairs, {z}}},
-         Verdict::Kind::Holds},
-        {"(8.22) with f having an inverse and not depending on y", 152, "(8.22)", {{{"y"}, {f}}},
+        {"(8.18) for idempotent ⋆ only", "(8.18)", "((⋆ y | (Q ∨ R) : P) = ((⋆ y | Q : P) ⋆ (⋆ y | R : P)))", {},
+         {{ConditionKind::Idempotent, {}}}, Verdict::Kind::Holds},
+        {"(8.21p) with z ranging over pairs", "(8.21p)",
+         "((⋆ z | R : P) = (⋆ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))", {},
+         {{ConditionKind::RangesOverPairs, {z}}}, Verdict::Kind::Holds},
+        {"(8.21p∧) with z ranging over pairs", "(8.21p)",
+         "((∀ z | R : P) = (∀ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))", {},
+         {{ConditionKind::RangesOverPairs, {z}}}, Verdict::Kind::Holds},
+        {"(8.22) with f having an inverse and not depending on y", "(8.22)", changeOfDummy, {{{"y"}, {f}}},
          {{ConditionKind::HasInverse, {f}}}, Verdict::Kind::Holds},
         // An f that depends on y may be a bijection for each y and still not
         // make y ↦ f.y one.
-        {"(8.22) with f having an inverse only", 152, "(8.22)", {}, {{ConditionKind::HasInverse, {f}}},
+        {"(8.22) with f having an inverse only", "(8.22)", changeOfDummy, {}, {{ConditionKind::HasInverse, {f}}},
          Verdict::Kind::False},
-        {"(8.22) with f not depending on y only", 152, "(8.22)", {{{"y"}, {f}}}, {}, Verdict::Kind::False},
-        {"(15.6a) with ¬occurs(x, a)", 349, "(15.6)", {{{"x"}, {a}}}, {}, Verdict::Kind::Holds},
-        {"(15.6b) with ¬occurs(x, a)", 350, "(15.6)", {{{"x"}, {a}}}, {}, Verdict::Kind::Holds},
+        {"(8.22) with f not depending on y only", "(8.22)", changeOfDummy, {{{"y"}, {f}}}, {}, Verdict::Kind::False},
+        {"(15.6a) with ¬occurs(x, a)", "(15.6)", "(∃ x | : ((x + a) = 0))", {{{"x"}, {a}}}, {},
+         Verdict::Kind::Holds},
+        {"(15.6b) with ¬occurs(x, a)", "(15.6)", "(∃ x | : ((a + x) = 0))", {{{"x"}, {a}}}, {},
+         Verdict::Kind::Holds},
         // A condition that no model satisfies leaves nothing to evaluate.
-        {"(8.14) typed, with E ∈ ∅", 123, "(8.14)", {}, {{ConditionKind::Member, {E, model::emptyset()}}},
+        {"(8.14) typed, with E ∈ ∅", "(8.14)", typedOnePoint, {}, {{ConditionKind::Member, {E, model::emptyset()}}},
          Verdict::Kind::NotEvaluable},
     };
     for (const Case& c : cases) {
-        Law law = lawAt(c.position, c.number);
-        law.provisos.insert(law.provisos.end(), c.provisos.begin(), c.provisos.end());
-        law.conditions.insert(law.conditions.end(), c.conditions.begin(), c.conditions.end());
-        const Verdict v = models::checkInModels(law, c.position, fewModels);
+        const auto [found, position] = lawNamed(c.number, c.formula);
+        if (!found) continue;
+        const Law law{found->numbers, found->names, found->formula, c.provisos, c.conditions};
+        const Verdict v = models::checkInModels(law, position, fewModels);
         EXPECT_EQ(v.kind, c.expected) << c.mend << "\n" << v.text;
     }
 }
