@@ -1,0 +1,343 @@
+// The law collection in small finite models: every law evaluated in every small
+// model in which its provisos and conditions hold (laws/support/ModelCheck.h
+// and ModelEval.h say what a model is and how each sort and operator is read).
+// A law that is false fails the test with its first number, its name, its
+// position and a counter-model.
+//
+// Two lists keep the test passing while the collection is mended and fail it as
+// soon as they are out of date: the laws known to be false today, each with the
+// reason, and the laws that the models cannot evaluate. A listed law that holds
+// (or becomes evaluable), and an entry that names no law, fail the test too:
+// remove the entry.
+//
+// Models are enumerated whole where a universe has at most Limits::exhaustive
+// of them and sampled (a fixed seed, Limits::sample models) where it has more;
+// the test prints which laws were sampled and how many models each law got.
+#include "laws/LawFormula.h"
+#include "laws/Laws.h"
+#include "laws/support/ModelCheck.h"
+#include "model/Builders.h"
+#include "model/FreeVars.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace provana::laws {
+namespace {
+
+using model::Expr;
+using model::Law;
+using models::Verdict;
+
+// A law of the collection, named by its first number and its formula in the
+// law-formula form (tests/laws/data/laws.txt), with the reason it is listed.
+struct Listed {
+    const char* number;
+    const char* formula;
+    const char* reason;
+};
+
+// The laws that are false in the models today. Some laws that the program
+// applies wrongly are not here because they hold when distinct variables of the
+// law are distinct names, as they are in the models: (8.11) (false only when x
+// is the dummy y), (14.16) and (14.17) (false only when b and c are one name);
+// so are (14.3) and (11.13r) where their two dummies are one name.
+const std::vector<Listed> knownFalse = {
+    {"(8.14)", "((⋆ x:T | (x = E) : P) = P[x := E])",
+     "x ranges over T, and E need not be in T: the law needs E ∈ T"},
+    {"(8.18)", "((⋆ y | (Q ∨ R) : P) = ((⋆ y | Q : P) ⋆ (⋆ y | R : P)))",
+     "true for idempotent ⋆ only: false with ⋆ read as ≣, ∏ or ∑"},
+    {"(8.21p)", "((⋆ z | R : P) = (⋆ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))",
+     "z need not range over pairs"},
+    {"(8.21p)", "((∀ z | R : P) = (∀ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))", "z need not range over pairs"},
+    {"(8.21p)", "((∃ z | R : P) = (∃ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))", "z need not range over pairs"},
+    {"(8.22)", "((⋆ x | R : P) = (⋆ y | R[x := (f . y)] : P[x := (f . y)]))",
+     "f need not have an inverse, and may depend on y"},
+    {"(15.6)", "(∃ x | : ((x + a) = 0))", "a may depend on x: no proviso keeps x out of a"},
+    {"(15.6)", "(∃ x | : ((a + x) = 0))", "a may depend on x: no proviso keeps x out of a"},
+};
+
+// The laws that the models cannot evaluate, with the reason: none today.
+const std::vector<Listed> notEvaluable = {};
+
+std::string formulaText(const Law& law) {
+    std::string out;
+    showsLawFormula(law.formula, out);
+    return out;
+}
+
+const Listed* find(const std::vector<Listed>& list, const Law& law) {
+    const std::string formula = formulaText(law);
+    for (const Listed& l : list)
+        if (!law.numbers.empty() && law.numbers.front() == l.number && formula == l.formula) return &l;
+    return nullptr;
+}
+
+struct Table {
+    const char* name;
+    const std::vector<Law>& (*laws)();
+};
+
+const Table tables[] = {
+    {"propLaws", propLaws},   {"substLaws", substLaws}, {"quantLaws", quantLaws},
+    {"quantLawsP", quantLawsP}, {"predLaws", predLaws}, {"predLawsP", predLawsP},
+    {"setLaws", setLaws},     {"relLaws", relLaws},     {"integerLaws", integerLaws},
+};
+
+// The position in the collection of the table's first law.
+std::size_t firstPosition(std::size_t table) {
+    std::size_t p = 0;
+    for (std::size_t t = 0; t < table; ++t) p += tables[t].laws().size();
+    return p;
+}
+
+class EveryLawOfTheTable : public testing::TestWithParam<std::size_t> {};
+
+// Every law of the table holds in every model checked, but those listed as
+// false or not evaluable, which are false or not evaluable.
+TEST_P(EveryLawOfTheTable, HoldsInTheSmallModels) {
+    const std::size_t t = GetParam();
+    const std::vector<Law>& table = tables[t].laws();
+    const std::size_t first = firstPosition(t);
+    std::uint64_t models = 0;
+    std::string perLaw;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::size_t position = first + i;
+        const Law& law = laws()[position];
+        ASSERT_EQ(formulaText(law), formulaText(table[i])) << "position " << position;
+        const Verdict v = models::checkInModels(law, position);
+        models += v.evaluated;
+        perLaw += "\n  " + models::lawLabel(law, position) + ": " + std::to_string(v.evaluated) + (v.evaluated == 1 ? " model" : " models");
+        for (std::size_t k = 0; k < v.sampled.size(); ++k) perLaw += (k ? "; " : "; sampled: ") + v.sampled[k];
+        const Listed* isFalse = find(knownFalse, law);
+        const Listed* isNotEvaluable = find(notEvaluable, law);
+        switch (v.kind) {
+            case Verdict::Kind::Holds:
+                if (isFalse) {
+                    ADD_FAILURE() << models::lawLabel(law, position) << " is listed as false (" << isFalse->reason
+                                  << ") but holds in the " << v.evaluated << " models checked: remove it from knownFalse";
+                }
+                if (isNotEvaluable) {
+                    ADD_FAILURE() << models::lawLabel(law, position)
+                                  << " is listed as not evaluable but holds: remove it from notEvaluable";
+                }
+                break;
+            case Verdict::Kind::False:
+                if (isFalse) {
+                    std::cout << "known false (" << isFalse->reason << "): " << v.text << "\n";
+                } else {
+                    ADD_FAILURE() << v.text;
+                }
+                EXPECT_EQ(isNotEvaluable, nullptr) << models::lawLabel(law, position)
+                                                   << " is listed as not evaluable but is evaluated: remove it from notEvaluable";
+                break;
+            case Verdict::Kind::NotEvaluable:
+                EXPECT_NE(isNotEvaluable, nullptr) << "not evaluable: " << v.text;
+                EXPECT_EQ(isFalse, nullptr) << models::lawLabel(law, position)
+                                            << " is listed as false but is not evaluable: " << v.text;
+                break;
+        }
+    }
+    std::cout << tables[t].name << ": " << table.size() << " laws evaluated in " << models << " models" << perLaw << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(LawModels, EveryLawOfTheTable, testing::Range<std::size_t>(0, std::size(tables)),
+                         [](const testing::TestParamInfo<std::size_t>& info) { return std::string(tables[info.param].name); });
+
+// Every entry of the two lists names a law of the collection.
+TEST(LawModels, ListsNameLawsOfTheCollection) {
+    for (const auto* list : {&knownFalse, &notEvaluable}) {
+        for (const Listed& l : *list) {
+            const bool found = std::any_of(laws().begin(), laws().end(), [&](const Law& law) { return find(*list, law) == &l; });
+            EXPECT_TRUE(found) << "no law " << l.number << " " << l.formula;
+        }
+    }
+}
+
+// The law of the collection with the given first number and formula (in the
+// law-formula form), and its position; null when there is none.
+std::pair<const Law*, std::size_t> lawNamed(const char* number, const char* formula) {
+    for (std::size_t position = 0; position < laws().size(); ++position) {
+        const Law& law = laws()[position];
+        if (law.numbers.front() == number && formulaText(law) == formula) return {&law, position};
+    }
+    ADD_FAILURE() << "no law " << number << " " << formula;
+    return {nullptr, 0};
+}
+
+// The expression with every binary operator `from` made `to` (not inside
+// tuples, enumerations or dummies' types, which no case below needs).
+Expr replaceOp(const Expr& e, char32_t from, char32_t to) {
+    auto inside = [&](const std::optional<Expr>& x) -> std::optional<Expr> {
+        if (!x) return std::nullopt;
+        return replaceOp(*x, from, to);
+    };
+    if (auto* u = model::as<model::Un>(e)) return model::mkUn(u->op, replaceOp(u->operand, from, to));
+    if (auto* b = model::as<model::Bin>(e))
+        return model::mkBin(b->op == from ? to : b->op, replaceOp(b->left, from, to), replaceOp(b->right, from, to));
+    if (auto* q = model::as<model::Quant>(e))
+        return model::mkQuant(q->quantifier, q->dummies, inside(q->range), replaceOp(q->body, from, to));
+    if (auto* c = model::as<model::SetCompr>(e)) return model::mkSetCompr(c->dummies, inside(c->range), inside(c->term));
+    if (auto* s = model::as<model::Subst>(e)) {
+        std::vector<Expr> replacements;
+        for (const Expr& r : s->replacements) replacements.push_back(replaceOp(r, from, to));
+        return model::mkSubst(replaceOp(s->body, from, to), s->vars, replacements);
+    }
+    return e;
+}
+
+Law withOp(const Law& law, char32_t from, char32_t to) {
+    Law changed = law;
+    changed.formula = replaceOp(law.formula, from, to);
+    return changed;
+}
+
+// A law with a fault planted in it, its provisos dropped or an operator
+// changed, is false, and the counter-model shows the fault; the law as it
+// stands holds.
+TEST(LawModels, FindsPlantedFaults) {
+    struct Case {
+        const char* fault;
+        const char* number;
+        const char* formula;
+        bool dropProvisos;
+        char32_t from, to;     // the operator changed, or 0
+        std::string counterModel;  // the lines after the verdict's first, or empty where any counter-model does
+    };
+    const std::vector<Case> cases = {
+        {"(8.14∧) without ¬occurs(x, E)", "(8.14)", "((∀ x | (x = E) : P) = P[x := E])", true, 0, 0,
+         "\n  universe {u0, u1}\n"
+         "  x = u0\n"
+         "  E(x) = {u0 ↦ u1, u1 ↦ u0}\n"
+         "  P(x) = {u0 ↦ false, u1 ↦ false}\n"
+         "  left side true, right side false"},
+        {"(3.47a) with ∧ made ∨", "(3.47)", "((¬ (p ∧ q)) ≡ ((¬ p) ∨ (¬ q)))", false, U'∧', U'∨',
+         "\n  p = true\n"
+         "  q = false\n"
+         "  left side false, right side true"},
+        {"(9.5) without ¬occurs(x, P)", "(9.5)", "((P ∨ (∀ x | R : Q)) ≡ (∀ x | R : (P ∨ Q)))", true, 0, 0, ""},
+        {"(11.3) without ¬occurs(x, F)", "(11.3)", "((F ∈ {x | R : E}) ≡ (∃ x | R : (E = F)))", true, 0, 0, ""},
+        {"(8.19) without ¬occurs(y, R) and ¬occurs(x, S)", "(8.19)",
+         "((⋆ x | R : (⋆ y | S : P)) = (⋆ y | S : (⋆ x | R : P)))", true, 0, 0, ""},
+        {"(8.20) without ¬occurs(y, R)", "(8.20)", "((⋆ x, y | (R ∧ S) : P) = (⋆ x | R : (⋆ y | S : P)))", true, 0,
+         0, ""},
+        {"(14.20) with ∧ made ∨", "(14.20)",
+         "((⒯⟨x, z⟩ ∈ (R ⨾ S)) ≡ (∃ y | : ((⒯⟨x, y⟩ ∈ R) ∧ (⒯⟨y, z⟩ ∈ S))))", false, U'∧', U'∨', ""},
+        {"(15.53a) with ↓ made ↑", "(15.53)", "((z ≤ (x ↓ y)) ≡ ((z ≤ x) ∧ (z ≤ y)))", false, U'↓', U'↑', ""},
+        {"(11.12) with ∈ made ∉", "(11.12)", "((# S) = (∑ x | (x ∈ S) : 1))", false, U'∈', U'∉', ""},
+        {"(8.15∧) with ∧ made ∨", "(8.15)", "(((∀ y | R : P) ∧ (∀ y | R : Q)) ≡ (∀ y | R : (P ∧ Q)))", false, U'∧',
+         U'∨', ""},
+    };
+    for (const Case& c : cases) {
+        const auto [law, position] = lawNamed(c.number, c.formula);
+        if (!law) continue;
+        ASSERT_EQ(models::checkInModels(*law, position).kind, Verdict::Kind::Holds) << c.fault;
+        const Law faulty = c.from ? withOp(*law, c.from, c.to) : *law;
+        std::vector<model::NotOccurs> provisos = model::lawProvisos(faulty);
+        if (c.dropProvisos) {
+            EXPECT_FALSE(provisos.empty()) << c.fault << ": the law has no proviso to drop";
+            provisos.clear();
+        }
+        const Verdict v = models::checkInModels(faulty, position, provisos);
+        EXPECT_EQ(v.kind, Verdict::Kind::False) << c.fault << "\n" << v.text;
+        const std::string header = models::lawLabel(*law, position) + " is false";
+        EXPECT_EQ(v.text.substr(0, header.size()), header) << c.fault;
+        if (!c.counterModel.empty()) EXPECT_EQ(v.text.substr(v.text.find('\n')), c.counterModel) << c.fault;
+    }
+}
+
+// Every proviso of the collection is needed: without any one name of any
+// proviso its law is false in the models. So the models see what each proviso
+// guards against, and no law refuses right steps for a proviso it does not
+// need. Left out: the laws listed above, and a proviso that keeps a name out of
+// a bound name rather than out of a law variable (distinct names are distinct
+// in the models anyway).
+TEST(LawModels, EveryProvisoIsNeeded) {
+    std::size_t checked = 0;
+    for (std::size_t position = 0; position < laws().size(); ++position) {
+        const Law& law = laws()[position];
+        if (find(knownFalse, law) || find(notEvaluable, law)) continue;
+        const std::set<std::string> bound = models::boundNames(law.formula);
+        const std::vector<model::NotOccurs> provisos = model::lawProvisos(law);
+        for (std::size_t k = 0; k < provisos.size(); ++k) {
+            const model::NameSet names = model::freeVarss(provisos[k].notOccExprs);
+            if (std::all_of(names.begin(), names.end(), [&](const std::string& n) { return bound.count(n) > 0; })) continue;
+            for (std::size_t j = 0; j < provisos[k].notOccVars.size(); ++j) {
+                std::vector<model::NotOccurs> fewer = provisos;
+                fewer[k].notOccVars.erase(fewer[k].notOccVars.begin() + static_cast<std::ptrdiff_t>(j));
+                if (fewer[k].notOccVars.empty()) fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(k));
+                std::string exprs;
+                for (const Expr& e : provisos[k].notOccExprs) showsLawFormula(e, exprs);
+                EXPECT_EQ(models::checkInModels(law, position, fewer).kind, Verdict::Kind::False)
+                    << models::lawLabel(law, position) << " holds without ¬occurs(" << provisos[k].notOccVars[j] << ", "
+                    << exprs << ")";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+// The conditions and provisos that the known-false laws lack make them true:
+// the models read each kind of condition, and an explicit proviso of a row.
+// Each case starts from the law's formula alone, without the provisos and
+// conditions its row may state, and gets fewer models than the collection's
+// test: enough to show that.
+TEST(LawModels, ReadsConditionsAndProvisos) {
+    const models::Limits fewModels{20000, 2000};
+    using model::ConditionKind;
+    using model::LawCondition;
+    const Expr E = model::mkVar("E"), T = model::mkVar("T"), f = model::mkVar("f"), z = model::mkVar("z"),
+               a = model::mkVar("a");
+    const char* const typedOnePoint = "((⋆ x:T | (x = E) : P) = P[x := E])";
+    const char* const changeOfDummy = "((⋆ x | R : P) = (⋆ y | R[x := (f . y)] : P[x := (f . y)]))";
+    struct Case {
+        const char* mend;
+        const char* number;
+        const char* formula;
+        std::vector<model::NotOccurs> provisos;
+        std::vector<LawCondition> conditions;
+        Verdict::Kind expected;
+    };
+    const std::vector<Case> cases = {
+        {"(8.14) typed, with E ∈ T", "(8.14)", typedOnePoint, {}, {{ConditionKind::Member, {E, T}}},
+         Verdict::Kind::Holds},
+        {"(8.18) for idempotent ⋆ only", "(8.18)", "((⋆ y | (Q ∨ R) : P) = ((⋆ y | Q : P) ⋆ (⋆ y | R : P)))", {},
+         {{ConditionKind::Idempotent, {}}}, Verdict::Kind::Holds},
+        {"(8.21p) with z ranging over pairs", "(8.21p)",
+         "((⋆ z | R : P) = (⋆ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))", {},
+         {{ConditionKind::RangesOverPairs, {z}}}, Verdict::Kind::Holds},
+        {"(8.21p∧) with z ranging over pairs", "(8.21p)",
+         "((∀ z | R : P) = (∀ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))", {},
+         {{ConditionKind::RangesOverPairs, {z}}}, Verdict::Kind::Holds},
+        {"(8.22) with f having an inverse and not depending on y", "(8.22)", changeOfDummy, {{{"y"}, {f}}},
+         {{ConditionKind::HasInverse, {f}}}, Verdict::Kind::Holds},
+        // An f that depends on y may be a bijection for each y and still not
+        // make y ↦ f.y one.
+        {"(8.22) with f having an inverse only", "(8.22)", changeOfDummy, {}, {{ConditionKind::HasInverse, {f}}},
+         Verdict::Kind::False},
+        {"(8.22) with f not depending on y only", "(8.22)", changeOfDummy, {{{"y"}, {f}}}, {}, Verdict::Kind::False},
+        {"(15.6a) with ¬occurs(x, a)", "(15.6)", "(∃ x | : ((x + a) = 0))", {{{"x"}, {a}}}, {},
+         Verdict::Kind::Holds},
+        {"(15.6b) with ¬occurs(x, a)", "(15.6)", "(∃ x | : ((a + x) = 0))", {{{"x"}, {a}}}, {},
+         Verdict::Kind::Holds},
+        // A condition that no model satisfies leaves nothing to evaluate.
+        {"(8.14) typed, with E ∈ ∅", "(8.14)", typedOnePoint, {}, {{ConditionKind::Member, {E, model::emptyset()}}},
+         Verdict::Kind::NotEvaluable},
+    };
+    for (const Case& c : cases) {
+        const auto [found, position] = lawNamed(c.number, c.formula);
+        if (!found) continue;
+        const Law law{found->numbers, found->names, found->formula, c.provisos, c.conditions};
+        const Verdict v = models::checkInModels(law, position, fewModels);
+        EXPECT_EQ(v.kind, c.expected) << c.mend << "\n" << v.text;
+    }
+}
+
+}  // namespace
+}  // namespace provana::laws

@@ -1,0 +1,194 @@
+#include "laws/support/ModelCheck.h"
+
+#include "laws/LawFormula.h"
+#include "laws/support/ModelEval.h"
+#include "model/Chars.h"
+#include "model/FreeVars.h"
+#include "model/Operators.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string_view>
+
+namespace provana::laws::models {
+
+namespace {
+
+using model::Expr;
+
+// The quantifiers whose operator is idempotent (⊍, which joins sets, is their union).
+constexpr std::u32string_view idempotentQuantifiers = U"∀∃⋂⋃⇊⇈⨃";
+
+bool hasGeneric(const Expr& e) {
+    if (auto* u = model::as<model::Un>(e)) return hasGeneric(u->operand);
+    if (auto* b = model::as<model::Bin>(e)) return b->op == U'⋆' || hasGeneric(b->left) || hasGeneric(b->right);
+    if (auto* v = model::as<model::VarArgs>(e))
+        return std::any_of(v->args.begin(), v->args.end(), hasGeneric);
+    if (auto* s = model::as<model::Subst>(e))
+        return hasGeneric(s->body) || std::any_of(s->replacements.begin(), s->replacements.end(), hasGeneric);
+    if (auto* q = model::as<model::Quant>(e))
+        return q->quantifier == U'⋆' || (q->range && hasGeneric(*q->range)) || hasGeneric(q->body);
+    if (auto* en = model::as<model::SetEnum>(e))
+        return std::any_of(en->elements.begin(), en->elements.end(), hasGeneric);
+    if (auto* c = model::as<model::SetCompr>(e))
+        return (c->range && hasGeneric(*c->range)) || (c->term && hasGeneric(*c->term));
+    return false;
+}
+
+std::uint64_t modelCount(const std::vector<std::uint32_t>& radices) {
+    std::uint64_t count = 1;
+    for (std::uint32_t r : radices) {
+        if (r == 0) return 0;
+        if (count > std::numeric_limits<std::uint64_t>::max() / r) return std::numeric_limits<std::uint64_t>::max();
+        count *= r;
+    }
+    return count;
+}
+
+// Whether the model is a counter-model: its conditions hold, every term has a
+// value and the formula is false.
+bool falsifies(Evaluator& ev, const Digits& model) {
+    if (ev.conditionsHold(model) != true) return false;
+    return ev.holds(model) == false;
+}
+
+// Lowers each digit of the counter-model as far as it stays one, pass after pass.
+void shrink(Evaluator& ev, Digits& model) {
+    for (int pass = 0; pass < 8; ++pass) {
+        bool changed = false;
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            for (std::uint32_t v = 0; v < model[i]; ++v) {
+                Digits smaller = model;
+                smaller[i] = v;
+                if (falsifies(ev, smaller)) {
+                    model = std::move(smaller);
+                    changed = true;
+                    break;
+                }
+            }
+        }
+        if (!changed) return;
+    }
+}
+
+struct UniverseResult {
+    std::uint64_t evaluated = 0;
+    std::optional<Digits> counter;
+};
+
+// The models of one universe, all of them or the sample; stops at the first counter-model.
+UniverseResult runUniverse(Evaluator& ev, std::uint64_t count, bool sampled, std::uint64_t sampleSize,
+                           std::uint64_t seed) {
+    UniverseResult out;
+    const auto& radices = ev.radices();
+    Digits model(radices.size(), 0);
+    std::mt19937_64 random(seed);
+    const std::uint64_t n = sampled ? sampleSize : count;
+    for (std::uint64_t k = 0; k < n; ++k) {
+        if (sampled) {
+            for (std::size_t i = 0; i < model.size(); ++i) model[i] = static_cast<std::uint32_t>(random() % radices[i]);
+        } else if (k > 0) {
+            for (std::size_t i = 0; i < model.size() && ++model[i] == radices[i]; ++i) model[i] = 0;
+        }
+        if (ev.conditionsHold(model) != true) continue;
+        const std::optional<bool> holds = ev.holds(model);
+        if (!holds) continue;
+        ++out.evaluated;
+        if (!*holds) {
+            out.counter = model;
+            return out;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string lawLabel(const model::Law& law, std::size_t position) {
+    std::string out = law.numbers.empty() ? "(no number)" : law.numbers.front();
+    out += " ";
+    if (law.names.empty()) {
+        showsLawFormula(law.formula, out);
+    } else {
+        out += law.names.front();
+    }
+    return out + " [position " + std::to_string(position) + "]";
+}
+
+std::vector<Reading> readingsOf(const model::Law& law) {
+    if (!hasGeneric(law.formula)) return {Reading{U'⋆', U'⋆'}};
+    const bool idempotent = std::any_of(law.conditions.begin(), law.conditions.end(), [](const model::LawCondition& c) {
+        return c.kind == model::ConditionKind::Idempotent;
+    });
+    std::vector<Reading> out;
+    for (const auto& [op, quantifier] : model::quantOps) {
+        if (quantifier == U'★') continue;
+        if (idempotent && idempotentQuantifiers.find(quantifier) == std::u32string_view::npos) continue;
+        out.push_back(Reading{quantifier, op});
+    }
+    return out;
+}
+
+std::string showReading(const Reading& r) { return model::charText(r.quantifier) + " and " + model::charText(r.op); }
+
+Verdict checkInModels(const model::Law& law, std::size_t position, const std::vector<model::NotOccurs>& provisos,
+                      const Limits& limits) {
+    Verdict verdict;
+    const std::vector<Reading> readings = readingsOf(law);
+    const bool generic = readings.size() > 1 || readings.front().quantifier != U'⋆';
+    std::string firstCounter;
+    for (std::size_t ri = 0; ri < readings.size(); ++ri) {
+        const Reading& reading = readings[ri];
+        const std::string under = generic ? " with ⋆ read as " + showReading(reading) : "";
+        try {
+            CompiledLaw compiled = compileReading(law, reading, provisos);
+            std::uint64_t evaluated = 0;
+            for (int atoms = 0; atoms <= (compiled.usesAtoms ? maxAtoms : 0); ++atoms) {
+                Evaluator ev(compiled, atoms);
+                const std::uint64_t count = modelCount(ev.radices());
+                if (count == 0) continue;
+                const bool sampled = count > limits.exhaustive;
+                const std::uint64_t seed = position * 1000003u + ri * 1009u + static_cast<std::uint64_t>(atoms);
+                UniverseResult r = runUniverse(ev, count, sampled, limits.sample, seed);
+                evaluated += r.evaluated;
+                if (sampled) {
+                    verdict.sampled.push_back((generic ? showReading(reading) + ", " : std::string()) +
+                                              (compiled.usesAtoms ? std::to_string(atoms) + " atoms: " : std::string()) +
+                                              std::to_string(limits.sample) +
+                                              " of " + (count == std::numeric_limits<std::uint64_t>::max() ? std::string("more than 2^64") : std::to_string(count)) +
+                                              " models");
+                }
+                if (r.counter) {
+                    shrink(ev, *r.counter);
+                    verdict.kind = Verdict::Kind::False;
+                    if (generic) verdict.falseReadings.push_back(showReading(reading));
+                    if (firstCounter.empty()) firstCounter = lawLabel(law, position) + " is false" + under + ":" + ev.describe(*r.counter);
+                    break;
+                }
+            }
+            verdict.evaluated += evaluated;
+            if (evaluated == 0) throw NotEvaluable("no model satisfies its conditions with its terms defined");
+        } catch (const NotEvaluable& e) {
+            verdict.kind = Verdict::Kind::NotEvaluable;
+            verdict.text = lawLabel(law, position) + under + ": " + e.what();
+            return verdict;
+        }
+    }
+    if (verdict.kind == Verdict::Kind::False) {
+        verdict.text = firstCounter;
+        if (verdict.falseReadings.size() > 1) {
+            verdict.text += "\n  false with ⋆ read as ";
+            for (std::size_t i = 0; i < verdict.falseReadings.size(); ++i)
+                verdict.text += (i ? "; " : "") + verdict.falseReadings[i];
+        }
+    }
+    return verdict;
+}
+
+Verdict checkInModels(const model::Law& law, std::size_t position, const Limits& limits) {
+    return checkInModels(law, position, model::lawProvisos(law), limits);
+}
+
+}  // namespace provana::laws::models

@@ -1,0 +1,91 @@
+// Values and sorts of the small finite models in which the law test evaluates
+// the collection. A value is a boolean, an integer, an atom of the generic
+// universe (u0, u1, u2), a pair, a finite set or a finite function (its graph).
+// Values are immutable and compare structurally; a set keeps its elements in
+// ascending order without repeats and a function its graph in ascending order of
+// argument, so equal sets and equal functions are equal values.
+//
+// The carrier of a sort is the list of all its values in a model whose universe
+// holds a given number of atoms: both booleans, the integers from minInt to
+// maxInt, the atoms, and the pairs, subsets and functions that these give. It is
+// what a law variable of that sort ranges over and what an untyped dummy of that
+// sort is bound to. Carriers list small values first (0 before 1 before −1, the
+// empty set first), so that the first counter-models found are small ones.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace provana::laws::models {
+
+// The integers that law variables and integer dummies range over. Values that
+// arithmetic computes from them are not bounded by this range.
+inline constexpr std::int64_t minInt = -3;
+inline constexpr std::int64_t maxInt = 3;
+// The largest number of atoms in a universe.
+inline constexpr int maxAtoms = 3;
+
+// A law, or one reading of it, that the models cannot evaluate: the message says why.
+struct NotEvaluable : std::runtime_error {
+    explicit NotEvaluable(const std::string& message) : std::runtime_error(message) {}
+};
+
+enum class Kind : std::uint8_t { Bool, Int, Atom, Pair, Set, Fun };
+
+struct Value {
+    Kind kind = Kind::Bool;
+    std::int64_t n = 0;  // Bool: 0 or 1; Int: the integer; Atom: its index
+    // Pair: the two components; Set: the elements, ascending, no repeats;
+    // Fun: the graph, pairs ascending by argument, one per argument.
+    std::shared_ptr<const std::vector<Value>> items;
+};
+
+Value boolValue(bool b);
+Value intValue(std::int64_t i);
+Value atomValue(std::int64_t i);
+Value pairValue(Value first, Value second);
+// The set of the given elements, in any order and with repeats.
+Value setValue(std::vector<Value> elements);
+// The function of the given graph: pairs (argument, result), in any order, one per argument.
+Value funValue(std::vector<Value> graph);
+
+int compare(const Value& a, const Value& b);
+inline bool operator==(const Value& a, const Value& b) { return compare(a, b) == 0; }
+inline bool operator!=(const Value& a, const Value& b) { return compare(a, b) != 0; }
+inline bool operator<(const Value& a, const Value& b) { return compare(a, b) < 0; }
+
+// The components of a pair, the elements of a set or the graph of a function; empty otherwise.
+const std::vector<Value>& items(const Value& v);
+bool isMember(const Value& element, const Value& set);
+
+// true, 3, -2, u0, ⟨u0, u1⟩, {u0, u2}, {u0 ↦ u1, u1 ↦ u0}.
+void showsValue(const Value& v, std::string& out);
+std::string showValue(const Value& v);
+
+enum class SortKind : std::uint8_t { Bool, Int, Atom, Pair, Set, Fun };
+
+struct Sort {
+    SortKind kind = SortKind::Atom;
+    std::vector<Sort> args;  // Pair: two components; Set: the element; Fun: argument and result
+};
+
+int compare(const Sort& a, const Sort& b);
+inline bool operator==(const Sort& a, const Sort& b) { return compare(a, b) == 0; }
+inline bool operator<(const Sort& a, const Sort& b) { return compare(a, b) < 0; }
+// Whether the sort's carrier depends on the universe.
+bool mentionsAtom(const Sort& s);
+// bool, int, U (the atoms), U × U, set(U), U → bool.
+void showsSort(const Sort& s, std::string& out);
+std::string showSort(const Sort& s);
+
+// The values of the sort in a model with the given number of atoms, small ones
+// first; built once and kept. Throws NotEvaluable for a sort with more than
+// 5000 values.
+const std::vector<Value>& carrier(const Sort& s, int atoms);
+// The carrier as one set value (the universe of the sort).
+const Value& carrierSet(const Sort& s, int atoms);
+
+}  // namespace provana::laws::models
