@@ -61,7 +61,7 @@ const std::vector<model::Law>& setLaws() {
         rows.push_back(law({"(11.21)"}, {"Intersection"}, bin(bin(v, U'∈', bin(S, U'∩', T)), U'≡', bin(bin(v, U'∈', S), U'∧', bin(v, U'∈', T)))));  // 37
         rows.push_back(law({"(11.22)"}, {"Set difference"}, bin(bin(v, U'∈', bin(S, U'-', T)), U'≡', bin(bin(v, U'∈', S), U'∧', bin(v, U'∉', T)))));  // 38
         rows.push_back(law({"(11.22)"}, {"Set difference"}, bin(bin(v, U'∈', bin(S, U'-', T)), U'≡', bin(bin(v, U'∈', S), U'∧', un(U'¬', bin(v, U'∈', T))))));  // 39
-        rows.push_back(law({"(11.22c)"}, {"Set difference via complement"}, bin(bin(S, U'-', T), U'≡', bin(S, U'∩', un(U'∼', T)))));  // 40
+        rows.push_back(law({"(11.22c)"}, {"Set difference via complement"}, bin(bin(S, U'-', T), U'=', bin(S, U'∩', un(U'∼', T)))));  // 40
         rows.push_back(law({"(11.23)"}, {"Power set"}, bin(bin(v, U'∈', un(U'ℙ', S)), U'≡', bin(v, U'⊆', S))));  // 41
         rows.push_back(law({"(11.26)"}, {"Symmetry of ∪"}, bin(bin(S, U'∪', T), U'=', bin(T, U'∪', S))));  // 42
         rows.push_back(law({"(11.27)"}, {"Associativity of ∪"}, bin(bin(bin(S, U'∪', T), U'∪', U), U'=', bin(S, U'∪', bin(T, U'∪', U)))));  // 43

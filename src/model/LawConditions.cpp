@@ -132,7 +132,9 @@ bool equivalenceOfNonBoolean(const Term& t) {
         case m::TermKind::AC:
             if (isEquivalenceOp(t.op()) && std::any_of(t.args().begin(), t.args().end(), knownNonBoolean)) return true;
             break;
-        case m::TermKind::Appl: break;
+        case m::TermKind::Appl:
+            if (isEquivalenceOp(t.op()) && std::any_of(t.args().begin(), t.args().end(), knownNonBoolean)) return true;
+            break;
     }
     return std::any_of(t.args().begin(), t.args().end(), equivalenceOfNonBoolean);
 }

@@ -26,7 +26,8 @@
 
 namespace provana::model {
 
-// Whether some ≡ or ≢ node of the term has an operand known not to be boolean.
+// Whether some ≡ or ≢ node of the term, joined or standing apart, has an
+// operand known not to be boolean.
 bool equivalenceOfNonBoolean(const Term& t);
 
 // The conditions decided under a match, by law variable.

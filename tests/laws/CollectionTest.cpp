@@ -2,6 +2,8 @@
 // and places in the joined list, and lookup by number.
 #include "laws/LawFormula.h"
 #include "laws/Laws.h"
+#include "model/LawConditions.h"
+#include "model/Terms.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,14 @@ struct NumberCase {
 
 // The numbers that several laws share select all of them, in collection order,
 // across tables where two tables share a number.
+TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
+    // ≡ joins booleans only: a law that joined numbers, sets or pairs by ≡
+    // would have no rules, and nothing regroups across such an operand.
+    for (const LawTerm& law : lawsP())
+        EXPECT_FALSE(model::equivalenceOfNonBoolean(law.second))
+            << law.first.numbers.front() << " " << model::showTermText(law.second);
+}
+
 TEST(LawLookup, SharedNumbersSelectEveryCarrier) {
     const std::vector<NumberCase> cases = {
         {"(3.43)", {39, 40}},

@@ -42,25 +42,12 @@ struct Listed {
     const char* reason;
 };
 
-// The laws that are false in the models today. Some laws that the program
-// applies wrongly are not here because they hold when distinct variables of the
-// law are distinct names, as they are in the models: (8.11) (false only when x
-// is the dummy y), (14.16) and (14.17) (false only when b and c are one name);
-// so are (14.3) and (11.13r) where their two dummies are one name.
-const std::vector<Listed> knownFalse = {
-    {"(8.14)", "((⋆ x:T | (x = E) : P) = P[x := E])",
-     "x ranges over T, and E need not be in T: the law needs E ∈ T"},
-    {"(8.18)", "((⋆ y | (Q ∨ R) : P) = ((⋆ y | Q : P) ⋆ (⋆ y | R : P)))",
-     "true for idempotent ⋆ only: false with ⋆ read as ≣, ∏ or ∑"},
-    {"(8.21p)", "((⋆ z | R : P) = (⋆ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))",
-     "z need not range over pairs"},
-    {"(8.21p)", "((∀ z | R : P) = (∀ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))", "z need not range over pairs"},
-    {"(8.21p)", "((∃ z | R : P) = (∃ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))", "z need not range over pairs"},
-    {"(8.22)", "((⋆ x | R : P) = (⋆ y | R[x := (f . y)] : P[x := (f . y)]))",
-     "f need not have an inverse, and may depend on y"},
-    {"(15.6)", "(∃ x | : ((x + a) = 0))", "a may depend on x: no proviso keeps x out of a"},
-    {"(15.6)", "(∃ x | : ((a + x) = 0))", "a may depend on x: no proviso keeps x out of a"},
-};
+// The laws that are false in the models: none. A law that the program applies
+// wrongly only where two of its bound names are one name holds here, since
+// distinct variables of a law are distinct names in the models; the program
+// keeps them apart in every instance (model/LawConditions): so (8.11), (14.3),
+// (14.16), (14.17) and (11.13r).
+const std::vector<Listed> knownFalse = {};
 
 // The laws that the models cannot evaluate, with the reason: none today.
 const std::vector<Listed> notEvaluable = {};
@@ -247,7 +234,9 @@ TEST(LawModels, FindsPlantedFaults) {
         EXPECT_EQ(v.kind, Verdict::Kind::False) << c.fault << "\n" << v.text;
         const std::string header = models::lawLabel(*law, position) + " is false";
         EXPECT_EQ(v.text.substr(0, header.size()), header) << c.fault;
-        if (!c.counterModel.empty()) EXPECT_EQ(v.text.substr(v.text.find('\n')), c.counterModel) << c.fault;
+        if (!c.counterModel.empty()) {
+            EXPECT_EQ(v.text.substr(v.text.find('\n')), c.counterModel) << c.fault;
+        }
     }
 }
 
