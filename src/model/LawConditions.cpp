@@ -18,9 +18,9 @@ namespace m = matching;
 
 
 // Where the variables of a term stand: as a dummy of a quantification, as a
-// substituted variable, as an operand of ≡ or ≢, or elsewhere in an expression.
+// substituted variable, or elsewhere in an expression.
 struct Positions {
-    std::set<std::string> dummy, substituted, expression, equivOperand;
+    std::set<std::string> dummy, substituted, expression;
 
     bool bound(const std::string& v) const { return dummy.count(v) || substituted.count(v); }
     bool anywhere(const std::string& v) const { return bound(v) || expression.count(v); }
@@ -52,10 +52,7 @@ void collect(const Term& t, Positions& out) {
             return;
         }
         case m::TermKind::AC:
-            for (const Term& a : t.args()) {
-                if (isEquivalenceOp(t.op()) && a.kind() == m::TermKind::Var) out.equivOperand.insert(a.name());
-                collect(a, out);
-            }
+            for (const Term& a : t.args()) collect(a, out);
             return;
         case m::TermKind::Appl: break;
     }
@@ -147,29 +144,114 @@ bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
     return conditions.distinctNames.empty() || distinctNamesHold(conditions.distinctNames, sigma);
 }
 
-DecidedConditions ruleConditions(const Term& reading, const m::Equation& sides) {
-    const Positions law = positionsOf(reading), left = positionsOf(sides.first), right = positionsOf(sides.second);
+namespace {
+
+std::vector<std::string> boundNames(const Term& t) {
+    const Positions p = positionsOf(t);
+    std::set<std::string> bound = p.dummy;
+    bound.insert(p.substituted.begin(), p.substituted.end());
+    return sorted(bound);
+}
+
+// The variables that stand as operands of ≡ or ≢ in the term, in order,
+// repeats kept; the names are the term's own.
+void equivOperands(const Term& t, std::vector<const std::string*>& out) {
+    switch (t.kind()) {
+        case m::TermKind::Const:
+        case m::TermKind::Var: return;
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            equivOperands(c.left, out);
+            equivOperands(c.right, out);
+            return;
+        }
+        case m::TermKind::AC:
+            for (const Term& a : t.args()) {
+                if (a.kind() == m::TermKind::Var) {
+                    if (isEquivalenceOp(t.op())) out.push_back(&a.name());
+                } else {
+                    equivOperands(a, out);
+                }
+            }
+            return;
+        case m::TermKind::Appl:
+            for (const Term& a : t.args()) equivOperands(a, out);
+            return;
+    }
+}
+
+void sortNames(std::vector<const std::string*>& names) {
+    std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    names.erase(std::unique(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
+                names.end());
+}
+
+}  // namespace
+
+LawConditions::LawConditions(const Law& law)
+    : bound_(boundNames(toTerm(law.formula))), assumed_(assumedConditions(law)) {}
+
+bool hasEquivalenceOfVariables(const Term& t) {
+    switch (t.kind()) {
+        case m::TermKind::Const:
+        case m::TermKind::Var: return false;
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            return hasEquivalenceOfVariables(c.left) || hasEquivalenceOfVariables(c.right);
+        }
+        case m::TermKind::AC:
+            if (isEquivalenceOp(t.op()) &&
+                std::any_of(t.args().begin(), t.args().end(), [](const Term& a) { return a.kind() == m::TermKind::Var; }))
+                return true;
+            break;
+        case m::TermKind::Appl: break;
+    }
+    return std::any_of(t.args().begin(), t.args().end(), hasEquivalenceOfVariables);
+}
+
+DecidedConditions LawConditions::ofRule(const m::Equation& sides, bool equivOfVariables) const {
     DecidedConditions c;
-    std::set<std::string> bound = law.dummy;
-    bound.insert(law.substituted.begin(), law.substituted.end());
-    for (const std::string& v : bound)
-        if (left.anywhere(v)) c.distinctNames.push_back(v);
-    if (c.distinctNames.size() < 2) c.distinctNames.clear();
-    for (const std::string& v : left.dummy)
-        if (!left.substituted.count(v) && !left.expression.count(v) &&
-            (right.substituted.count(v) || right.expression.count(v)))
-            c.plainNames.push_back(v);
-    for (const std::string& v : right.equivOperand)
-        if (!left.equivOperand.count(v)) c.booleans.push_back(v);
+    // Bound names: only the rules of laws that bind names look at them.
+    if (!bound_.empty()) {
+        const Positions left = positionsOf(sides.first), right = positionsOf(sides.second);
+        for (const std::string& v : bound_)
+            if (left.anywhere(v)) c.distinctNames.push_back(v);
+        if (c.distinctNames.size() < 2) c.distinctNames.clear();
+        for (const std::string& v : left.dummy)
+            if (!left.substituted.count(v) && !left.expression.count(v) &&
+                (right.substituted.count(v) || right.expression.count(v)))
+                c.plainNames.push_back(v);
+    }
+    if (!equivOfVariables) return c;
+    std::vector<const std::string*> made;
+    equivOperands(sides.second, made);
+    if (made.empty()) return c;
+    std::vector<const std::string*> were;
+    equivOperands(sides.first, were);
+    sortNames(made);
+    sortNames(were);
+    auto w = were.begin();
+    for (const std::string* v : made) {
+        while (w != were.end() && **w < *v) ++w;
+        if (w == were.end() || **w != *v) c.booleans.push_back(*v);
+    }
     return c;
 }
 
+std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equation& sides,
+                                                                  bool equivOfVariables) const {
+    DecidedConditions decided = ofRule(sides, equivOfVariables);
+    if (decided.empty() && assumed_.empty()) return nullptr;
+    m::AdmitsMatch admits;
+    if (!decided.empty())
+        admits = [decided = std::move(decided)](const m::Subst& sigma) { return holdsUnder(decided, sigma); };
+    return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), assumed_});
+}
+
 DecidedConditions statementConditions(const Term& lawTerm) {
-    const Positions law = positionsOf(lawTerm);
-    std::set<std::string> bound = law.dummy;
-    bound.insert(law.substituted.begin(), law.substituted.end());
     DecidedConditions c;
-    if (bound.size() >= 2) c.distinctNames = sorted(bound);
+    std::vector<std::string> bound = boundNames(lawTerm);
+    if (bound.size() >= 2) c.distinctNames = std::move(bound);
     return c;
 }
 
@@ -199,16 +281,6 @@ void showsAssumed(const m::Assumed& condition, std::string& out) {
             return;
         case ConditionKind::Idempotent: out += "⋆ is idempotent"; return;
     }
-}
-
-std::shared_ptr<const m::RuleExtras> ruleExtras(const Law& law, const Term& reading, const m::Equation& sides) {
-    DecidedConditions decided = ruleConditions(reading, sides);
-    std::vector<m::Assumed> assumed = assumedConditions(law);
-    if (decided.empty() && assumed.empty()) return nullptr;
-    m::AdmitsMatch admits;
-    if (!decided.empty())
-        admits = [decided = std::move(decided)](const m::Subst& sigma) { return holdsUnder(decided, sigma); };
-    return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), std::move(assumed)});
 }
 
 }  // namespace provana::model

@@ -29,6 +29,8 @@ namespace provana::model {
 // Whether some ≡ or ≢ node of the term, joined or standing apart, has an
 // operand known not to be boolean.
 bool equivalenceOfNonBoolean(const Term& t);
+// Whether some operand of a ≡ or ≢ node of the term is a variable.
+bool hasEquivalenceOfVariables(const Term& t);
 
 // The conditions decided under a match, by law variable.
 struct DecidedConditions {
@@ -43,9 +45,27 @@ struct DecidedConditions {
 // the match leaves unbound fails none.
 bool holdsUnder(const DecidedConditions& conditions, const matching::Subst& sigma);
 
-// The decided conditions of a rule made from a reading of a law's term (the
-// law's term with some = read as ≡), with its two sides.
-DecidedConditions ruleConditions(const Term& reading, const matching::Equation& sides);
+// What the rules of one law ask of a match, worked out once per law: the
+// law's bound names, its stated conditions; each rule adds what its own
+// sides decide.
+class LawConditions {
+public:
+    explicit LawConditions(const Law& law);
+
+    // The decided conditions of a rule of the law (of any reading of its
+    // term, with some = read as ≡), given its two sides; `equivOfVariables`:
+    // whether the reading has an operand of ≡ or ≢ that is a variable, without
+    // which no rule of it makes one.
+    DecidedConditions ofRule(const matching::Equation& sides, bool equivOfVariables = true) const;
+    // What such a rule asks beside its provisos; null when it asks nothing.
+    std::shared_ptr<const matching::RuleExtras> extrasOfRule(const matching::Equation& sides,
+                                                             bool equivOfVariables = true) const;
+
+private:
+    std::vector<std::string> bound_;  // dummies and substituted variables, sorted
+    std::vector<matching::Assumed> assumed_;
+};
+
 // Those of a law matched whole, as a statement or a hint's formula is: its
 // distinct bound names.
 DecidedConditions statementConditions(const Term& lawTerm);
@@ -54,10 +74,5 @@ DecidedConditions statementConditions(const Term& lawTerm);
 std::vector<matching::Assumed> assumedConditions(const Law& law);
 // The text of a stated condition's instance: "0 - 2 ∈ ℕ", "f has an inverse".
 void showsAssumed(const matching::Assumed& condition, std::string& out);
-
-// What a rule made from a reading of the law asks beside its provisos; null
-// when it asks nothing.
-std::shared_ptr<const matching::RuleExtras> ruleExtras(const Law& law, const Term& reading,
-                                                       const matching::Equation& sides);
 
 }  // namespace provana::model

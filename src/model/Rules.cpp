@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace provana::model {
 
@@ -101,7 +102,10 @@ struct LawRules {
     bool trivial = false;
     Term term;
     std::vector<NotOccursAC> provisos;
-    std::vector<bool> nextReading;  // which = nodes the next reading reads as ≡
+    std::optional<LawConditions> conditions;
+    EqualityOperands equalities;            // what a reading of each = node as ≡ makes
+    bool equivOfVariables = false;          // whether the term has a variable as an operand of ≡
+    std::vector<bool> nextReading;          // which = nodes the next reading reads as ≡
     bool done = false;
     std::deque<Rule> rules;  // stable references while more are added
 
@@ -115,19 +119,29 @@ struct LawRules {
         }
         term = toTerm(l.formula);
         provisos = notOccursToAC(lawProvisos(l));
-        nextReading.assign(equalityNodes(term), false);
+        conditions.emplace(l);
+        equalities = equalityOperands(term);
+        equivOfVariables = hasEquivalenceOfVariables(term);
+        nextReading.assign(equalities.nonBoolean.size(), false);
     }
 
     // Adds the rules of the next reading; false when there is none.
     bool extend() {
         if (done) return false;
-        const Term reading = equivVariant(term, nextReading);
-        // A reading that makes ≡ of operands known not to be boolean gives no rules.
-        if (!equivalenceOfNonBoolean(reading))
+        // A reading that makes ≡ of operands known not to be boolean gives no
+        // rules; one that makes ≡ of no variable gives rules that make none.
+        bool readable = true, makesOperands = equivOfVariables;
+        for (std::size_t i = 0; i < nextReading.size() && readable; ++i) {
+            readable = !(nextReading[i] && equalities.nonBoolean[i]);
+            makesOperands = makesOperands || (nextReading[i] && equalities.variable[i]);
+        }
+        if (readable) {
+            const Term reading = equivVariant(term, nextReading);
             for (Equation& e : equationsP(reading)) {
-                auto extras = ruleExtras(*law, reading, e);
+                auto extras = conditions->extrasOfRule(e, makesOperands);
                 rules.push_back(Rule{std::move(e), provisos, m::Reason::shared(law), std::move(extras)});
             }
+        }
         std::size_t i = nextReading.size();
         while (i > 0 && nextReading[i - 1]) nextReading[--i] = false;
         if (i == 0)

@@ -66,9 +66,34 @@ struct Builder {
     }
 };
 
+void markEqualities(const Term& t, EqualityOperands& out) {
+    switch (t.kind()) {
+        case m::TermKind::Appl:
+        case m::TermKind::AC:
+            for (const Term& a : t.args()) markEqualities(a, out);
+            return;
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            markEqualities(c.left, out);
+            markEqualities(c.right, out);
+            if (c.op != U'=') return;
+            out.nonBoolean.push_back(knownNonBoolean(c.left) || knownNonBoolean(c.right));
+            out.variable.push_back(c.left.kind() == m::TermKind::Var || c.right.kind() == m::TermKind::Var);
+            return;
+        }
+        default: return;
+    }
+}
+
 }  // namespace
 
 std::size_t equalityNodes(const Term& t) { return countEq(t); }
+
+EqualityOperands equalityOperands(const Term& t) {
+    EqualityOperands out;
+    markEqualities(t, out);
+    return out;
+}
 
 Term equivVariant(const Term& t, const std::vector<bool>& asEquiv) {
     return Builder{asEquiv, asEquiv.size()}.build(t);

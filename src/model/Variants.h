@@ -14,6 +14,16 @@ namespace provana::model {
 // The number of = nodes in a term.
 std::size_t equalityNodes(const Term& t);
 
+// What a reading may make of the = nodes, each in the order of the marks
+// below: whether one of its operands is known not to be boolean, so that no
+// reading may read it as ≡, and whether one is a variable, which a reading
+// that reads it as ≡ makes an operand of ≡.
+struct EqualityOperands {
+    std::vector<bool> nonBoolean;
+    std::vector<bool> variable;
+};
+EqualityOperands equalityOperands(const Term& t);
+
 // The reading in which the = nodes marked in asEquiv (in post-order: operands
 // before the node, left to right) are read as ≡. Subterms without a marked node
 // are returned as they are.
