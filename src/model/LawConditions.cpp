@@ -116,25 +116,27 @@ bool distinctNamesHold(const std::vector<std::string>& vars, const m::Subst& sig
 
 std::vector<std::string> sorted(const std::set<std::string>& s) { return {s.begin(), s.end()}; }
 
-}  // namespace
-
-bool equivalenceOfNonBoolean(const Term& t) {
+// Whether some operand of a ≡ or ≢ node of the term, joined or standing
+// apart, has the property.
+template <class Property>
+bool someEquivalenceOperand(const Term& t, const Property& has) {
     switch (t.kind()) {
         case m::TermKind::Const:
         case m::TermKind::Var: return false;
         case m::TermKind::C: {
             const auto& c = *t.get<m::C>();
-            return equivalenceOfNonBoolean(c.left) || equivalenceOfNonBoolean(c.right);
+            return someEquivalenceOperand(c.left, has) || someEquivalenceOperand(c.right, has);
         }
         case m::TermKind::AC:
-            if (isEquivalenceOp(t.op()) && std::any_of(t.args().begin(), t.args().end(), knownNonBoolean)) return true;
-            break;
-        case m::TermKind::Appl:
-            if (isEquivalenceOp(t.op()) && std::any_of(t.args().begin(), t.args().end(), knownNonBoolean)) return true;
-            break;
+        case m::TermKind::Appl: break;
     }
-    return std::any_of(t.args().begin(), t.args().end(), equivalenceOfNonBoolean);
+    const auto& args = t.args();
+    if (isEquivalenceOp(t.op()) && std::any_of(args.begin(), args.end(), has)) return true;
+    return std::any_of(args.begin(), args.end(), [&](const Term& a) { return someEquivalenceOperand(a, has); });
 }
+
+}  // namespace
+
 
 bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
     for (const std::string& v : conditions.plainNames)
@@ -191,22 +193,10 @@ void sortNames(std::vector<const std::string*>& names) {
 LawConditions::LawConditions(const Law& law)
     : bound_(boundNames(toTerm(law.formula))), assumed_(assumedConditions(law)) {}
 
+bool equivalenceOfNonBoolean(const Term& t) { return someEquivalenceOperand(t, knownNonBoolean); }
+
 bool hasEquivalenceOfVariables(const Term& t) {
-    switch (t.kind()) {
-        case m::TermKind::Const:
-        case m::TermKind::Var: return false;
-        case m::TermKind::C: {
-            const auto& c = *t.get<m::C>();
-            return hasEquivalenceOfVariables(c.left) || hasEquivalenceOfVariables(c.right);
-        }
-        case m::TermKind::AC:
-            if (isEquivalenceOp(t.op()) &&
-                std::any_of(t.args().begin(), t.args().end(), [](const Term& a) { return a.kind() == m::TermKind::Var; }))
-                return true;
-            break;
-        case m::TermKind::Appl: break;
-    }
-    return std::any_of(t.args().begin(), t.args().end(), hasEquivalenceOfVariables);
+    return someEquivalenceOperand(t, [](const Term& a) { return a.kind() == m::TermKind::Var; });
 }
 
 DecidedConditions LawConditions::ofRule(const m::Equation& sides, bool equivOfVariables) const {
