@@ -66,11 +66,46 @@ Entry::Entry(std::shared_ptr<const Rule> rule, LazyNOR nor) : rule_(std::move(ru
 
 // ---- provisos --------------------------------------------------------------------
 
+namespace {
+
+// The names of the variables that t holds anywhere, bound or free, each
+// node looked through once: a shared node is walked at its first meeting
+// only. Each node spends a unit of the budget in force.
+class NamesHeld {
+public:
+    explicit NamesHeld(const Term& t) { walk(t); }
+    bool holds(std::string_view name) const { return names_.count(name) > 0; }
+
+private:
+    void walk(const Term& t) {
+        spendWork();
+        switch (t.kind()) {
+            case TermKind::Const: return;
+            case TermKind::Var: names_.insert(t.name()); return;
+            default: break;
+        }
+        if (!walked_.insert(&t.node()).second) return;
+        if (auto* c = t.get<C>()) {
+            walk(c->left);
+            walk(c->right);
+            return;
+        }
+        for (const Term& a : t.args()) walk(a);
+    }
+
+    std::unordered_set<std::string_view> names_;
+    std::unordered_set<const TermNode*> walked_;
+};
+
+}  // namespace
+
 NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, const Subst& sigma,
                         const std::vector<NotOccursAC>& provisos) {
     NOR out;
     for (auto& [vs, t] : provisos) {
         const Term instance = applySubst(sigma, t);
+        // The names the instance holds, found once for all its conditions.
+        std::optional<NamesHeld> held;
         for (auto& v : vs) {
             auto hit = sigma.find(v);
             if (hit == sigma.end()) {
@@ -79,8 +114,10 @@ NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, con
                 out.errors.push_back(std::move(error));
                 continue;
             }
+            if (!held) held.emplace(instance);
             for (auto& y : names(hit->second)) {
-                if (varInTerm(y, instance))
+                spendWork();
+                if (held->holds(y))
                     out.occurs.emplace_back(y, instance);
                 else
                     out.notOccurs.emplace_back(y, instance);
