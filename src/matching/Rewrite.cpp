@@ -312,6 +312,15 @@ public:
     // The outcome of the provisos under a match.
     LazyNOR outcomeOf(const Subst& sigma) const { return norOf(sigma); }
 
+    // Whether every variable of the right side is one of the left side's,
+    // as in every rule made of a law: then matching the right side against
+    // a target binds nothing that the left side's match does not, and the
+    // two sides may be matched together.
+    bool rightHoldsNoNewVariable() {
+        if (!noNewVars_) noNewVars_ = noNewVars(sides_);
+        return *noNewVars_;
+    }
+
     const Term& left() const { return sides_.first; }
     const Term& right() const { return sides_.second; }
     bool hasProvisos() const { return !provisos_.empty(); }
@@ -389,6 +398,7 @@ private:
     bool skipsRepeats_;
     BindingArgs binds_;
     std::deque<Extension> extensions_;  // stable references while runs nest
+    std::optional<bool> noNewVars_;     // see rightHoldsNoNewVariable
 };
 
 bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
@@ -555,7 +565,7 @@ private:
         const Term& right = rewriter_.right();
         const bool oneArgument = right.kind() != TermKind::Var && !(right.kind() == TermKind::AC && right.op() == a.op);
         if (!oneArgument || rewriter_.hasProvisos()) {
-            if (!s.unbounded()) return rewriter_.atExtension(a.op, t, s, compare);
+            if (!s.unbounded() || !rewriter_.rightHoldsNoNewVariable()) return rewriter_.atExtension(a.op, t, s, compare);
             std::optional<Subst> first;
             if (!rewriter_.extensionGiving(a.op, t, target, s, rewriter_.hasProvisos() ? &first : nullptr)) return true;
             hit = first ? rewriter_.outcomeOf(*first) : LazyNOR();
@@ -592,7 +602,7 @@ private:
     // the target, which the rewrites at the root meet first among theirs.
     template <class Compare>
     bool hitAt(const Term& t, const Term& target, FreshSupply s, Compare& compare) {
-        if (!s.unbounded()) return rewriter_.atRoot(t, s, compare);
+        if (!s.unbounded() || !rewriter_.rightHoldsNoNewVariable()) return rewriter_.atRoot(t, s, compare);
         if (rewriter_.hasProvisos()) {
             std::optional<Subst> first = rewriter_.firstMatchGiving(t, target, s);
             if (!first) return true;

@@ -98,6 +98,11 @@ TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
           f(U'∀', {p, r, f(U'∀', {q, v("s"), v("P")})})},
          {{{"q"}, r}},
          f(U'∀', {ac(U'∾', {a, b, cc, d}), ac(AND, {f(U'g', {b}), cc}), d})},
+        // A right side with a variable of its own (no rule made of a law
+        // has one): the rewrite keeps it as it stands.
+        {"a right side with a variable of its own", {f(NOT, {p}), ac(AND, {p, q})}, {}, ac(OR, {f(NOT, {a}), b})},
+        {"a right side with a variable of its own, under a proviso", {f(NOT, {p}), ac(AND, {p, q})}, {{{"q"}, p}},
+         ac(OR, {f(NOT, {a}), q})},
         // Nested AC nodes, whose arguments differ only deep inside, and
         // repeated arguments that are equal trees but different nodes.
         {"double negation at the bottom of nested nodes", {neg(neg(p)), p}, {}, nestedChain(6, neg(neg(a)))},
