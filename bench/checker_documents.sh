@@ -99,6 +99,40 @@
 #                       (3.12) to the same with a (justified);
 #   substituted-r-n     p[p := q] ∧ … (n operands) by Substitution to q ∧ …
 #                       (n − 1) ∧ r, n = 17 … 30 (could not justify).
+# The documents of the families whose matching grew exponentially or whose
+# proviso work grew with the square of the dummies (one step each, written by
+# this script; A is a chain of N operands a0, a1, …):
+#   hint-idempotency-N  p ∨ p by the hint $(A) ∨ (A) ≡ A$ (an instance of
+#                       (3.26), cited by its formula alone) to p, A of ∨;
+#   hint-distributivity-N
+#                       p ∧ q ∧ r by $A ∧ q ∧ r ≡ A ∧ q ∧ A ∧ r$ ((3.41)) to
+#                       p ∧ q ∧ p ∧ r, A of ∧; hint-distributivity-apart-N, the
+#                       second A ending in z instead (no law);
+#   hint-absorption-N   p ∧ (p ∨ q) by $(A) ∧ (A ∨ q) ≡ A$ ((3.43a)) to p;
+#   dummies-nesting-N   (∀ x0, …, x(N−1) | r ∧ s • P) by (8.20) to
+#                       (∀ x0 | r • (∀ x1, … | s • P)), N = 10,000, 40,000 and
+#                       100,000 dummies; dummies-distributivity-N,
+#                       a ∨ (∀ x0, … | r • q) by (9.5); dummies-interchange-N,
+#                       two lists of N/2 swapped by (8.19);
+#                       dummies-distributivity-chain-N, (9.5) with an ∧ chain
+#                       of N for a (each OK with ¬occurs(…));
+#   dummies-halves-100  (8.20) splitting 100 dummies in halves (OK), and
+#                       dummies-halves-violated-100, the outer range naming
+#                       the last dummy (proviso violated);
+#   absorption-N        (A) ∧ (A ∨ q) by (3.43a) to A, A of ∨;
+#                       absorption-and-N, (A) ∨ (A ∧ q) by (3.43b);
+#   distributivity-and-N
+#                       A ∧ q ∧ r by (3.41) to A ∧ q ∧ A ∧ r;
+#   equivalence-absorption-N
+#                       (A) ∧ (q ≡ A) by (3.50) to (A) ∧ q, A of ≡;
+#   thisis-absorption-N p by (3.5) to (A) ∧ (A ∨ q) ≡ A \ThisIs{(3.43a)};
+#   thisis-formula-N    p by (3.5) to E \ThisIs{$E$}, E = (A) ∨ (A) ≡ A;
+#   (each right, N = 24 and 1,000; thisis-formula at 24 and 100) and wrong:
+#   absorption-apart-N, distributivity-and-apart-N,
+#   equivalence-absorption-apart-N (one operand of the second A changed),
+#   thisis-symmetry-apart-N (A ≡ A′ \ThisIs{(3.24)}, A′ differing in its
+#   last), thisis-formula-apart-N (E \ThisIs{$(A) ∨ (A) ≡ A$} with A′ for
+#   the last A: not decided at the budget).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -417,6 +451,90 @@ matcher_documents="thisis-wide-100 thisis-wide-1000 thisis-wide-10000 thisis-wid
   thisis-wide-equal-1000 thisis-wide-equal-10000 thisis-wide-equal-100000 golden-repeat-24 golden-repeat-100
   golden-repeat-1000 golden-repeat-10000 golden-split-24 golden-split-100 golden-split-1000 golden-split-10000"
 
+# The documents of the families of hint formulas, long dummy lists and
+# repeated variables. ------------------------------------------------------
+
+write_family_documents() {
+  local n A B K L E F X X1 Xa Xb Ya h EE
+  for n in 12 30; do
+    A=$(numbered "$n" 'a%d' ' \vee ')
+    one_step 'p \vee p' "\$($A) \\vee ($A) \\equiv $A\$" p >"$1/hint-idempotency-$n.tex"
+    K=$(numbered "$n" 'a%d' ' \wedge ')
+    L="$(numbered $((n - 1)) 'a%d' ' \wedge ') \\wedge z"
+    one_step 'p \wedge q \wedge r' "\$$K \\wedge q \\wedge r \\equiv $K \\wedge q \\wedge $L \\wedge r\$" \
+      'p \wedge q \wedge p \wedge r' >"$1/hint-distributivity-apart-$n.tex"
+  done
+  for n in 16 30; do
+    K=$(numbered "$n" 'a%d' ' \wedge ')
+    one_step 'p \wedge q \wedge r' "\$$K \\wedge q \\wedge r \\equiv $K \\wedge q \\wedge $K \\wedge r\$" \
+      'p \wedge q \wedge p \wedge r' >"$1/hint-distributivity-$n.tex"
+  done
+  for n in 24 30; do
+    A=$(numbered "$n" 'a%d' ' \vee ')
+    one_step 'p \wedge (p \vee q)' "\$($A) \\wedge ($A \\vee q) \\equiv $A\$" p >"$1/hint-absorption-$n.tex"
+  done
+  for n in 10000 40000 100000; do
+    X=$(numbered "$n" 'x%d' ', ')
+    X1=${X#x0, }
+    one_step "(\\forall $X | r \\wedge s \\bullet P)" '(8.20)' "(\\forall x0 | r \\bullet (\\forall $X1 | s \\bullet P))" \
+      >"$1/dummies-nesting-$n.tex"
+    one_step "a \\vee (\\forall $X | r \\bullet q)" '(9.5)' "(\\forall $X | r \\bullet a \\vee q)" \
+      >"$1/dummies-distributivity-$n.tex"
+    Xa=$(numbered $((n / 2)) 'x%d' ', ')
+    Ya=$(numbered $((n / 2)) 'y%d' ', ')
+    one_step "(\\forall $Xa | r \\bullet (\\forall $Ya | s \\bullet P))" '(8.19)' \
+      "(\\forall $Ya | s \\bullet (\\forall $Xa | r \\bullet P))" >"$1/dummies-interchange-$n.tex"
+    K=$(numbered "$n" 'a%d' ' \wedge ')
+    one_step "($K) \\vee (\\forall $X | r \\bullet q)" '(9.5)' "(\\forall $X | r \\bullet ($K) \\vee q)" \
+      >"$1/dummies-distributivity-chain-$n.tex"
+  done
+  X=$(numbered 100 'x%d' ', ')
+  Xa=$(numbered 50 'x%d' ', ')
+  Xb=${X#"$Xa, "}
+  one_step "(\\forall $X | r \\wedge s \\bullet P)" '(8.20)' "(\\forall $Xa | r \\bullet (\\forall $Xb | s \\bullet P))" \
+    >"$1/dummies-halves-100.tex"
+  one_step "(\\forall $X | x99 \\wedge s \\bullet P)" '(8.20)' \
+    "(\\forall $Xa | x99 \\bullet (\\forall $Xb | s \\bullet P))" >"$1/dummies-halves-violated-100.tex"
+  for n in 24 100 1000; do
+    A=$(numbered "$n" 'a%d' ' \vee ')
+    B="$(numbered $((n - 1)) 'a%d' ' \vee ') \\vee z"
+    K=$(numbered "$n" 'a%d' ' \wedge ')
+    L="$(numbered $((n - 1)) 'a%d' ' \wedge ') \\wedge z"
+    E=$(numbered "$n" 'a%d' ' \equiv ')
+    F="$(numbered $((n - 1)) 'a%d' ' \equiv ') \\equiv z"
+    EE="($A) \\vee ($A) \\equiv $A"
+    if [ "$n" != 100 ]; then
+      one_step "($A) \\wedge ($A \\vee q)" '(3.43a)' "$A" >"$1/absorption-$n.tex"
+      one_step "($K) \\vee ($K \\wedge q)" '(3.43b)' "$K" >"$1/absorption-and-$n.tex"
+      one_step "$K \\wedge q \\wedge r" '(3.41)' "$K \\wedge q \\wedge $K \\wedge r" >"$1/distributivity-and-$n.tex"
+      one_step "($E) \\wedge (q \\equiv $E)" '(3.50)' "($E) \\wedge q" >"$1/equivalence-absorption-$n.tex"
+      one_step p '(3.5)' "($A) \\wedge ($A \\vee q) \\equiv $A \\ThisIs{(3.43a)}" >"$1/thisis-absorption-$n.tex"
+      one_step "($A) \\wedge ($B \\vee q)" '(3.43a)' "$A" >"$1/absorption-apart-$n.tex"
+      one_step "$K \\wedge q \\wedge r" '(3.41)' "$K \\wedge q \\wedge $L \\wedge r" >"$1/distributivity-and-apart-$n.tex"
+      one_step "($E) \\wedge (q \\equiv $F)" '(3.50)' "($E) \\wedge q" >"$1/equivalence-absorption-apart-$n.tex"
+      one_step p '(3.5)' "($A) \\equiv ($B) \\ThisIs{(3.24)}" >"$1/thisis-symmetry-apart-$n.tex"
+    fi
+    if [ "$n" != 1000 ]; then
+      one_step p '(3.5)' "$EE \\ThisIs{\$$EE\$}" >"$1/thisis-formula-$n.tex"
+      one_step p '(3.5)' "($A) \\vee ($A) \\equiv $B \\ThisIs{\$$EE\$}" >"$1/thisis-formula-apart-$n.tex"
+    fi
+  done
+}
+
+family_documents="hint-idempotency-12 hint-idempotency-30 hint-distributivity-16 hint-distributivity-30
+  hint-distributivity-apart-12 hint-distributivity-apart-30 hint-absorption-24 hint-absorption-30"
+for n in 10000 40000 100000; do
+  family_documents+=" dummies-nesting-$n dummies-distributivity-$n dummies-interchange-$n dummies-distributivity-chain-$n"
+done
+family_documents+=" dummies-halves-100 dummies-halves-violated-100"
+for n in 24 1000; do
+  for name in absorption absorption-and distributivity-and equivalence-absorption thisis-absorption absorption-apart \
+    distributivity-and-apart equivalence-absorption-apart thisis-symmetry-apart; do
+    family_documents+=" $name-$n"
+  done
+done
+family_documents+=" thisis-formula-24 thisis-formula-100 thisis-formula-apart-24 thisis-formula-apart-100"
+
 # The largest resident memory of one run of the program, in MB, where
 # /usr/bin/time can tell it.
 resident_mb() {
@@ -447,6 +565,7 @@ if [ "${1:-}" = --write ]; then
   write_wide_documents "$2"
   write_thisis_documents "$2"
   write_matcher_documents "$2"
+  write_family_documents "$2"
   exit 0
 fi
 
@@ -483,5 +602,11 @@ for name in $thisis_documents; do time_runs "$work/$name.tex" "$name"; done
 # The matcher's wide documents.
 write_matcher_documents "$work"
 for name in $matcher_documents; do
+  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
+done
+
+# The documents of the families of hint formulas, long dummy lists and repeated variables.
+write_family_documents "$work"
+for name in $family_documents; do
   printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
 done

@@ -140,12 +140,13 @@ void matchMillionUnits(benchmark::State& state, const SMP& problem) {
     }
 }
 
-// The look-ahead's cost per unit of work: E ≡ E, E the ∧ of k equations
-// x = a_i alternating with k equivalences x ≡ a_i, against F ≡ F', F the same
-// with y and g_i, F' with one index repeated (the goal of e2e
-// checker-goal-budget at k = 7): no solution, and every binding of the first
-// side checks the second, watched. Each iteration spends a million units
-// under a budget, ending at its limit.
+// The look-ahead's cost per unit of work: E ≡ E', E the ∧ of k equations
+// x = a_i alternating with k equivalences x ≡ a_i, E' the same with w for x,
+// against F ≡ F', F the same with y and g_i, F' with one index repeated: no
+// solution, and every binding of the first side checks the second, watched.
+// (The sides of the pattern differ, so that no pair of equal pattern
+// arguments refutes the problem at once.) Each iteration spends a million
+// units under a budget, ending at its limit.
 void BM_MatchWatchedMillionUnits(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     auto side = [&](const char* shared, const char* name, int repeated) {
@@ -156,32 +157,34 @@ void BM_MatchWatchedMillionUnits(benchmark::State& state) {
         }
         return applyACs(AND, operands);
     };
-    const SMP problem = initSMP({{applyACs(U'≡', {side("x", "a", -1), side("x", "a", -1)}),
+    const SMP problem = initSMP({{applyACs(U'≡', {side("x", "a", -1), side("w", "a", -1)}),
                                   applyACs(U'≡', {side("y", "g", 9), side("y", "g", -1)})}});
     matchMillionUnits(state, problem);
 }
 BENCHMARK(BM_MatchWatchedMillionUnits)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // The cost per unit where the matcher divides an argument list between
-// variables: p ∧ q ≡ q ∧ p against two ∧ nodes of n variables that differ in
-// their last (the \ThisIs of e2e checker-thisis-budget at n = 24), every
-// division of the first failing once q is bound. Each iteration spends a
+// variables: the Golden Rule p ∧ q ≡ p ≡ q ≡ p ∨ q against (A) ≡ (X) ≡ (Y) ≡
+// ((X) ∨ (Y)), X and Y the halves of n variables and A their ∧ with its last
+// variable changed (the \ThisIs of e2e checker-thisis-budget at n = 40),
+// every division of A tried against the halves. Each iteration spends a
 // million units under a budget, ending at its limit; the time of a million
 // units must not grow with n.
 void BM_MatchSharesMillionUnits(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto side = [&](const char* last) {
-        std::vector<Term> operands;
-        for (int i = 0; i + 1 < n; ++i) operands.push_back(var(named("a", i)));
-        operands.push_back(var(last));
-        return applyACs(AND, operands);
-    };
+    std::vector<Term> all, first, second;
+    for (int i = 0; i < n; ++i) {
+        const Term a = var(named("a", i));
+        all.push_back(i + 1 < n ? a : var("z"));
+        (2 * i < n ? first : second).push_back(a);
+    }
+    const Term x = applyACs(AND, first), y = applyACs(AND, second);
     const Term p = var("p"), q = var("q");
-    const SMP problem = initSMP({{applyACs(U'≡', {applyACs(AND, {p, q}), applyACs(AND, {q, p})}),
-                                  applyACs(U'≡', {side("b"), side("z")})}});
+    const SMP problem = initSMP({{applyACs(U'≡', {applyACs(AND, {p, q}), p, q, applyACs(OR, {p, q})}),
+                                  applyACs(U'≡', {applyACs(AND, all), x, y, applyACs(OR, {x, y})})}});
     matchMillionUnits(state, problem);
 }
-BENCHMARK(BM_MatchSharesMillionUnits)->Arg(24)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchSharesMillionUnits)->Arg(40)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A wide term: one ∧ node of n arguments; a deep term: n nested applications.
 Term wide(int n, int last) {

@@ -63,7 +63,14 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
 
 Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint,
                    std::uint64_t work, std::uint64_t memory) {
-    return withinBudget([&] { return justifyWithin(before, after, relation, hint); },
+    return withinBudget(
+        [&] {
+            // The lookups of the hint's formulas were made once for all the
+            // steps that quote them; each check pays for them again.
+            matching::spendWork(hint.lookupWork);
+            if (hint.lookupStopped) matching::reachLimit(*hint.lookupStopped);
+            return justifyWithin(before, after, relation, hint);
+        },
                         [&](matching::BudgetLimit limit) {
                             const bool memoryFull = limit == matching::BudgetLimit::Memory;
                             return oneLine(hint.hintMessage +

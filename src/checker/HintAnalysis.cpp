@@ -8,6 +8,7 @@
 #include "texreader/TeXParse.h"
 
 #include <map>
+#include <utility>
 
 
 namespace provana::checker {
@@ -20,11 +21,24 @@ namespace {
 constexpr std::string_view noInformation = "Could not extract information";
 constexpr std::string_view noTheoremInformation = "Could not extract theorem information";
 
+// What the formula lookups of the hint being read spent, added up; null
+// outside the reading of a hint.
+struct LookupTally {
+    std::uint64_t work = 0;
+    std::optional<matching::BudgetLimit> stopped;
+};
+thread_local LookupTally* lookupTally = nullptr;
+
 // The THM items of the laws that the formula text instantiates; none when
 // the text is no formula.
 HintItems formulaItems(const Text& formula) {
+    const FormulaLookup& lookup = formulaLaws(formula);
+    if (lookupTally) {
+        lookupTally->work += lookup.work;
+        if (!lookupTally->stopped) lookupTally->stopped = lookup.stopped;
+    }
     HintItems items;
-    for (const laws::LawTerm* law : formulaLaws(formula)) items.push_back(THM{law->first});
+    for (const laws::LawTerm* law : lookup.laws) items.push_back(THM{law->first});
     return items;
 }
 
@@ -145,14 +159,25 @@ std::string hintText(const model::TeXs& calcHint) {
     return text;
 }
 
-HintAnalysis analyseHintText(const std::string& hintText) {
-    const Text text = model::codePoints(hintText);
-    combinator::ParseResult<HintItems> read = parseHint(U'=', text);
+HintAnalysis analyseItems(const combinator::ParseResult<HintItems>& read) {
     if (!read.ok() || read.value().empty()) return unreadable();
     auto [flags, cited] = sepHI(read.value());
     if (cited.empty()) return HintAnalysis{std::string(noTheoremInformation), flags.hasSubst, flags.hasParen, {}};
     std::string message = showRules(", ", cited);
     return HintAnalysis{std::move(message), flags.hasSubst, flags.hasParen, std::move(cited)};
+}
+
+HintAnalysis analyseHintText(const std::string& hintText) {
+    const Text text = model::codePoints(hintText);
+    LookupTally tally;
+    struct Counting {
+        LookupTally* outer;
+        ~Counting() { lookupTally = outer; }
+    } counting{std::exchange(lookupTally, &tally)};
+    HintAnalysis analysis = analyseItems(parseHint(U'=', text));
+    analysis.lookupWork = tally.work;
+    analysis.lookupStopped = tally.stopped;
+    return analysis;
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 
 #include "checker/HintItem.h"
 #include "combinator/Parser.h"
+#include "matching/Budget.h"
 #include "model/Law.h"
 #include "model/TeX.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,10 +28,20 @@ namespace provana::checker {
 
 // What step justification takes from a hint.
 struct HintAnalysis {
+    HintAnalysis() = default;
+    HintAnalysis(std::string message, bool subst, bool paren, std::vector<model::Law> laws)
+        : hintMessage(std::move(message)), hasSubst(subst), hasParen(paren), citedLaws(std::move(laws)) {}
+
     std::string hintMessage;            // never empty
     bool hasSubst = false;              // the hint holds a substitution word
     bool hasParen = false;              // the hint holds a parentheses word
     std::vector<model::Law> citedLaws;  // in hint order, repeats kept
+    // What looking up the laws of the hint's formulas spent (see
+    // formulaLaws), which a check of the step charges to its budget first;
+    // and the limit where a lookup ran out of its budget: the laws of that
+    // formula are then not all known, and the step is not decided.
+    std::uint64_t lookupWork = 0;
+    std::optional<matching::BudgetLimit> lookupStopped;
 };
 
 // The analysis of the hint tokens of a step with the relation `calcOp`. For a

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "checker/CheckStep.h"
 #include "matching/Match.h"
 #include "model/LawConditions.h"
 #include "model/Terms.h"
@@ -35,7 +36,9 @@ namespace {
 // application, or the one variable of an associative-commutative node whose
 // other arguments each fit only one argument of the term), it is recorded,
 // and the test is repeated with the recorded values until nothing new
-// follows. It says "no match" only when no match exists.
+// follows. It says "no match" only when no match exists. Its work counts
+// against the budget in force: a unit per pair of terms it compares, and the
+// lists it copies or looks through by their length.
 class MatchFilter {
 public:
     static bool mayMatch(const Term& pattern, const Term& t) {
@@ -73,7 +76,9 @@ private:
     };
 
     // Whether the pattern may match the term, with the values recorded so far.
+    // Each pair looked at spends a unit.
     bool feasible(const Term& pattern, const Term& t) const {
+        matching::spendWork();
         switch (pattern.kind()) {
             case TermKind::Var: {
                 const Term* known = valueOf(pattern.name());
@@ -108,6 +113,7 @@ private:
         if (t.kind() != TermKind::AC || t.op() != pattern.op()) return std::nullopt;
         const char32_t op = pattern.op();
         Shares sh;
+        matching::spendWork(1 + t.args().size() / 4);
         sh.rest = t.args();
         for (const Term& p : pattern.args()) {
             if (p.kind() != TermKind::Var) {
@@ -123,6 +129,7 @@ private:
             const bool spread = known->kind() == TermKind::AC && known->op() == op;
             const std::vector<Term> one{*known};
             for (const Term& a : spread ? known->args() : one) {
+                matching::spendWork(1 + sh.rest.size() / 4);
                 auto at = std::find_if(sh.rest.begin(), sh.rest.end(),
                                        [&](const Term& r) { return matching::termEquals(r, a); });
                 if (at == sh.rest.end()) return std::nullopt;
@@ -171,6 +178,7 @@ private:
 
     static bool repeatedFit(const Shares& sh, std::size_t i, std::size_t times) {
         for (std::size_t j : sh.fits[i]) {
+            matching::spendWork(1 + sh.rest.size() / 4);
             std::size_t count = 0;
             for (const Term& r : sh.rest) count += matching::termEquals(r, sh.rest[j]) ? 1 : 0;
             if (count >= times) return true;
@@ -185,6 +193,7 @@ private:
         std::vector<std::size_t> owner(sh.rest.size(), none);
         std::vector<bool> visited(sh.rest.size());
         auto augment = [&](auto& self, std::size_t i) -> bool {
+            matching::spendWork(1 + sh.fits[i].size() / 4);
             for (std::size_t j : sh.fits[i]) {
                 if (visited[j]) continue;
                 visited[j] = true;
@@ -204,6 +213,7 @@ private:
 
     // As `feasible`, recording the variable values that follow from the shapes.
     bool force(const Term& pattern, const Term& t) {
+        matching::spendWork();
         switch (pattern.kind()) {
             case TermKind::Var: return settle(pattern, t);
             case TermKind::Const: return feasible(pattern, t);
@@ -230,6 +240,7 @@ private:
                 std::optional<Shares> sh = shares(pattern, t);
                 if (!sh) return false;
                 // A fixed argument whose fitting arguments are all equal takes that one.
+                matching::spendWork(1 + sh->rest.size() / 4);
                 std::vector<Term> left = sh->rest;
                 bool allTaken = true;
                 for (std::size_t i = 0; i < sh->fixed.size(); ++i) {
@@ -241,6 +252,7 @@ private:
                         continue;
                     }
                     if (!force(*sh->fixed[i], first)) return false;
+                    matching::spendWork(1 + left.size() / 4);
                     auto at = std::find_if(left.begin(), left.end(),
                                            [&](const Term& r) { return matching::termEquals(r, first); });
                     if (at == left.end()) return false;
@@ -357,14 +369,24 @@ std::vector<const laws::LawTerm*> findTermInLaws(const Term& t) {
     return found;
 }
 
-std::vector<const laws::LawTerm*> readFormulaLaws(const std::u32string& formula) {
+FormulaLookup readFormulaLaws(const std::u32string& formula) {
     std::optional<model::Expr> read = combinator::parseValue(parser::unlabelledExpr(), formula);
     if (!read) return {};
-    return findExprInLaws(*read);
+    FormulaLookup out;
+    const matching::SeparateBudget budget(checkWork(), stepMemory);
+    try {
+        const Term t = model::toTerm(*read);
+        for (const laws::LawTerm& law : laws::lawsP())
+            if (MatchFilter::mayMatch(law.second, t) && matches(law.second, t)) out.laws.push_back(&law);
+    } catch (const matching::BudgetExhausted& e) {
+        out.stopped = e.limit;
+    }
+    out.work = budget.spent();
+    return out;
 }
 
-const std::vector<const laws::LawTerm*>& formulaLaws(const std::u32string& formula) {
-    static std::map<std::u32string, std::vector<const laws::LawTerm*>, std::less<>> read;
+const FormulaLookup& formulaLaws(const std::u32string& formula) {
+    static std::map<std::u32string, FormulaLookup, std::less<>> read;
     auto it = read.find(formula);
     if (it == read.end()) it = read.emplace(formula, readFormulaLaws(formula)).first;
     return it->second;

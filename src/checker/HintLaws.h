@@ -5,11 +5,14 @@
 #pragma once
 
 #include "combinator/Parser.h"
+#include "matching/Budget.h"
 #include "laws/Laws.h"
 #include "matching/Term.h"
 #include "model/Expr.h"
 #include "model/Law.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,13 +42,25 @@ std::vector<const laws::LawTerm*> findTermInLaws(const matching::Term& t);
 // matching stops at the first.
 bool matches(const matching::Term& pattern, const matching::Term& t);
 
+// What looking up the laws of a formula quoted in a hint found, and what it
+// spent: it runs within a budget of its own, that of a check, since every
+// law is matched against the formula; where that budget ran out, the laws
+// found before, and the limit reached.
+struct FormulaLookup {
+    std::vector<const laws::LawTerm*> laws;  // in collection order
+    std::uint64_t work = 0;                  // the units spent
+    std::optional<matching::BudgetLimit> stopped;
+};
+
 // The laws that a formula quoted in a hint cites: those that the expression at
 // the start of the text instantiates (`findExprInLaws`), none when the text
 // begins with no expression. The expression is read as a parse of its own
 // from line 1, column 1 of an unnamed source; what follows it is ignored.
-// Each text is read once per run: hints quote the same formulas again and
-// again. `readFormulaLaws` reads the text afresh.
-const std::vector<const laws::LawTerm*>& formulaLaws(const std::u32string& formula);
-std::vector<const laws::LawTerm*> readFormulaLaws(const std::u32string& formula);
+// Each text is looked up once per run: hints quote the same formulas again
+// and again, and every check that reads the hint charges the lookup's units
+// to its own budget (see HintAnalysis). `readFormulaLaws` reads the text
+// afresh.
+const FormulaLookup& formulaLaws(const std::u32string& formula);
+FormulaLookup readFormulaLaws(const std::u32string& formula);
 
 }  // namespace provana::checker

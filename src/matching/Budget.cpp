@@ -35,4 +35,17 @@ std::uint64_t Budget::termBytesHeld() const {
     return budget_detail::termBytes - std::min(budget_detail::termBytes, startBytes_);
 }
 
+SeparateBudget::SeparateBudget(std::uint64_t units, std::uint64_t bytes)
+    : outer_(budget_detail::left), start_(units), outerMostBytes_(budget_detail::mostTermBytes) {
+    budget_detail::left = start_;
+    ++budget_detail::open;
+    const std::uint64_t held = budget_detail::termBytes;
+    budget_detail::mostTermBytes = held + std::min(bytes, budget_detail::unlimited - held);
+}
+
+SeparateBudget::~SeparateBudget() {
+    budget_detail::left = --budget_detail::open == 0 ? budget_detail::unlimited : outer_;
+    budget_detail::mostTermBytes = outerMostBytes_;
+}
+
 }  // namespace provana::matching

@@ -71,4 +71,26 @@ private:
     std::uint64_t startBytes_;      // the term bytes alive when this one began
 };
 
+// Limits of its own on work that is done once and kept for many checks: what
+// it spends does not count against an enclosing budget, whose limits it does
+// not share, so that what the work finds does not depend on where it was
+// first done. Each check that uses the result charges its cost again
+// (spendWork of spent(), or reachLimit where the work reached a limit).
+class SeparateBudget {
+public:
+    SeparateBudget(std::uint64_t units, std::uint64_t bytes);
+    ~SeparateBudget();
+    SeparateBudget(const SeparateBudget&) = delete;
+    SeparateBudget& operator=(const SeparateBudget&) = delete;
+
+    std::uint64_t spent() const { return start_ - budget_detail::left; }
+
+private:
+    std::uint64_t outer_, start_, outerMostBytes_;
+};
+
+// Ends the work as the budget in force would at the limit: charges a limit
+// that work done once and kept reached (see SeparateBudget).
+[[noreturn]] inline void reachLimit(BudgetLimit limit) { budget_detail::exhausted(limit); }
+
 }  // namespace provana::matching

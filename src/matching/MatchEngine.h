@@ -5,9 +5,10 @@
 // new terms it builds. This file holds the engine's state: the problem, the
 // bindings and partial solutions with their lookups, the watched equations and
 // the lists kept between engines. The step itself is in MatchStep.h, the
-// look-ahead that cuts branches without a solution in MatchLookAhead.h, and
-// its lookups in argument lists in ArgLookup.h; this file includes the first
-// two at its end, so that its users include it alone.
+// look-ahead that cuts branches without a solution in MatchLookAhead.h, the
+// bindings that two equations force in MatchForced.h, and the look-ahead's
+// lookups in argument lists in ArgLookup.h; this file includes the first
+// three at its end, so that its users include it alone.
 #pragma once
 
 #include <algorithm>
@@ -207,6 +208,13 @@ public:
     // substitution as it is built, which makes the same terms for the same
     // units and holds the same bytes at every moment.
     bool extractBySlots = true;
+    // Whether, with ascendingShares, a variable whose value every solution
+    // shares is bound as soon as two equations show it (see MatchForced.h):
+    // where the second argument of a two-argument AC pattern is a variable,
+    // or both are AC patterns of one operator, and where a caller hands two
+    // equations over at once. The solutions and the order of their first
+    // coming stay; false leaves each variable to its turn.
+    bool forcedBindings = true;
     // The most arguments of a list whose rests stepAC keeps.
     static constexpr std::size_t mostKeptRestArgs = 64;
 
@@ -237,6 +245,12 @@ public:
     bool step(FreshSupply supply, K&& k);
 
     bool run(const LeafPrinters& printers, FreshSupply supply, MatchSink sink);
+    // k() with the binding that the equations (pa, ta) and (pb, tb), both
+    // to be solved, force made meanwhile (see MatchForced.h); k() alone
+    // where they force none; no call, a failure, where they have no solution.
+    // Returns what k() returns, or true after a failure.
+    template <class K>
+    bool withForced(const Term& pa, const Term& ta, const Term& pb, const Term& tb, K&& k);
     // Whether the problem has a solution: run until the first one, which is
     // not made into a substitution.
     bool solvable(FreshSupply supply);
@@ -419,6 +433,12 @@ private:
     // every pattern argument takes exactly one argument (none is a variable or
     // a node of the operator f): then matching ps against ts fails.
     bool someArgumentUntaken(char32_t f, const std::vector<Term>& ps, const std::vector<Term>& ts) const;
+    // The forced bindings (MatchForced.h).
+
+    enum class Forced { None, Bound, Refuted };
+    // The binding x := value that every solution of both equations shares,
+    // when the deductions find one; Refuted where they find that none exists.
+    Forced forcedBinding(const Term& pa, const Term& ta, const Term& pb, const Term& tb, Term& x, Term& value) const;
     // The step (MatchStep.h).
 
     // Puts the equations in front of the remaining ones, the first given first.
@@ -437,5 +457,6 @@ private:
 
 }  // namespace provana::matching
 
+#include "matching/MatchForced.h"
 #include "matching/MatchLookAhead.h"
 #include "matching/MatchStep.h"

@@ -129,17 +129,30 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
             spendWork(comparisonWork(j));
             return j < m;
         };
+        // Equal pattern arguments have equal instances: the argument p1
+        // takes needs a copy for the one after it.
+        const bool repeated = lookAhead && n > 1 && termEquals(ps[1], p1);
+        auto hasCopy = [&](std::size_t i) {
+            spendWork();
+            return (i > 0 && termEquals(ts[i - 1], ts[i])) || (i + 1 < m && termEquals(ts[i + 1], ts[i]));
+        };
+        // With two pattern arguments the other one's term is known: the two
+        // equations may force a binding (see MatchForced.h).
+        const bool forcing = ascendingShares && forcedBindings && n == 2;
         // 5.4: every term argument with the head of p1, in order.
         const std::span<const Term> heads = headRangeOf(p1, ts);
         const auto from = static_cast<std::size_t>(heads.data() - ts.data());
         for (std::size_t i = from; i < from + heads.size(); ++i) {
             if (constrained && !someOtherWithin(i)) continue;
+            if (repeated && !hasCopy(i)) continue;
             Term rest = mkACOrPending(f, withoutPosition(ts, i));
             // While p1 is matched, the rest must stay possible under its bindings.
             if (watch) this->watch(pr, rest, state.unsolved.size());
             push(pr, std::move(rest));
             push(p1, ts[i]);
-            bool go = k(supply);
+            bool go = forcing ? withForced(p1, ts[i], pr, state.unsolved[state.unsolved.size() - 2].second,
+                                           [&] { return k(supply); })
+                              : k(supply);
             pop(2);
             if (watch) unwatch();
             if (!go) return false;

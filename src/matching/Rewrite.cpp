@@ -78,11 +78,46 @@ Entry::Entry(std::shared_ptr<const Rule> rule, LazyNOR nor) : rule_(std::move(ru
 
 // ---- provisos --------------------------------------------------------------------
 
+namespace {
+
+// The names of the variables that t holds anywhere, bound or free, each
+// node looked through once: a shared node is walked at its first meeting
+// only. Each node spends a unit of the budget in force.
+class NamesHeld {
+public:
+    explicit NamesHeld(const Term& t) { walk(t); }
+    bool holds(std::string_view name) const { return names_.count(name) > 0; }
+
+private:
+    void walk(const Term& t) {
+        spendWork();
+        switch (t.kind()) {
+            case TermKind::Const: return;
+            case TermKind::Var: names_.insert(t.name()); return;
+            default: break;
+        }
+        if (!walked_.insert(&t.node()).second) return;
+        if (auto* c = t.get<C>()) {
+            walk(c->left);
+            walk(c->right);
+            return;
+        }
+        for (const Term& a : t.args()) walk(a);
+    }
+
+    std::unordered_set<std::string_view> names_;
+    std::unordered_set<const TermNode*> walked_;
+};
+
+}  // namespace
+
 NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, const Subst& sigma,
                         const std::vector<NotOccursAC>& provisos) {
     NOR out;
     for (auto& [vs, t] : provisos) {
         const Term instance = applySubst(sigma, t);
+        // The names the instance holds, found once for all its conditions.
+        std::optional<NamesHeld> held;
         for (auto& v : vs) {
             auto hit = sigma.find(v);
             if (hit == sigma.end()) {
@@ -91,8 +126,10 @@ NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, con
                 out.errors.push_back(std::move(error));
                 continue;
             }
+            if (!held) held.emplace(instance);
             for (auto& y : names(hit->second)) {
-                if (varInTerm(y, instance))
+                spendWork();
+                if (held->holds(y))
                     out.occurs.emplace_back(y, instance);
                 else
                     out.notOccurs.emplace_back(y, instance);
@@ -272,21 +309,39 @@ public:
     // binding that cannot give the target ends its branch at once), and each
     // share taken once, since only whether there is a match counts.
     bool bothSidesMatch(const Term& t, const Term& target, FreshSupply s) {
-        if (!mayMatchAt(sides_.first, t) || !mayMatchAt(sides_.second, target)) return false;
-        MatchEngine engine(fresh_);
-        engine.lookAhead = engine.ascendingShares = true;
-        engine.state.unsolved.emplace_back(sides_.second, target);
-        engine.state.unsolved.emplace_back(sides_.first, t);
-        engine.watch(sides_.second, target, 0);
-        if (!filters()) return engine.solvable(s);
-        // Each share is still taken once: the filter reads the values of the
-        // variables, which repeated shares leave as they are.
-        bool admitted = false;
-        engine.run(printers_, s, [&](const Subst& sigma, FreshSupply) {
-            admitted = admits(sigma);
-            return !admitted;
-        });
-        return admitted;
+        return solveBothSides(sides_.first, t, sides_.second, target, s, nullptr);
+    }
+
+    // The first match, in the order of atRoot, of the left side against t
+    // that makes the right side the target, for a supply without end; the
+    // two sides matched together as in bothSidesMatch, each distinct match
+    // coming once, in the order of its first coming.
+    std::optional<Subst> firstMatchGiving(const Term& t, const Term& target, FreshSupply s) {
+        std::optional<Subst> first;
+        solveBothSides(sides_.first, t, sides_.second, target, s, &first);
+        return first;
+    }
+
+    // The same at the extension of t, an AC node of op: the first match of
+    // atExtension whose result is the target, or with `first` null whether
+    // there is one.
+    bool extensionGiving(char32_t op, const Term& t, const Term& target, FreshSupply s, std::optional<Subst>* first) {
+        FreshSupply s1 = s;
+        std::string w = fresh_.draw(s1);
+        const Extension& ext = extension(op, w);
+        return solveBothSides(ext.pattern, t, ext.right, target, s1, first);
+    }
+
+    // The outcome of the provisos under a match.
+    LazyNOR outcomeOf(const Subst& sigma) const { return norOf(sigma); }
+
+    // Whether every variable of the right side is one of the left side's,
+    // as in every rule made of a law: then matching the right side against
+    // a target binds nothing that the left side's match does not, and the
+    // two sides may be matched together.
+    bool rightHoldsNoNewVariable() {
+        if (!noNewVars_) noNewVars_ = noNewVars(sides_);
+        return *noNewVars_;
     }
 
     const Term& left() const { return sides_.first; }
@@ -309,6 +364,35 @@ public:
     }
 
 private:
+    // Whether the pattern matches t so that the right side becomes the
+    // target, the two matched together (see bothSidesMatch), with the first
+    // such match into `first` unless it is null. The bindings that the two
+    // equations force are made first (see MatchForced.h).
+    bool solveBothSides(const Term& pattern, const Term& t, const Term& right, const Term& target, FreshSupply s,
+                        std::optional<Subst>* first) {
+        if (!mayMatchAt(pattern, t) || !mayMatchAt(right, target)) return false;
+        MatchEngine engine(fresh_);
+        engine.lookAhead = engine.ascendingShares = true;
+        engine.state.unsolved.emplace_back(right, target);
+        engine.state.unsolved.emplace_back(pattern, t);
+        engine.watch(right, target, 0);
+        bool solved = false;
+        engine.withForced(pattern, t, right, target, [&] {
+            // Each distinct match still comes once: the filter reads the
+            // values of the variables, which a repeated match leaves as they are.
+            if (first || filters())
+                solved = !engine.run(printers_, s, [&](const Subst& sigma, FreshSupply) {
+                    if (!admits(sigma)) return true;
+                    if (first) *first = sigma;
+                    return false;
+                });
+            else
+                solved = engine.solvable(s);
+            return !solved;
+        });
+        return solved;
+    }
+
     struct Extension {
         char32_t op;
         std::string name;
@@ -348,6 +432,7 @@ private:
     BindingArgs binds_;
     const RuleExtras* extras_;
     std::deque<Extension> extensions_;  // stable references while runs nest
+    std::optional<bool> noNewVars_;     // see rightHoldsNoNewVariable
 };
 
 bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
@@ -472,7 +557,7 @@ public:
                 auto& a = *t.get<AC>();
                 auto* ta = target.get<AC>();
                 if (!ta || ta->op != a.op) return true;
-                if (!extension(a, *ta, t, s, compare)) return false;
+                if (!extension(a, *ta, t, target, s, compare)) return false;
                 // A rewrite inside one argument keeps the others: they must all
                 // be the target's, and the argument must become the rest of it.
                 std::vector<Term> extra, missing;
@@ -505,12 +590,21 @@ private:
     // provisos), a hit is the target less one of its arguments c kept from t,
     // and the left side matching the arguments of t that this leaves, with c
     // as the right side's instance: only those matches are tried.
+    // Otherwise the extension's pattern and right side are matched together
+    // against t and the target (see RuleRewriter::bothSidesMatch), for the
+    // first match whose result is the target.
     template <class Compare>
-    bool extension(const AC& a, const AC& ta, const Term& t, FreshSupply s, Compare& compare) {
+    bool extension(const AC& a, const AC& ta, const Term& t, const Term& target, FreshSupply s, Compare& compare) {
         const Term& left = rewriter_.left();
         const Term& right = rewriter_.right();
         const bool oneArgument = right.kind() != TermKind::Var && !(right.kind() == TermKind::AC && right.op() == a.op);
-        if (!oneArgument || rewriter_.hasProvisos()) return rewriter_.atExtension(a.op, t, s, compare);
+        if (!oneArgument || rewriter_.hasProvisos()) {
+            if (!s.unbounded() || !rewriter_.rightHoldsNoNewVariable()) return rewriter_.atExtension(a.op, t, s, compare);
+            std::optional<Subst> first;
+            if (!rewriter_.extensionGiving(a.op, t, target, s, rewriter_.hasProvisos() ? &first : nullptr)) return true;
+            hit = first ? rewriter_.outcomeOf(*first) : LazyNOR();
+            return false;
+        }
         const bool leftSpreads = left.kind() == TermKind::Var || (left.kind() == TermKind::AC && left.op() == a.op);
         for (std::size_t i = 0; i < ta.args.size(); ++i) {
             const Term& c = ta.args[i];
@@ -536,11 +630,19 @@ private:
     }
 
     // The rewrites at the root of t compared with the target; false once one
-    // equals it. Without provisos every match gives the same entry, so the
-    // sides are matched together instead, and any match is the hit.
+    // equals it. The sides are matched together instead, for a supply
+    // without end: without provisos every match gives the same entry, and
+    // any match is the hit; with provisos the first match whose result is
+    // the target, which the rewrites at the root meet first among theirs.
     template <class Compare>
     bool hitAt(const Term& t, const Term& target, FreshSupply s, Compare& compare) {
-        if (rewriter_.hasProvisos() || !s.unbounded()) return rewriter_.atRoot(t, s, compare);
+        if (!s.unbounded() || !rewriter_.rightHoldsNoNewVariable()) return rewriter_.atRoot(t, s, compare);
+        if (rewriter_.hasProvisos()) {
+            std::optional<Subst> first = rewriter_.firstMatchGiving(t, target, s);
+            if (!first) return true;
+            hit = rewriter_.outcomeOf(*first);
+            return false;
+        }
         if (!rewriter_.bothSidesMatch(t, target, s)) return true;
         hit = LazyNOR();
         return false;

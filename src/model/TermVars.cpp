@@ -5,14 +5,17 @@
 #include "model/Print.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace provana::model {
 
 namespace {
 
 namespace m = matching;
-
-void addAll(NameSet& into, const NameSet& from) { into.insert(from.begin(), from.end()); }
 
 bool isJoinedVars(const Term& t) {
     const auto* ac = t.get<m::AC>();
@@ -43,51 +46,106 @@ bool bindsArgument(const Term& node, std::size_t i) {
     return i == 0 && bindsFirst(a->op, a->args.front());
 }
 
+namespace {
+
+// The names free in terms, each term walked once: a name at a leaf counts
+// unless a binder around it within the term binds it. The names found under
+// a binder are gathered apart, once each, and those it binds are taken out
+// before they join the names around it; so a term costs its nodes and, for
+// each binder, the names free below it. Each node looked at spends a unit
+// of the budget in force.
+class FreeNames {
+public:
+    // Appends the names free in t to `out` (a name may come more than once).
+    void walk(const Term& t, std::vector<std::string_view>& out) {
+        m::spendWork();
+        switch (t.kind()) {
+            case m::TermKind::Const: return;
+            case m::TermKind::Var: out.push_back(t.name()); return;
+            case m::TermKind::AC:
+                for (const Term& a : t.args()) walk(a, out);
+                return;
+            case m::TermKind::C: {
+                const auto& c = *t.get<m::C>();
+                walk(c.left, out);
+                walk(c.right, out);
+                return;
+            }
+            case m::TermKind::Appl: break;
+        }
+        const char32_t op = t.op();
+        const std::vector<Term>& args = t.args();
+        if (op == U'⇇') {
+            auto split = splitSubstArgs(args);
+            if (const auto* err = std::get_if<std::string>(&split)) {
+                std::string msg = "freeVarsT: ";
+                showsTermText(0, t, msg);
+                throw InternalError(msg + *err);
+            }
+            const auto& parts = std::get<SubstArgs<Term>>(split);
+            std::vector<std::string_view> body;
+            walk(parts.body, body);
+            std::vector<std::string_view> substituted;
+            for (const Term& v : parts.variables)
+                if (const auto* var = v.get<m::Var>()) substituted.push_back(var->name);
+            joinUnbound(body, substituted, out);
+            for (const Term& r : parts.replacements) walk(r, out);
+            return;
+        }
+        if (args.empty()) return;
+        if (bindsFirst(op, args.front())) {
+            // The types of the dummies stand outside their scope.
+            forEachDummyType(args.front(), [&](const Term& type) { walk(type, out); });
+            std::vector<std::string_view> inner;
+            for (std::size_t i = 1; i < args.size(); ++i) walk(args[i], inner);
+            if (inner.empty()) return;
+            const std::vector<std::string> dummies = unVarList(args.front());
+            m::spendWork(dummies.size());
+            std::vector<std::string_view> bound(dummies.begin(), dummies.end());
+            joinUnbound(inner, bound, out);
+            return;
+        }
+        for (const Term& a : args) walk(a, out);
+    }
+
+    // The names once each, in ascending order.
+    static void distinct(std::vector<std::string_view>& names) {
+        m::spendWork(names.size());
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+    }
+
+private:
+    // Appends to `out` the names of `found` (once each) that `bound` lacks.
+    static void joinUnbound(std::vector<std::string_view>& found, std::vector<std::string_view>& bound,
+                            std::vector<std::string_view>& out) {
+        distinct(found);
+        distinct(bound);
+        std::set_difference(found.begin(), found.end(), bound.begin(), bound.end(), std::back_inserter(out));
+    }
+};
+
+// The names free in t, once each, in ascending order; views into t's nodes.
+std::vector<std::string_view> freeNamesOf(const Term& t) {
+    std::vector<std::string_view> names;
+    FreeNames().walk(t, names);
+    FreeNames::distinct(names);
+    return names;
+}
+
+}  // namespace
+
 NameSet freeVarsT(const Term& t) {
-    switch (t.kind()) {
-        case m::TermKind::Const: return {};
-        case m::TermKind::Var: return {t.name()};
-        case m::TermKind::AC: return freeVarssT(t.args());
-        case m::TermKind::C: {
-            const auto& c = *t.get<m::C>();
-            NameSet s = freeVarsT(c.left);
-            addAll(s, freeVarsT(c.right));
-            return s;
-        }
-        case m::TermKind::Appl: break;
-    }
-    const char32_t op = t.op();
-    const std::vector<Term>& args = t.args();
-    if (op == U'⇇') {
-        auto split = splitSubstArgs(args);
-        if (const auto* err = std::get_if<std::string>(&split)) {
-            std::string msg = "freeVarsT: ";
-            showsTermText(0, t, msg);
-            throw InternalError(msg + *err);
-        }
-        const auto& parts = std::get<SubstArgs<Term>>(split);
-        NameSet body = freeVarsT(parts.body);
-        for (const Term& v : parts.variables)
-            if (auto name = m::unVar(v)) body.erase(*name);
-        addAll(body, freeVarssT(parts.replacements));
-        return body;
-    }
-    if (args.empty()) return {};
-    if (bindsFirst(op, args.front())) {
-        NameSet inner = freeVarssT(std::vector<Term>(args.begin() + 1, args.end()));
-        if (!inner.empty())
-            for (const std::string& d : unVarList(args.front())) inner.erase(d);
-        // The types of the dummies stand outside their scope.
-        forEachDummyType(args.front(), [&](const Term& type) { addAll(inner, freeVarsT(type)); });
-        return inner;
-    }
-    return freeVarssT(args);
+    const std::vector<std::string_view> names = freeNamesOf(t);
+    return NameSet(names.begin(), names.end());
 }
 
 NameSet freeVarssT(const std::vector<Term>& ts) {
-    NameSet s;
-    for (const Term& t : ts) addAll(s, freeVarsT(t));
-    return s;
+    std::vector<std::string_view> names;
+    FreeNames walker;
+    for (const Term& t : ts) walker.walk(t, names);
+    FreeNames::distinct(names);
+    return NameSet(names.begin(), names.end());
 }
 
 NameSet freeVarsmT(const std::optional<Term>& t) { return t ? freeVarsT(*t) : NameSet{}; }
@@ -100,15 +158,28 @@ bool occursInTerm(const std::vector<std::string>& names, const std::vector<Term>
 
 std::pair<std::vector<Condition>, std::vector<Condition>> cleanOccsNOccs(const std::vector<StepConditions>& steps) {
     std::vector<Condition> violated, remaining;
+    // The conditions of one proviso share its instance: the free names of
+    // each term are found once and kept by its node.
+    std::unordered_map<const m::TermNode*, std::vector<std::string_view>> freeIn;
+    const auto isFreeIn = [&](const std::string& name, const Term& t) {
+        auto [it, fresh] = freeIn.try_emplace(&t.node());
+        if (fresh) it->second = freeNamesOf(t);
+        m::spendWork();
+        return std::binary_search(it->second.begin(), it->second.end(), std::string_view(name));
+    };
+    // The conditions listed so far, for the test of a repeat.
+    const auto hashOf = [](const Condition* c) { return std::hash<std::string>()(c->first) ^ c->second.hash(); };
+    const auto same = [](const Condition* a, const Condition* b) {
+        return a->first == b->first && m::termEquals(a->second, b->second);
+    };
+    std::unordered_set<const Condition*, decltype(hashOf), decltype(same)> listed(0, hashOf, same);
     const auto addOnce = [&](const Condition& c) {
-        const bool seen = std::any_of(remaining.begin(), remaining.end(), [&](const Condition& r) {
-            return r.first == c.first && m::termEquals(r.second, c.second);
-        });
-        if (!seen) remaining.push_back(c);
+        m::spendWork();
+        if (listed.insert(&c).second) remaining.push_back(c);
     };
     for (const auto& step : steps)
         for (const Condition& c : step.first) {
-            if (freeVarsT(c.second).count(c.first))
+            if (isFreeIn(c.first, c.second))
                 violated.push_back(c);
             else
                 addOnce(c);

@@ -4,6 +4,7 @@
 #include "model/Law.h"
 #include "model/Rules.h"
 #include "support/CheckTerms.h"
+#include "support/HintRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -185,6 +186,49 @@ TEST(JustifyStep, LoweredWorkEndsSoonerWithTheSameText) {
     }
     EXPECT_EQ(checkWork(), stepWork);
     EXPECT_EQ(run().report.message, full.report.message);
+}
+
+// A hint's formula is looked up among the laws once per run, within a budget
+// of a check's size, and every check of a step that quotes it pays what the
+// lookup spent before anything else: its verdict does not depend on whether
+// the lookup was made for an earlier step. A lookup that runs out of its
+// budget leaves the step not decided. (Each formula here is quoted by this
+// test alone, so that its lookup is made here.)
+TEST(JustifyStep, PaysForTheLookupOfItsHintsFormulas) {
+    const Term a = v("a"), b = v("b");
+    const HintAnalysis hint = readHint(testing::hintTokens("$a_1 \\vee b_1 \\equiv b_1 \\vee a_1$"));
+    EXPECT_EQ(hint.hintMessage, "(3.5) Reflexivity of ≡, (3.24) Symmetry of ∨");
+    EXPECT_FALSE(hint.lookupStopped);
+    ASSERT_GT(hint.lookupWork, 1000u);
+    EXPECT_EQ(readHint(testing::hintTokens("$a_1 \\vee b_1 \\equiv b_1 \\vee a_1$ again")).lookupWork,
+              hint.lookupWork);
+    const Term before = ac(U'∨', {a, b}), after = ac(U'∨', {b, a, a});
+    const Report full = justifyStep(before, after, U'=', hint);
+    EXPECT_EQ(full.message, std::vector<std::string>{hint.hintMessage + std::string(notJustifiedText)});
+    const std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t spent = 0;
+    {
+        const matching::Budget measure(unlimited, unlimited);
+        justifyStep(before, after, U'=', hint);
+        spent = measure.spent();
+    }
+    EXPECT_GT(spent, hint.lookupWork);
+    EXPECT_EQ(justifyStep(before, after, U'=', hint, spent).message, full.message);
+    EXPECT_EQ(justifyStep(before, after, U'=', hint, hint.lookupWork - 1).message,
+              std::vector<std::string>{hint.hintMessage + std::string(notDecidedText)});
+
+    HintAnalysis stopped;
+    {
+        const LoweredCheckWork lowered(stepWork / 100);  // a lookup of a hundred units
+        stopped = readHint(testing::hintTokens("$a_2 \\vee b_2 \\equiv b_2 \\vee a_2$"));
+    }
+    EXPECT_EQ(stopped.lookupStopped, matching::BudgetLimit::Work);
+    EXPECT_EQ(stopped.lookupWork, 100u);
+    EXPECT_EQ(justifyStep(before, after, U'=', stopped).message,
+              std::vector<std::string>{stopped.hintMessage + std::string(notDecidedText)});
+    // The lookup's result is kept with the limit it reached.
+    EXPECT_EQ(hintRules(U'=', testing::hintTokens("$a_2 \\vee b_2 \\equiv b_2 \\vee a_2$")).lookupStopped,
+              matching::BudgetLimit::Work);
 }
 
 // The rewriters of a law's rules are made once per run. A step that reads

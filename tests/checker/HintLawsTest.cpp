@@ -313,8 +313,8 @@ TEST(FormulaLaws, TheRunsReadingOfATextIsAFreshReading) {
     };
     for (int pass = 0; pass < 2; ++pass) {  // the second pass finds every text read before
         for (const Row& row : rows) {
-            const std::string fresh = foundLaws(readFormulaLaws(row.formula));
-            EXPECT_EQ(foundLaws(formulaLaws(row.formula)), fresh) << text::encodeUtf8(row.formula);
+            const std::string fresh = foundLaws(readFormulaLaws(row.formula).laws);
+            EXPECT_EQ(foundLaws(formulaLaws(row.formula).laws), fresh) << text::encodeUtf8(row.formula);
             EXPECT_EQ(fresh, row.expected) << text::encodeUtf8(row.formula);
         }
     }

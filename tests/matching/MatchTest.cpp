@@ -435,6 +435,37 @@ TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
         {"equations read differently on the two sides", ac(EQV, {ac(AND, {c(EQ, x, p), ac(EQV, {x, q})}),
                                                                   ac(AND, {ac(EQV, {x, p}), c(EQ, x, q)})}),
          ac(EQV, {ac(AND, {c(EQ, a, b), ac(EQV, {a, cc})}), ac(AND, {c(EQ, a, b), ac(EQV, {a, cc})})})},
+        // Two equations that force a binding (see MatchForced.h): the rest
+        // of a two-argument pattern a variable, or two AC patterns of one
+        // operator alike but for copies of a variable.
+        {"a variable beside a node that holds it", ac(AND, {ac(OR, {p, q}), p}),
+         ac(AND, {ac(OR, {a, b, cc}), ac(OR, {a, b, cc, d})})},
+        {"a variable beside a node that holds it, apart", ac(AND, {ac(OR, {p, q}), p}),
+         ac(AND, {ac(OR, {a, b, cc}), ac(OR, {a, b, d, e})})},
+        {"a variable twice beside itself", ac(EQV, {ac(OR, {p, p}), p}), ac(EQV, {ac(OR, {a, a, b, b}), ac(OR, {a, b})})},
+        {"a variable twice beside itself, apart", ac(EQV, {ac(OR, {p, p}), p}),
+         ac(EQV, {ac(OR, {a, a, b, b}), ac(OR, {a, cc})})},
+        {"a conjunction and its copy with one variable twice", ac(EQV, {ac(AND, {p, q, r}), ac(AND, {p, p, q, r})}),
+         ac(EQV, {ac(AND, {a, b, cc, d}), ac(AND, {a, a, b, b, cc, d})})},
+        {"a conjunction and its copy with one variable twice, apart",
+         ac(EQV, {ac(AND, {p, q, r}), ac(AND, {p, p, q, r})}),
+         ac(EQV, {ac(AND, {a, b, cc, d}), ac(AND, {a, a, b, e, cc, d})})},
+        {"the copy's extra operands not the variable's twice", ac(EQV, {ac(AND, {p, q}), ac(AND, {p, p, p, q})}),
+         ac(EQV, {ac(AND, {a, b}), ac(AND, {a, a, a, a, b})})},
+        {"the copy's extra operands the variable's twice", ac(EQV, {ac(AND, {p, q}), ac(AND, {p, p, p, q})}),
+         ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, a, a, b, b, b, cc})})},
+        {"an equivalence beside a variable it holds", ac(AND, {ac(EQV, {p, q}), p}),
+         ac(AND, {ac(EQV, {a, b, cc}), ac(EQV, {a, b, cc, d})})},
+        {"the variable bound before", ac(EQV, {p, ac(AND, {ac(OR, {p, q}), p})}),
+         ac(EQV, {ac(OR, {a, b}), ac(AND, {ac(OR, {a, b}), ac(OR, {a, b, cc})})})},
+        {"the variable partly solved before", ac(OR, {ac(AND, {p, q}), ac(EQV, {ac(AND, {p, q}), ac(AND, {p, p, q})})}),
+         ac(OR, {ac(AND, {a, b, cc}), ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, a, b, cc})})})},
+        {"equal patterns, equal terms", ac(EQV, {ac(OR, {p, q}), ac(OR, {p, q})}),
+         ac(EQV, {ac(OR, {a, b, cc}), ac(OR, {a, b, cc})})},
+        {"equal applications need equal arguments", ac(AND, {f(NOT, {p}), f(NOT, {p}), q}),
+         ac(AND, {f(NOT, {a}), f(NOT, {b}), f(NOT, {b}), cc})},
+        {"equal applications, no two arguments alike", ac(AND, {f(NOT, {p}), f(NOT, {p}), q}),
+         ac(AND, {f(NOT, {a}), f(NOT, {b}), cc, d})},
     };
     for (const auto& tc : cases) {
         const std::vector<Equation> eqs{{tc.pattern, tc.term}};
@@ -522,6 +553,65 @@ TEST(Match0, LookingAheadKeepsEverySolutionOfRandomProblems) {
         ++(plain.empty() ? unsolved : solved);
     }
     EXPECT_GT(solved, 200u);
+    EXPECT_GT(unsolved, 50u);
+}
+
+// Problems where two equations force a binding (see MatchForced.h), on
+// random patterns: two AC nodes of one operator alike but for k copies of a
+// variable, or a node beside a variable it holds, against instances and
+// against instances with an argument changed. Skipping repeats gives the
+// distinct solutions of the plain enumeration in the order of their first
+// coming, and hasMatch says whether there is one.
+TEST(Match0, ForcedBindingsKeepTheSolutionsOfRandomProblems) {
+    std::mt19937 random(47);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const Term r = v("r");
+    const std::vector<Term> vars{p, q, r, x};
+    const std::vector<Term> leaves{a, b, cc, d};
+    const std::vector<char32_t> ops{AND, OR};
+    std::size_t solved = 0, unsolved = 0;
+    for (int round = 0; round < 400; ++round) {
+        const char32_t g = ops[pick(ops.size())];
+        Term pattern;
+        if (round % 3 == 2) {
+            // A node beside a variable it holds, under another operator.
+            const Term held = vars[pick(vars.size())];
+            pattern = ac(g == AND ? OR : AND, {ac(g, {held, vars[pick(vars.size())]}), held});
+        } else {
+            std::vector<Term> base;
+            for (std::size_t i = 0, n = 1 + pick(3); i < n; ++i) base.push_back(vars[pick(vars.size())]);
+            std::vector<Term> more = base;
+            const Term extra = vars[pick(vars.size())];
+            for (std::size_t i = 0, k = pick(3); i < k; ++i) more.push_back(extra);
+            pattern = ac(EQV, {ac(g, base), ac(g, more)});
+        }
+        Subst sigma;
+        for (const Term& var : vars) {
+            const Term one = leaves[pick(leaves.size())];
+            sigma.emplace(var.name(), pick(3) == 0 ? ac(g, {one, leaves[pick(leaves.size())]}) : one);
+        }
+        Term term = applySubst(sigma, pattern);
+        if (round % 2 == 1 && term.kind() == TermKind::AC) {
+            // One argument of an argument changed, where it has arguments.
+            std::vector<Term> args = term.args();
+            Term& changed = args[pick(args.size())];
+            if (changed.kind() == TermKind::AC) {
+                std::vector<Term> inner = changed.args();
+                inner[pick(inner.size())] = leaves[pick(leaves.size())];
+                changed = ac(changed.op(), inner);
+            } else {
+                changed = leaves[pick(leaves.size())];
+            }
+            term = ac(term.op(), args);
+        }
+        const std::vector<Equation> eqs{{pattern, term}};
+        const std::string problem = testing::show(pattern) + " against " + testing::show(term);
+        const std::vector<std::string> plain = solutions(eqs);
+        ASSERT_EQ(withoutRepeats(skippingRepeats(eqs)), withoutRepeats(plain)) << problem;
+        ASSERT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !plain.empty()) << problem;
+        ++(plain.empty() ? unsolved : solved);
+    }
+    EXPECT_GT(solved, 150u);
     EXPECT_GT(unsolved, 50u);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "InternalError.h"
+#include "matching/Budget.h"
 #include "matching/List.h"
 #include "common/InternalErrors.h"
 #include "support/Printers.h"
@@ -125,6 +126,51 @@ TEST(Rewrite, ProvisosAreCheckedUnderTheMatch) {
               "errors[Unmatched variable \"w\";Unmatched variable \"w\";Unmatched variable \"w\";] "
               "occurs[b in g(z,b);] not[a in g(z,b);]");
     EXPECT_EQ(show(substCheckNotOccurs(quotedPrinters(), unVarList, {}, {})), show(emptyNOR()));
+}
+
+// The units that checking the proviso of x over P spends, with x bound to a
+// list of n dummies and P to an ∧ chain of n other variables and the last dummy.
+std::uint64_t provisoUnits(int n, NOR& out) {
+    std::vector<Term> dummies, chain;
+    for (int i = 0; i < n; ++i) {
+        dummies.push_back(v("x" + std::to_string(i)));
+        chain.push_back(v("a" + std::to_string(i)));
+    }
+    chain.push_back(dummies.back());
+    const Subst sigma{{"x", ac(DUMMIES, dummies)}, {"P", ac(AND, chain)}};
+    const Budget budget(budget_detail::unlimited, budget_detail::unlimited);
+    out = substCheckNotOccurs(quotedPrinters(), unVarList, sigma, {{{"x"}, v("P")}});
+    return budget.spent();
+}
+
+// Each name of the dummies is looked up among the names the instance holds,
+// which are found in one walk: the work grows with the dummies and the
+// instance, not with their product, and it counts against the budget.
+TEST(Rewrite, ProvisoCheckSpendsInProportionToItsSize) {
+    NOR small, large;
+    const std::uint64_t units = provisoUnits(1000, small);
+    EXPECT_EQ(small.occurs.size(), 1u);
+    EXPECT_EQ(small.notOccurs.size(), 999u);
+    EXPECT_EQ(small.occurs.front().first, "x999");
+    EXPECT_LT(provisoUnits(4000, large), 5 * units);
+    EXPECT_EQ(large.notOccurs.size(), 3999u);
+    const Budget tight(units / 2, budget_detail::unlimited);
+    EXPECT_THROW(provisoUnits(1000, small), BudgetExhausted);
+}
+
+// An instance whose nodes are shared (as carrying out substitutions makes
+// them) is looked through once per node, not once per path to it.
+TEST(Rewrite, ProvisoCheckLooksThroughASharedNodeOnce) {
+    Term t = f(U'g', {a, b});
+    for (int i = 0; i < 60; ++i) t = f(U'g', {t, t});  // 2^60 paths, 61 nodes
+    const Budget budget(10'000, budget_detail::unlimited);
+    const NOR nor = substCheckNotOccurs(quotedPrinters(), unVarList, {{"x", ac(DUMMIES, {b, z})}, {"P", t}},
+                                        {{{"x"}, v("P")}});
+    ASSERT_EQ(nor.occurs.size(), 1u);
+    ASSERT_EQ(nor.notOccurs.size(), 1u);
+    EXPECT_EQ(nor.occurs.front().first, "b");
+    EXPECT_EQ(nor.notOccurs.front().first, "z");
+    EXPECT_TRUE(sameNode(nor.occurs.front().second, t));
 }
 
 TEST(Rewrite, EqualTermsStayApartOnlyWithDifferentNORs) {

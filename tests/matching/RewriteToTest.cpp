@@ -83,6 +83,26 @@ TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
          ac(EQV, {ac(AND, {a, b, cc}), ac(AND, {a, b}), cc, d})},
         {"a split under provisos", {ac(AND, {p, q}), ac(EQV, {ac(OR, {p, q}), p, q})}, {{{"p"}, q}},
          ac(AND, {a, b, cc, f(U'g', {a})})},
+        // The sides matched together, with the bindings that they force:
+        // absorption, a distribution of ∧ over ∧ both ways, a split of a
+        // list of dummies under a proviso on its rest.
+        {"absorption", {ac(AND, {ac(OR, {p, q}), p}), p}, {},
+         ac(OR, {d, ac(AND, {ac(OR, {a, b, cc}), ac(OR, {a, b})})})},
+        {"a variable taken twice", {ac(AND, {p, q, r}), ac(AND, {p, p, q, r})}, {}, ac(AND, {a, b, cc, d})},
+        {"a variable taken twice, read back", {ac(AND, {p, p, q, r}), ac(AND, {p, q, r})}, {},
+         ac(AND, {a, a, b, b, cc, d})},
+        {"a variable taken twice, under a proviso", {ac(AND, {p, q, r}), ac(AND, {p, p, q, r})}, {{{"q"}, p}},
+         ac(AND, {a, b, cc, d})},
+        {"dummies split under a proviso",
+         {f(U'∀', {ac(U'∾', {p, q}), ac(AND, {r, v("s")}), v("P")}),
+          f(U'∀', {p, r, f(U'∀', {q, v("s"), v("P")})})},
+         {{{"q"}, r}},
+         f(U'∀', {ac(U'∾', {a, b, cc, d}), ac(AND, {f(U'g', {b}), cc}), d})},
+        // A right side with a variable of its own (no rule made of a law
+        // has one): the rewrite keeps it as it stands.
+        {"a right side with a variable of its own", {f(NOT, {p}), ac(AND, {p, q})}, {}, ac(OR, {f(NOT, {a}), b})},
+        {"a right side with a variable of its own, under a proviso", {f(NOT, {p}), ac(AND, {p, q})}, {{{"q"}, p}},
+         ac(OR, {f(NOT, {a}), q})},
         // Nested AC nodes, whose arguments differ only deep inside, and
         // repeated arguments that are equal trees but different nodes.
         {"double negation at the bottom of nested nodes", {neg(neg(p)), p}, {}, nestedChain(6, neg(neg(a)))},

@@ -85,6 +85,51 @@ TEST(CleanOccsNOccs, SortsConditionsIntoViolatedAndRemaining) {
               (std::pair<Conds, Conds>{{}, {underBinder, other}}));
 }
 
+// Names bound by nested binders: a name is free where no binder around it
+// binds it, whichever binder that is.
+TEST(FreeVarsT, NestedBindersAndSubstitutions) {
+    const Term x = tv("x"), y = tv("y"), z = tv("z"), e = tv("e");
+    const Term inner = tapp(U'∀', {y, tapp(U'Ⓣ', {}), m::applyACs(U'∧', {x, y, z})});
+    const std::vector<std::pair<Term, NameSet>> table = {
+        {inner, {"x", "z"}},
+        {tapp(U'∀', {x, tapp(U'Ⓣ', {}), inner}), {"z"}},
+        {tapp(U'∃', {joined({x, z}), y, inner}), {"y"}},
+        {m::applyAC(U'∧', inner, y), {"x", "y", "z"}},
+        {tapp(U'⇇', {x, y, e, tk(1), inner}), {"e", "z"}},
+        {tapp(U'⇇', {z, x, inner}), {"x"}},
+    };
+    for (const auto& [t, expected] : table) EXPECT_EQ(freeVarsT(t), expected) << showTermText(t);
+}
+
+// The conditions of one proviso share their term: its free names are found
+// once, and repeats are found by lookup, so that many conditions cost
+// their number, each charged to the budget in force.
+TEST(CleanOccsNOccs, ManyConditionsOnOneTermSpendTheirNumber) {
+    const auto unitsFor = [](int n, std::pair<std::vector<Condition>, std::vector<Condition>>& out) {
+        std::vector<Term> chain;
+        for (int i = 0; i < n; ++i) chain.push_back(tv("a" + std::to_string(i)));
+        const Term t = m::applyACs(U'∧', chain);
+        std::vector<Condition> occurs, notOccurs;
+        for (int i = 0; i < n; ++i) {
+            occurs.emplace_back("a" + std::to_string(i), t);
+            notOccurs.emplace_back("x" + std::to_string(i), t);
+            notOccurs.emplace_back("x" + std::to_string(i), t);
+        }
+        const m::Budget budget(m::budget_detail::unlimited, m::budget_detail::unlimited);
+        out = cleanOccsNOccs({{{occurs.front()}, notOccurs}, {occurs, {}}});
+        return budget.spent();
+    };
+    std::pair<std::vector<Condition>, std::vector<Condition>> small, large;
+    const std::uint64_t units = unitsFor(1000, small);
+    EXPECT_EQ(small.first.size(), 1001u);
+    ASSERT_EQ(small.second.size(), 1000u);
+    EXPECT_EQ(small.second.front().first, "x0");
+    EXPECT_LT(unitsFor(4000, large), 5 * units);
+    EXPECT_EQ(large.second.size(), 4000u);
+    const m::Budget tight(units / 2, m::budget_detail::unlimited);
+    EXPECT_THROW(unitsFor(1000, small), m::BudgetExhausted);
+}
+
 TEST(EquEquiv, ReadingsOfEqualitiesAsEquivalences) {
     const Term p = tv("p"), q = tv("q"), r = tv("r"), s = tv("s"), x = tv("x"), y = tv("y"), z = tv("z");
     const auto eq = [](const Term& a, const Term& b) { return m::applyC(U'=', a, b); };

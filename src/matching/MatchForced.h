@@ -1,0 +1,132 @@
+// Forced bindings of the matcher: the members of MatchEngine (MatchEngine.h,
+// which includes this file) that find, from two equations that must both be
+// solved, the value that a pattern variable has in every solution, before the
+// enumeration reaches that variable; or that no solution exists. Binding such
+// a variable at once leaves the solutions as they were and the first coming
+// of each in its order: where the variable would have been bound, the bound
+// variable only lets the arguments of its value through (a bound variable in
+// front of an AC pattern takes exactly those), and where it would have taken
+// a share of an AC argument list in every order, it takes it once. Only
+// engines that drop repeated solutions anyway (ascendingShares, with a supply
+// without end) use it.
+//
+// Two deductions:
+// - an equation whose pattern is a variable not yet bound binds it to its term;
+// - two AC patterns of one operator whose argument lists are the same but for
+//   k copies of a variable x in one of them (k ≥ 0) are matched against nodes
+//   of that operator whose arguments differ exactly by k copies of the
+//   arguments of x's value: the instance of each pattern holds the arguments
+//   of each argument's instance, so the difference of the terms' arguments is
+//   k times that of x. Where it is not (or, for k = 0, where the terms
+//   differ), no solution exists.
+// Each deduction spends a unit, and the comparisons of argument lists their units.
+#pragma once
+
+#include "matching/MatchEngine.h"
+
+namespace provana::matching {
+
+
+inline MatchEngine::Forced MatchEngine::forcedBinding(const Term& pa, const Term& ta, const Term& pb, const Term& tb,
+                                                      Term& x, Term& value) const {
+    spendWork();
+    if (!ta || !tb) return Forced::None;
+    if (pb.kind() == TermKind::Var && isFree(pb)) {
+        x = pb;
+        value = tb;
+        return Forced::Bound;
+    }
+    if (pa.kind() == TermKind::Var && isFree(pa)) {
+        x = pa;
+        value = ta;
+        return Forced::Bound;
+    }
+    auto* a = pa.get<AC>();
+    auto* b = pb.get<AC>();
+    if (!a || !b || a->op != b->op) return Forced::None;
+    const char32_t g = a->op;
+    auto* sa = ta.get<AC>();
+    auto* sb = tb.get<AC>();
+    if (!sa || sa->op != g || !sb || sb->op != g) return Forced::Refuted;
+    // The pattern with fewer arguments first: its arguments must all be the other's.
+    const bool aFewer = a->args.size() <= b->args.size();
+    const std::vector<Term>& fewer = aFewer ? a->args : b->args;
+    const std::vector<Term>& more = aFewer ? b->args : a->args;
+    const std::vector<Term>& fewerTerms = aFewer ? sa->args : sb->args;
+    const std::vector<Term>& moreTerms = aFewer ? sb->args : sa->args;
+    std::uint64_t compared = 0;
+    auto sorted = [&](const std::vector<Term>& ps) {
+        std::vector<const Term*> out;
+        out.reserve(ps.size());
+        for (const Term& p : ps) out.push_back(&p);
+        std::sort(out.begin(), out.end(), [&](const Term* l, const Term* r) {
+            ++compared;
+            return compareTerm(*l, *r) < 0;
+        });
+        return out;
+    };
+    const std::vector<const Term*> fewerArgs = sorted(fewer), moreArgs = sorted(more);
+    // The arguments of `more` that `fewer` lacks: all copies of one variable.
+    const Term* extra = nullptr;
+    std::size_t copies = 0, i = 0;
+    for (const Term* p : moreArgs) {
+        ++compared;
+        if (i < fewerArgs.size() && termEquals(*fewerArgs[i], *p)) {
+            ++i;
+            continue;
+        }
+        if (p->kind() != TermKind::Var || (extra && !sameVar(*extra, *p))) {
+            spendWork(comparisonWork(compared));
+            return Forced::None;
+        }
+        extra = p;
+        ++copies;
+    }
+    if (i < fewerArgs.size()) {
+        spendWork(comparisonWork(compared));
+        return Forced::None;
+    }
+    // The arguments of the term of `more` less those of the other term.
+    const std::optional<std::vector<Term>> rest = sortedListDiff(
+        [&](const Term& l, const Term& r) {
+            ++compared;
+            return compareTerm(l, r);
+        },
+        moreTerms, fewerTerms);
+    spendWork(comparisonWork(compared));
+    if (!rest) return Forced::Refuted;
+    if (copies == 0) return rest->empty() ? Forced::None : Forced::Refuted;
+    if (rest->empty()) return Forced::Refuted;
+    // Each argument of x's value stands `copies` times in the rest, and the copies stand together.
+    std::vector<Term> share;
+    for (std::size_t j = 0; j < rest->size();) {
+        std::size_t run = 1;
+        while (j + run < rest->size() && termEquals((*rest)[j + run], (*rest)[j])) ++run;
+        if (run % copies != 0) return Forced::Refuted;
+        for (std::size_t c = 0; c < run / copies; ++c) share.push_back((*rest)[j]);
+        j += run;
+    }
+    spendWork(comparisonWork(rest->size()));
+    Term forced = share.size() == 1 ? std::move(share.front()) : Term(AC{g, std::move(share)});
+    if (const Term* bound = boundValue(*extra)) return termEquals(*bound, forced) ? Forced::None : Forced::Refuted;
+    if (!isFree(*extra)) return Forced::None;
+    x = *extra;
+    value = std::move(forced);
+    return Forced::Bound;
+}
+
+template <class K>
+bool MatchEngine::withForced(const Term& pa, const Term& ta, const Term& pb, const Term& tb, K&& k) {
+    Term x, value;
+    switch (forcedBinding(pa, ta, pb, tb, x, value)) {
+        case Forced::None: return k();
+        case Forced::Refuted: return fail("Fail");
+        case Forced::Bound: break;
+    }
+    bind(x, value);
+    const bool go = watched.empty() || watchesHold() ? k() : fail("Fail");
+    unbind();
+    return go;
+}
+
+}  // namespace provana::matching
