@@ -12,6 +12,11 @@
 // reads a step's entry. The name-list function, which turns the term bound to a
 // proviso variable into the names it stands for, is a parameter, and so is the
 // law a rule came from, which rewriting only carries along.
+//
+// Sources: RewriteEntry.cpp (the outcomes of provisos and the entries of a
+// trace), Rewrite.cpp (one-step rewriting, and rewriting towards a target),
+// RewriteSearch.cpp (the breadth-first search and the grouped variant), with
+// the places of a term they share in RewritePlaces.h.
 #pragma once
 
 #include <functional>
