@@ -396,9 +396,14 @@ std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term
     }
     auto nor = matching::rewriteTo(model::termLeafPrinters(), provisoNames(), rewriteFresh(), model::freshVars(),
                                    rule_->sides, rule_->provisos, t, target, model::bindsArgument,
-                                   rule_->extras.get());
+                                   rule_->extras.get(), noNewVariables());
     if (!nor) return std::nullopt;
     return matching::Entry(rule_, std::move(*nor));
+}
+
+bool StepRewriter::noNewVariables() const {
+    if (!noNewVariables_) noNewVariables_ = matching::noNewVars(rule_->sides);
+    return *noNewVariables_;
 }
 
 matching::Rewriter StepRewriter::rewriter() const {

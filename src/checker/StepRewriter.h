@@ -147,6 +147,7 @@ public:
     matching::Rewriter rewriter() const;
 
 private:
+    bool noNewVariables() const;
     friend struct ResultFacts;
 
     // Whether whole numbers of copies in the variables' values can change a
@@ -175,6 +176,9 @@ private:
     std::int64_t constantLeaves_ = 0;  // leaves of the right side less those of the left, variables left out
     bool balanced_ = false;  // whether shares_ and the counts are known
     bool sameSides_ = false;
+    // Whether every variable of the right side is one of the left side's;
+    // worked out on the first rewriting towards a target.
+    mutable std::optional<bool> noNewVariables_;
     bool substFree_ = false;  // neither side holds a pending substitution
     bool keepsValues_ = false;
     SymbolSet dropped_;  // operators and constants of the left side that the right side lacks

@@ -106,6 +106,7 @@ public:
         if (!noNewVars_) noNewVars_ = noNewVars(sides_);
         return *noNewVars_;
     }
+    void knowNoNewVariables(bool none) { noNewVars_ = none; }
 
     const Term& left() const { return sides_.first; }
     const Term& right() const { return sides_.second; }
@@ -460,7 +461,8 @@ bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAct
 
 std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
                                  FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
-                                 const Term& t, const Term& target, BindingArgs binds, const RuleExtras* extras) {
+                                 const Term& t, const Term& target, BindingArgs binds, const RuleExtras* extras,
+                                 std::optional<bool> noNewVariables) {
     FreshScope scope;
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
@@ -468,6 +470,7 @@ std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& n
     scope.enter(supply, {&t}, {});
     RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos, extras), true, binds,
                           extras);
+    if (noNewVariables) rewriter.knowNoNewVariables(*noNewVariables);
     TargetedRewrite targeted(rewriter);
     targeted.go(t, target, supply);
     return targeted.hit;

@@ -175,10 +175,13 @@ bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAct
 // of rewrite, that equals the target; nothing when none does. Repeated
 // matches are left out (Repeats::Skip), and only the places where a rewrite
 // can still become the target are visited.
+// `noNewVariables` says, where the caller knows it, whether every variable of
+// the right side is one of the left side's (as in every rule made of a law);
+// absent, it is worked out.
 std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
                                  FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
                                  const Term& t, const Term& target, BindingArgs binds = nullptr,
-                                 const RuleExtras* extras = nullptr);
+                                 const RuleExtras* extras = nullptr, std::optional<bool> noNewVariables = std::nullopt);
 // rewrite from the supply with the fresh names of "Rewrite.rewrite", without
 // repeated (term, NOR) pairs: the first occurrence stays.
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,

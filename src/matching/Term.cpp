@@ -274,9 +274,36 @@ bool allVars(const std::function<bool(const std::string&)>& test, const Term& t)
     }
 }
 
+namespace {
+
+// The names of the variables of t, as views into its nodes, repeats kept.
+void varNames(const Term& t, std::vector<std::string_view>& out) {
+    switch (t.kind()) {
+        case TermKind::Const: return;
+        case TermKind::Var: out.push_back(t.name()); return;
+        case TermKind::C: {
+            auto& c = *t.get<C>();
+            varNames(c.left, out);
+            varNames(c.right, out);
+            return;
+        }
+        default:
+            for (auto& a : t.args()) varNames(a, out);
+    }
+}
+
+}  // namespace
+
 bool noNewVars(const Equation& e) {
-    VarSet left = vars(e.first);
-    return allVars([&](const std::string& v) { return left.count(v) > 0; }, e.second);
+    // Looked at for every rewriting towards a target: views and a sorted
+    // list, no set of copied names.
+    std::vector<std::string_view> left, right;
+    varNames(e.first, left);
+    varNames(e.second, right);
+    std::sort(left.begin(), left.end());
+    for (std::string_view v : right)
+        if (!std::binary_search(left.begin(), left.end(), v)) return false;
+    return true;
 }
 
 bool varInTerm(std::string_view v, const Term& t) {
