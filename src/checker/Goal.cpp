@@ -6,10 +6,10 @@
 #include "checker/StatementMatch.h"
 #include "laws/Laws.h"
 #include "model/FreeVars.h"
+#include "model/GoalPrint.h"
 #include "model/Operators.h"
 #include "model/Terms.h"
 #include "model/Variants.h"
-#include "render/Calcs.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -153,7 +153,7 @@ ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, c
     if (!d.goalExpr && d.goalNr) numbered = lawsWithNumber(*d.goalNr);
     if (!d.goalExpr && numbered.empty()) return {report(side.notUnderstood, false), {}};
     std::string line(side.opening);
-    render::showsGoal(d, line);
+    model::showsGoal(d, line);
     line += '}';
     auto check = [&]() -> ThisIsOutcome {
         std::vector<StatementLaw> candidates;

@@ -3,7 +3,7 @@
 #include "InternalError.h"
 #include "LargeStack.h"
 #include "checker/CheckCalcs.h"
-#include "driver/Version.h"
+#include "model/Version.h"
 #include "parser/Document.h"
 #include "render/Items.h"
 #include "text/TextIO.h"
@@ -19,6 +19,10 @@
 #include <new>
 
 namespace provana::driver {
+
+using model::programId;
+using model::programName;
+using model::version;
 
 namespace {
 

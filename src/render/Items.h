@@ -5,8 +5,8 @@
 // out here; calculations by render/Calcs.h.
 #pragma once
 
-#include "driver/Options.h"
 #include "model/Calc.h"
+#include "model/Options.h"
 
 #include <string>
 #include <string_view>
@@ -15,18 +15,18 @@
 namespace provana::render {
 
 // Appends the text report of the items, in document order.
-void showsItems(const driver::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out);
+void showsItems(const model::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out);
 
 // Appends the HTML report body of the items; it may contain line ends.
-void showsItemsHTML(const driver::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out);
+void showsItemsHTML(const model::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out);
 
 // The summary lines of the document's calculations, each ending in a line end.
-std::string itemsSummaryP(const driver::ProvanaOpts& opts, const std::vector<model::Item>& items);
+std::string itemsSummaryP(const model::ProvanaOpts& opts, const std::vector<model::Item>& items);
 
 // The text of one item: its calculations, or its declarations joined by "\n\n".
-void showsItem(const driver::ProvanaOpts& opts, const model::Item& item, std::string& out);
+void showsItem(const model::ProvanaOpts& opts, const model::Item& item, std::string& out);
 // The HTML of one item, not yet escaped for the page.
-void showsItemHTML(const driver::ProvanaOpts& opts, const model::Item& item, std::string& out);
+void showsItemHTML(const model::ProvanaOpts& opts, const model::Item& item, std::string& out);
 
 // The printers that set the text and the HTML form of a declaration apart.
 using TextPrinter = void (*)(std::string_view, std::string&);
