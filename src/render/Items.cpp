@@ -2,6 +2,7 @@
 
 #include "model/ExprPrint.h"
 #include "model/Print.h"
+#include "model/Version.h"
 #include "render/Calcs.h"
 #include "render/Pieces.h"
 #include "render/Reports.h"
@@ -120,6 +121,21 @@ void showsItemsHTML(const model::ProvanaOpts& opts, const std::vector<model::Ite
     // The summary element closes the body, also when the document holds no calculation.
     element.clear();
     showsCalcGoalCheckHTML(opts, itemsSummary(items), element);
+    model::showsItemsHTML_f(element, out);
+}
+
+void showsSyntaxErrorHTML(const model::ProvanaOpts& opts, std::string_view error, std::string& out) {
+    std::string element;
+    ccDarkRed(
+        [&](std::string& o) {
+            model::programIdPrefixHTML(opts, o);
+            o += "syntax error: ";
+            // Every character of the error comes from the document or its
+            // name; escaped, none of them opens markup for the escaper below.
+            showsEscapedHTML(error, o);
+            o += '\n';
+        },
+        element);
     model::showsItemsHTML_f(element, out);
 }
 

@@ -1,7 +1,8 @@
 // The reports of a whole checked document: the text report (every item in
 // document order, with a rule line between items), the body of the HTML page
 // (every item's HTML escaped for the page, then the coloured summary, with a
-// horizontal rule between them) and the summary lines. Declarations are laid
+// horizontal rule between them) and the summary lines; and the page body of a
+// document that could not be read. Declarations are laid
 // out here; calculations by render/Calcs.h.
 #pragma once
 
@@ -19,6 +20,12 @@ void showsItems(const model::ProvanaOpts& opts, const std::vector<model::Item>& 
 
 // Appends the HTML report body of the items; it may contain line ends.
 void showsItemsHTML(const model::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out);
+
+// The page body of a document that has a syntax error: the error, a line of
+// text that may span several lines (file, position, unexpected and expected
+// input), in red after the program's identification and "syntax error: ", as
+// the terminal shows it, escaped for the page.
+void showsSyntaxErrorHTML(const model::ProvanaOpts& opts, std::string_view error, std::string& out);
 
 // The summary lines of the document's calculations, each ending in a line end.
 std::string itemsSummaryP(const model::ProvanaOpts& opts, const std::vector<model::Item>& items);
