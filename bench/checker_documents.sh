@@ -82,7 +82,7 @@
 #                       chain split in halves with q_2 for the second q_1:
 #                       not decided at the budget;
 #   golden-split-N      the same step from the chain with q_2: justified at 24
-#                       and 100 operands; from about 600 on, the look-ahead of
+#                       and 100 operands; from 430 on, the look-ahead of
 #                       matching the two halves spends the budget (not decided).
 # The documents of wide and deep terms (one step each, written by this
 # script), four sizes each, whose checks ran past their budget's time or were

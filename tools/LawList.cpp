@@ -1,18 +1,23 @@
-// Prints docs/laws.md: every law of the built-in collection, table by table in
-// collection order, with its numbers, names, formula (as the reports print it)
-// and provisos, and the notes on the laws whose form differs from the
+// Prints docs/laws.md: a list of contents by chapter, then every law of the
+// built-in collection, table by table in collection order, with its numbers,
+// its names (their TeX written out, constants as the reports name them), its
+// formula (as the reports print it, with the grouping of associative operators
+// kept) and provisos, and the notes on the laws whose form differs from the
 // textbook's statement. The test laws_md compares the committed file with this
 // output; after a change to the collection, run `build/law_list >
 // docs/laws.md`. A note names its law by number and printed formula, so a
 // change to a noted law stops this program until its note is looked at again.
 #include "InternalError.h"
 #include "laws/Laws.h"
+#include "model/Chars.h"
 #include "model/ExprPrint.h"
 #include "model/FreeVars.h"
 #include "model/LawConditions.h"
+#include "model/Print.h"
 
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,15 +113,61 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
     return out;
 }
 
-// One row of a table: numbers (marked † when a note follows), names, formula, provisos.
-void showsLawRow(const Law& law, std::string& out) {
+// The TeX that law names hold, as the formulas of this list write it.
+struct NameTeX {
+    std::string_view tex;
+    std::string_view text;
+};
+const NameTeX nameTeX[] = {
+    {"$\\pos$", "⒫"},
+    {"~", " "},
+};
+
+// A name as a reader of the list sees it: constants as the reports name them
+// ("Replace by true"), math in dollars written out ("Mutual associativity of
+// + and -"). TeX that is left stops this program, so that a new name is
+// looked at before it is listed.
+std::string nameText(std::string_view stored) {
+    std::string text;
+    for (char32_t c : model::codePoints(stored)) model::opShows(c, text);
+    for (const NameTeX& t : nameTeX) {
+        for (std::size_t at = text.find(t.tex); at != std::string::npos; at = text.find(t.tex, at + t.text.size()))
+            text.replace(at, t.tex.size(), t.text);
+    }
+    // A dollar pair around a symbol that is written as itself.
+    for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at)) {
+        const std::size_t close = text.find('$', at + 1);
+        if (close == std::string::npos) break;
+        text.erase(close, 1);
+        text.erase(at, 1);
+    }
+    if (text.find_first_of("$\\{}") != std::string::npos)
+        throw InternalError("the law name " + std::string(stored) + " holds TeX that the list cannot write out");
+    return text;
+}
+
+// The chapter of a law: the number before the first full stop of its first number.
+int chapterOf(const Law& law) { return std::stoi(law.numbers.front().substr(1)); }
+
+// The anchor of the first law of a chapter in a table: the chapter and the
+// how-manieth table of the chapter it is.
+std::string chapterAnchor(int chapter, int occurrence) {
+    return "chapter-" + std::to_string(chapter) + (occurrence > 1 ? "-" + std::to_string(occurrence) : "");
+}
+
+// One row of a table: numbers (marked † when a note follows, with the anchor
+// of its chapter when it opens one), names, formula, provisos.
+void showsLawRow(const Law& law, const std::string& anchor, std::string& out) {
     out += "| ";
+    if (!anchor.empty()) out += "<a id=\"" + anchor + "\"></a>";
     out += joined(law.numbers, ", ");
     if (noteOf(law)) out += " †";
     out += " | ";
-    out += cell(joined(law.names, "; "));
+    std::vector<std::string> names;
+    for (const std::string& name : law.names) names.push_back(nameText(name));
+    out += cell(joined(names, "; "));
     out += " | ";
-    out += code(model::showExpr(law.formula));
+    out += code(model::showExprGrouped(law.formula));
     out += " | ";
     std::vector<std::string> provisos;
     for (const model::NotOccurs& p : model::lawProvisos(law)) provisos.push_back(code(model::showNotOccurs(p)));
@@ -147,7 +198,10 @@ Every law that a hint can cite, in the order in which the program keeps them.
 - Formulas are written as the report writes them: `true` and `false` for the
   constants, `f.x` for application, `₋a` for the negative of a, `⒫` for the
   predicate "is positive", `˘` for the converse of a relation, `(∀ x | R • P )`
-  for a quantification.
+  for a quantification. Unlike the report, the list keeps the grouping of
+  associative operators: `(p ≡ q) ≡ r` is not written `p ≡ q ≡ r`. Steps
+  are matched up to that grouping and to the order of the operands of these
+  operators.
 - A law stated with `⋆` applies only to `⋆` (`\star`) and its quantifier
   `★` (`\bigstar`). Most such laws are followed by copies for particular
   quantifiers, numbered like (8.14∧) or (8.14+), and a step over another
@@ -180,14 +234,49 @@ void writeOut(const std::string& text) {
         throw InternalError("writing to standard output failed");
 }
 
-std::string lawList() {
-    std::string out = introduction;
-    for (const Section& section : sections) {
-        out += "\n## ";
-        out += section.heading;
-        out += "\n\n| Numbers | Names | Formula | Provisos and conditions |\n|---|---|---|---|\n";
-        for (const Law& law : section.table()) showsLawRow(law, out);
+// Where the laws of one chapter stand in one table.
+struct ChapterPart {
+    const Section* section;
+    std::string anchor;
+    std::size_t laws = 0;
+};
+
+// The list of contents: each chapter with the tables that hold its laws.
+void showsContents(const std::map<int, std::vector<ChapterPart>>& chapters, std::string& out) {
+    out += "\n## Contents\n\n";
+    for (const auto& [chapter, parts] : chapters) {
+        out += "- Chapter " + std::to_string(chapter) + ": ";
+        std::vector<std::string> links;
+        for (const ChapterPart& part : parts)
+            links.push_back("[" + std::string(part.section->heading) + "](#" + part.anchor + ") (" +
+                            std::to_string(part.laws) + (part.laws == 1 ? " law)" : " laws)"));
+        out += joined(links, ", ");
+        out += '\n';
     }
+    out += "- [Notes](#notes)\n";
+}
+
+std::string lawList() {
+    std::map<int, std::vector<ChapterPart>> chapters;
+    std::string tables;
+    for (const Section& section : sections) {
+        tables += "\n## ";
+        tables += section.heading;
+        tables += "\n\n| Numbers | Names | Formula | Provisos and conditions |\n|---|---|---|---|\n";
+        for (const Law& law : section.table()) {
+            std::vector<ChapterPart>& parts = chapters[chapterOf(law)];
+            std::string anchor;
+            if (parts.empty() || parts.back().section != &section) {
+                parts.push_back({&section, chapterAnchor(chapterOf(law), static_cast<int>(parts.size()) + 1)});
+                anchor = parts.back().anchor;
+            }
+            ++parts.back().laws;
+            showsLawRow(law, anchor, tables);
+        }
+    }
+    std::string out = introduction;
+    showsContents(chapters, out);
+    out += tables;
     out += "\n## Notes\n\n";
     for (const Note& note : notes) {
         for (std::string_view formula : note.formulas) {

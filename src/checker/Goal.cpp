@@ -6,11 +6,12 @@
 #include "checker/StatementMatch.h"
 #include "laws/Laws.h"
 #include "model/FreeVars.h"
+#include "model/GoalPrint.h"
 #include "model/LawConditions.h"
 #include "model/Operators.h"
 #include "model/Terms.h"
 #include "model/Variants.h"
-#include "render/Calcs.h"
+#include "model/Version.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -44,9 +45,11 @@ constexpr std::string_view provisoViolatedWords = "proviso violated: ";
 constexpr std::string_view internalErrorWords = "INTERNAL ERROR:";
 constexpr std::string_view goalMatches = "Proof matches goal ─ OK";
 constexpr std::string_view goalNotMatched = "Could not match proof with stated goal.";
-// A goal of a calculation whose step relations do not combine; the relations follow.
-constexpr std::string_view goalNotCompared = "Stated goal not compared: the relations of the steps (";
-constexpr std::string_view goalNotComparedEnd = ") do not combine";
+// A goal of a calculation whose step relations the program does not chain
+// into one: its name, then these words, then the relations.
+constexpr std::string_view goalNotCompared = "Stated goal not compared: ";
+constexpr std::string_view goalNotComparedChain = " does not chain the relations of the steps (";
+constexpr std::string_view goalNotComparedEnd = ")";
 constexpr std::string_view goalNoInformation = "Could not extract information from stated goal.";
 constexpr std::string_view goalAmbiguous = "Ambigous theorem reference in stated goal.";
 // A \ThisIs or goal check that reaches a limit of its budget; the limit follows.
@@ -162,7 +165,7 @@ ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, c
     if (!d.goalExpr && d.goalNr) numbered = lawsWithNumber(*d.goalNr);
     if (!d.goalExpr && numbered.empty()) return {report(side.notUnderstood, false), {}};
     std::string line(side.opening);
-    render::showsGoal(d, line);
+    model::showsGoal(d, line);
     line += '}';
     auto check = [&]() -> ThisIsOutcome {
         std::vector<StatementLaw> candidates;
@@ -337,6 +340,8 @@ std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGo
         if (model::isNoGoal(goal)) return {};
         if (relations.empty()) return {report(goalNotMatched, false)};
         std::string line(goalNotCompared);
+        line += model::programName;
+        line += goalNotComparedChain;
         for (std::size_t i = 0; i < relations.size(); ++i) {
             if (i > 0) line += ", ";
             line += text::encodeUtf8(std::u32string(1, relations[i]));

@@ -3,9 +3,10 @@
 #include "InternalError.h"
 #include "LargeStack.h"
 #include "checker/CheckCalcs.h"
-#include "driver/Version.h"
+#include "model/Version.h"
 #include "parser/Document.h"
 #include "render/Items.h"
+#include "render/Pieces.h"
 #include "text/TextIO.h"
 
 #include <malloc.h>
@@ -20,19 +21,11 @@
 
 namespace provana::driver {
 
-namespace {
+using model::programId;
+using model::programName;
+using model::version;
 
-// The file name as it may stand in the page title: &, < and > as references.
-void showsEscapedTitle(std::string_view text, std::string& out) {
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-}
+namespace {
 
 // Writes a prompt, flushes, and reads the answer; end of input is a failure.
 std::string ask(const Terminal& terminal, std::string_view prompt) {
@@ -73,6 +66,7 @@ Services realServices(const std::string& encoding) {
     s.showsItems = render::showsItems;
     s.showsItemsHTML = render::showsItemsHTML;
     s.itemsSummaryP = render::itemsSummaryP;
+    s.showsSyntaxErrorHTML = render::showsSyntaxErrorHTML;
     // The page declares UTF-8 and is written in UTF-8 whatever the locale.
     s.writePage = [encoding](const std::string& pageName, std::string_view page) {
         text::writeFile(systemName(pageName, encoding), pageName, page);
@@ -131,7 +125,7 @@ void htmlPageAround(const std::string& fileName, const std::function<void(std::s
     page += "<head><title>";
     page += version;
     page += " output for ";
-    showsEscapedTitle(fileName, page);
+    render::showsEscapedHTML(fileName, page);
     page += "</title>\n";
     page += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/>\n";
     page += "</head>\n";
@@ -147,6 +141,21 @@ std::string htmlPage(const std::string& fileName, std::string_view body) {
     return page;
 }
 
+namespace {
+
+// Writes the page of F with the body that `body` writes and gives the page's
+// name; a failure to write it propagates.
+std::string writePageOf(const std::string& fileName, const std::function<void(std::string&)>& body,
+                        const Services& services) {
+    std::string page;
+    htmlPageAround(fileName, body, page);
+    const std::string pageName = fileName + ".html";
+    services.writePage(pageName, page);
+    return pageName;
+}
+
+}  // namespace
+
 void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Services& services,
                const Terminal& terminal) {
     const std::string id(programId(opts));
@@ -154,6 +163,11 @@ void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Servi
     auto parsed = services.readDocument(document, fileName);
     if (auto* error = std::get_if<std::string>(&parsed)) {
         terminal.write(id + ": syntax error: " + *error + "\n");
+        // The page of the file says so too: a page left from an earlier check
+        // would report a success that no longer holds.
+        const std::string pageName = writePageOf(
+            fileName, [&](std::string& o) { services.showsSyntaxErrorHTML(opts, *error, o); }, services);
+        terminal.write(id + ": Wrote " + pageName + "\n");
         return;
     }
     terminal.write(id + ": " + fileName + ": No syntax errors.\n");
@@ -168,10 +182,8 @@ void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Servi
     }
 
     // The body is written into the page where it stands.
-    std::string page;
-    htmlPageAround(fileName, [&](std::string& o) { services.showsItemsHTML(opts, checked, o); }, page);
-    const std::string pageName = fileName + ".html";
-    services.writePage(pageName, page);
+    const std::string pageName =
+        writePageOf(fileName, [&](std::string& o) { services.showsItemsHTML(opts, checked, o); }, services);
 
     terminal.write("\n" + id + ": Finished checking " + fileName + "\n");
     terminal.write(services.itemsSummaryP(opts, checked));

@@ -35,6 +35,8 @@ struct Services {
     std::function<void(const ProvanaOpts&, const std::vector<model::Item>&, std::string&)> showsItems;
     std::function<void(const ProvanaOpts&, const std::vector<model::Item>&, std::string&)> showsItemsHTML;
     std::function<std::string(const ProvanaOpts&, const std::vector<model::Item>&)> itemsSummaryP;
+    // The page body of a document with a syntax error, from the error's text.
+    std::function<void(const ProvanaOpts&, std::string_view error, std::string&)> showsSyntaxErrorHTML;
     // Creates or truncates the file named `pageName` and writes `page` whole;
     // throws text::IOError on failure.
     std::function<void(const std::string& pageName, std::string_view page)> writePage;
@@ -60,8 +62,9 @@ std::string htmlPage(const std::string& fileName, std::string_view body);
 void htmlPageAround(const std::string& fileName, const std::function<void(std::string&)>& body, std::string& page);
 
 // One pass over the document F: read, parse, check, report, write the page.
-// A syntax error is reported on the terminal and ends the pass; every other
-// failure propagates as an exception.
+// A syntax error is reported on the terminal and on the page, which then
+// shows nothing else, and ends the pass; every other failure propagates as
+// an exception.
 void checkFile(const ProvanaOpts& opts, const std::string& fileName, const Services& services,
                const Terminal& terminal);
 

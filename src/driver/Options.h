@@ -1,10 +1,13 @@
-// The command-line switches and the options record of a run.
+// The command-line switches of a run.
 //
 // "--beamer", "--noVersion" and "-q" are matched exactly, anywhere among the
 // arguments; every other argument, whatever it looks like, is a file name.
-// The record and `getOpts` are header-only, because the report printers read
-// the options too; the process's own arguments live in the driver library.
+// The options record itself lives in the model (model/Options.h), below the
+// report printers that read it; `getOpts` is header-only, the process's own
+// arguments live in the driver library.
 #pragma once
+
+#include "model/Options.h"
 
 #include <string>
 #include <utility>
@@ -12,16 +15,8 @@
 
 namespace provana::driver {
 
-// The options of a run; all false by default, never changed in place.
-struct ProvanaOpts {
-    bool opt_quiet = false;      // "-q": leave out the text report of the checked document
-    bool opt_noVersion = false;  // "--noVersion": identify the program by its name alone
-    bool opt_beamer = false;     // "--beamer": accepted and stored; nothing reads it
-
-    friend bool operator==(const ProvanaOpts&, const ProvanaOpts&) = default;
-};
-
-inline constexpr ProvanaOpts defaultOptions{};
+using model::defaultOptions;
+using model::ProvanaOpts;
 
 // Splits the arguments (without the program's own name) into the options,
 // starting from `start`, and the file names in the order they stood. A switch

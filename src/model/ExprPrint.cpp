@@ -18,7 +18,7 @@ struct Renderer {
         if (k < p) return false;
         if (k > p) return true;
         if (!parent) return false;
-        if (isAC(c) && c == *parent) return false;
+        if (em.flattenAC && isAC(c) && c == *parent) return false;
         return !em.mutual(c, *parent);
     }
 
@@ -221,6 +221,17 @@ void showsPrecExpr(const ExprEmitters& emitters, std::optional<char32_t> parent,
 std::string showExpr(const Expr& e) {
     std::string s;
     showsExprText(0, e, s);
+    return s;
+}
+
+std::string showExprGrouped(const Expr& e) {
+    static const ExprEmitters grouped = [] {
+        ExprEmitters em = textEmitters();
+        em.flattenAC = false;
+        return em;
+    }();
+    std::string s;
+    showsPrecExpr(grouped, std::nullopt, 0, e, s);
     return s;
 }
 

@@ -17,14 +17,18 @@
 
 namespace provana::model {
 
-// The four fixed parameters of a rendering, in this order: how a variable name
-// is written, how an operator is written with its operands' printers, whether
-// an operand of equal precedence chains with its parent, and the precedence.
+// The fixed parameters of a rendering, in this order: how a variable name is
+// written, how an operator is written with its operands' printers, whether an
+// operand of equal precedence chains with its parent, the precedence, and
+// whether an operand of an associative-commutative operator under the same
+// operator goes without parentheses (the reports, where the grouping does
+// not matter) or keeps them (a law list, where it is the law).
 struct ExprEmitters {
     std::function<void(const std::string& name, std::string& out)> ident;
     std::function<void(char32_t op, const Printers& operands, std::string& out)> op;
     std::function<bool(char32_t op, char32_t parent)> mutual;
     std::function<int(char32_t op)> prec;
+    bool flattenAC = true;
 };
 
 // Plain names, showsOp, mutual, opPrec.
@@ -37,6 +41,9 @@ void showsPrecExpr(const ExprEmitters& emitters, std::optional<char32_t> parent,
                    std::string& out);
 // The text form at the top.
 std::string showExpr(const Expr& e);
+// The text form at the top with every grouping of the expression shown: an
+// operand of an associative operator under the same operator in parentheses.
+std::string showExprGrouped(const Expr& e);
 // The text form at context precedence k.
 void showsExprText(int k, const Expr& e, std::string& out);
 // The HTML form at the top, with every name and operator written for the page.

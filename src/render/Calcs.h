@@ -6,8 +6,8 @@
 // The HTML forms write plain blanks and line ends; the page body escapes them.
 #pragma once
 
-#include "driver/Options.h"
 #include "model/Calc.h"
+#include "model/Options.h"
 
 #include <string>
 #include <vector>
@@ -15,18 +15,15 @@
 namespace provana::render {
 
 // All calculations, with "\n\n" between neighbours.
-void showsCalcs(const driver::ProvanaOpts& opts, const std::vector<model::Calc>& calcs, std::string& out);
-void showsCalc(const driver::ProvanaOpts& opts, const model::Calc& calc, std::string& out);
-void showsCalcStep(const driver::ProvanaOpts& opts, const model::CalcStep& step, std::string& out);
-// The goal's number, name and formula, each only when present; nothing for the empty goal.
-void showsGoal(const model::CalcGoal& goal, std::string& out);
-// "   ─ This is: " and the goal; nothing for the empty goal.
+void showsCalcs(const model::ProvanaOpts& opts, const std::vector<model::Calc>& calcs, std::string& out);
+void showsCalc(const model::ProvanaOpts& opts, const model::Calc& calc, std::string& out);
+void showsCalcStep(const model::ProvanaOpts& opts, const model::CalcStep& step, std::string& out);
+// "   ─ This is: " and the goal (model/GoalPrint.h); nothing for the empty goal.
 void showsThisIs(const model::CalcGoal& goal, std::string& out);
 
-void showsCalcsHTML(const driver::ProvanaOpts& opts, const std::vector<model::Calc>& calcs, std::string& out);
-void showsCalcHTML(const driver::ProvanaOpts& opts, const model::Calc& calc, std::string& out);
-void showsCalcStepHTML(const driver::ProvanaOpts& opts, const model::CalcStep& step, std::string& out);
-void showsGoalHTML(const model::CalcGoal& goal, std::string& out);
+void showsCalcsHTML(const model::ProvanaOpts& opts, const std::vector<model::Calc>& calcs, std::string& out);
+void showsCalcHTML(const model::ProvanaOpts& opts, const model::Calc& calc, std::string& out);
+void showsCalcStepHTML(const model::ProvanaOpts& opts, const model::CalcStep& step, std::string& out);
 void showsThisIsHTML(const model::CalcGoal& goal, std::string& out);
 
 }  // namespace provana::render

@@ -2,6 +2,7 @@
 
 #include "model/ExprPrint.h"
 #include "model/Print.h"
+#include "model/Version.h"
 #include "render/Calcs.h"
 #include "render/Pieces.h"
 #include "render/Reports.h"
@@ -86,7 +87,7 @@ void showsDeclHTML(const model::Decl& decl, std::string& out) {
     genShowsDecl("\t", showsHTMLChars, model::opHTML, model::showsExprHTML, rightTextHTML, model::htmlDashSeparator, decl, out);
 }
 
-void showsItem(const driver::ProvanaOpts& opts, const model::Item& item, std::string& out) {
+void showsItem(const model::ProvanaOpts& opts, const model::Item& item, std::string& out) {
     if (const auto* calcs = std::get_if<model::Calcs>(&item)) {
         showsCalcs(opts, calcs->calcs, out);
     } else {
@@ -94,7 +95,7 @@ void showsItem(const driver::ProvanaOpts& opts, const model::Item& item, std::st
     }
 }
 
-void showsItemHTML(const driver::ProvanaOpts& opts, const model::Item& item, std::string& out) {
+void showsItemHTML(const model::ProvanaOpts& opts, const model::Item& item, std::string& out) {
     if (const auto* calcs = std::get_if<model::Calcs>(&item)) {
         showsCalcsHTML(opts, calcs->calcs, out);
     } else {
@@ -102,14 +103,14 @@ void showsItemHTML(const driver::ProvanaOpts& opts, const model::Item& item, std
     }
 }
 
-void showsItems(const driver::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out) {
+void showsItems(const model::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) out += itemRule;
         showsItem(opts, items[i], out);
     }
 }
 
-void showsItemsHTML(const driver::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out) {
+void showsItemsHTML(const model::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out) {
     std::string element;
     for (const model::Item& item : items) {
         element.clear();
@@ -123,7 +124,22 @@ void showsItemsHTML(const driver::ProvanaOpts& opts, const std::vector<model::It
     model::showsItemsHTML_f(element, out);
 }
 
-std::string itemsSummaryP(const driver::ProvanaOpts& opts, const std::vector<model::Item>& items) {
+void showsSyntaxErrorHTML(const model::ProvanaOpts& opts, std::string_view error, std::string& out) {
+    std::string element;
+    ccDarkRed(
+        [&](std::string& o) {
+            model::programIdPrefixHTML(opts, o);
+            o += "syntax error: ";
+            // Every character of the error comes from the document or its
+            // name; escaped, none of them opens markup for the escaper below.
+            showsEscapedHTML(error, o);
+            o += '\n';
+        },
+        element);
+    model::showsItemsHTML_f(element, out);
+}
+
+std::string itemsSummaryP(const model::ProvanaOpts& opts, const std::vector<model::Item>& items) {
     std::string lines;
     for (const model::Report& report : itemsSummary(items)) lines += showsCalcGoalCheckReport(opts, report);
     return lines;

@@ -14,6 +14,17 @@ void showsTextChars(std::string_view text, std::string& out) { showsCharsWith(mo
 
 void showsHTMLChars(std::string_view text, std::string& out) { model::showsTextHTML(text, out); }
 
+void showsEscapedHTML(std::string_view text, std::string& out) {
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+}
+
 void showsExprTop(const model::Expr& e, std::string& out) { model::showsExprText(0, e, out); }
 
 }  // namespace provana::render

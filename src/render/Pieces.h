@@ -1,6 +1,6 @@
 // The small printers that the text and HTML reports share: document text
-// written character by character in its text or HTML form, and expressions
-// as text at the top level.
+// written character by character in its text or HTML form, text escaped for
+// HTML as it stands, and expressions as text at the top level.
 #pragma once
 
 #include "model/Expr.h"
@@ -19,6 +19,11 @@ void showsCharsWith(CharPrinter ch, std::string_view text, std::string& out);
 void showsTextChars(std::string_view text, std::string& out);
 // Every character of the UTF-8 text in its HTML form (opHTML).
 void showsHTMLChars(std::string_view text, std::string& out);
+
+// The UTF-8 text with "&", "<" and ">" as character references and every
+// other character as it stands: text from the document or the command line
+// shown on the page for what it is.
+void showsEscapedHTML(std::string_view text, std::string& out);
 
 // An expression as text, with no parent operator at context precedence 0.
 void showsExprTop(const model::Expr& e, std::string& out);

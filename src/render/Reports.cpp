@@ -1,6 +1,6 @@
 #include "render/Reports.h"
 
-#include "driver/Version.h"
+#include "model/Version.h"
 #include "render/Pieces.h"
 
 #include <utility>
@@ -40,39 +40,39 @@ void ccDarkGreen(const Printer& inner, std::string& out) { fontColor(darkGreen, 
 
 void ccDarkRed(const Printer& inner, std::string& out) { fontColor(darkRed, inner, out); }
 
-void showsCalcStepReport(const driver::ProvanaOpts& opts, const model::Report& report, std::string& out) {
+void showsCalcStepReport(const model::ProvanaOpts& opts, const model::Report& report, std::string& out) {
     breakA(out);
-    driver::programIdPrefix(opts, out);
+    model::programIdPrefix(opts, out);
     showsTextChars(unlinesP(report.message), out);
 }
 
-void showsCalcStepReportHTML(const driver::ProvanaOpts& opts, const model::Report& report, std::string& out) {
+void showsCalcStepReportHTML(const model::ProvanaOpts& opts, const model::Report& report, std::string& out) {
     fontColor(
         colourOf(report),
         [&](std::string& o) {
             breakA(o);
-            driver::programIdPrefixHTML(opts, o);
+            model::programIdPrefixHTML(opts, o);
             showsHTMLChars(unlinesP(report.message), o);
         },
         out);
 }
 
-void showsCalcGoalCheck(const driver::ProvanaOpts& opts, const std::vector<model::Report>& reports,
+void showsCalcGoalCheck(const model::ProvanaOpts& opts, const std::vector<model::Report>& reports,
                         std::string& out) {
     if (reports.empty()) return;
     std::vector<std::string> lines;
     for (const model::Report& report : reports) lines.insert(lines.end(), report.message.begin(), report.message.end());
     out += "\n\n";
-    driver::programIdPrefix(opts, out);
+    model::programIdPrefix(opts, out);
     out += unlinesP(lines);
     out += "\n\n";
 }
 
-void showsCalcGoalReportHTML(const driver::ProvanaOpts& opts, const model::Report& report, std::string& out) {
+void showsCalcGoalReportHTML(const model::ProvanaOpts& opts, const model::Report& report, std::string& out) {
     fontColor(
         colourOf(report),
         [&](std::string& o) {
-            driver::programIdPrefixHTML(opts, o);
+            model::programIdPrefixHTML(opts, o);
             for (const std::string& line : report.message) {
                 showsHTMLChars(line, o);
                 o += '\n';
@@ -81,7 +81,7 @@ void showsCalcGoalReportHTML(const driver::ProvanaOpts& opts, const model::Repor
         out);
 }
 
-void showsCalcGoalCheckHTML(const driver::ProvanaOpts& opts, const std::vector<model::Report>& reports,
+void showsCalcGoalCheckHTML(const model::ProvanaOpts& opts, const std::vector<model::Report>& reports,
                             std::string& out) {
     if (reports.empty()) return;
     out += "\n\n";
@@ -89,8 +89,8 @@ void showsCalcGoalCheckHTML(const driver::ProvanaOpts& opts, const std::vector<m
     out += "\n\n";
 }
 
-std::string showsCalcGoalCheckReport(const driver::ProvanaOpts& opts, const model::Report& report) {
-    std::string entry(driver::programId(opts));
+std::string showsCalcGoalCheckReport(const model::ProvanaOpts& opts, const model::Report& report) {
+    std::string entry(model::programId(opts));
     entry += ": ";
     for (const std::string& line : report.message) {
         entry += line;

@@ -7,8 +7,8 @@
 // page body turns the blanks and line ends into their HTML forms later.
 #pragma once
 
-#include "driver/Options.h"
 #include "model/Calc.h"
+#include "model/Options.h"
 
 #include <functional>
 #include <optional>
@@ -39,25 +39,25 @@ void ccDarkRed(const Printer& inner, std::string& out);
 
 // The verdict under a step: the break text, " ─ ", the program identification,
 // ": " and the message lines, each character in its text form.
-void showsCalcStepReport(const driver::ProvanaOpts& opts, const model::Report& report, std::string& out);
+void showsCalcStepReport(const model::ProvanaOpts& opts, const model::Report& report, std::string& out);
 // The same in HTML, the whole verdict in the colour of its flag.
-void showsCalcStepReportHTML(const driver::ProvanaOpts& opts, const model::Report& report, std::string& out);
+void showsCalcStepReportHTML(const model::ProvanaOpts& opts, const model::Report& report, std::string& out);
 
 // The goal-check block: nothing for no reports; otherwise "\n\n", one prefix,
 // all lines of all reports joined by line ends (characters unchanged), "\n\n".
-void showsCalcGoalCheck(const driver::ProvanaOpts& opts, const std::vector<model::Report>& reports,
+void showsCalcGoalCheck(const model::ProvanaOpts& opts, const std::vector<model::Report>& reports,
                         std::string& out);
 // One report of the HTML block: a coloured part with its own prefix and every
 // line followed by a line end.
-void showsCalcGoalReportHTML(const driver::ProvanaOpts& opts, const model::Report& report, std::string& out);
+void showsCalcGoalReportHTML(const model::ProvanaOpts& opts, const model::Report& report, std::string& out);
 // The HTML goal-check block: nothing for no reports; otherwise "\n\n", each
 // report's coloured part, "\n\n".
-void showsCalcGoalCheckHTML(const driver::ProvanaOpts& opts, const std::vector<model::Report>& reports,
+void showsCalcGoalCheckHTML(const model::ProvanaOpts& opts, const std::vector<model::Report>& reports,
                             std::string& out);
 
 // One summary entry: the program identification, ": " and every line followed
 // by a line end.
-std::string showsCalcGoalCheckReport(const driver::ProvanaOpts& opts, const model::Report& report);
+std::string showsCalcGoalCheckReport(const model::ProvanaOpts& opts, const model::Report& report);
 
 // The lines of both reports; confirmed only when both are.
 model::Report concatReport(const model::Report& first, const model::Report& second);

@@ -89,10 +89,10 @@ TEST(GoalReports, EveryReport) {
          {}},
         {"relations that do not combine, a goal", goalExpr(eb(U'⇒', a, a)), goalNr("3.5"), none, a,
          {{U'⇒', b}, {U'⇐', a}},
-         {{"Stated goal not compared: the relations of the steps (⇒, ⇐) do not combine", false}}},
+         {{"Stated goal not compared: Provana does not chain the relations of the steps (⇒, ⇐)", false}}},
         {"relations that do not combine after some that do", goalExpr(eb(U'≤', a, a)), none, none, a,
          {{U'=', b}, {U'≤', a}, {U'≤', b}},
-         {{"Stated goal not compared: the relations of the steps (=, ≤, ≤) do not combine", false}}},
+         {{"Stated goal not compared: Provana does not chain the relations of the steps (=, ≤, ≤)", false}}},
         {"one step of a relation that combines with nothing", goalExpr(eb(U'≤', a, b)), none, none, a,
          {{U'≤', b}}, {{"Proof matches goal ─ OK", true}}},
     };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct World {
     std::map<std::string, std::u32string> files;
     std::optional<std::string> unwritablePage;  // writing this page name fails
     std::deque<std::string> input;              // lines at standard input
+    std::function<void(World&)> beforeReadLine;  // the author's doing while the program waits
 
     std::string output;  // standard output, with "|" at each flush
     std::map<std::string, std::string> pages;
@@ -68,6 +70,9 @@ struct World {
         s.itemsSummaryP = [](const ProvanaOpts&, const Items& items) {
             return "[summary " + std::to_string(items.size()) + "]\n";
         };
+        s.showsSyntaxErrorHTML = [](const ProvanaOpts& opts, std::string_view error, std::string& out) {
+            out += "<p>" + std::string(opts.opt_noVersion ? "noVersion " : "") + "error " + std::string(error) + "</p>";
+        };
         s.writePage = [this](const std::string& name, std::string_view page) {
             if (name == unwritablePage) throw text::IOError(name + ": cannot open for writing: permission denied");
             pages[name] = std::string(page);
@@ -80,6 +85,7 @@ struct World {
         t.write = [this](std::string_view text) { output += text; };
         t.flush = [this] { output += "|"; };
         t.readLine = [this]() -> std::optional<std::string> {
+            if (beforeReadLine) beforeReadLine(*this);
             if (input.empty()) return std::nullopt;
             std::string line = input.front();
             input.pop_front();
@@ -141,7 +147,8 @@ const RunCase runCases[] = {
     {"document without items", {"empty.tex"}, {}, pass(V, "empty.tex", 1), std::nullopt, {"empty.tex"},
      {"empty.tex.html"}, 1},
     {"syntax error", {"bad.tex"}, {},
-     V + ": syntax error: bad.tex:2:1:\nunexpected \"x\"\nexpecting letter\n", std::nullopt, {"bad.tex"}, {}, 0},
+     V + ": syntax error: bad.tex:2:1:\nunexpected \"x\"\nexpecting letter\n" + V + ": Wrote bad.tex.html\n",
+     std::nullopt, {"bad.tex"}, {"bad.tex.html"}, 0},
     {"missing file", {"missing.tex"}, {}, "", "missing.tex: cannot open for reading: does not exist",
      {"missing.tex"}, {}, 0},
     {"unwritable page", {"locked.tex"}, {}, V + ": locked.tex: No syntax errors.\n" + V + ": Now checking...\n\n[report 2]\n",
@@ -164,9 +171,9 @@ const RunCase runCases[] = {
      banner + filePrompt + pass(V, "p.tex", 3) + done() + question("p.tex"),
      "standard input: cannot read a line: end of file", {"p.tex"}, {"p.tex.html"}, 1},
     {"interactive, syntax error then the question", {}, {"bad.tex", "N"},
-     banner + filePrompt + V + ": syntax error: bad.tex:2:1:\nunexpected \"x\"\nexpecting letter\n" + done() +
-         question("bad.tex"),
-     std::nullopt, {"bad.tex"}, {}, 0},
+     banner + filePrompt + V + ": syntax error: bad.tex:2:1:\nunexpected \"x\"\nexpecting letter\n" + V +
+         ": Wrote bad.tex.html\n" + done() + question("bad.tex"),
+     std::nullopt, {"bad.tex"}, {"bad.tex.html"}, 0},
     {"interactive, missing file ends the program", {}, {"missing.tex", "y"}, banner + filePrompt,
      "missing.tex: cannot open for reading: does not exist", {"missing.tex"}, {}, 0},
     {"interactive, trailing blank is part of the name", {}, {"p.tex ", "n"},
@@ -213,6 +220,49 @@ TEST(Run, PageFramesTheHtmlReportOfTheCheckedItems) {
               "<p>2 items</p>\n<p>end</p>\n"
               "</body>\n"
               "</html>\n");
+}
+
+std::string pageWithBody(const std::string& fileName, const std::string& body) {
+    return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n"
+           "<html>\n"
+           "<head><title>Provana-0.2.29 output for " +
+           fileName +
+           "</title>\n"
+           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/>\n"
+           "</head>\n"
+           "<body style=\"line-height:130%\" bgcolor=\"#FFFFFF\">\n" +
+           body +
+           "\n</body>\n"
+           "</html>\n";
+}
+
+// An author checks, breaks the document and checks again: the page of the
+// second pass shows the syntax error alone, not the report of the first.
+TEST(Run, PageOfASyntaxErrorReplacesThePageOfTheCheckBefore) {
+    for (const bool noVersion : {false, true}) {
+        World world;
+        world.files = {{"p.tex", U"calc\n"}};
+        world.input = {"p.tex", "y", ""};
+        int reads = 0;
+        world.beforeReadLine = [&reads](World& w) {
+            if (++reads == 2) {
+                EXPECT_EQ(w.pages.at("p.tex.html"), pageWithBody("p.tex", "<p>2 items</p>\n<p>end</p>"));
+                w.files["p.tex"] = U"calc\nerror\n";
+            }
+        };
+        std::vector<std::string> args;
+        if (noVersion) args.push_back("--noVersion");
+        ASSERT_FALSE(world.run(args));
+        const std::string id = noVersion ? "Provana" : V;
+        EXPECT_EQ(world.output, banner + filePrompt + pass(id, "p.tex", 2, false, noVersion ? " noVersion" : "") +
+                                    done() + question("p.tex") + id +
+                                    ": syntax error: p.tex:2:1:\nunexpected \"x\"\nexpecting letter\n" + id +
+                                    ": Wrote p.tex.html\n" + done() + question("p.tex"));
+        EXPECT_EQ(world.pages.at("p.tex.html"),
+                  pageWithBody("p.tex", std::string("<p>") + (noVersion ? "noVersion " : "") +
+                                            "error p.tex:2:1:\nunexpected \"x\"\nexpecting letter</p>"));
+        EXPECT_EQ(world.checks, 1);
+    }
 }
 
 TEST(Run, EscapesTheFileNameInThePageTitleOnly) {

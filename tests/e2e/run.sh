@@ -104,7 +104,15 @@ for name in "${cases[@]}"; do
     case "$stdout_to" in
       "")
         env -i "${envs[@]}" "$program" "${args[@]}" <"$stdin_file" >"$out/stdout" 2>"$out/stderr"
-        echo $? >"$out/status"
+        status=$?
+        # A second run over the files of then/ copied over the first's:
+        # its output follows the first's, its status after a blank.
+        if [ -d "$case_dir/then/files" ]; then
+          cp -a "$case_dir/then/files/." "$work/"
+          env -i "${envs[@]}" "$program" "${args[@]}" <"$stdin_file" >>"$out/stdout" 2>>"$out/stderr"
+          status="$status $?"
+        fi
+        echo "$status" >"$out/status"
         ;;
       full)
         env -i "${envs[@]}" "$program" "${args[@]}" <"$stdin_file" >/dev/full 2>"$out/stderr"
@@ -141,7 +149,7 @@ for name in "${cases[@]}"; do
     cp "$out/stdout" "$expected/stdout"
     [ -s "$out/stderr" ] && cp "$out/stderr" "$expected/stderr"
     read -r status <"$out/status"
-    [ "$status" != 0 ] && cp "$out/status" "$expected/status"
+    [ "$status" != 0 ] && [ "$status" != "0 0" ] && cp "$out/status" "$expected/status"
     [ -n "$(pages_in "$out/pages")" ] && cp -a "$out/pages" "$expected/pages"
     echo "updated $name"
     passed=$((passed + 1))
@@ -158,6 +166,7 @@ for name in "${cases[@]}"; do
     problems+=("standard error differs:"$'\n'"$(diff "$exp_stderr" "$out/stderr" | head -20)")
   fi
   exp_status=0
+  [ -d "$case_dir/then/files" ] && exp_status="0 0"
   [ -f "$expected/status" ] && read -r exp_status <"$expected/status"
   read -r got_status <"$out/status"
   if [ "$got_status" != "$exp_status" ]; then

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace provana::model {
 namespace {
 
@@ -59,6 +61,26 @@ TEST(ShowExpr, ContextPrecedenceAndLists) {
     EXPECT_EQ(printed([&](std::string& o) { showsExprText(3, bin(U'∧', a, b), o); }), "a ∧ b");
     EXPECT_EQ(printed([&](std::string& o) { showExprList({}, o); }), "[]");
     EXPECT_EQ(printed([&](std::string& o) { showExprList({a, bin(U'∧', b, c)}, o); }), "[a,b ∧ c]");
+}
+
+TEST(ShowExprGrouped, KeepsTheGroupingOfAssociativeOperators) {
+    // The expression, its report form (grouping of ≡, ∨, + dropped) and its grouped form.
+    const std::vector<std::tuple<Expr, std::string, std::string>> table = {
+        {bin(U'≡', bin(U'≡', bin(U'≡', p, q), r), bin(U'≡', p, bin(U'≡', q, r))), "p ≡ q ≡ r ≡ p ≡ q ≡ r",
+         "((p ≡ q) ≡ r) ≡ (p ≡ (q ≡ r))"},
+        {bin(U'=', bin(U'+', bin(U'+', a, b), c), bin(U'+', a, bin(U'+', b, c))), "a + b + c = a + b + c",
+         "(a + b) + c = a + (b + c)"},
+        {bin(U'≡', bin(U'∨', p, bin(U'∨', q, r)), bin(U'∨', bin(U'∨', p, q), bin(U'∨', p, r))),
+         "p ∨ q ∨ r ≡ p ∨ q ∨ p ∨ r", "p ∨ (q ∨ r) ≡ (p ∨ q) ∨ (p ∨ r)"},
+        // Other operators print alike in both forms.
+        {bin(U'≡', bin(U'∧', p, q), bin(U'⇒', p, bin(U'⇒', q, r))), "p ∧ q ≡ p ⇒ (q ⇒ r)", "p ∧ q ≡ p ⇒ (q ⇒ r)"},
+        {bin(U'-', bin(U'-', a, b), c), "(a - b) - c", "(a - b) - c"},
+        {bin(U'∧', bin(U'∨', p, q), r), "(p ∨ q) ∧ r", "(p ∨ q) ∧ r"},
+    };
+    for (const auto& [e, report, grouped] : table) {
+        EXPECT_EQ(showExpr(e), report);
+        EXPECT_EQ(showExprGrouped(e), grouped);
+    }
 }
 
 TEST(ShowExpr, UnprintableExpressionsStop) {

@@ -58,6 +58,47 @@ TEST(GrammarExpr, LevelsAndChains) {
     });
 }
 
+// Each level of binding, loosest first, holds its operand of the next level
+// without parentheses: the table of binding that authors are given.
+TEST(GrammarExpr, EachLevelBindsTighterThanTheOneBefore) {
+    expectOutcomes(expr(), {
+        {U"p ≡ q ⇒ r", "ok (≡ p (⇒ q r))"},
+        {U"p ⇐ q ∨ r", "ok (⇐ p (∨ q r))"},
+        {U"p ∧ a = b", "ok (∧ p (chain a = b))"},
+        {U"a ∈ b → c", "ok (chain a ∈ (→ b c))"},
+        {U"a → b ⋯ c", "ok (→ a (⋯ b c))"},
+        {U"a ⋯ b ↑ c", "ok (⋯ a (↑ b c))"},
+        {U"a ↑ b ∪ c", "ok (↑ a (∪ b c))"},
+        {U"a ∪ b / c", "ok (∪ a (/ b c))"},
+        {U"a / b^c", "ok (/ a (＾ b c))"},
+        {U"\\#S^c", "ok (＾ (# S) c)"},
+        {U"\\neg R^+", "ok (¬ (⁺ R))"},
+        {U"f.R^+", "ok (⁺ (. f R))"},
+        {U"f.x : t", "ok (. f (: x t))"},
+        // Within a level: to the left, to the right, or once only.
+        {U"p ⇏ q ⇏ r", "ok (⇏ (⇏ p q) r)"},
+        {U"a ∪ b ∪ c", "ok (∪ (∪ a b) c)"},
+        {U"a ➝ b ➝ c", "ok (➝ a (➝ b c))"},
+        {U"a ↔ b ↔ c", "ok (↔ a (↔ b c))"},
+        {U"a ↓ b ↓ c", "ok (↓ (↓ a b) c)"},
+    });
+    // Two different operators of one level need parentheses, but for + and -, · and /, ≡ and ≢.
+    const std::vector<std::pair<std::u32string, std::string>> refused = {
+        {U"p ∨ q ∧ r", "∨ does not associate with ∧"},
+        {U"p ⇒ q ⇏ r", "⇒ does not associate with ⇏"},
+        {U"a + b ∩ c", "+ does not associate with ∩"},
+        {U"a ∪ b ∩ c", "∪ does not associate with ∩"},
+        {U"a ↓ b ↑ c", "↓ does not associate with ↑"},
+        {U"a · b ⋆ c", "· does not associate with ⋆"},
+        {U"a ⊕ b ⊕ c", "⊕ does not associate"},
+    };
+    for (const auto& [input, message] : refused) {
+        std::string o = outcome(expr(), input);
+        EXPECT_THAT(o, StartsWith("fail consumed")) << o;
+        EXPECT_THAT(o, EndsWith(" | " + message)) << o;
+    }
+}
+
 TEST(GrammarExpr, ChainRefusals) {
     // The message names the first pair refused, by operator character, at
     // the position after the whole level, after the operators expected there.

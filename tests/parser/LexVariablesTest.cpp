@@ -96,7 +96,7 @@ TEST(LexGreekVariables, NamesAreMatchedExactlyWithNothingTestedAfterThem) {
     });
     // Spellings of other conventions, and the capitals left to the quantifiers, are not variables.
     for (std::u32string input : {U"\\Sigma", U"\\Pi", U"\\omicron", U"\\upsilon", U"\\Upsilon", U"\\vartheta",
-                                 U"\\varpi", U"\\ALPHA"}) {
+                                 U"\\varpi", U"\\varrho", U"\\ALPHA"}) {
         EXPECT_EQ(outcome(var(), input),
                   "fail empty @1:1 rest=\"" + lextest::utf8(input) + "\" | unexpected \"\\\\\" | expecting <variable>");
     }

@@ -38,19 +38,6 @@ void checkBoth(const std::vector<Row<T>>& table, Text text, HTML html) {
     }
 }
 
-TEST(CalcLayout, Goals) {
-    const std::vector<Row<model::CalcGoal>> table = {
-        {model::noGoal, {"empty", "", ""}},
-        {goal("3.5"), {"number", "  (3.5)", "  <b>(3.5)</b>"}},
-        {goal("3.5", "Symmetry", p), {"all three", "  (3.5)  Symmetry:  p", "  <b>(3.5)</b>  Symmetry:  p"}},
-        {goal(std::nullopt, "Sym"), {"name without formula: no colon", "  Sym", "  Sym"}},
-        {goal("1", std::nullopt, pq), {"number and formula: no colon", "  (1)  p ∧ q", "  <b>(1)</b>  p &and; q"}},
-        {goal(std::nullopt, "𝔹 a<b"), {"name characters", "  Bool a<b", "  Bool a&lt;b"}},
-        {goal("α𝔹.2"), {"number as stored", "  (α𝔹.2)", "  <b>(α𝔹.2)</b>"}},
-    };
-    checkBoth(table, showsGoal, showsGoalHTML);
-}
-
 TEST(CalcLayout, ThisIs) {
     const std::vector<Row<model::CalcGoal>> table = {
         {model::noGoal, {"empty", "", ""}},

@@ -260,5 +260,32 @@ TEST(PageBody, DocumentTextNeverBecomesMarkup) {
     EXPECT_EQ(body.find("<b<"), std::string::npos);
 }
 
+TEST(PageBody, SyntaxErrorInRedWithEveryCharacterEscaped) {
+    struct Case {
+        const char* what;
+        model::ProvanaOpts opts;
+        std::string error;
+        std::string body;
+    };
+    const std::string open = "<font color=\"#AA0000\">&nbsp;&mdash;&nbsp;";
+    const std::vector<Case> table = {
+        {"the lines of the error", versioned, "\"p.tex\" (line 2, column 5):\nunexpected ','\nexpecting operator",
+         open + "Provana-0.2.29:&nbsp;syntax&nbsp;error:&nbsp;\"p.tex\"&nbsp;(line&nbsp;2,&nbsp;column&nbsp;5):\n<br/>\n"
+                "unexpected&nbsp;','\n<br/>\nexpecting&nbsp;operator\n<br/>\n</font>"},
+        {"noVersion", noVersion, "x", open + "Provana:&nbsp;syntax&nbsp;error:&nbsp;x\n<br/>\n</font>"},
+        {"markup and references of the document", versioned,
+         "\"a&b<c>.tex\" (line 1, column 1):\nunexpected \"</font><b\"\nexpecting \"&amp;\" or \"\u2227\"",
+         open + "Provana-0.2.29:&nbsp;syntax&nbsp;error:&nbsp;\"a&amp;b&lt;c&gt;.tex\"&nbsp;(line&nbsp;1,&nbsp;column&nbsp;1):"
+                "\n<br/>\nunexpected&nbsp;\"&lt;/font&gt;&lt;b\"\n<br/>\nexpecting&nbsp;\"&amp;amp;\"&nbsp;or&nbsp;\"\u2227\"\n<br/>\n"
+                "</font>"},
+    };
+    for (const Case& row : table) {
+        std::string body = "<p>";
+        showsSyntaxErrorHTML(row.opts, row.error, body);
+        EXPECT_EQ(body, "<p>" + row.body) << row.what;
+        EXPECT_EQ(tagFault(body.substr(3)), "") << row.what;
+    }
+}
+
 }  // namespace
 }  // namespace provana::render

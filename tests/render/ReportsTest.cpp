@@ -11,7 +11,7 @@ using namespace testing;
 
 struct ReportCase {
     const char* what;
-    driver::ProvanaOpts opts;
+    model::ProvanaOpts opts;
     model::Report report;
     std::string expected;
 };

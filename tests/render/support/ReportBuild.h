@@ -2,20 +2,20 @@
 // the program identifications the reports write.
 #pragma once
 
-#include "driver/Options.h"
-#include "driver/Version.h"
 #include "model/Calc.h"
+#include "model/Options.h"
+#include "model/Version.h"
 
 #include <string>
 #include <vector>
 
 namespace provana::render::testing {
 
-inline const driver::ProvanaOpts versioned{};
-inline const driver::ProvanaOpts noVersion{false, true, false};
+inline const model::ProvanaOpts versioned{};
+inline const model::ProvanaOpts noVersion{false, true, false};
 
 // The program identification under the options.
-inline std::string id(const driver::ProvanaOpts& opts) { return std::string(driver::programId(opts)); }
+inline std::string id(const model::ProvanaOpts& opts) { return std::string(model::programId(opts)); }
 
 inline model::Expr v(const std::string& name) { return model::mkVar(name); }
 inline model::Expr bin(char32_t op, model::Expr l, model::Expr r) { return model::mkBin(op, std::move(l), std::move(r)); }

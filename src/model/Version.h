@@ -1,17 +1,18 @@
 // How the program identifies itself: its name, its version, and the prefixes
-// of status lines, step verdicts and goal reports.
+// of status lines, step verdicts and goal reports. Kept below everything that
+// prints them: the driver's status lines, the reports and the checker's texts.
 //
 // The two prefix printers append to the text they are given, like every
 // `shows...` printer: a caller appends the prefix first and then the rest of
-// its line. Header-only, because the report printers use them too.
+// its line.
 #pragma once
 
-#include "driver/Options.h"
+#include "model/Options.h"
 
 #include <string>
 #include <string_view>
 
-namespace provana::driver {
+namespace provana::model {
 
 inline constexpr std::string_view programName = "Provana";
 inline constexpr std::string_view versionNumber = "0.2.29";
@@ -41,4 +42,4 @@ inline void programIdPrefixHTML(const ProvanaOpts& opts, std::string& out) {
     out += ": ";
 }
 
-}  // namespace provana::driver
+}  // namespace provana::model
