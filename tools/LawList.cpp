@@ -102,7 +102,12 @@ std::string cell(std::string_view text) {
     return out;
 }
 
-std::string code(std::string_view text) { return "`" + cell(text) + "`"; }
+std::string code(std::string_view text) {
+    std::string out(1, '`');
+    out += cell(text);
+    out += '`';
+    return out;
+}
 
 std::string joined(const std::vector<std::string>& items, std::string_view separator) {
     std::string out;
@@ -152,7 +157,13 @@ int chapterOf(const Law& law) { return std::stoi(law.numbers.front().substr(1));
 // The anchor of the first law of a chapter in a table: the chapter and the
 // how-manieth table of the chapter it is.
 std::string chapterAnchor(int chapter, int occurrence) {
-    return "chapter-" + std::to_string(chapter) + (occurrence > 1 ? "-" + std::to_string(occurrence) : "");
+    std::string anchor = "chapter-";
+    anchor += std::to_string(chapter);
+    if (occurrence > 1) {
+        anchor += '-';
+        anchor += std::to_string(occurrence);
+    }
+    return anchor;
 }
 
 // One row of a table: numbers (marked † when a note follows, with the anchor
@@ -247,9 +258,16 @@ void showsContents(const std::map<int, std::vector<ChapterPart>>& chapters, std:
     for (const auto& [chapter, parts] : chapters) {
         out += "- Chapter " + std::to_string(chapter) + ": ";
         std::vector<std::string> links;
-        for (const ChapterPart& part : parts)
-            links.push_back("[" + std::string(part.section->heading) + "](#" + part.anchor + ") (" +
-                            std::to_string(part.laws) + (part.laws == 1 ? " law)" : " laws)"));
+        for (const ChapterPart& part : parts) {
+            std::string link(1, '[');
+            link += part.section->heading;
+            link += "](#";
+            link += part.anchor;
+            link += ") (";
+            link += std::to_string(part.laws);
+            link += part.laws == 1 ? " law)" : " laws)";
+            links.push_back(std::move(link));
+        }
         out += joined(links, ", ");
         out += '\n';
     }

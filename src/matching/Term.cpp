@@ -36,19 +36,32 @@ void contribute(char32_t op, const Term& t, std::vector<Term>& out) {
         out.push_back(t);
 }
 
-void collectVars(const Term& t, VarSet& out) {
+// Calls f with the name of every variable leaf of t, in order, repeats kept.
+template <class F>
+void forEachVarName(const Term& t, F& f) {
     switch (t.kind()) {
         case TermKind::Const: return;
-        case TermKind::Var: out.insert(t.name()); return;
+        case TermKind::Var: f(t.name()); return;
         case TermKind::C: {
             auto& c = *t.get<C>();
-            collectVars(c.left, out);
-            collectVars(c.right, out);
+            forEachVarName(c.left, f);
+            forEachVarName(c.right, f);
             return;
         }
         default:
-            for (auto& a : t.args()) collectVars(a, out);
+            for (auto& a : t.args()) forEachVarName(a, f);
     }
+}
+
+void collectVars(const Term& t, VarSet& out) {
+    auto insert = [&](const std::string& name) { out.insert(name); };
+    forEachVarName(t, insert);
+}
+
+// The names of the variables of t, as views into its nodes, repeats kept.
+void varNames(const Term& t, std::vector<std::string_view>& out) {
+    auto push = [&](const std::string& name) { out.push_back(name); };
+    forEachVarName(t, push);
 }
 
 }  // namespace
@@ -273,26 +286,6 @@ bool allVars(const std::function<bool(const std::string&)>& test, const Term& t)
             return true;
     }
 }
-
-namespace {
-
-// The names of the variables of t, as views into its nodes, repeats kept.
-void varNames(const Term& t, std::vector<std::string_view>& out) {
-    switch (t.kind()) {
-        case TermKind::Const: return;
-        case TermKind::Var: out.push_back(t.name()); return;
-        case TermKind::C: {
-            auto& c = *t.get<C>();
-            varNames(c.left, out);
-            varNames(c.right, out);
-            return;
-        }
-        default:
-            for (auto& a : t.args()) varNames(a, out);
-    }
-}
-
-}  // namespace
 
 bool noNewVars(const Equation& e) {
     // Looked at for every rewriting towards a target: views and a sorted
