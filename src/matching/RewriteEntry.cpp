@@ -3,6 +3,8 @@
 #include "matching/Rewrite.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 namespace provana::matching {
 
