@@ -349,23 +349,39 @@ std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) { return 
 
 namespace {
 
+// What a match of each law of the collection must keep apart, in collection
+// order; worked out once.
+const model::DecidedConditions& decidedOf(const laws::LawTerm& law) {
+    static const std::vector<model::DecidedConditions> all = [] {
+        std::vector<model::DecidedConditions> out;
+        for (const laws::LawTerm& l : laws::lawsP()) out.push_back(model::statementConditions(l.second));
+        return out;
+    }();
+    return all[static_cast<std::size_t>(&law - laws::lawsP().data())];
+}
+
 // Whether t is an instance of the law's term under a match that keeps the
 // law's distinct bound names apart.
 bool instanceOfLaw(const laws::LawTerm& law, const Term& t) {
-    const model::DecidedConditions decided = model::statementConditions(law.second);
+    const model::DecidedConditions& decided = decidedOf(law);
     if (decided.empty()) return matches(law.second, t);
     return !matching::matchesSkippingRepeats(model::termLeafPrinters(), model::freshVars(),
                                              matching::initSMP({{law.second, t}}),
                                              [&](const matching::Subst& sigma) { return !model::holdsUnder(decided, sigma); });
 }
 
+// Appends the laws of which t is an instance to `found`, in collection
+// order; those found stay when the budget ends the search.
+void appendLawsOf(const Term& t, std::vector<const laws::LawTerm*>& found) {
+    for (const laws::LawTerm& law : laws::lawsP())
+        if (MatchFilter::mayMatch(law.second, t) && instanceOfLaw(law, t)) found.push_back(&law);
+}
+
 }  // namespace
 
 std::vector<const laws::LawTerm*> findTermInLaws(const Term& t) {
     std::vector<const laws::LawTerm*> found;
-    for (const laws::LawTerm& law : laws::lawsP()) {
-        if (MatchFilter::mayMatch(law.second, t) && instanceOfLaw(law, t)) found.push_back(&law);
-    }
+    appendLawsOf(t, found);
     return found;
 }
 
@@ -375,9 +391,7 @@ FormulaLookup readFormulaLaws(const std::u32string& formula) {
     FormulaLookup out;
     const matching::SeparateBudget budget(checkWork(), stepMemory);
     try {
-        const Term t = model::toTerm(*read);
-        for (const laws::LawTerm& law : laws::lawsP())
-            if (MatchFilter::mayMatch(law.second, t) && matches(law.second, t)) out.laws.push_back(&law);
+        appendLawsOf(model::toTerm(*read), out.laws);
     } catch (const matching::BudgetExhausted& e) {
         out.stopped = e.limit;
     }

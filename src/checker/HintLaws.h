@@ -5,8 +5,8 @@
 #pragma once
 
 #include "combinator/Parser.h"
-#include "matching/Budget.h"
 #include "laws/Laws.h"
+#include "matching/Budget.h"
 #include "matching/Term.h"
 #include "model/Expr.h"
 #include "model/Law.h"

@@ -15,15 +15,12 @@ namespace {
 
 namespace m = matching;
 
-
-
 // Where the variables of a term stand: as a dummy of a quantification, as a
 // substituted variable, or elsewhere in an expression.
 struct Positions {
     std::set<std::string> dummy, substituted, expression;
 
-    bool bound(const std::string& v) const { return dummy.count(v) || substituted.count(v); }
-    bool anywhere(const std::string& v) const { return bound(v) || expression.count(v); }
+    bool anywhere(const std::string& v) const { return dummy.count(v) || substituted.count(v) || expression.count(v); }
 };
 
 void collect(const Term& t, Positions& out);
@@ -77,25 +74,6 @@ Positions positionsOf(const Term& t) {
     return p;
 }
 
-// The names a term bound to a bound-name variable stands for; false when it
-// is no list of names.
-bool namesOf(const Term& t, std::vector<std::string>& names) {
-    if (t.kind() == m::TermKind::Var) {
-        names.push_back(t.name());
-        return true;
-    }
-    if (const Term* name = typedDummyName(t)) {
-        names.push_back(name->name());
-        return true;
-    }
-    if (t.kind() == m::TermKind::AC && t.op() == U'∾') {
-        for (const Term& d : t.args())
-            if (!namesOf(d, names)) return false;
-        return true;
-    }
-    return false;
-}
-
 bool distinctNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma) {
     // Which law variable each name belongs to: one name for two of them fails.
     std::unordered_map<std::string, std::size_t> owner;
@@ -104,7 +82,8 @@ bool distinctNamesHold(const std::vector<std::string>& vars, const m::Subst& sig
         auto hit = sigma.find(vars[i]);
         if (hit == sigma.end()) continue;
         names.clear();
-        if (!namesOf(hit->second, names)) return false;
+        // A term that is no list of names stands for no bound names.
+        if (varListNames(hit->second, names) != nullptr) return false;
         m::spendWork(names.size());
         for (const std::string& n : names) {
             auto [it, fresh] = owner.try_emplace(n, i);
@@ -113,8 +92,6 @@ bool distinctNamesHold(const std::vector<std::string>& vars, const m::Subst& sig
     }
     return true;
 }
-
-std::vector<std::string> sorted(const std::set<std::string>& s) { return {s.begin(), s.end()}; }
 
 // Whether some operand of a ≡ or ≢ node of the term, joined or standing
 // apart, has the property.
@@ -135,24 +112,11 @@ bool someEquivalenceOperand(const Term& t, const Property& has) {
     return std::any_of(args.begin(), args.end(), [&](const Term& a) { return someEquivalenceOperand(a, has); });
 }
 
-}  // namespace
-
-
-bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
-    for (const std::string& v : conditions.plainNames)
-        if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var) return false;
-    for (const std::string& v : conditions.booleans)
-        if (auto hit = sigma.find(v); hit != sigma.end() && knownNonBoolean(hit->second)) return false;
-    return conditions.distinctNames.empty() || distinctNamesHold(conditions.distinctNames, sigma);
-}
-
-namespace {
-
 std::vector<std::string> boundNames(const Term& t) {
     const Positions p = positionsOf(t);
     std::set<std::string> bound = p.dummy;
     bound.insert(p.substituted.begin(), p.substituted.end());
-    return sorted(bound);
+    return {bound.begin(), bound.end()};
 }
 
 // The variables that stand as operands of ≡ or ≢ in the term, in order,
@@ -189,6 +153,14 @@ void sortNames(std::vector<const std::string*>& names) {
 }
 
 }  // namespace
+
+bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
+    for (const std::string& v : conditions.plainNames)
+        if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var) return false;
+    for (const std::string& v : conditions.booleans)
+        if (auto hit = sigma.find(v); hit != sigma.end() && knownNonBoolean(hit->second)) return false;
+    return conditions.distinctNames.empty() || distinctNamesHold(conditions.distinctNames, sigma);
+}
 
 LawConditions::LawConditions(const Law& law)
     : bound_(boundNames(toTerm(law.formula))), assumed_(assumedConditions(law)) {}

@@ -56,10 +56,10 @@ public:
     // term, with some = read as ≡), given its two sides; `equivOfVariables`:
     // whether the reading has an operand of ≡ or ≢ that is a variable, without
     // which no rule of it makes one.
-    DecidedConditions ofRule(const matching::Equation& sides, bool equivOfVariables = true) const;
+    DecidedConditions ofRule(const matching::Equation& sides, bool equivOfVariables) const;
     // What such a rule asks beside its provisos; null when it asks nothing.
     std::shared_ptr<const matching::RuleExtras> extrasOfRule(const matching::Equation& sides,
-                                                             bool equivOfVariables = true) const;
+                                                             bool equivOfVariables) const;
 
 private:
     std::vector<std::string> bound_;  // dummies and substituted variables, sorted

@@ -260,7 +260,6 @@ bool knownNonBoolean(const Term& t) {
     return nonBooleanHeads.find(t.op()) != std::u32string_view::npos;
 }
 
-
 const Term* typedDummyName(const Term& t) {
     const auto* a = t.get<matching::Appl>();
     if (a == nullptr || a->op != typedDummyOp || a->args.size() != 2 || a->args.front().kind() != matching::TermKind::Var)
@@ -334,25 +333,6 @@ const matching::LeafPrinters& termLeafPrinters() {
 
 namespace {
 
-void unVarListInto(const Term& t, std::vector<std::string>& names) {
-    if (const auto* v = t.get<matching::Var>()) {
-        names.push_back(v->name);
-        return;
-    }
-    if (const Term* name = typedDummyName(t)) {
-        names.push_back(name->name());
-        return;
-    }
-    if (const auto* ac = t.get<matching::AC>(); ac && ac->op == U'∾') {
-        for (const Term& a : ac->args) unVarListInto(a, names);
-        return;
-    }
-    std::string msg(unVarListErrorText);
-    showsTermPlain(t, msg);
-    msg += '!';
-    throw InternalError(msg);
-}
-
 void showsTermWith(bool html, int context, const Term& t, std::string& out) {
     matching::showsPrecTerm(
         [](int a, int b) { return a <=> b; },
@@ -382,9 +362,31 @@ void showsTermWith(bool html, int context, const Term& t, std::string& out) {
 
 void showsTermPlain(const Term& t, std::string& out) { matching::showsTerm(termLeafPrinters(), t, out); }
 
+const Term* varListNames(const Term& t, std::vector<std::string>& names) {
+    if (const auto* v = t.get<matching::Var>()) {
+        names.push_back(v->name);
+        return nullptr;
+    }
+    if (const Term* name = typedDummyName(t)) {
+        names.push_back(name->name());
+        return nullptr;
+    }
+    if (const auto* ac = t.get<matching::AC>(); ac && ac->op == U'∾') {
+        for (const Term& a : ac->args)
+            if (const Term* no = varListNames(a, names)) return no;
+        return nullptr;
+    }
+    return &t;
+}
+
 std::vector<std::string> unVarList(const Term& t) {
     std::vector<std::string> names;
-    unVarListInto(t, names);
+    if (const Term* no = varListNames(t, names)) {
+        std::string msg(unVarListErrorText);
+        showsTermPlain(*no, msg);
+        msg += '!';
+        throw InternalError(msg);
+    }
     return names;
 }
 

@@ -51,8 +51,11 @@ inline constexpr char32_t typedDummyOp = U':';
 // The variable of a typed dummy; null for any other term.
 const Term* typedDummyName(const Term& t);
 
-// The names of a variable-list term (a Var, a typed dummy, or a ∾ node of
-// those); any other term stops the program.
+// Appends the names of a variable-list term (a Var, a typed dummy, or a ∾
+// node of those) to `names`; the first part that is none of those, or null
+// when there is none.
+const Term* varListNames(const Term& t, std::vector<std::string>& names);
+// The names of a variable-list term; any other term stops the program.
 std::vector<std::string> unVarList(const Term& t);
 // The printers of names, operator characters and constants in internal-error
 // texts (showStringDict, character literals, showsConst).

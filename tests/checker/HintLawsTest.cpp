@@ -308,6 +308,9 @@ TEST(FormulaLaws, TheRunsReadingOfATextIsAFreshReading) {
         {U"\\vee", ""},                       // an operator alone is no expression
         {U"p \\wedge", ""},                   // a syntax error
         {U"a \\Rightarrow b", ""},             // an expression that is an instance of no law
+        // (14.17) keeps its two bound names apart: one name for both is no instance.
+        {U"\\relRan.R = \\{ c \\mid (\\exists b \\mid \\bullet (b, c) \\in R) \\}", "(14.17)"},
+        {U"\\relRan.R = \\{ c \\mid (\\exists c \\mid \\bullet (c, c) \\in R) \\}", ""},
         {U"", ""},
         {U" ", ""},
     };
