@@ -32,9 +32,7 @@ const matching::NameList& provisoNames() {
 
 matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matching::NotOccursAC>& provisos,
                             const std::vector<matching::Assumed>& assumed) {
-    if (assumed.empty()) return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos);
-    const matching::RuleExtras extras{nullptr, assumed};
-    return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos, &extras);
+    return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos, assumed);
 }
 
 ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps) {

@@ -67,14 +67,17 @@ std::vector<model::Law> lawsWithNumber(const std::string& number) {
 // else a match of it must meet, and the conditions it states.
 struct StatementLaw {
     model::Expr formula;
+    Term term;  // of the formula
     std::vector<matching::NotOccursAC> provisos;
     model::DecidedConditions decided;
     std::vector<matching::Assumed> assumed;
 };
 
 StatementLaw statementLaw(const model::Law& law) {
-    return {law.formula, model::notOccursToAC(model::lawProvisos(law)),
-            model::statementConditions(model::toTerm(law.formula)), model::assumedConditions(law)};
+    Term term = model::toTerm(law.formula);
+    model::DecidedConditions decided = model::statementConditions(term);
+    return {law.formula, std::move(term), model::notOccursToAC(model::lawProvisos(law)), std::move(decided),
+            model::assumedConditions(law)};
 }
 
 // The laws of which a stated formula is an instance: of those that carry the
@@ -117,7 +120,7 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
             fit.provisos = {};
             return fit;
         }
-        forEachFeasibleMatch(model::toTerm(law.formula), t, [&](const matching::Subst& sigma) {
+        forEachFeasibleMatch(law.term, t, [&](const matching::Subst& sigma) {
             // A match that makes two bound names one is no instance.
             if (!model::holdsUnder(law.decided, sigma)) return true;
             const matching::NOR nor = provisosUnder(sigma, law.provisos, law.assumed);
@@ -234,7 +237,11 @@ std::vector<Side> otherSide(const Side& s, bool sTrue, const Side& e, bool eTrue
 // The statements that a calculation of relation r from s to e proves, in
 // order, as expressions or as terms: `bin` joins two sides by an operator.
 // An equation is read as an equivalence only where neither end is known not
-// to be boolean (`mayBeBooleans`).
+// to be boolean (`mayBeBooleans`, see endsMayBeBooleans).
+bool endsMayBeBooleans(const Term& s, const Term& e) {
+    return !model::knownNonBoolean(s) && !model::knownNonBoolean(e);
+}
+
 template <class Side, class Bin>
 std::vector<Side> provedForms(char32_t r, const Side& s, bool sTrue, const Side& e, bool eTrue, bool mayBeBooleans,
                               const std::vector<Side>& thisIsProved, Bin bin) {
@@ -272,7 +279,7 @@ std::vector<Expr> otherSideOfTrue(const Expr& s, const Expr& e) {
 }
 
 std::vector<Expr> provedStatements(char32_t r, const Expr& s, const Expr& e, const std::vector<Expr>& thisIsProved) {
-    const bool mayBeBooleans = !model::knownNonBoolean(model::toTerm(s)) && !model::knownNonBoolean(model::toTerm(e));
+    const bool mayBeBooleans = endsMayBeBooleans(model::toTerm(s), model::toTerm(e));
     return provedForms(r, s, model::isTrue(s), e, model::isTrue(e), mayBeBooleans, thisIsProved,
                        [](char32_t op, const Expr& a, const Expr& b) { return model::mkBin(op, a, b); });
 }
@@ -285,8 +292,8 @@ std::vector<Term> provedStatementTerms(char32_t r, const Expr& s, const Expr& e,
     proved.reserve(thisIsProved.size());
     for (const Expr& x : thisIsProved) proved.push_back(model::toTerm(x));
     const Term st = model::toTerm(s), et = model::toTerm(e);
-    const bool mayBeBooleans = !model::knownNonBoolean(st) && !model::knownNonBoolean(et);
-    return provedForms(r, st, model::isTrue(s), et, model::isTrue(e), mayBeBooleans, proved, model::binTerm);
+    return provedForms(r, st, model::isTrue(s), et, model::isTrue(e), endsMayBeBooleans(st, et), proved,
+                       model::binTerm);
 }
 
 std::vector<Term> goalCandidates(const model::CalcGoal& goal) {

@@ -26,7 +26,6 @@
 
 namespace provana::matching {
 
-
 inline MatchEngine::Forced MatchEngine::forcedBinding(const Term& pa, const Term& ta, const Term& pb, const Term& tb,
                                                       Term& x, Term& value) const {
     spendWork();

@@ -31,7 +31,7 @@ struct NorInputs {
     LeafPrinters printers;
     NameList names;
     std::vector<NotOccursAC> provisos;
-    std::optional<RuleExtras> extras;
+    std::vector<Assumed> assumed;
 };
 
 class RuleRewriter {
@@ -183,7 +183,7 @@ private:
         if (!norInputs_) return LazyNOR();
         return LazyNOR([inputs = norInputs_, sigma] {
             return substCheckNotOccurs(inputs->printers, inputs->names, sigma, inputs->provisos,
-                                       inputs->extras ? &*inputs->extras : nullptr);
+                                       inputs->assumed);
         });
     }
 
@@ -420,9 +420,8 @@ std::shared_ptr<const NorInputs> norInputsFor(const LeafPrinters& printers, cons
                                               const std::vector<NotOccursAC>& provisos, const RuleExtras* extras) {
     const bool states = extras && !extras->assumed.empty();
     if (provisos.empty() && !states) return nullptr;
-    std::optional<RuleExtras> kept;
-    if (states) kept = RuleExtras{nullptr, extras->assumed};
-    return std::make_shared<const NorInputs>(NorInputs{printers, names, provisos, std::move(kept)});
+    return std::make_shared<const NorInputs>(
+        NorInputs{printers, names, provisos, states ? extras->assumed : std::vector<Assumed>{}});
 }
 
 const FreshAction& rewriteFresh() {

@@ -136,7 +136,7 @@ NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, con
                         const std::vector<NotOccursAC>& provisos);
 // The same with the instances of the stated conditions.
 NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, const Subst& sigma,
-                        const std::vector<NotOccursAC>& provisos, const RuleExtras* extras);
+                        const std::vector<NotOccursAC>& provisos, const std::vector<Assumed>& assumed);
 
 using RewriteAltSink = FunctionRef<bool(const Term& result, const LazyNOR& nor, FreshSupply supply)>;
 using RewriteResultSink = FunctionRef<bool(const Term& result, const LazyNOR& nor)>;

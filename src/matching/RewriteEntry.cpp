@@ -137,10 +137,9 @@ NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, con
 }
 
 NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, const Subst& sigma,
-                        const std::vector<NotOccursAC>& provisos, const RuleExtras* extras) {
+                        const std::vector<NotOccursAC>& provisos, const std::vector<Assumed>& assumed) {
     NOR out = substCheckNotOccurs(printers, names, sigma, provisos);
-    if (extras)
-        for (const Assumed& a : extras->assumed) out.assumed.push_back({a.kind, applySubst(sigma, a.term)});
+    for (const Assumed& a : assumed) out.assumed.push_back({a.kind, applySubst(sigma, a.term)});
     return out;
 }
 

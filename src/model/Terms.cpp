@@ -36,16 +36,16 @@ public:
 private:
     std::shared_ptr<const std::set<std::string>> nonBoolean_;  // null: none
 
-    bool nonBooleanOperand(const Term& t) const {
-        if (nonBoolean_ && t.kind() == matching::TermKind::Var) return nonBoolean_->count(t.name()) > 0;
-        return knownNonBoolean(t);
+    // Whether t is a variable that a substitution around replaces by a term
+    // known not to be boolean.
+    bool replacedByNonBoolean(const Term& t) const {
+        return nonBoolean_ && t.kind() == matching::TermKind::Var && nonBoolean_->count(t.name()) > 0;
     }
-    Term equivalenceApart(char32_t op, const Term& left, const Term& right) const {
-        return matching::apply(op, {left, right});
-    }
+    bool nonBooleanOperand(const Term& t) const { return replacedByNonBoolean(t) || knownNonBoolean(t); }
+    // binTerm, which keeps a ≡ of known non-booleans apart itself.
     Term bin(char32_t op, const Term& left, const Term& right) const {
-        if (isEquivalenceOp(op) && (nonBooleanOperand(left) || nonBooleanOperand(right)))
-            return equivalenceApart(op, left, right);
+        if (isEquivalenceOp(op) && (replacedByNonBoolean(left) || replacedByNonBoolean(right)))
+            return matching::apply(op, {left, right});
         return binTerm(op, left, right);
     }
     // The converter for the inside of a binder of these names, or of a
@@ -121,7 +121,7 @@ std::vector<Term> Converter::runOperands(char32_t op, const Expr& e) const {
         if (!runNode(b->left)) left = (*this)(b->left);
         if (!runNode(b->right)) right = (*this)(b->right);
         if ((left && nonBooleanOperand(*left)) || (right && nonBooleanOperand(*right))) {
-            operands.push_back(equivalenceApart(op, left ? *left : (*this)(b->left), right ? *right : (*this)(b->right)));
+            operands.push_back(matching::apply(op, {left ? *left : (*this)(b->left), right ? *right : (*this)(b->right)}));
             continue;
         }
         if (right)
@@ -139,9 +139,13 @@ std::vector<Term> Converter::runOperands(char32_t op, const Expr& e) const {
 Term Converter::quantTerm(char32_t q, const std::vector<Dummy>& dummies, const std::optional<Expr>& range,
                           const Expr& body) const {
     const char32_t head = binToQuant(q).value_or(q);
-    std::vector<std::string> names;
-    for (const Dummy& d : dummies) names.push_back(d.first);
-    const Converter in = inside(names, nullptr);
+    // The dummies hide the names replaced around the quantification.
+    Converter in = *this;
+    if (nonBoolean_) {
+        std::vector<std::string> names;
+        for (const Dummy& d : dummies) names.push_back(d.first);
+        in = inside(names, nullptr);
+    }
     Term r = range ? in(*range) : in(trueOp());
     return matching::apply(head, {dummiesTerm(dummies), std::move(r), in(body)});
 }
