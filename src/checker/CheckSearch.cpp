@@ -366,13 +366,17 @@ private:
 };
 
 std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t levels, const Term& start,
-                                          const Term& target, const StepEndFacts* ends) {
+                                          const Term& target, const StepEndFacts* ends, TraceWanted wanted) {
     const Search search(rewriters, target, ends);
     if (levels == 0) return std::nullopt;
     {
         std::optional<TermFacts> own;
         if (!symbolsReachable(rewriters, search.factsOf(start, own), search.targetFacts())) return std::nullopt;
     }
+    // Where any trace will do, the order in which a level's terms come
+    // changes nothing, and a match that only gives another's term again is
+    // left out.
+    const matching::Mirrors mirrors = wanted == TraceWanted::Any ? matching::Mirrors::Skip : matching::Mirrors::Keep;
     std::vector<FrontierElement> frontier{{nullptr, start}};
     for (std::size_t level = 1; level <= levels && !frontier.empty(); ++level) {
         // The first hit of this level, in its order.
@@ -417,7 +421,7 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
                         });
                         return !found && !firstOnly;
                     },
-                    places);
+                    places, mirrors);
                 return !found;
             });
         };
@@ -451,13 +455,13 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
 }  // namespace
 
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
-                                           const Term& target) {
-    return searchWith(rewriters, levels, start, target, nullptr);
+                                           const Term& target, TraceWanted wanted) {
+    return searchWith(rewriters, levels, start, target, nullptr, wanted);
 }
 
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
-                                           const Term& target, const StepEndFacts& ends) {
-    return searchWith(rewriters, levels, start, target, &ends);
+                                           const Term& target, const StepEndFacts& ends, TraceWanted wanted) {
+    return searchWith(rewriters, levels, start, target, &ends, wanted);
 }
 
 }  // namespace provana::checker

@@ -32,6 +32,13 @@
 
 namespace provana::checker {
 
+// Which trace a search gives when there are several: the first in the order
+// of the rewriting search, or any one, where every trace gives the same
+// verdict (CitedRewriters::everyTraceAlike). A search for any trace finds one
+// exactly where the other finds the first, and leaves out the matches of a
+// level that only give another match's term again (matching::Mirrors).
+enum class TraceWanted { First, Any };
+
 // The trace of the first term equal to the target that `levels` rewriting steps
 // reach from the start term, the pending substitutions of every term carried
 // out before and after each step; nothing when there is none. The start term
@@ -39,10 +46,11 @@ namespace provana::checker {
 // so a target with a variable that the start term lacks is never reached, nor
 // one with an operator or constant that neither the start term nor a law holds.
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
-                                           const Term& target);
+                                           const Term& target, TraceWanted wanted = TraceWanted::First);
 // The same, reading the facts of the step's terms where start, target or a
 // term of the frontier is one of them.
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
-                                           const Term& target, const StepEndFacts& ends);
+                                           const Term& target, const StepEndFacts& ends,
+                                           TraceWanted wanted = TraceWanted::First);
 
 }  // namespace provana::checker

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 namespace provana::checker {
@@ -36,15 +38,55 @@ bool reflexiveRelation(char32_t relation) { return reflexiveRelations.find(relat
 
 namespace {
 
+// Where every trace gives the same verdict, the search from each end first
+// gets this share of a check's units (checkWork): a justification that one
+// end reaches at once is not lost to the rewrites that the other end makes
+// in their thousands (two rewrites whose first splits a long chain every
+// way). The share does not depend on the budget in force, so that a check
+// given just the units it spent ends the same way.
+constexpr std::uint64_t firstTryShare = 64;
+
+// What a search ended with: the trace it found, or none when it found nothing.
+using SearchOutcome = std::optional<matching::Trace>;
+
+// The search's outcome within at most `units` of the budget in force;
+// nothing when it reaches that limit (or one of the budget's own).
+template <class Search>
+std::optional<SearchOutcome> searchWithin(std::uint64_t units, Search search) {
+    try {
+        const matching::Budget cap(units, std::numeric_limits<std::uint64_t>::max());
+        return search();
+    } catch (const matching::BudgetExhausted&) {
+        return std::nullopt;
+    }
+}
+
 // The verdict of a step, within the budget in force.
 Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
     CitedRewriters rewriters(hint.citedLaws);
     constexpr std::size_t levels = 2;
     const StepEndFacts ends(before, after);
-    if (auto trace = searchTrace(rewriters, levels, before, after, ends))
-        return reportFromTrace(hint.hintMessage, *trace);
-    if (auto trace = searchTrace(rewriters, levels, after, before, ends))
-        return reportFromTrace(hint.hintMessage, *trace);
+    // Where every trace gives the same verdict, any one will do.
+    const bool alike = rewriters.everyTraceAlike();
+    const TraceWanted wanted = alike ? TraceWanted::Any : TraceWanted::First;
+    auto forward = [&] { return searchTrace(rewriters, levels, before, after, ends, wanted); };
+    auto backward = [&] { return searchTrace(rewriters, levels, after, before, ends, wanted); };
+    // The searches from the term before and from the term after, in that
+    // order; the first trace found gives the verdict. Where any trace will
+    // do, each search first tries within its share, and only then do the
+    // searches that did not end run on.
+    std::optional<SearchOutcome> fromBefore, fromAfter;
+    if (alike) {
+        const std::uint64_t share = checkWork() / firstTryShare;
+        fromBefore = searchWithin(share, forward);
+        if (!fromBefore) fromAfter = searchWithin(share, backward);
+        for (const auto* tried : {&fromBefore, &fromAfter})
+            if (*tried && **tried) return reportFromTrace(hint.hintMessage, ***tried);
+    }
+    if (!fromBefore) fromBefore = forward();
+    if (*fromBefore) return reportFromTrace(hint.hintMessage, **fromBefore);
+    if (!fromAfter) fromAfter = backward();
+    if (*fromAfter) return reportFromTrace(hint.hintMessage, **fromAfter);
     const bool noLaw = hint.citedLaws.empty();
     if (reflexiveRelation(relation)) {
         if (matching::termEquals(before, after)) {

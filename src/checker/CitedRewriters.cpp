@@ -1,6 +1,7 @@
 #include "checker/CitedRewriters.h"
 
 #include "matching/Budget.h"
+#include "model/FreeVars.h"
 #include "model/LawShapes.h"
 #include "model/Rules.h"
 #include "model/Terms.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace provana::checker {
 
@@ -165,6 +167,13 @@ struct LawRewriters::Made {
     std::vector<std::unique_ptr<const StepRewriter>> rewriters;  // each stays in place for the run
     std::vector<std::uint64_t> work;
     bool complete = false;  // whether the law has no more rules
+    std::optional<bool> plain;  // see entriesPlain, worked out when first asked
+
+    bool entriesPlain() {
+        if (!plain)
+            plain = law.empty() || (model::lawProvisos(law.front()).empty() && law.front().conditions.empty());
+        return *plain;
+    }
 
     // Makes rewriters until there are n or the law has no more rules.
     void makeUpTo(std::size_t n) {
@@ -282,6 +291,12 @@ const StepRewriter* LawRewriters::at(std::size_t i) {
         extend();
     }
     return made_->rewriters[i].get();
+}
+
+bool LawRewriters::entriesPlain() const { return made_->entriesPlain(); }
+
+bool CitedRewriters::everyTraceAlike() const {
+    return std::all_of(laws_.begin(), laws_.end(), [](const LawRewriters& law) { return law.entriesPlain(); });
 }
 
 CitedRewriters::CitedRewriters(const std::vector<model::Law>& citedLaws) {

@@ -52,6 +52,9 @@ public:
     bool mayBringIn(std::uint64_t symbol) const;
     // The i-th rewriter, or null past the last one.
     const StepRewriter* at(std::size_t i);
+    // Whether no rule of the law has a proviso or a stated condition, so that
+    // every entry of its rules has the empty outcome.
+    bool entriesPlain() const;
 
 private:
     void extend();
@@ -72,6 +75,10 @@ public:
     explicit CitedRewriters(const std::vector<model::Law>& citedLaws);
 
     std::vector<LawRewriters>& laws() { return laws_; }
+    // Whether every trace of the rewriters gives a step the same verdict: no
+    // rule has a proviso or a stated condition (LawRewriters::entriesPlain),
+    // so that which trace a search finds first changes nothing.
+    bool everyTraceAlike() const;
     // All rewriters (makes every rule).
     std::vector<matching::Rewriter> all();
 

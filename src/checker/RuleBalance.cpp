@@ -5,26 +5,36 @@
 
 namespace provana::checker {
 
-bool relaxedBalanceHolds(const std::vector<VarShare>& shares, std::int64_t change, std::int64_t room) {
-    if (room < 0) return false;
+RelaxedBalance::RelaxedBalance(const std::vector<VarShare>& shares) {
     if (shares.size() == 1) {
-        const auto [left, surplus] = shares.front();
+        single_ = true;
+        only_ = shares.front();
+        return;
+    }
+    for (auto [left, surplus] : shares) {
+        allUp_ = allUp_ && surplus >= 0;
+        allDown_ = allDown_ && surplus <= 0;
+        if (left > 0) most_ = std::max(most_, static_cast<long double>(surplus < 0 ? -surplus : surplus) / left);
+    }
+}
+
+bool RelaxedBalance::holds(std::int64_t change, std::int64_t room) const {
+    if (room < 0) return false;
+    if (single_) {
+        const auto [left, surplus] = only_;
         if (surplus == 0) return change == 0;
         if (change % surplus != 0) return false;
         const std::int64_t y = change / surplus;
         return y >= 0 && left * y <= room;
     }
-    bool allUp = true, allDown = true;
-    long double most = 0;  // the largest |surplus| per left occurrence
-    for (auto [left, surplus] : shares) {
-        allUp = allUp && surplus >= 0;
-        allDown = allDown && surplus <= 0;
-        if (left > 0) most = std::max(most, static_cast<long double>(surplus < 0 ? -surplus : surplus) / left);
-    }
-    if (allUp && allDown) return change == 0;
-    if (allUp) return change >= 0 && change <= most * room + 1e-9L;
-    if (allDown) return change <= 0 && -change <= most * room + 1e-9L;
+    if (allUp_ && allDown_) return change == 0;
+    if (allUp_) return change >= 0 && change <= most_ * room + 1e-9L;
+    if (allDown_) return change <= 0 && -change <= most_ * room + 1e-9L;
     return true;
+}
+
+bool relaxedBalanceHolds(const std::vector<VarShare>& shares, std::int64_t change, std::int64_t room) {
+    return RelaxedBalance(shares).holds(change, room);
 }
 
 bool exactBalanceHolds(std::vector<VarShare> shares, std::int64_t change, std::int64_t room) {

@@ -27,6 +27,20 @@ struct VarShare {
 // variable.
 bool relaxedBalanceHolds(const std::vector<VarShare>& shares, std::int64_t change, std::int64_t room);
 
+// The same test with what it reads of the shares worked out once: the search
+// asks it of one rule for every symbol of thousands of terms.
+class RelaxedBalance {
+public:
+    explicit RelaxedBalance(const std::vector<VarShare>& shares);
+    bool holds(std::int64_t change, std::int64_t room) const;
+
+private:
+    bool single_ = false;  // one variable: decided exactly
+    VarShare only_{0, 0};
+    bool allUp_ = true, allDown_ = true;
+    long double most_ = 0;  // the largest |surplus| per left occurrence
+};
+
 // Up to this room the balance is decided exactly, beyond it only by the relaxed test.
 inline constexpr std::int64_t exactRoom = 64;
 

@@ -33,9 +33,10 @@ std::optional<SymbolSet> topsUnlessVariable(const std::vector<Term>& ts) {
 
 // Calls f(symbol, copies in the term, copies in the target) for every
 // symbol whose counts differ by the gap and every symbol of the two sorted
-// sets, each once, in ascending order, until f returns false; spends a unit
-// per 64 symbols. A symbol of the sets alone the term and the target hold
-// equally often; its count is looked up in the term's.
+// sets, each once, in ascending order, until f returns false; spends a unit,
+// and one more per 4 symbols visited (each looked up and weighed). A symbol
+// of the sets alone the term and the target hold equally often; its count is
+// looked up in the term's.
 template <class F>
 bool eachCounted(const TargetGap& gap, const Counts& term, const SymbolSet& a, const SymbolSet& b, F f) {
     const std::vector<TargetGap::CountGap>& differ = gap.countsDiffer();
@@ -63,7 +64,7 @@ bool eachCounted(const TargetGap& gap, const Counts& term, const SymbolSet& a, c
             break;
         }
     }
-    matching::spendWork(visited / 64);
+    matching::spendWork(1 + visited / 4);
     return all;
 }
 
@@ -171,6 +172,7 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     std::int64_t ignored = 0;
     countLeaves(left, leftOccurrences, ignored, 1);
     for (auto& [name, k] : surplus) r.shares_.push_back({leftOccurrences[name], k});
+    r.relaxed_ = RelaxedBalance(r.shares_);
     FactsWalk leftOwn, rightOwn;
     leftOwn.withVariableLeaves = rightOwn.withVariableLeaves = false;
     leftOwn.walk(left);
@@ -196,7 +198,7 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
 }
 
 bool StepRewriter::balanceHolds(std::int64_t change, std::int64_t room) const {
-    if (!relaxedBalanceHolds(shares_, change, room)) return false;
+    if (!relaxed_.holds(change, room)) return false;
     if (shares_.size() <= 1 || room > exactRoom) return true;
     const std::uint64_t key = (static_cast<std::uint64_t>(room) << 32) ^ static_cast<std::uint32_t>(change);
     auto [it, fresh] = exactBalance_.try_emplace(key, false);
@@ -363,14 +365,16 @@ bool StepRewriter::mayReachFrom(const ResultFacts& z, const TermFacts& target) c
         const std::int64_t left = ownLeft(s);
         const std::int64_t wanted = inTarget - (ownRight(s) - left);
         if (greatest - least > exactRoom) return true;
-        for (std::int64_t c = least; c <= greatest; ++c)
+        for (std::int64_t c = least; c <= greatest; ++c) {
             if (balanceHolds(wanted - c, c - left)) return true;
+            if ((c - least) % 8 == 7) matching::spendWork();
+        }
         return false;
     };
     return eachCounted(*z.gap, z.term->counts, z.by->sideCounted_, sideCounted_, someCountAllows);
 }
 
-bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places) const {
+bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places, matching::Mirrors mirrors) const {
     if (cancelsEquiv_) {
         return matching::removeSelfInverse(isEquivOp, t, [&](const Term& u) {
             return sink(matching::Entry(rule_, matching::LazyNOR()), u);
@@ -381,7 +385,8 @@ bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places) co
                              [&](const Term& u, const matching::LazyNOR& nor, matching::FreshSupply) {
                                  return sink(matching::Entry(rule_, nor), u);
                              },
-                             matching::Repeats::Skip, places, model::bindsArgument, rule_->extras.get());
+                             matching::Repeats::Skip, places, model::bindsArgument, rule_->extras.get(), &memo_,
+                             mirrors);
 }
 
 std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term& target) const {
@@ -396,14 +401,9 @@ std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term
     }
     auto nor = matching::rewriteTo(model::termLeafPrinters(), provisoNames(), rewriteFresh(), model::freshVars(),
                                    rule_->sides, rule_->provisos, t, target, model::bindsArgument,
-                                   rule_->extras.get(), noNewVariables());
+                                   rule_->extras.get(), &memo_);
     if (!nor) return std::nullopt;
     return matching::Entry(rule_, std::move(*nor));
-}
-
-bool StepRewriter::noNewVariables() const {
-    if (!noNewVariables_) noNewVariables_ = matching::noNewVars(rule_->sides);
-    return *noNewVariables_;
 }
 
 matching::Rewriter StepRewriter::rewriter() const {

@@ -139,15 +139,17 @@ public:
 
     using Sink = matching::FunctionRef<bool(const matching::Entry& step, const Term& result)>;
     // Every one-step rewrite of t at the places, in the order of the rewriting
-    // module; a result may repeat an earlier one.
-    bool rewrite(const Term& t, Sink sink, matching::Places places = {}) const;
+    // module; a result may repeat an earlier one. With Mirrors::Skip, matches
+    // that only repeat another's result are left out and the order changes
+    // (see matching::Mirrors).
+    bool rewrite(const Term& t, Sink sink, matching::Places places = {},
+                 matching::Mirrors mirrors = matching::Mirrors::Keep) const;
     // The entry of the first one-step rewrite of t, in that order, that equals the target.
     std::optional<matching::Entry> rewriteTo(const Term& t, const Term& target) const;
     // The same without repeated results: the Rewriter that matching makes of the rule.
     matching::Rewriter rewriter() const;
 
 private:
-    bool noNewVariables() const;
     friend struct ResultFacts;
 
     // Whether whole numbers of copies in the variables' values can change a
@@ -171,14 +173,14 @@ private:
     std::optional<std::int64_t> minLeafChange_, maxLeafChange_;
     // For each variable of the rule, its share; the counts of the sides without their variables.
     std::vector<VarShare> shares_;
+    RelaxedBalance relaxed_{{}};  // of shares_
     Counts leftCounts_, rightCounts_;
     SymbolSet sideCounted_;  // the symbols of both
     std::int64_t constantLeaves_ = 0;  // leaves of the right side less those of the left, variables left out
     bool balanced_ = false;  // whether shares_ and the counts are known
     bool sameSides_ = false;
-    // Whether every variable of the right side is one of the left side's;
-    // worked out on the first rewriting towards a target.
-    mutable std::optional<bool> noNewVariables_;
+    // What rewriting with the rule works out of its sides once (see matching::RuleMemo).
+    mutable matching::RuleMemo memo_;
     bool substFree_ = false;  // neither side holds a pending substitution
     bool keepsValues_ = false;
     SymbolSet dropped_;  // operators and constants of the left side that the right side lacks

@@ -131,6 +131,7 @@ Term acWithReplaced(char32_t op, const std::vector<Term>& old, const std::vector
                     const std::vector<std::size_t>& replaced) {
     if (old.size() <= sortedWhole) return matching::applyACs(op, args);
     std::vector<Term> added;
+    added.reserve(replaced.size());
     for (std::size_t at : replaced) {
         if (args[at].kind() == TermKind::AC && args[at].op() == op)
             added.insert(added.end(), args[at].args().begin(), args[at].args().end());
@@ -166,8 +167,12 @@ Term acWithReplaced(char32_t op, const std::vector<Term>& old, const std::vector
 Term withArgs(const Term& t, const std::vector<Term>& old, const std::vector<Term>& args,
               const std::vector<std::size_t>& varying) {
     std::vector<std::size_t> replaced;
+    replaced.reserve(varying.size());
     for (std::size_t at : varying)
         if (!sameNode(args[at], old[at])) replaced.push_back(at);
+    // Looking the varying places through, and what the node's builder does
+    // not count (sorting or placing the replaced ones), spend a unit per 4.
+    matching::spendWork(1 + (varying.size() + replaced.size()) / 4);
     if (replaced.empty()) return t;
     switch (t.kind()) {
         case TermKind::Appl: return matching::apply(t.op(), args);

@@ -84,18 +84,19 @@ void namesIn(const Term& t, SymbolSet& into) {
     }
 }
 
-// What a pending substitution keeps, given what its own form keeps.
-SymbolSet keptBySubst(const std::vector<Term>& args, const SymbolSet& own) {
+// What a pending substitution keeps, given what its own form keeps and what
+// its body keeps.
+SymbolSet keptBySubst(const std::vector<Term>& args, const SymbolSet& own, const SymbolSet& body) {
     auto split = model::splitSubstArgs(args);
     auto* parts = std::get_if<model::SubstArgs<Term>>(&split);
     if (!parts) return own;
     SymbolSet substituted;
     for (const Term& v : parts->variables) namesIn(v, substituted);
     normalise(substituted);
-    const SymbolSet body = keptSymbols(parts->body);
     SymbolSet carried;
     std::set_difference(body.begin(), body.end(), substituted.begin(), substituted.end(),
                         std::back_inserter(carried));
+    matching::spendWork((own.size() + body.size() + substituted.size()) / 16);
     return intersected(own, carried);
 }
 
@@ -114,15 +115,20 @@ void keepSymbols(const Term& t, SymbolSet& into) {
         }
         default: break;
     }
-    if (t.kind() != TermKind::Appl || t.op() != matching::substitutionOp) {
+    if (t.kind() != TermKind::Appl || t.op() != matching::substitutionOp || t.args().empty()) {
         into.push_back(opSymbol(t.op()));
         for (const Term& a : t.args()) keepSymbols(a, into);
         return;
     }
+    // The body (the last argument) is walked once for both forms: walking it
+    // again for the carried-out form would double the walk at every level of
+    // nested substitutions.
+    const SymbolSet body = keptSymbols(t.args().back());
     SymbolSet own{opSymbol(t.op())};
-    for (const Term& a : t.args()) keepSymbols(a, own);
+    for (std::size_t i = 0; i + 1 < t.args().size(); ++i) keepSymbols(t.args()[i], own);
+    own.insert(own.end(), body.begin(), body.end());
     normalise(own);
-    const SymbolSet kept = keptBySubst(t.args(), own);
+    const SymbolSet kept = keptBySubst(t.args(), own, body);
     into.insert(into.end(), kept.begin(), kept.end());
 }
 

@@ -2,6 +2,11 @@
 
 #include "matching/Budget.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+
 namespace provana::checker {
 
 namespace {
@@ -9,61 +14,75 @@ namespace {
 using matching::Term;
 using matching::TermKind;
 
-// Two mixings of a value into a hash (the finalisers of two well-known
-// 64-bit hashes after an add), with constants of their own.
-std::uint64_t mixA(std::uint64_t h, std::uint64_t x) {
-    h = (h ^ x) + 0x9e3779b97f4a7c15ULL;
-    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
-    return h ^ (h >> 31);
-}
-std::uint64_t mixB(std::uint64_t h, std::uint64_t x) {
-    h = (h + x) ^ 0xc2b2ae3d27d4eb4fULL;
-    h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdULL;
-    h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53ULL;
-    return h ^ (h >> 33);
+// The two lanes of a fingerprint, each with a mixing of its own: a value is
+// taken in by a multiplication and a rotation (cheap, and different in each
+// lane), and a node's lanes are finished by the finalisers of two well-known
+// 64-bit hashes, so that every bit of a node's print depends on every bit of
+// what it took in before its parent takes it in.
+struct Lanes {
+    std::uint64_t a, b;
+
+    void take(std::uint64_t x) {
+        a = std::rotl((a ^ x) * 0x9e3779b97f4a7c15ULL, 29);
+        b = std::rotl((b + x) * 0xc2b2ae3d27d4eb4fULL, 31);
+    }
+    void take(const TermPrint& p) {
+        a = std::rotl((a ^ p.a) * 0x9e3779b97f4a7c15ULL, 29);
+        b = std::rotl((b + p.b) * 0xc2b2ae3d27d4eb4fULL, 31);
+    }
+    TermPrint finish() const {
+        std::uint64_t x = a, y = b;
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+        y = (y ^ (y >> 33)) * 0xff51afd7ed558ccdULL;
+        y = (y ^ (y >> 33)) * 0xc4ceb9fe1a85ec53ULL;
+        return {x ^ (x >> 31), y ^ (y >> 33)};
+    }
+};
+
+// The first value a node's lanes take in: its kind, and its operator or its
+// count of limbs, characters or arguments.
+std::uint64_t header(TermKind kind, std::uint64_t what, std::uint64_t count) {
+    return (static_cast<std::uint64_t>(kind) + 1) | (what << 8) | (count << 40);
 }
 
 struct Walk {
     std::uint64_t nodes = 0;
 
-    void add(TermPrint& p, std::uint64_t x) const {
-        p.a = mixA(p.a, x);
-        p.b = mixB(p.b, x);
-    }
-    void add(TermPrint& p, const TermPrint& q) const {
-        p.a = mixA(p.a, q.a);
-        p.b = mixB(p.b, q.b);
-    }
-
     TermPrint of(const Term& t) {
         ++nodes;
-        TermPrint p{0x1234567, 0x7654321};
-        add(p, static_cast<std::uint64_t>(t.kind()) + 1);
+        Lanes p{0x1234567, 0x7654321};
         switch (t.kind()) {
             case TermKind::Const: {
                 const mpz_srcptr z = t.value().get_mpz_t();
-                add(p, static_cast<std::uint64_t>(mpz_sgn(z) + 2));
-                for (std::size_t i = 0; i < mpz_size(z); ++i)
-                    add(p, static_cast<std::uint64_t>(mpz_getlimbn(z, static_cast<mp_size_t>(i))));
-                return p;
+                const std::size_t limbs = mpz_size(z);
+                p.take(header(t.kind(), static_cast<std::uint64_t>(mpz_sgn(z) + 2), limbs));
+                for (std::size_t i = 0; i < limbs; ++i)
+                    p.take(static_cast<std::uint64_t>(mpz_getlimbn(z, static_cast<mp_size_t>(i))));
+                return p.finish();
             }
-            case TermKind::Var:
-                for (unsigned char ch : t.name()) add(p, ch);
-                add(p, t.name().size());
-                return p;
+            case TermKind::Var: {
+                // The name eight characters at a time; its length tells where it ends.
+                const std::string& name = t.name();
+                p.take(header(t.kind(), 0, name.size()));
+                for (std::size_t i = 0; i < name.size(); i += 8) {
+                    std::uint64_t word = 0;
+                    std::memcpy(&word, name.data() + i, std::min<std::size_t>(8, name.size() - i));
+                    p.take(word);
+                }
+                return p.finish();
+            }
             case TermKind::C: {
                 auto& c = *t.get<matching::C>();
-                add(p, c.op);
-                add(p, of(c.left));
-                add(p, of(c.right));
-                return p;
+                p.take(header(t.kind(), c.op, 2));
+                p.take(of(c.left));
+                p.take(of(c.right));
+                return p.finish();
             }
             default:
-                add(p, t.op());
-                for (const Term& a : t.args()) add(p, of(a));
-                add(p, t.args().size());
-                return p;
+                p.take(header(t.kind(), t.op(), t.args().size()));
+                for (const Term& a : t.args()) p.take(of(a));
+                return p.finish();
         }
     }
 };
@@ -73,7 +92,7 @@ struct Walk {
 TermPrint termPrint(const Term& t) {
     Walk w;
     const TermPrint p = w.of(t);
-    matching::spendWork(w.nodes / 16);
+    matching::spendWork(w.nodes);
     return p;
 }
 

@@ -1,12 +1,12 @@
 // A fingerprint of a term's whole structure: two 64-bit hashes made in one
 // walk over the term, each with a mixing of its own and neither built on the
 // hashes that term nodes keep. Equal terms have equal fingerprints; two
-// different terms share one with a chance of about 2^-128. The step search
+// different terms share one by chance about once in 2^128. The step search
 // remembers the terms of its level before the last by their fingerprints
 // rather than by the terms themselves, which would stay alive for the whole
 // level: a term taken for one seen before is passed over, so a fingerprint
 // shared by chance could only cost a justification, never confirm one.
-// Making a fingerprint spends a unit of work per 16 nodes walked.
+// Making a fingerprint spends a unit of work per node walked.
 #pragma once
 
 #include "matching/Term.h"

@@ -36,30 +36,14 @@ FreshAction mkFresh(std::string caller) { return FreshAction(std::move(caller));
 
 const FreshAction matchFresh{"AC.match"};
 
-namespace {
-
-// The supply position that a variable name stands at, when it has the form of a fresh name.
-std::optional<std::uint64_t> freshPosition(std::string_view name) {
-    if (name.size() < 2 || name.size() > 20 || name[0] != 'v' || name[1] < '1' || name[1] > '9') return std::nullopt;
-    std::uint64_t n = 0;
-    for (std::size_t i = 1; i < name.size(); ++i) {
-        char ch = name[i];
-        if (ch < '0' || ch > '9') return std::nullopt;
-        std::uint64_t d = static_cast<std::uint64_t>(ch - '0');
-        if (n > (UINT64_MAX - d) / 10) return std::nullopt;
-        n = n * 10 + d;
-    }
-    return n;
-}
-
-}  // namespace
-
 void FreshScope::noteName(std::string_view name) {
-    if (auto n = freshPosition(name)) positions.push_back(*n);
+    if (auto n = freshNamePosition(name)) positions.push_back(*n);
 }
 
 void FreshScope::noteTerm(const Term& t) {
-    if (!t) return;
+    // Only the nodes above a fresh-form name are walked, a unit of work each.
+    if (!t || !holdsFreshFormName(t)) return;
+    spendWork();
     switch (t.kind()) {
         case TermKind::Const: return;
         case TermKind::Var: noteName(t.name()); return;
@@ -229,6 +213,8 @@ Subst MatchEngine::extractByNames(const LeafPrinters& printers) const {
     for (auto& [x, t] : state.solved) s.emplace(x.name(), t);
     for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
         resolvePartial(printers, it->var.name(), it->op, it->restVar.name(), it->given, s);
+    // Each binding is an entry made in the substitution.
+    spendWork(s.size());
     return s;
 }
 
@@ -284,6 +270,8 @@ Subst MatchEngine::extract(const LeafPrinters& printers) const {
     for (std::size_t i = 0; i < np; ++i)
         if (!taken[ns + i]) s.emplace(partly[i].var.name(), std::move(values[i]));
     values.clear();
+    // Each binding is an entry made in the substitution.
+    spendWork(s.size());
     return s;
 }
 
@@ -397,6 +385,8 @@ namespace {
 
 // The change step of applySubst: a null term means unchanged.
 Term substStep(const Subst& sigma, const Term& t) {
+    // A node of the term looked through (and each variable looked up).
+    spendWork();
     switch (t.kind()) {
         case TermKind::Const: return Term();
         case TermKind::Var: {

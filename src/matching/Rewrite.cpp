@@ -34,11 +34,32 @@ struct NorInputs {
     std::vector<Assumed> assumed;
 };
 
+// Up to this many variables, a rule's pairs of variables are tried for mirrors.
+constexpr std::size_t mirroredVariables = 8;
+
+// The pairs of variables of the rule (names ascending within a pair and
+// pair by pair) whose exchange leaves both sides the same term.
+std::vector<std::pair<std::string, std::string>> mirrorsOf(const Equation& sides) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const VarSet names = vars(sides.first);
+    if (names.size() > mirroredVariables) return out;
+    spendWork(names.size());
+    for (auto x = names.begin(); x != names.end(); ++x)
+        for (auto y = std::next(x); y != names.end(); ++y) {
+            const Subst exchange{{*x, var(*y)}, {*y, var(*x)}};
+            if (termEquals(applySubst(exchange, sides.first), sides.first) &&
+                termEquals(applySubst(exchange, sides.second), sides.second))
+                out.emplace_back(*x, *y);
+        }
+    return out;
+}
+
 class RuleRewriter {
 public:
     RuleRewriter(const LeafPrinters& printers, const FreshAction& fresh, const Equation& sides,
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
-                 bool skipsRepeats, BindingArgs binds, const RuleExtras* extras)
+                 bool skipsRepeats, BindingArgs binds, const RuleExtras* extras, RuleMemo* memo,
+                 Mirrors mirrors = Mirrors::Keep)
         : printers_(printers),
           fresh_(fresh),
           sides_(sides),
@@ -46,7 +67,9 @@ public:
           norInputs_(std::move(norInputs)),
           skipsRepeats_(skipsRepeats),
           binds_(binds),
-          extras_(extras) {}
+          extras_(extras),
+          memo_(memo ? *memo : ownMemo_.emplace()),
+          mirrors_(mirrors == Mirrors::Skip && !hasProvisos() ? &mirrorPairs() : nullptr) {}
 
     using Payload = LazyNOR;
     using Sink = RewriteAltSink;
@@ -61,7 +84,7 @@ public:
     // The left side against the whole of t.
     bool atRoot(const Term& t, FreshSupply s, Sink k) {
         return matchAt(printers_, fresh_, sides_.first, t, s, ascending(s), [&](const Subst& sigma, FreshSupply s2) {
-            if (!admits(sigma)) return true;
+            if (mirrored(sigma) || !admits(sigma)) return true;
             return k(applySubst(sigma, sides_.second), norOf(sigma), s2);
         });
     }
@@ -103,10 +126,9 @@ public:
     // a target binds nothing that the left side's match does not, and the
     // two sides may be matched together.
     bool rightHoldsNoNewVariable() {
-        if (!noNewVars_) noNewVars_ = noNewVars(sides_);
-        return *noNewVars_;
+        if (!memo_.noNewVars) memo_.noNewVars = noNewVars(sides_);
+        return *memo_.noNewVars;
     }
-    void knowNoNewVariables(bool none) { noNewVars_ = none; }
 
     const Term& left() const { return sides_.first; }
     const Term& right() const { return sides_.second; }
@@ -122,7 +144,7 @@ public:
         std::string w = fresh_.draw(s1);
         const Extension& ext = extension(op, w);
         return matchAt(printers_, fresh_, ext.pattern, t, s1, ascending(s1), [&](const Subst& sigma, FreshSupply s2) {
-            if (!admits(sigma)) return true;
+            if (mirrored(sigma) || !admits(sigma)) return true;
             return k(applySubst(sigma, ext.right), norOf(sigma), s2);
         });
     }
@@ -157,19 +179,22 @@ private:
         return solved;
     }
 
-    struct Extension {
-        char32_t op;
-        std::string name;
-        Term pattern;  // applyAC(op, w, left side)
-        Term right;    // applyAC(op, w, right side)
-    };
+    using Extension = RuleMemo::Extension;
 
+    // The sides at an extension; one made before (by this rewriting or an
+    // earlier one with the memo) spends again what making it spent.
     const Extension& extension(char32_t op, const std::string& w) {
-        for (auto& e : extensions_)
-            if (e.op == op && e.name == w) return e;
+        for (auto& e : memo_.extensions)
+            if (e.op == op && e.name == w) {
+                spendWork(e.units);
+                return e;
+            }
+        const std::uint64_t before = budget_detail::left;
         Term v = var(w);
-        extensions_.push_back({op, w, applyAC(op, v, sides_.first), applyAC(op, v, sides_.second)});
-        return extensions_.back();
+        Term pattern = applyAC(op, v, sides_.first);
+        Term right = applyAC(op, v, sides_.second);
+        memo_.extensions.push_back({op, w, std::move(pattern), std::move(right), before - budget_detail::left});
+        return memo_.extensions.back();
     }
 
     // Repeated matches give repeated (term, NOR) pairs: a NOR depends on the
@@ -178,6 +203,35 @@ private:
     bool ascending(const FreshSupply& s) const { return skipsRepeats_ && s.unbounded(); }
 
     bool admits(const Subst& sigma) const { return !extras_ || !extras_->admits || extras_->admits(sigma); }
+
+    // The pairs of variables whose exchange leaves both sides the same, from
+    // the memo, where finding them spent what it spends again.
+    const std::vector<std::pair<std::string, std::string>>& mirrorPairs() {
+        if (memo_.mirrors) {
+            spendWork(memo_.mirrorUnits);
+        } else {
+            const std::uint64_t before = budget_detail::left;
+            memo_.mirrors = mirrorsOf(sides_);
+            memo_.mirrorUnits = before - budget_detail::left;
+        }
+        return *memo_.mirrors;
+    }
+
+    // Whether a match is left out for its mirror image (see Mirrors): the
+    // values of a pair in descending order, and the image, with them
+    // exchanged, admitted.
+    bool mirrored(const Subst& sigma) const {
+        if (!mirrors_) return false;
+        for (const auto& [x, y] : *mirrors_) {
+            const auto vx = sigma.find(x), vy = sigma.find(y);
+            if (vx == sigma.end() || vy == sigma.end() || compareTerm(vx->second, vy->second) <= 0) continue;
+            if (!filters()) return true;
+            Subst image = sigma;
+            std::swap(image.find(x)->second, image.find(y)->second);
+            return admits(image);
+        }
+        return false;
+    }
 
     LazyNOR norOf(const Subst& sigma) const {
         if (!norInputs_) return LazyNOR();
@@ -195,20 +249,24 @@ private:
     bool skipsRepeats_;
     BindingArgs binds_;
     const RuleExtras* extras_;
-    std::deque<Extension> extensions_;  // stable references while runs nest
-    std::optional<bool> noNewVars_;     // see rightHoldsNoNewVariable
+    std::optional<RuleMemo> ownMemo_;  // where the caller keeps none
+    RuleMemo& memo_;
+    const std::vector<std::pair<std::string, std::string>>* mirrors_;  // null: every match counts
 };
 
 bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
                  bool skipsRepeats, BindingArgs binds, const RuleExtras* extras, const Term& t, RewriteAltSink sink,
-                 const Places& places = everywhere()) {
+                 const Places& places = everywhere(), RuleMemo* memo = nullptr, Mirrors mirrors = Mirrors::Keep) {
+    // Setting up the rewriting is work of its own.
+    spendWork();
     FreshScope scope;
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
     bool entered = scope.enter(supply, {&t}, {});
-    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), skipsRepeats, binds, extras);
+    RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), skipsRepeats, binds, extras, memo,
+                          mirrors);
     if (!entered) return rewriter.run(t, supply, sink, places);
     return rewriter.run(
         t, supply, [&](const Term& u, const LazyNOR& nor, FreshSupply s) { return sink(u, nor, FreshScope::leave(s)); },
@@ -293,6 +351,7 @@ public:
                 auto& a = *t.get<Appl>();
                 auto* ta = target.get<Appl>();
                 if (!ta || ta->op != a.op || ta->args.size() != a.args.size()) return true;
+                spendWork(1 + a.args.size() / 4);
                 // The arguments that differ from the target's: a hit changes one of them, or any one when none differs.
                 std::size_t differing = 0, at = 0;
                 for (std::size_t i = 0; i < a.args.size() && differing < 2; ++i)
@@ -322,6 +381,8 @@ public:
                 auto* ta = target.get<AC>();
                 if (!ta || ta->op != a.op) return true;
                 if (!extension(a, *ta, t, target, s, compare)) return false;
+                // Pairing the arguments with the target's, and the parts each may become.
+                spendWork(1 + (a.args.size() + ta->args.size()) / 4);
                 // A rewrite inside one argument keeps the others: they must all
                 // be the target's, and the argument must become the rest of it.
                 std::vector<Term> extra, missing;
@@ -376,6 +437,7 @@ private:
             if (!(headEqual(right, c) || (right.kind() == TermKind::C && c.kind() == TermKind::C && right.op() == c.op())))
                 continue;
             // The kept arguments: the target's less c; they must be t's, and leave some.
+            spendWork(1 + (ta.args.size() + a.args.size()) / 4);
             std::vector<Term> kept = withoutPosition(ta.args, i);
             if (kept.empty()) continue;
             auto matched = sortedListDiff([](const Term& x, const Term& y) { return compareTerm(x, y); }, a.args, kept);
@@ -453,23 +515,25 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
 
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
              const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink,
-             Repeats repeats, const Places& places, BindingArgs binds, const RuleExtras* extras) {
+             Repeats repeats, const Places& places, BindingArgs binds, const RuleExtras* extras, RuleMemo* memo,
+             Mirrors mirrors) {
     return rewriteWith(printers, fresh, supply, sides, provisos, norInputsFor(printers, names, provisos, extras),
-                       repeats == Repeats::Skip, binds, extras, t, sink, places);
+                       repeats == Repeats::Skip, binds, extras, t, sink, places, memo, mirrors);
 }
 
 std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
                                  FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
                                  const Term& t, const Term& target, BindingArgs binds, const RuleExtras* extras,
-                                 std::optional<bool> noNewVariables) {
+                                 RuleMemo* memo) {
+    // Setting up the rewriting is work of its own.
+    spendWork();
     FreshScope scope;
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
     scope.enter(supply, {&t}, {});
     RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos, extras), true, binds,
-                          extras);
-    if (noNewVariables) rewriter.knowNoNewVariables(*noNewVariables);
+                          extras, memo);
     TargetedRewrite targeted(rewriter);
     targeted.go(t, target, supply);
     return targeted.hit;

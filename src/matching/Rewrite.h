@@ -19,6 +19,8 @@
 // the places of a term they share in RewritePlaces.h.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -150,6 +152,15 @@ using RewriteResultSink = FunctionRef<bool(const Term& result, const LazyNOR& no
 // never worked out.
 enum class Repeats { Keep, Skip };
 
+// Whether a rewriting gives the result of every match (Keep), or leaves out
+// (Skip) a match whose values of two variables are in descending term order
+// where exchanging the two leaves both sides of the rule the same, provided
+// that the filter of the rule's extras admits the match with the two values
+// exchanged: that match gives the same result, so Skip gives the same results
+// as Keep, fewer times and in another order. A rule with provisos or stated
+// conditions, whose entries the exchange could change, is rewritten as with Keep.
+enum class Mirrors { Keep, Skip };
+
 // The places of a term at which a rewriting applies the rule: at the root,
 // at the extension of an AC node, and inside the arguments, where `args`
 // holds the places of each argument or is empty for every place in all of
@@ -163,25 +174,45 @@ struct Places {
     bool any() const { return root || extension || inside; }
 };
 
+// What rewriting with a rule works out of its sides alone, kept by whoever
+// keeps the rule so that later rewritings with the same sides need not work
+// it out again: whether every variable of the right side is one of the left
+// side's (as in every rule made of a law), and the sides at the extension of
+// an AC node (beside a fresh variable), each with the units of work that
+// making it spent, which every later use spends again, so that a rewriting
+// spends the same with a memo as without. A memo serves the sides of one rule.
+struct RuleMemo {
+    std::optional<bool> noNewVars;
+    // The pairs of variables whose exchange leaves both sides the same (see
+    // Mirrors), worked out when first asked for, and what that spent.
+    std::optional<std::vector<std::pair<std::string, std::string>>> mirrors;
+    std::uint64_t mirrorUnits = 0;
+    struct Extension {
+        char32_t op;
+        std::string name;  // the fresh variable
+        Term pattern;      // applyAC(op, var(name), left side)
+        Term right;        // applyAC(op, var(name), right side)
+        std::uint64_t units;
+    };
+    std::deque<Extension> extensions;  // stable references while rewritings nest
+};
+
 // Every one-step rewrite of t with the rule's sides, in order, each with the
 // outcome of the provisos and the supply its alternative ends with; only the
 // rewrites at the given places. A match that the extras' filter refuses
-// gives no rewrite.
+// gives no rewrite. The memo, where given, is the rule's (see RuleMemo).
 bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh, FreshSupply supply,
              const Equation& sides, const std::vector<NotOccursAC>& provisos, const Term& t, RewriteAltSink sink,
              Repeats repeats = Repeats::Keep, const Places& places = {}, BindingArgs binds = nullptr,
-             const RuleExtras* extras = nullptr);
+             const RuleExtras* extras = nullptr, RuleMemo* memo = nullptr, Mirrors mirrors = Mirrors::Keep);
 // The outcome of the provisos of the first one-step rewrite of t, in the order
 // of rewrite, that equals the target; nothing when none does. Repeated
 // matches are left out (Repeats::Skip), and only the places where a rewrite
 // can still become the target are visited.
-// `noNewVariables` says, where the caller knows it, whether every variable of
-// the right side is one of the left side's (as in every rule made of a law);
-// absent, it is worked out.
 std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
                                  FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
                                  const Term& t, const Term& target, BindingArgs binds = nullptr,
-                                 const RuleExtras* extras = nullptr, std::optional<bool> noNewVariables = std::nullopt);
+                                 const RuleExtras* extras = nullptr, RuleMemo* memo = nullptr);
 // rewrite from the supply with the fresh names of "Rewrite.rewrite", without
 // repeated (term, NOR) pairs: the first occurrence stays.
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,

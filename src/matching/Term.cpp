@@ -73,21 +73,51 @@ inline std::size_t mix(std::size_t h, std::size_t x) {
     return h;
 }
 
+// The lowest bit of a hash: whether the term holds a fresh-form name.
+constexpr std::size_t freshFormBit = 1;
+inline std::size_t withFreshFormBit(std::size_t h, bool holds) { return (h & ~freshFormBit) | (holds ? freshFormBit : 0); }
+
 std::size_t hashArgs(std::size_t seed, char32_t op, const std::vector<Term>& args) {
     std::size_t h = mix(seed, op);
-    for (auto& a : args) h = mix(h, a.hash());
-    return h;
+    std::size_t fresh = 0;
+    for (auto& a : args) {
+        h = mix(h, a.hash());
+        fresh |= a.hash();
+    }
+    return withFreshFormBit(h, (fresh & freshFormBit) != 0);
+}
+
+std::size_t varHash(std::size_t nameHash, const std::string& name) {
+    return withFreshFormBit(mix(0x5005, nameHash), freshNamePosition(name).has_value());
 }
 
 }  // namespace
 
+std::optional<std::uint64_t> freshNamePosition(std::string_view name) {
+    if (name.size() < 2 || name.size() > 20 || name[0] != 'v' || name[1] < '1' || name[1] > '9') return std::nullopt;
+    std::uint64_t n = 0;
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        char ch = name[i];
+        if (ch < '0' || ch > '9') return std::nullopt;
+        std::uint64_t d = static_cast<std::uint64_t>(ch - '0');
+        if (n > (UINT64_MAX - d) / 10) return std::nullopt;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
 std::size_t hashOf(const Const& alt) {
-    return mix(mix(0x1001, mpz_get_ui(alt.value.get_mpz_t())), static_cast<std::size_t>(mpz_size(alt.value.get_mpz_t()) * 2 + (sgn(alt.value) < 0)));
+    return withFreshFormBit(mix(mix(0x1001, mpz_get_ui(alt.value.get_mpz_t())),
+                                static_cast<std::size_t>(mpz_size(alt.value.get_mpz_t()) * 2 + (sgn(alt.value) < 0))),
+                            false);
 }
 std::size_t hashOf(const Appl& alt) { return hashArgs(0x2002, alt.op, alt.args); }
 std::size_t hashOf(const AC& alt) { return hashArgs(0x3003, alt.op, alt.args); }
-std::size_t hashOf(const C& alt) { return mix(mix(mix(0x4004, alt.op), alt.left.hash()), alt.right.hash()); }
-std::size_t hashOf(const Var& alt) { return mix(0x5005, std::hash<std::string>{}(alt.name)); }
+std::size_t hashOf(const C& alt) {
+    return withFreshFormBit(mix(mix(mix(0x4004, alt.op), alt.left.hash()), alt.right.hash()),
+                            ((alt.left.hash() | alt.right.hash()) & freshFormBit) != 0);
+}
+std::size_t hashOf(const Var& alt) { return varHash(std::hash<std::string>{}(alt.name), alt.name); }
 
 namespace {
 
@@ -119,7 +149,7 @@ HashAndBits hashAndBitsOf(const Const& alt) {
 }
 HashAndBits hashAndBitsOf(const Var& alt) {
     const std::size_t nameHash = std::hash<std::string>{}(alt.name);
-    return {mix(0x5005, nameHash), symbolBit(nameHash)};
+    return {varHash(nameHash, alt.name), symbolBit(nameHash)};
 }
 
 void* node_blocks_detail::newChunk(std::size_t size, std::size_t count) {

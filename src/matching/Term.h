@@ -76,7 +76,9 @@ public:
     const std::string& name() const;           // Var
     const mpz_class& value() const;            // Const
 
-    // The structural hash: equal terms have equal hashes.
+    // The structural hash: equal terms have equal hashes. Its lowest bit says
+    // whether the term holds a variable named as a fresh name of matching is
+    // (see holdsFreshFormName).
     std::size_t hash() const;
     // A summary of the symbols (operators, variable names, constants) the
     // term holds, one bit per symbol: a term that holds a symbol has its bit
@@ -200,6 +202,15 @@ bool allVars(const std::function<bool(const std::string&)>& test, const Term& t)
 bool noNewVars(const Equation& e);
 // True when the variable occurs in the term.
 bool varInTerm(std::string_view v, const Term& t);
+
+// The position of the supply of fresh names (Match.h) that a variable name
+// stands at, when it has the form of a fresh name: "v" and a number from 1 on,
+// without leading zeros.
+std::optional<std::uint64_t> freshNamePosition(std::string_view name);
+// Whether some variable of t is named as a fresh name is (freshNamePosition),
+// read off the lowest bit of its hash: most terms hold none, and the scope of
+// fresh names then passes over them without walking them.
+inline bool holdsFreshFormName(const Term& t);
 
 // The size of the top node: 1 for Const and Var, 4 for C, 2 plus the number of
 // arguments for Appl and AC.
@@ -331,6 +342,7 @@ inline Term::Term(C alt) : node_(makeNode(std::move(alt))) {}
 inline Term::Term(Var alt) : node_(makeNode(std::move(alt))) {}
 
 inline std::size_t Term::hash() const { return node_->hash; }
+inline bool holdsFreshFormName(const Term& t) { return (t.hash() & 1) != 0; }
 inline std::uint64_t Term::symbolBits() const { return node_->symbolBits; }
 std::uint64_t operatorBit(char32_t op);
 // The operator of a pending substitution body[x, … := e, …], and its bit,

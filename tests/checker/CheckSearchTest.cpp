@@ -640,5 +640,31 @@ TEST(SearchTrace, AgreesOnALargeFirstLevel) {
     }
 }
 
+// Where any trace will do, the search finds one exactly where the first is
+// found, after as many steps, though it leaves out the matches of a level
+// that give another's term again: the laws of the Golden Rule and of
+// idempotency, whose rules read their variables alike, from a start whose
+// first level has hundreds of terms and from what one and two steps make of it.
+TEST(SearchTrace, AnyTraceWhereTheFirst) {
+    const Term a = v("a"), b = v("b"), c = v("c"), d = v("d"), e = v("e"), g = v("g");
+    for (const char* number : {"(3.35)", "(3.26)"}) {
+        const std::vector<model::Law> cited = laws::lawsNumbered(number);
+        const std::vector<matching::Rewriter> rewriters = buildRewriters(cited);
+        const Term start = number == std::string("(3.35)") ? ac(U'∧', {a, b, c, d, e, g}) : ac(U'∨', {a, b, c, d});
+        const std::vector<Term> once = someRewrites(rewriters, start, 1000);
+        std::vector<Term> targets = {ac(U'∨', {a, b, c, d, e, g}), ac(U'≡', {a, b}), start, once.front(), once.back()};
+        for (std::size_t i : {std::size_t{0}, once.size() / 2, once.size() - 1})
+            for (const Term& twice : someRewrites(rewriters, once[i], 3)) targets.push_back(twice);
+        CitedRewriters mine(cited);
+        for (const Term& target : targets)
+            for (const auto& [from, to] : {std::pair{start, target}, std::pair{target, start}}) {
+                const auto first = searchTrace(mine, 2, from, to);
+                const auto any = searchTrace(mine, 2, from, to, TraceWanted::Any);
+                ASSERT_EQ(any.has_value(), first.has_value()) << number << ": " << show(from) << " to " << show(to);
+                if (first) EXPECT_EQ(any->size(), first->size()) << number << ": " << show(from) << " to " << show(to);
+            }
+    }
+}
+
 }  // namespace
 }  // namespace provana::checker

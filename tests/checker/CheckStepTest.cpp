@@ -142,6 +142,45 @@ TEST(JustifyStep, NotDecidedPastItsBudget) {
     EXPECT_EQ(found.message, std::vector<std::string>{golden + "   ─   OK"});
 }
 
+// Two rewrites that are cheap from the term after the step and many from the
+// term before it (the Golden Rule splits a long chain every way): where every
+// trace gives the same verdict, the search from the term after gets its try
+// before the search from the term before spends the budget.
+TEST(JustifyStep, TwoRewritesFoundFromTheCheaperEnd) {
+    auto chain = [](char32_t op, int from, int to) {
+        std::vector<Term> ts;
+        for (int i = from; i < to; ++i) ts.push_back(v("p" + std::to_string(i)));
+        return ac(op, ts);
+    };
+    auto neg2 = [](const Term& t) { return f(U'¬', {f(U'¬', {t})}); };
+    const std::string golden = "(3.35) Golden rule";
+    for (int n : {15, 20}) {
+        const int h = n / 2;
+        const Term all = chain(U'∧', 0, n), left = chain(U'∧', 0, h), right = chain(U'∧', h, n);
+        const Term either = ac(U'∨', {left, right});
+        struct Case {
+            const char* name;
+            std::vector<Law> cited;
+            Term after;
+        };
+        const std::vector<Case> cases = {
+            {"double negation around a half", {lawNumbered("(3.12)"), lawNumbered("(3.35)")},
+             ac(U'≡', {neg2(left), right, either})},
+            {"double negation around the disjunction", {lawNumbered("(3.12)"), lawNumbered("(3.35)")},
+             ac(U'≡', {left, right, neg2(either)})},
+            {"idempotency of the disjunction", {lawNumbered("(3.26)"), lawNumbered("(3.35)")},
+             ac(U'≡', {left, right, ac(U'∨', {left, left, right})})},
+        };
+        for (const Case& tc : cases) {
+            const HintAnalysis hint = citing(golden, tc.cited);
+            for (const auto& [before, after] : {std::pair{all, tc.after}, std::pair{tc.after, all}}) {
+                const Report r = justifyStep(before, after, U'=', hint);
+                EXPECT_EQ(r.message, std::vector<std::string>{golden + "   ─   OK"}) << tc.name << ", " << n;
+            }
+        }
+    }
+}
+
 // Sets a divisor of the checks' work for as long as it lives, then the program's again.
 struct LoweredCheckWork {
     explicit LoweredCheckWork(std::uint64_t divisor) { setCheckWorkDivisor(divisor); }

@@ -1,5 +1,6 @@
 #include "checker/TermFacts.h"
 
+#include "matching/Budget.h"
 #include "support/CheckTerms.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,26 @@ TEST(TermFacts, SymbolsAndCountsAreThoseOfAPlainWalk) {
         EXPECT_EQ(facts.heads, plain.heads) << show(t);
         EXPECT_EQ(facts.counts, countsOf(plain.counted)) << show(t);
     }
+}
+
+// What every variant of a term keeps: a substitution keeps what both its own
+// form and its body, less its substituted variables, keep. Nested
+// substitutions are walked once each, not again for every one around them.
+TEST(KeptSymbols, OfNestedSubstitutions) {
+    const Term a = v("a"), p = v("p"), q = v("q");
+    const SymbolSet andA{opSymbol(U'∧'), nameSymbol(a)};
+    auto sorted = [](SymbolSet s) {
+        normalise(s);
+        return s;
+    };
+    EXPECT_EQ(keptSymbols(ac(U'∧', {a, p})), sorted({opSymbol(U'∧'), nameSymbol(a), nameSymbol(p)}));
+    EXPECT_EQ(keptSymbols(sub(ac(U'∧', {a, p}), {"p"}, {q})), sorted(andA));
+    EXPECT_EQ(keptSymbols(sub(p, {"p"}, {q})), SymbolSet{});
+    Term nested = ac(U'∧', {a, p});
+    for (int i = 0; i < 200; ++i) nested = sub(nested, {"p"}, {q});
+    const matching::Budget budget(100'000, 100'000'000);
+    EXPECT_EQ(keptSymbols(nested), sorted(andA));
+    EXPECT_LT(budget.spent(), 10'000u);
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/InternalErrors.h"
 #include "support/TermBuild.h"
@@ -233,6 +238,32 @@ TEST(Variables, VarsAndOccurrence) {
     EXPECT_TRUE(noNewVars({pq, p}));
     EXPECT_FALSE(noNewVars({p, pq}));
     EXPECT_TRUE(noNewVars({p, k(1)}));
+}
+
+// Whether a term holds a variable named as a fresh name is, read off its
+// hash, is what a walk over its variables finds; the name's supply position.
+TEST(Variables, FreshFormNamesAreKnownWithoutAWalk) {
+    const std::vector<std::pair<std::string, std::optional<std::uint64_t>>> names = {
+        {"v1", 1}, {"v12", 12}, {"v9", 9}, {"v", std::nullopt}, {"v0", std::nullopt}, {"v01", std::nullopt},
+        {"x1", std::nullopt}, {"v1a", std::nullopt}, {"V1", std::nullopt}, {"vv1", std::nullopt},
+        {"v1234567890123456789", 1234567890123456789ULL}, {"v18446744073709551615", std::nullopt},
+    };
+    for (const auto& [name, position] : names) {
+        EXPECT_EQ(freshNamePosition(name), position) << name;
+        EXPECT_EQ(holdsFreshFormName(v(name)), position.has_value()) << name;
+    }
+    const Term fresh = v("v3"), plain = v("p");
+    const std::vector<std::pair<Term, bool>> terms = {
+        {k(1), false},
+        {f(NOT, {plain}), false},
+        {f(NOT, {fresh}), true},
+        {ac(AND, {plain, v("q"), f(NOT, {ac(OR, {plain, fresh})})}), true},
+        {ac(AND, {plain, v("q"), f(NOT, {ac(OR, {plain, v("r")})})}), false},
+        {c(EQ, plain, k(2)), false},
+        {c(EQ, k(2), fresh), true},
+        {c(EQ, fresh, plain), true},
+    };
+    for (const auto& [t, holds] : terms) EXPECT_EQ(holdsFreshFormName(t), holds) << show(t);
 }
 
 TEST(Sharing, EqualityShortCutsOnTheSameNode) {
