@@ -133,6 +133,19 @@
 #   thisis-symmetry-apart-N (A ≡ A′ \ThisIs{(3.24)}, A′ differing in its
 #   last), thisis-formula-apart-N (E \ThisIs{$(A) ∨ (A) ≡ A$} with A′ for
 #   the last A: not decided at the budget).
+# The documents of checks whose work the budget bounds (one step each but
+# golden-right-8, written by this script; A and B are ∧ chains of the first
+# and the second half of the operands p0, p1, …):
+#   golden-equiv-c-N    (a0 ∧ … ∧ a(N−1)) ≡ c by (3.35) to (a0 ∨ … ∨ a(N−1)) ≡ c,
+#                       N = 10 (could not justify) and 12 (not decided at the
+#                       budget); golden-equiv-one-12, the same with ≡ 1;
+#   golden-right-8      fifty calculations of p0 ∧ … ∧ p7 by (3.35) to
+#                       (A) ∨ (B) ≡ A ≡ B (each justified);
+#   two-rewrites-N      p0 ∧ … ∧ p(N−1) by (3.12), (3.35) to ¬¬(A) ≡ (B) ≡ (A) ∨ (B),
+#                       N = 15 and 20; two-rewrites-outside-N, the same with
+#                       ¬¬ around (A) ∨ (B), N = 17 and 20;
+#                       two-rewrites-idempotency-20, by (3.26), (3.35) to
+#                       (A) ≡ (B) ≡ (A) ∨ (A) ∨ (B) (each justified).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -535,6 +548,40 @@ for n in 24 1000; do
 done
 family_documents+=" thisis-formula-24 thisis-formula-100 thisis-formula-apart-24 thisis-formula-apart-100"
 
+# The documents of checks whose work the budget bounds. ---------------------
+
+write_budget_documents() {
+  local n h A B body=""
+  for n in 10 12; do
+    one_step "($(numbered "$n" 'a%d' ' \wedge ')) \equiv c" '(3.35)' "($(numbered "$n" 'a%d' ' \vee ')) \equiv c" \
+      >"$1/golden-equiv-c-$n.tex"
+  done
+  one_step "($(numbered 12 'a%d' ' \wedge ')) \equiv 1" '(3.35)' "($(numbered 12 'a%d' ' \vee ')) \equiv 1" \
+    >"$1/golden-equiv-one-12.tex"
+  A=$(numbered 4 'p%d' ' \wedge ')
+  B=$(printf 'p%d \\wedge ' 4 5 6)p7
+  for n in $(seq 50); do
+    body+=$(printf '\\begin{calc}\n%s\n\\CalcStep{=}{(3.35)}\n(%s) \\vee (%s) \\equiv %s \\equiv %s\n\\end{calc}\n\n' \
+      "$(numbered 8 'p%d' ' \wedge ')" "$A" "$B" "$A" "$B")
+  done
+  document "$body" >"$1/golden-right-8.tex"
+  for n in 15 17 20; do
+    h=$((n / 2))
+    A=$(numbered "$h" 'p%d' ' \wedge ')
+    B=$(seq "$h" $((n - 1)) | sed 's/^/p/' | paste -sd'#' | sed 's/#/ \\wedge /g')
+    [ "$n" != 17 ] && one_step "$(numbered "$n" 'p%d' ' \wedge ')" '(3.12), (3.35)' \
+      "\\neg\\neg($A) \\equiv ($B) \\equiv ($A) \\vee ($B)" >"$1/two-rewrites-$n.tex"
+    [ "$n" != 15 ] && one_step "$(numbered "$n" 'p%d' ' \wedge ')" '(3.12), (3.35)' \
+      "($A) \\equiv ($B) \\equiv \\neg\\neg(($A) \\vee ($B))" >"$1/two-rewrites-outside-$n.tex"
+    [ "$n" = 20 ] && one_step "$(numbered "$n" 'p%d' ' \wedge ')" '(3.26), (3.35)' \
+      "($A) \\equiv ($B) \\equiv ($A) \\vee ($A) \\vee ($B)" >"$1/two-rewrites-idempotency-20.tex"
+  done
+  return 0
+}
+
+budget_documents="golden-equiv-c-10 golden-equiv-c-12 golden-equiv-one-12 golden-right-8 two-rewrites-15 two-rewrites-20
+  two-rewrites-outside-17 two-rewrites-outside-20 two-rewrites-idempotency-20"
+
 # The largest resident memory of one run of the program, in MB, where
 # /usr/bin/time can tell it.
 resident_mb() {
@@ -566,6 +613,7 @@ if [ "${1:-}" = --write ]; then
   write_thisis_documents "$2"
   write_matcher_documents "$2"
   write_family_documents "$2"
+  write_budget_documents "$2"
   exit 0
 fi
 
@@ -608,5 +656,11 @@ done
 # The documents of the families of hint formulas, long dummy lists and repeated variables.
 write_family_documents "$work"
 for name in $family_documents; do
+  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
+done
+
+# The documents of checks whose work the budget bounds.
+write_budget_documents "$work"
+for name in $budget_documents; do
   printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
 done
