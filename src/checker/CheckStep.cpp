@@ -39,12 +39,13 @@ bool reflexiveRelation(char32_t relation) { return reflexiveRelations.find(relat
 namespace {
 
 // Where every trace gives the same verdict, the search from each end first
-// gets this share of a check's units (checkWork): a justification that one
+// gets this share of a check's units (checkWork), which a search that does not
+// end within it spends in vain, at most twice: a justification that one
 // end reaches at once is not lost to the rewrites that the other end makes
 // in their thousands (two rewrites whose first splits a long chain every
 // way). The share does not depend on the budget in force, so that a check
 // given just the units it spent ends the same way.
-constexpr std::uint64_t firstTryShare = 64;
+constexpr std::uint64_t firstTryShare = 256;
 
 // What a search ended with: the trace it found, or none when it found nothing.
 using SearchOutcome = std::optional<matching::Trace>;

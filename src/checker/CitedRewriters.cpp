@@ -104,6 +104,18 @@ bool shapeMayMatchIn(const Term& p, const Term& t) {
     return std::any_of(t.args().begin(), t.args().end(), [&](const Term& a) { return shapeMayMatchIn(p, a); });
 }
 
+// Whether some application node of t has an argument that binds names.
+bool holdsBinding(const Term& t) {
+    if (t.kind() == TermKind::C) {
+        auto& c = *t.get<matching::C>();
+        return holdsBinding(c.left) || holdsBinding(c.right);
+    }
+    if (t.kind() != TermKind::Appl && t.kind() != TermKind::AC) return false;
+    for (std::size_t i = 0; i < t.args().size(); ++i)
+        if ((t.kind() == TermKind::Appl && model::bindsArgument(t, i)) || holdsBinding(t.args()[i])) return true;
+    return false;
+}
+
 // From this many = nodes on (2⁴ readings), a law's rules are many enough that
 // looking for the shape of its atoms in a term costs less than reading them.
 constexpr std::size_t shapedEqualities = 4;
@@ -119,6 +131,7 @@ struct LawRewriters::Facts {
     std::vector<SymbolSet> atomHeads;  // of each atom, = standing also for ≡
     std::vector<Widths> atomWidths;    // of each atom
     SymbolSet symbols;                 // of every reading
+    bool bindsNames = false;           // whether some node binds names (a quantification, a set comprehension)
     // The atoms, kept for laws of many readings only (see shapeMayMatch).
     std::vector<Term> shapedAtoms;
 
@@ -140,6 +153,7 @@ struct LawRewriters::Facts {
         if (!anywhere && model::equalityNodes(t) >= shapedEqualities) shapedAtoms = std::move(atoms);
         FactsWalk whole;
         whole.walk(t);
+        bindsNames = holdsBinding(t);
         // A reading may read = as ≡, and the rules bring in true and false.
         symbols = std::move(whole.symbols);
         for (char32_t op : {U'≡', U'Ⓣ', U'Ⓕ'}) symbols.push_back(opSymbol(op));
@@ -169,9 +183,11 @@ struct LawRewriters::Made {
     bool complete = false;  // whether the law has no more rules
     std::optional<bool> plain;  // see entriesPlain, worked out when first asked
 
-    bool entriesPlain() {
+    // Only a law that binds names may have provisos of its own formula.
+    bool entriesPlain(bool bindsNames) {
         if (!plain)
-            plain = law.empty() || (model::lawProvisos(law.front()).empty() && law.front().conditions.empty());
+            plain = law.empty() || (law.front().provisos.empty() && law.front().conditions.empty() &&
+                                    (!bindsNames || model::lawProvisos(law.front()).empty()));
         return *plain;
     }
 
@@ -293,7 +309,7 @@ const StepRewriter* LawRewriters::at(std::size_t i) {
     return made_->rewriters[i].get();
 }
 
-bool LawRewriters::entriesPlain() const { return made_->entriesPlain(); }
+bool LawRewriters::entriesPlain() const { return made_->entriesPlain(facts_ && facts_->bindsNames); }
 
 bool CitedRewriters::everyTraceAlike() const {
     return std::all_of(laws_.begin(), laws_.end(), [](const LawRewriters& law) { return law.entriesPlain(); });

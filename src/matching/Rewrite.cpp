@@ -69,7 +69,7 @@ public:
           binds_(binds),
           extras_(extras),
           memo_(memo ? *memo : ownMemo_.emplace()),
-          mirrors_(mirrors == Mirrors::Skip && !hasProvisos() ? &mirrorPairs() : nullptr) {}
+          skipsMirrors_(mirrors == Mirrors::Skip && !hasProvisos()) {}
 
     using Payload = LazyNOR;
     using Sink = RewriteAltSink;
@@ -205,24 +205,28 @@ private:
     bool admits(const Subst& sigma) const { return !extras_ || !extras_->admits || extras_->admits(sigma); }
 
     // The pairs of variables whose exchange leaves both sides the same, from
-    // the memo, where finding them spent what it spends again.
+    // the memo, where finding them spent what it spends again; looked up at
+    // the first match of this rewriting.
     const std::vector<std::pair<std::string, std::string>>& mirrorPairs() {
-        if (memo_.mirrors) {
-            spendWork(memo_.mirrorUnits);
-        } else {
-            const std::uint64_t before = budget_detail::left;
-            memo_.mirrors = mirrorsOf(sides_);
-            memo_.mirrorUnits = before - budget_detail::left;
+        if (!mirrors_) {
+            if (memo_.mirrors) {
+                spendWork(memo_.mirrorUnits);
+            } else {
+                const std::uint64_t before = budget_detail::left;
+                memo_.mirrors = mirrorsOf(sides_);
+                memo_.mirrorUnits = before - budget_detail::left;
+            }
+            mirrors_ = &*memo_.mirrors;
         }
-        return *memo_.mirrors;
+        return *mirrors_;
     }
 
     // Whether a match is left out for its mirror image (see Mirrors): the
     // values of a pair in descending order, and the image, with them
     // exchanged, admitted.
-    bool mirrored(const Subst& sigma) const {
-        if (!mirrors_) return false;
-        for (const auto& [x, y] : *mirrors_) {
+    bool mirrored(const Subst& sigma) {
+        if (!skipsMirrors_) return false;
+        for (const auto& [x, y] : mirrorPairs()) {
             const auto vx = sigma.find(x), vy = sigma.find(y);
             if (vx == sigma.end() || vy == sigma.end() || compareTerm(vx->second, vy->second) <= 0) continue;
             if (!filters()) return true;
@@ -251,7 +255,8 @@ private:
     const RuleExtras* extras_;
     std::optional<RuleMemo> ownMemo_;  // where the caller keeps none
     RuleMemo& memo_;
-    const std::vector<std::pair<std::string, std::string>>* mirrors_;  // null: every match counts
+    bool skipsMirrors_;  // whether a match may be left out for its mirror image
+    const std::vector<std::pair<std::string, std::string>>* mirrors_ = nullptr;  // once looked up
 };
 
 bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
