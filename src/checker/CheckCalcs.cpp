@@ -2,6 +2,7 @@
 
 #include "checker/CheckStep.h"
 #include "checker/Goal.h"
+#include "checker/HintAnalysis.h"
 #include "model/Terms.h"
 
 #include <algorithm>
@@ -11,11 +12,16 @@
 
 namespace provana::checker {
 
-std::vector<model::CalcStep> checkSteps(const matching::Term& before, std::vector<model::CalcStep> steps) {
+std::vector<model::CalcStep> checkSteps(const matching::Term& before, std::vector<model::CalcStep> steps,
+                                        const model::CalcSorts* sorts) {
     matching::Term termBefore = before;
-    for (model::CalcStep& step : steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        model::CalcStep& step = steps[i];
         matching::Term termAfter = model::toTerm(step.calcResult);
-        step.provana = checkStep(termBefore, termAfter, step.calcOp, step.calcHint);
+        if (const std::string* clash = sorts ? &sorts->stepClash(i) : nullptr; clash && !clash->empty())
+            step.provana = {{hintRules(step.calcOp, step.calcHint).hintMessage + "; " + *clash}, false};
+        else
+            step.provana = checkStep(termBefore, termAfter, step.calcOp, step.calcHint);
         termBefore = std::move(termAfter);
     }
     return steps;
@@ -32,7 +38,10 @@ std::vector<model::Report> stepSummary(const std::vector<model::Report>& verdict
 }
 
 model::Calc checkCalc(model::Calc calc) {
-    calc.calcSteps = checkSteps(model::toTerm(calc.calcStart), std::move(calc.calcSteps));
+    // Every check of the calculation tests instances in its sorts.
+    const model::CalcSorts sorts = model::calcSorts(calc);
+    const model::SortScope scope(*sorts.env);
+    calc.calcSteps = checkSteps(model::toTerm(calc.calcStart), std::move(calc.calcSteps), &sorts);
     std::vector<model::Report> verdicts;
     verdicts.reserve(calc.calcSteps.size());
     for (const model::CalcStep& step : calc.calcSteps) verdicts.push_back(step.provana);
@@ -40,7 +49,7 @@ model::Calc checkCalc(model::Calc calc) {
     // results, which checking leaves as they are.
     calc.calcGoalCheck = stepSummary(verdicts);
     for (model::Report& r : goalReports(calc.calcGoal, calc.calcStartDecl, calc.calcEndDecl, calc.calcStart,
-                                        calc.calcSteps))
+                                        calc.calcSteps, &sorts))
         calc.calcGoalCheck.push_back(std::move(r));
     return calc;
 }

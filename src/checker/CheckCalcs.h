@@ -7,6 +7,7 @@
 
 #include "matching/Term.h"
 #include "model/Calc.h"
+#include "model/Sorts.h"
 
 #include <vector>
 
@@ -22,8 +23,11 @@ std::vector<model::Item> checkItems(std::vector<model::Item> items);
 model::Calc checkCalc(model::Calc calc);
 
 // The steps with their verdicts, the first checked against the term before it,
-// every later one against the result of the step before.
-std::vector<model::CalcStep> checkSteps(const matching::Term& before, std::vector<model::CalcStep> steps);
+// every later one against the result of the step before. Where the sorts of
+// their calculation are given, a step whose formulas or relation have no
+// sorts is not justified, with the clash as its reason.
+std::vector<model::CalcStep> checkSteps(const matching::Term& before, std::vector<model::CalcStep> steps,
+                                        const model::CalcSorts* sorts = nullptr);
 
 // The summary of the steps' verdicts: "All steps OK", or how many of them are
 // not justified; nothing for no steps.

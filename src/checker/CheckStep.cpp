@@ -3,6 +3,7 @@
 #include "checker/Subst.h"
 #include "matching/Budget.h"
 #include "model/Print.h"
+#include "model/Sorts.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
 
@@ -81,7 +82,14 @@ Report justifyStep(const Term& before, const Term& after, char32_t relation, con
 }
 
 Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint) {
-    return justifyStep(before, after, relation, hintRules(relation, hint));
+    const HintAnalysis& analysed = hintRules(relation, hint);
+    if (model::sortScopeInForce()) return justifyStep(before, after, relation, analysed);
+    // A step checked alone has the sorts of its two sides.
+    const model::CalcSorts sorts = model::stepSorts(before, after, relation);
+    if (const std::string& clash = sorts.stepClash(0); !clash.empty())
+        return oneLine(analysed.hintMessage + "; " + clash, false);
+    const model::SortScope scope(*sorts.env);
+    return justifyStep(before, after, relation, analysed);
 }
 
 std::vector<matching::Rewriter> buildRewriters(const std::vector<model::Law>& citedLaws) {

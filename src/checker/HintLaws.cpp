@@ -10,6 +10,7 @@
 #include "checker/CheckStep.h"
 #include "matching/Match.h"
 #include "model/LawConditions.h"
+#include "model/Sorts.h"
 #include "model/Terms.h"
 #include "parser/GrammarExpr.h"
 #include "texreader/TeXParse.h"
@@ -349,30 +350,44 @@ std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) { return 
 
 namespace {
 
-// What a match of each law of the collection must keep apart, in collection
-// order; worked out once.
-const model::DecidedConditions& decidedOf(const laws::LawTerm& law) {
-    static const std::vector<model::DecidedConditions> all = [] {
-        std::vector<model::DecidedConditions> out;
-        for (const laws::LawTerm& l : laws::lawsP()) out.push_back(model::statementConditions(l.second));
+// What a match of a law of the collection must meet: keep the law's
+// distinct bound names apart, and be well-sorted at its sorts.
+struct StatementConditions {
+    model::DecidedConditions decided;
+    model::SortCheck sorts;
+};
+
+// Those of each law of the collection, in collection order; worked out once.
+const StatementConditions& conditionsOf(const laws::LawTerm& law) {
+    static const std::vector<StatementConditions> all = [] {
+        std::vector<StatementConditions> out;
+        for (const laws::LawTerm& l : laws::lawsP())
+            out.push_back({model::statementConditions(l.second),
+                           model::statementSortCheck(l.second, l.first.overIntegers)});
         return out;
     }();
     return all[static_cast<std::size_t>(&law - laws::lawsP().data())];
 }
 
-// Whether t is an instance of the law's term under a match that keeps the
-// law's distinct bound names apart.
+// Whether t is an instance of the law's term under a match that meets the
+// law's conditions, in the sorts in force.
 bool instanceOfLaw(const laws::LawTerm& law, const Term& t) {
-    const model::DecidedConditions& decided = decidedOf(law);
-    if (decided.empty()) return matches(law.second, t);
-    return !matching::matchesSkippingRepeats(model::termLeafPrinters(), model::freshVars(),
-                                             matching::initSMP({{law.second, t}}),
-                                             [&](const matching::Subst& sigma) { return !model::holdsUnder(decided, sigma); });
+    const StatementConditions& c = conditionsOf(law);
+    if (c.decided.empty() && !c.sorts) return matches(law.second, t);
+    return !matching::matchesSkippingRepeats(
+        model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law.second, t}}),
+        [&](const matching::Subst& sigma) {
+            return !(model::holdsUnder(c.decided, sigma) && model::sortsAdmit(c.sorts, sigma));
+        });
 }
 
 // Appends the laws of which t is an instance to `found`, in collection
-// order; those found stay when the budget ends the search.
+// order; those found stay when the budget ends the search. A formula without
+// sorts is an instance of no law; one with sorts is matched in them.
 void appendLawsOf(const Term& t, std::vector<const laws::LawTerm*>& found) {
+    const auto [clash, env] = model::formulaSorts(t);
+    if (!clash.empty()) return;
+    const model::SortScope scope(*env);
     for (const laws::LawTerm& law : laws::lawsP())
         if (MatchFilter::mayMatch(law.second, t) && instanceOfLaw(law, t)) found.push_back(&law);
 }

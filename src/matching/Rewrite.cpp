@@ -433,12 +433,14 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
                 const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
                 BindingArgs binds, const RuleExtras* extras, const Term& t, RewriteResultSink sink) {
     // The NORs met so far for each result term; they are compared only between equal terms.
-    // Repeated matches are left out only for a rule without provisos: with
-    // provisos, comparing a repeat with its first occurrence is what works
-    // out the proviso checks of both.
+    // Repeated matches are left out only for a rule without provisos and
+    // stated conditions: with them, comparing a repeat with its first
+    // occurrence is what works out the proviso checks of both. A filter of
+    // matches refuses a repeat as it refused its first occurrence.
     std::unordered_map<Term, std::vector<LazyNOR>, TermHash, TermEquality> seen;
+    const bool states = extras != nullptr && !extras->assumed.empty();
     return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs),
-                       provisos.empty() && extras == nullptr, binds, extras, t,
+                       provisos.empty() && !states, binds, extras, t,
                        [&](const Term& u, const LazyNOR& nor, FreshSupply) {
                            auto [it, fresh] = seen.try_emplace(u);
                            if (!fresh)

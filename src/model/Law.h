@@ -37,6 +37,9 @@ struct Law {
     // dummy must stay out of what a meta-variable under it stands for.
     std::vector<NotOccurs> provisos = {};
     std::vector<LawCondition> conditions = {};
+    // Whether the law is stated for the integers: its number sorts are ℤ at
+    // most, so that it applies to no rational, real or complex number.
+    bool overIntegers = false;
 };
 
 }  // namespace provana::model

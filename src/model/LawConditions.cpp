@@ -119,46 +119,11 @@ std::vector<std::string> boundNames(const Term& t) {
     return {bound.begin(), bound.end()};
 }
 
-// The variables that stand as operands of ≡ or ≢ in the term, in order,
-// repeats kept; the names are the term's own.
-void equivOperands(const Term& t, std::vector<const std::string*>& out) {
-    switch (t.kind()) {
-        case m::TermKind::Const:
-        case m::TermKind::Var: return;
-        case m::TermKind::C: {
-            const auto& c = *t.get<m::C>();
-            equivOperands(c.left, out);
-            equivOperands(c.right, out);
-            return;
-        }
-        case m::TermKind::AC:
-            for (const Term& a : t.args()) {
-                if (a.kind() == m::TermKind::Var) {
-                    if (isEquivalenceOp(t.op())) out.push_back(&a.name());
-                } else {
-                    equivOperands(a, out);
-                }
-            }
-            return;
-        case m::TermKind::Appl:
-            for (const Term& a : t.args()) equivOperands(a, out);
-            return;
-    }
-}
-
-void sortNames(std::vector<const std::string*>& names) {
-    std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-    names.erase(std::unique(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
-                names.end());
-}
-
 }  // namespace
 
 bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
     for (const std::string& v : conditions.plainNames)
         if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var) return false;
-    for (const std::string& v : conditions.booleans)
-        if (auto hit = sigma.find(v); hit != sigma.end() && knownNonBoolean(hit->second)) return false;
     return conditions.distinctNames.empty() || distinctNamesHold(conditions.distinctNames, sigma);
 }
 
@@ -167,11 +132,7 @@ LawConditions::LawConditions(const Law& law)
 
 bool equivalenceOfNonBoolean(const Term& t) { return someEquivalenceOperand(t, knownNonBoolean); }
 
-bool hasEquivalenceOfVariables(const Term& t) {
-    return someEquivalenceOperand(t, [](const Term& a) { return a.kind() == m::TermKind::Var; });
-}
-
-DecidedConditions LawConditions::ofRule(const m::Equation& sides, bool equivOfVariables) const {
+DecidedConditions LawConditions::ofRule(const m::Equation& sides) const {
     DecidedConditions c;
     // Bound names: only the rules of laws that bind names look at them.
     if (!bound_.empty()) {
@@ -184,29 +145,17 @@ DecidedConditions LawConditions::ofRule(const m::Equation& sides, bool equivOfVa
                 (right.substituted.count(v) || right.expression.count(v)))
                 c.plainNames.push_back(v);
     }
-    if (!equivOfVariables) return c;
-    std::vector<const std::string*> made;
-    equivOperands(sides.second, made);
-    if (made.empty()) return c;
-    std::vector<const std::string*> were;
-    equivOperands(sides.first, were);
-    sortNames(made);
-    sortNames(were);
-    auto w = were.begin();
-    for (const std::string* v : made) {
-        while (w != were.end() && **w < *v) ++w;
-        if (w == were.end() || **w != *v) c.booleans.push_back(*v);
-    }
     return c;
 }
 
-std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equation& sides,
-                                                                  bool equivOfVariables) const {
-    DecidedConditions decided = ofRule(sides, equivOfVariables);
-    if (decided.empty() && assumed_.empty()) return nullptr;
+std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equation& sides, SortCheck sorts) const {
+    DecidedConditions decided = ofRule(sides);
+    if (decided.empty() && assumed_.empty() && !sorts) return nullptr;
     m::AdmitsMatch admits;
-    if (!decided.empty())
-        admits = [decided = std::move(decided)](const m::Subst& sigma) { return holdsUnder(decided, sigma); };
+    if (!decided.empty() || sorts)
+        admits = [decided = std::move(decided), sorts = std::move(sorts)](const m::Subst& sigma) {
+            return holdsUnder(decided, sigma) && sortsAdmit(sorts, sigma);
+        };
     return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), assumed_});
 }
 

@@ -6,10 +6,11 @@
 //    for disjoint names, so that no two of them become one name;
 //  - a bound name that a rule moves from a dummy into a substitution or an
 //    expression stands for one plain variable, not a typed dummy or a list;
-//  - a variable that a rule makes an operand of ≡ or ≢ does not stand for a
-//    term known not to be boolean (a numeral, an arithmetic, set, pair,
-//    relation or function expression): = is read as ≡, and ≡ regrouped,
-//    only between operands that may be boolean.
+//  - the instance is well-sorted at the law's sorts (model/Sorts), where the
+//    rule's left side alone does not make it so: a variable that a rule
+//    makes an operand of ≡ or ≢ stands for a term that may be boolean, so
+//    that = is read as ≡, and ≡ regrouped, only between such operands; an
+//    integer law applies to no set and no real number.
 // Stated under every match: the conditions of the law's row (membership of
 // a typed dummy's value, an inverse, pairs, idempotence), whose instances
 // are listed after "OK:" for the author to ensure.
@@ -19,6 +20,7 @@
 #include "matching/Rewrite.h"
 #include "matching/Term.h"
 #include "model/Law.h"
+#include "model/Sorts.h"
 #include "model/Terms.h"
 
 #include <string>
@@ -29,16 +31,13 @@ namespace provana::model {
 // Whether some ≡ or ≢ node of the term, joined or standing apart, has an
 // operand known not to be boolean.
 bool equivalenceOfNonBoolean(const Term& t);
-// Whether some operand of a ≡ or ≢ node of the term is a variable.
-bool hasEquivalenceOfVariables(const Term& t);
 
 // The conditions decided under a match, by law variable.
 struct DecidedConditions {
     std::vector<std::string> distinctNames;  // pairwise disjoint names (two or more, or none)
     std::vector<std::string> plainNames;     // each one variable
-    std::vector<std::string> booleans;       // none known not to be boolean
 
-    bool empty() const { return distinctNames.empty() && plainNames.empty() && booleans.empty(); }
+    bool empty() const { return distinctNames.empty() && plainNames.empty(); }
 };
 
 // Whether every decided condition holds under the match; a law variable that
@@ -53,13 +52,11 @@ public:
     explicit LawConditions(const Law& law);
 
     // The decided conditions of a rule of the law (of any reading of its
-    // term, with some = read as ≡), given its two sides; `equivOfVariables`:
-    // whether the reading has an operand of ≡ or ≢ that is a variable, without
-    // which no rule of it makes one.
-    DecidedConditions ofRule(const matching::Equation& sides, bool equivOfVariables) const;
-    // What such a rule asks beside its provisos; null when it asks nothing.
-    std::shared_ptr<const matching::RuleExtras> extrasOfRule(const matching::Equation& sides,
-                                                             bool equivOfVariables) const;
+    // term, with some = read as ≡), given its two sides.
+    DecidedConditions ofRule(const matching::Equation& sides) const;
+    // What such a rule asks beside its provisos, with the sort test of its
+    // match (null: none); null when it asks nothing.
+    std::shared_ptr<const matching::RuleExtras> extrasOfRule(const matching::Equation& sides, SortCheck sorts) const;
 
 private:
     std::vector<std::string> bound_;  // dummies and substituted variables, sorted

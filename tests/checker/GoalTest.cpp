@@ -190,7 +190,9 @@ Expr renameVar(const Expr& e, const std::string& from, const std::string& to) {
 // its variables are the calculation's and every proviso holds (the conditions
 // are listed after the verdict); and of the formula in which the variable of
 // its first proviso is the first dummy that must not occur in it, which the
-// check refuses with that proviso, as a step citing the law would.
+// check refuses with that proviso, as a step citing the law would. Where the
+// formula so made has no sorts (x ∈ x), a statement of it by formula is no
+// instance of a law at all.
 TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
     const Expr other = ev("zz");
     std::size_t lawsWithProvisos = 0;
@@ -203,6 +205,7 @@ TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
         ASSERT_TRUE(term) << law.numbers.front();
         const Expr satisfied = law.formula;
         const Expr violated = renameVar(law.formula, term->name, first.notOccVars.front());
+        const bool violatedSorted = model::formulaSorts(model::toTerm(violated)).first.empty();
         const std::string number = law.numbers.front().substr(1, law.numbers.front().size() - 2);
         struct Statement {
             const char* how;
@@ -231,9 +234,11 @@ TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
                 ASSERT_TRUE(refused.report) << where;
                 const std::string& no = refused.report->message.front();
                 EXPECT_FALSE(refused.report->confirmedOK) << where << ": " << no;
-                EXPECT_NE(no.find("} does not match: proviso violated: occurs(‘" + first.notOccVars.front() + "’, "),
-                          std::string::npos)
-                    << where << ": " << no;
+                const bool byProviso =
+                    no.find("} does not match: proviso violated: occurs(‘" + first.notOccVars.front() + "’, ") !=
+                    std::string::npos;
+                const bool noInstance = !violatedSorted && st.violated.goalExpr && no.find("} is no instance of ") != std::string::npos;
+                EXPECT_TRUE(byProviso || noInstance) << where << ": " << no;
                 EXPECT_TRUE(refused.thisIsProved.empty()) << where;
             }
         }

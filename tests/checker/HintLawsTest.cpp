@@ -6,6 +6,7 @@
 #include "model/Builders.h"
 #include "model/Expr.h"
 #include "model/LawConditions.h"
+#include "model/Sorts.h"
 #include "model/Terms.h"
 #include "support/HintRun.h"
 #include "texreader/TeXParse.h"
@@ -211,14 +212,21 @@ TEST(FindExprInLaws, FindsEveryLawTheFormulaInstantiates) {
 
 // The laws whose term matches the term under a match that keeps the law's
 // bound names apart, trying every law and every match.
+// The laws of which t is an instance under a match that meets the law's
+// conditions, in t's own sorts (none where t has no sorts), by matching
+// every law.
 std::string foundByTryingEveryLaw(const matching::Term& t) {
     std::vector<model::Law> laws;
+    const auto [clash, sorts] = model::formulaSorts(t);
+    if (!clash.empty()) return "";
+    const model::SortScope scope(*sorts);
     for (const laws::LawTerm& law : laws::lawsP()) {
         const model::DecidedConditions decided = model::statementConditions(law.second);
+        const model::SortCheck sorted = model::statementSortCheck(law.second, law.first.overIntegers);
         bool any = false;
         matching::matchResults(model::termLeafPrinters(), model::freshVars(),
                                matching::initSMP({{law.second, t}}), [&](const matching::Subst& sigma) {
-                                   any = model::holdsUnder(decided, sigma);
+                                   any = model::holdsUnder(decided, sigma) && model::sortsAdmit(sorted, sigma);
                                    return !any;
                                });
         if (any) laws.push_back(law.first);
@@ -274,11 +282,13 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
             for (const std::string& x : matching::vars(law.second)) sigma.emplace(x, instance(matching::var(x), rank++));
             const Term t = matching::applySubst(sigma, law.second);
             if (widestNode(t) > 6) continue;
+            // An instance without sorts (x ∧ w for an integer) is no instance of any law.
+            const bool sorted = model::formulaSorts(t).first.empty();
             const std::string expected = foundByTryingEveryLaw(t);
             EXPECT_EQ(foundTerm(t), expected) << numbers({law.first}) << " with " << what;
             // Bound names replaced by terms, or made one name, are no instance of a law that binds two.
             const bool namesKeptApart =
-                model::statementConditions(law.second).empty() || std::string_view(what) == "reverse order";
+                sorted && (model::statementConditions(law.second).empty() || std::string_view(what) == "reverse order");
             if (namesKeptApart) {
                 EXPECT_NE(expected.find(firstNumber(law.first)), std::string::npos)
                     << numbers({law.first}) << " with " << what;
