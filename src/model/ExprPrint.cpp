@@ -22,6 +22,12 @@ struct Renderer {
         return apart->count(node) > 0;
     }
 
+    // Whether the term keeps the operand node or its parent apart from the
+    // chain of their operator; only ≡ and ≢ are ever kept apart.
+    bool groupedApart(char32_t c, const ExprNode* node, const ExprNode* parentNode) const {
+        return isEquivalenceOp(c) && (keptApart(node) || keptApart(parentNode));
+    }
+
     // An operand of an associative-commutative operator under the same
     // operator stands without parentheses (when the emitters flatten) unless
     // the term keeps the operand or its parent apart: then the grouping is
@@ -32,7 +38,7 @@ struct Renderer {
         if (k < p) return false;
         if (k > p) return true;
         if (!parent) return false;
-        if (em.flattenAC && isAC(c) && c == *parent && !keptApart(node) && !keptApart(parentNode)) return false;
+        if (em.flattenAC && isAC(c) && c == *parent && !groupedApart(c, node, parentNode)) return false;
         return !em.mutual(c, *parent);
     }
 
