@@ -17,6 +17,7 @@
 #include "laws/support/ModelCheck.h"
 #include "model/Law.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
