@@ -75,7 +75,7 @@ struct StatementLaw {
 
 StatementLaw statementLaw(const model::Law& law) {
     Term term = model::toTerm(law.formula);
-    model::DecidedConditions decided = model::statementConditions(term);
+    model::DecidedConditions decided = model::statementConditions(law, term);
     return {law.formula, std::move(term), model::notOccursToAC(model::lawProvisos(law)), std::move(decided),
             model::assumedConditions(law)};
 }

@@ -354,7 +354,7 @@ namespace {
 const model::DecidedConditions& decidedOf(const laws::LawTerm& law) {
     static const std::vector<model::DecidedConditions> all = [] {
         std::vector<model::DecidedConditions> out;
-        for (const laws::LawTerm& l : laws::lawsP()) out.push_back(model::statementConditions(l.second));
+        for (const laws::LawTerm& l : laws::lawsP()) out.push_back(model::statementConditions(l.first, l.second));
         return out;
     }();
     return all[static_cast<std::size_t>(&law - laws::lawsP().data())];

@@ -214,7 +214,7 @@ TEST(FindExprInLaws, FindsEveryLawTheFormulaInstantiates) {
 std::string foundByTryingEveryLaw(const matching::Term& t) {
     std::vector<model::Law> laws;
     for (const laws::LawTerm& law : laws::lawsP()) {
-        const model::DecidedConditions decided = model::statementConditions(law.second);
+        const model::DecidedConditions decided = model::statementConditions(law.first, law.second);
         bool any = false;
         matching::matchResults(model::termLeafPrinters(), model::freshVars(),
                                matching::initSMP({{law.second, t}}), [&](const matching::Subst& sigma) {
@@ -276,9 +276,11 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
             if (widestNode(t) > 6) continue;
             const std::string expected = foundByTryingEveryLaw(t);
             EXPECT_EQ(foundTerm(t), expected) << numbers({law.first}) << " with " << what;
-            // Bound names replaced by terms, or made one name, are no instance of a law that binds two.
-            const bool namesKeptApart =
-                model::statementConditions(law.second).empty() || std::string_view(what) == "reverse order";
+            // Bound names replaced by terms are no instance of a law that binds
+            // two, nor made one name of a law that keeps them apart.
+            const bool namesKeptApart = model::statementConditions(law.first, law.second).empty() ||
+                                        std::string_view(what) == "reverse order" ||
+                                        (std::string_view(what) == "z" && !law.first.boundNamesApart);
             if (namesKeptApart) {
                 EXPECT_NE(expected.find(firstNumber(law.first)), std::string::npos)
                     << numbers({law.first}) << " with " << what;
