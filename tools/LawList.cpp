@@ -167,7 +167,8 @@ std::string chapterAnchor(int chapter, int occurrence) {
 }
 
 // One row of a table: numbers (marked † when a note follows, with the anchor
-// of its chapter when it opens one), names, formula, provisos.
+// of its chapter when it opens one), names, formula, provisos, conditions and
+// whether its bound names stay apart.
 void showsLawRow(const Law& law, const std::string& anchor, std::string& out) {
     out += "| ";
     if (!anchor.empty()) out += "<a id=\"" + anchor + "\"></a>";
@@ -187,6 +188,7 @@ void showsLawRow(const Law& law, const std::string& anchor, std::string& out) {
         model::showsAssumed(c, text);
         provisos.push_back(code(text));
     }
+    if (law.boundNamesApart) provisos.push_back("bound names apart");
     out += joined(provisos, ", ");
     out += " |\n";
 }
@@ -229,9 +231,14 @@ Every law that a hint can cite, in the order in which the program keeps them.
   make sure of.
 - Two different bound variables of a law (the dummies of its
   quantifications and the variables of its substitutions) stand for two
-  different names in every instance, and a dummy that a law turns into a
-  substituted variable must be untyped: (14.17) does not give
-  `{ c | (∃ c |• (c, c) ∈ R ) }`.
+  different names in every instance of a law marked `bound names apart`, one
+  that is false where they are one name: (14.17) does not give
+  `{ c | (∃ c |• (c, c) ∈ R ) }`. In any other law they stand for two
+  different names or for the same dummy, its type too: (8.19) turns
+  `(∀ x | r • (∀ x | s • p ) )` into `(∀ x | s • (∀ x | r • p ) )`, stating
+  `¬occurs(‘x’, ‘r, s’)`, but not `(∀ n : ℕ |• (∀ n : ℤ |• P ) )` into
+  `(∀ n : ℤ |• (∀ n : ℕ |• P ) )`.
+- A dummy that a law turns into a substituted variable must be untyped.
 - A law reads `=` as `≡` only between operands that may be boolean, and no
   law makes `≡` of an operand known not to be boolean (a number, or an
   arithmetic, set, pair or relation expression): `(2 = 2) = (3 = 4)` is not

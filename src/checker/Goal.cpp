@@ -78,7 +78,7 @@ struct StatementLaw {
 
 StatementLaw statementLaw(const model::Law& law) {
     Term term = model::toTerm(law.formula);
-    model::DecidedConditions decided = model::statementConditions(term);
+    model::DecidedConditions decided = model::statementConditions(law, term);
     model::SortCheck sorts = model::statementSortCheck(term, law.overIntegers);
     return {law.formula, std::move(term), model::notOccursToAC(model::lawProvisos(law)), std::move(decided),
             model::assumedConditions(law), std::move(sorts)};

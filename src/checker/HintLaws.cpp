@@ -362,7 +362,7 @@ const StatementConditions& conditionsOf(const laws::LawTerm& law) {
     static const std::vector<StatementConditions> all = [] {
         std::vector<StatementConditions> out;
         for (const laws::LawTerm& l : laws::lawsP())
-            out.push_back({model::statementConditions(l.second),
+            out.push_back({model::statementConditions(l.first, l.second),
                            model::statementSortCheck(l.second, l.first.overIntegers)});
         return out;
     }();

@@ -74,20 +74,26 @@ Positions positionsOf(const Term& t) {
     return p;
 }
 
-bool distinctNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma) {
-    // Which law variable each name belongs to: one name for two of them fails.
-    std::unordered_map<std::string, std::size_t> owner;
+// Whether the law variables stand for pairwise disjoint names, or, where
+// `mayBeOne`, each two for disjoint names or for the same dummy.
+bool boundNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma, bool mayBeOne) {
+    // Which law variable each name belongs to: one name for two of them fails,
+    // unless both stand for the same term and may.
+    std::unordered_map<std::string, const m::Term*> owner;
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < vars.size(); ++i) {
-        auto hit = sigma.find(vars[i]);
+    for (const std::string& v : vars) {
+        auto hit = sigma.find(v);
         if (hit == sigma.end()) continue;
+        const m::Term* term = &hit->second;
         names.clear();
         // A term that is no list of names stands for no bound names.
-        if (varListNames(hit->second, names) != nullptr) return false;
+        if (varListNames(*term, names) != nullptr) return false;
         m::spendWork(names.size());
         for (const std::string& n : names) {
-            auto [it, fresh] = owner.try_emplace(n, i);
-            if (!fresh && it->second != i) return false;
+            auto [it, fresh] = owner.try_emplace(n, term);
+            if (fresh || it->second == term) continue;
+            if (!mayBeOne || !(*it->second == *term)) return false;
+            break;  // the same dummy: every name of it is the other's
         }
     }
     return true;
@@ -124,11 +130,12 @@ std::vector<std::string> boundNames(const Term& t) {
 bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
     for (const std::string& v : conditions.plainNames)
         if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var) return false;
-    return conditions.distinctNames.empty() || distinctNamesHold(conditions.distinctNames, sigma);
+    return (conditions.distinctNames.empty() || boundNamesHold(conditions.distinctNames, sigma, false)) &&
+           (conditions.oneOrApart.empty() || boundNamesHold(conditions.oneOrApart, sigma, true));
 }
 
 LawConditions::LawConditions(const Law& law)
-    : bound_(boundNames(toTerm(law.formula))), assumed_(assumedConditions(law)) {}
+    : bound_(boundNames(toTerm(law.formula))), apart_(law.boundNamesApart), assumed_(assumedConditions(law)) {}
 
 bool equivalenceOfNonBoolean(const Term& t) { return someEquivalenceOperand(t, knownNonBoolean); }
 
@@ -137,9 +144,10 @@ DecidedConditions LawConditions::ofRule(const m::Equation& sides) const {
     // Bound names: only the rules of laws that bind names look at them.
     if (!bound_.empty()) {
         const Positions left = positionsOf(sides.first), right = positionsOf(sides.second);
+        std::vector<std::string>& names = apart_ ? c.distinctNames : c.oneOrApart;
         for (const std::string& v : bound_)
-            if (left.anywhere(v)) c.distinctNames.push_back(v);
-        if (c.distinctNames.size() < 2) c.distinctNames.clear();
+            if (left.anywhere(v)) names.push_back(v);
+        if (names.size() < 2) names.clear();
         for (const std::string& v : left.dummy)
             if (!left.substituted.count(v) && !left.expression.count(v) &&
                 (right.substituted.count(v) || right.expression.count(v)))
@@ -159,10 +167,10 @@ std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equati
     return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), assumed_});
 }
 
-DecidedConditions statementConditions(const Term& lawTerm) {
+DecidedConditions statementConditions(const Law& law, const Term& lawTerm) {
     DecidedConditions c;
     std::vector<std::string> bound = boundNames(lawTerm);
-    if (bound.size() >= 2) c.distinctNames = std::move(bound);
+    if (bound.size() >= 2) (law.boundNamesApart ? c.distinctNames : c.oneOrApart) = std::move(bound);
     return c;
 }
 

@@ -3,7 +3,10 @@
 //
 // Decided under every match (a match that fails one is no instance at all):
 //  - the law's distinct bound names (dummies, substituted variables) stand
-//    for disjoint names, so that no two of them become one name;
+//    for disjoint names where the law keeps them apart (Law::boundNamesApart),
+//    so that no two of them become one name; in any other law two of them
+//    stand for disjoint names or for the same dummy (name and type, or list
+//    of them), where the law is true with the two made one;
 //  - a bound name that a rule moves from a dummy into a substitution or an
 //    expression stands for one plain variable, not a typed dummy or a list;
 //  - the instance is well-sorted at the law's sorts (model/Sorts), where the
@@ -35,9 +38,10 @@ bool equivalenceOfNonBoolean(const Term& t);
 // The conditions decided under a match, by law variable.
 struct DecidedConditions {
     std::vector<std::string> distinctNames;  // pairwise disjoint names (two or more, or none)
+    std::vector<std::string> oneOrApart;     // pairwise the same dummy or disjoint names (two or more, or none)
     std::vector<std::string> plainNames;     // each one variable
 
-    bool empty() const { return distinctNames.empty() && plainNames.empty(); }
+    bool empty() const { return distinctNames.empty() && oneOrApart.empty() && plainNames.empty(); }
 };
 
 // Whether every decided condition holds under the match; a law variable that
@@ -60,12 +64,13 @@ public:
 
 private:
     std::vector<std::string> bound_;  // dummies and substituted variables, sorted
+    bool apart_;                      // Law::boundNamesApart
     std::vector<matching::Assumed> assumed_;
 };
 
 // Those of a law matched whole, as a statement or a hint's formula is: its
-// distinct bound names.
-DecidedConditions statementConditions(const Term& lawTerm);
+// bound names, given the term of its formula.
+DecidedConditions statementConditions(const Law& law, const Term& lawTerm);
 
 // The stated conditions of a law in term form, in the order of its row.
 std::vector<matching::Assumed> assumedConditions(const Law& law);

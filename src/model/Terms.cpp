@@ -30,11 +30,14 @@ constexpr std::u32string_view setValuedFunctions = U"⇙⇘𝕀";
 class Converter {
 public:
     Converter() = default;
+    // A conversion that also notes in `apart` every node it keeps apart.
+    explicit Converter(KeptApart* apart) : apart_(apart) {}
 
     Term operator()(const Expr& e) const;
 
 private:
     std::shared_ptr<const std::set<std::string>> nonBoolean_;  // null: none
+    KeptApart* apart_ = nullptr;  // null: nothing noted
 
     // Whether t is a variable that a substitution around replaces by a term
     // known not to be boolean.
@@ -69,7 +72,7 @@ Converter Converter::inside(const std::vector<std::string>& names, const std::ve
     if (replacements)
         for (std::size_t i = 0; i < names.size(); ++i)
             if (nonBooleanOperand((*replacements)[i])) set->insert(names[i]);
-    Converter c;
+    Converter c(apart_);
     if (!set->empty()) c.nonBoolean_ = std::move(set);
     return c;
 }
@@ -121,6 +124,7 @@ std::vector<Term> Converter::runOperands(char32_t op, const Expr& e) const {
         if (!runNode(b->left)) left = (*this)(b->left);
         if (!runNode(b->right)) right = (*this)(b->right);
         if ((left && nonBooleanOperand(*left)) || (right && nonBooleanOperand(*right))) {
+            if (apart_) apart_->insert(x.get());
             operands.push_back(matching::apply(op, {left ? *left : (*this)(b->left), right ? *right : (*this)(b->right)}));
             continue;
         }
@@ -272,6 +276,12 @@ const Term* typedDummyName(const Term& t) {
 }
 
 Term toTerm(const Expr& e) { return Converter()(e); }
+
+KeptApart keptApartNodes(const Expr& e) {
+    KeptApart apart;
+    Converter{&apart}(e);
+    return apart;
+}
 
 std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos) {
     std::vector<NotOccursAC> result;

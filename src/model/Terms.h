@@ -13,6 +13,7 @@
 #include "model/Expr.h"
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,12 @@ using matching::NotOccursAC;
 // the variables, the replacements and the body; set enumerations join
 // singletons (︷) with ⊍; set comprehensions become ⨃ quantifications.
 Term toTerm(const Expr& e);
+// The nodes of an expression that its term keeps apart from the run of their
+// operator around them: a ≡ or ≢ with an operand known not to be boolean
+// becomes an application of its own, in the order written, so that nothing
+// regroups or reorders across it. The printers show the grouping of these.
+using KeptApart = std::unordered_set<const ExprNode*>;
+KeptApart keptApartNodes(const Expr& e);
 // The one place where a binary operator application becomes a term: an AC node
 // for the associative-commutative operators, a sorted C node for =, else an Appl.
 Term binTerm(char32_t op, const Term& left, const Term& right);

@@ -221,7 +221,7 @@ std::string foundByTryingEveryLaw(const matching::Term& t) {
     if (!clash.empty()) return "";
     const model::SortScope scope(*sorts);
     for (const laws::LawTerm& law : laws::lawsP()) {
-        const model::DecidedConditions decided = model::statementConditions(law.second);
+        const model::DecidedConditions decided = model::statementConditions(law.first, law.second);
         const model::SortCheck sorted = model::statementSortCheck(law.second, law.first.overIntegers);
         bool any = false;
         matching::matchResults(model::termLeafPrinters(), model::freshVars(),
@@ -286,9 +286,12 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
             const bool sorted = model::formulaSorts(t).first.empty();
             const std::string expected = foundByTryingEveryLaw(t);
             EXPECT_EQ(foundTerm(t), expected) << numbers({law.first}) << " with " << what;
-            // Bound names replaced by terms, or made one name, are no instance of a law that binds two.
+            // Bound names replaced by terms are no instance of a law that binds
+            // two, nor made one name of a law that keeps them apart.
             const bool namesKeptApart =
-                sorted && (model::statementConditions(law.second).empty() || std::string_view(what) == "reverse order");
+                sorted && (model::statementConditions(law.first, law.second).empty() ||
+                           std::string_view(what) == "reverse order" ||
+                           (std::string_view(what) == "z" && !law.first.boundNamesApart));
             if (namesKeptApart) {
                 EXPECT_NE(expected.find(firstNumber(law.first)), std::string::npos)
                     << numbers({law.first}) << " with " << what;

@@ -116,6 +116,25 @@ TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
         {"(8.21) renaming a dummy to itself through another", "(\\forall x, y \\mid \\bullet P) \\CalcStep{=}{(8.20.1)} "
                                                               "(\\forall y, y \\mid \\bullet P)",
          false},
+        {"(8.20) nesting two dummies of one name",
+         "(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) \\CalcStep{=}{(8.20)} (\\forall x, x \\mid r \\wedge s \\bullet p)",
+         false},
+        // Two bound names that may be one stand for the same dummy, its type too.
+        {"(8.19) with one name of two types",
+         "(\\forall a : \\NN \\mid r \\bullet (\\forall a : \\ZZ \\mid s \\bullet a \\geq 0)) \\CalcStep{=}{(8.19)} "
+         "(\\forall a : \\ZZ \\mid s \\bullet (\\forall a : \\NN \\mid r \\bullet a \\geq 0))",
+         false},
+        {"(8.19) with one name of two types, stated",
+         "(\\forall a : \\NN \\mid r \\bullet (\\forall a : \\ZZ \\mid s \\bullet a \\geq 0)) = "
+         "(\\forall a : \\ZZ \\mid s \\bullet (\\forall a : \\NN \\mid r \\bullet a \\geq 0)) \\ThisIs{(8.19)} "
+         "\\CalcStep{=}{Parentheses} "
+         "(\\forall a : \\NN \\mid r \\bullet (\\forall a : \\ZZ \\mid s \\bullet a \\geq 0)) = "
+         "(\\forall a : \\ZZ \\mid s \\bullet (\\forall a : \\NN \\mid r \\bullet a \\geq 0))",
+         false},
+        {"(8.19) with lists sharing a name",
+         "(\\forall a, b \\mid r \\bullet (\\forall b, c \\mid s \\bullet p)) \\CalcStep{=}{(8.19)} "
+         "(\\forall b, c \\mid s \\bullet (\\forall a, b \\mid r \\bullet p))",
+         false},
         // Dummy types.
         {"types differ", "(\\forall x : \\NN \\mid \\bullet 0 \\leq x) \\CalcStep{=}{Parentheses} "
                          "(\\forall x : \\ZZ \\mid \\bullet 0 \\leq x)",
@@ -194,6 +213,43 @@ TEST(LawSoundness, RightStepsOfTheMendedLawsStayJustified) {
         {"a typed dummy kept", "a \\vee (\\forall x : \\NN \\mid r \\bullet q) \\CalcStep{=}{(9.5)} "
                                "(\\forall x : \\NN \\mid r \\bullet a \\vee q)",
          true, "¬occurs(‘x’, ‘a’)"},
+        // Laws that hold with two of their bound names made one.
+        {"interchange of dummies of one name",
+         "(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) \\CalcStep{=}{(8.19)} "
+         "(\\forall x \\mid s \\bullet (\\forall x \\mid r \\bullet p))",
+         true, "¬occurs(‘x’, ‘r, s’)"},
+        {"interchange of dummies of one name over ⋆",
+         "(\\star x \\mid r \\bullet (\\star x \\mid s \\bullet p)) \\CalcStep{=}{(8.19)} "
+         "(\\star x \\mid s \\bullet (\\star x \\mid r \\bullet p))",
+         true, "¬occurs(‘x’, ‘r, s’)"},
+        {"interchange of dummies of one name and one type",
+         "(\\exists a : \\NN \\mid r \\bullet (\\exists a : \\NN \\mid s \\bullet a \\geq 1)) \\CalcStep{=}{(8.19)} "
+         "(\\exists a : \\NN \\mid s \\bullet (\\exists a : \\NN \\mid r \\bullet a \\geq 1))",
+         true, "¬occurs(‘a’, ‘r, s’)"},
+        {"interchange of dummies of one list",
+         "(\\forall a, b \\mid r \\bullet (\\forall a, b \\mid s \\bullet p)) \\CalcStep{=}{(8.19)} "
+         "(\\forall a, b \\mid s \\bullet (\\forall a, b \\mid r \\bullet p))",
+         true, "¬occurs(‘a, b’, ‘r, s’)"},
+        {"interchange of dummies of one name, stated",
+         "(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) = (\\forall x \\mid s \\bullet (\\forall x \\mid r \\bullet p)) "
+         "\\ThisIs{(8.19)} \\CalcStep{=}{Parentheses} "
+         "(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) = (\\forall x \\mid s \\bullet (\\forall x \\mid r \\bullet p))",
+         true, "¬occurs(‘x’, ‘r, s’)"},
+        {"interchange of dummies of one name cited by a formula",
+         "(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) "
+         "\\CalcStep{=}{$(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) = "
+         "(\\forall x \\mid s \\bullet (\\forall x \\mid r \\bullet p))$} "
+         "(\\forall x \\mid s \\bullet (\\forall x \\mid r \\bullet p))",
+         true, "¬occurs(‘x’, ‘r, s’)"},
+        {"interchange of quantifications of one name",
+         "(\\exists x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) \\Rightarrow "
+         "(\\forall x \\mid s \\bullet (\\exists x \\mid r \\bullet p)) \\ThisIs{(9.29)} \\CalcStep{=}{Parentheses} "
+         "(\\exists x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) \\Rightarrow "
+         "(\\forall x \\mid s \\bullet (\\exists x \\mid r \\bullet p))",
+         true, "¬occurs(‘x’, ‘r, s’)"},
+        {"renaming a dummy to itself", "(\\forall x \\mid R \\bullet P) \\CalcStep{=}{(8.21)} "
+                                      "(\\forall x \\mid R[x := x] \\bullet P[x := x])",
+         true, "¬occurs(‘x’, ‘P, R’)"},
         {"instantiation, untyped", "(\\forall x \\mid \\bullet P) \\Rightarrow P[x := E] \\ThisIs{(9.13)} "
                                    "\\CalcStep{=}{Parentheses} (\\forall x \\mid \\bullet P) \\Rightarrow P[x := E]",
          true},

@@ -16,6 +16,7 @@
 #include "laws/LawFormula.h"
 #include "laws/Laws.h"
 #include "laws/support/ModelCheck.h"
+#include "laws/support/ModelCoincide.h"
 #include "model/Builders.h"
 #include "model/FreeVars.h"
 
@@ -42,11 +43,10 @@ struct Listed {
     const char* reason;
 };
 
-// The laws that are false in the models: none. A law that the program applies
-// wrongly only where two of its bound names are one name holds here, since
-// distinct variables of a law are distinct names in the models; the program
-// keeps them apart in every instance (model/LawConditions): so (8.11), (14.3),
-// (14.16), (14.17) and (11.13r).
+// The laws that are false in the models: none. Distinct bound names of a law
+// are distinct names here; the laws that are false where two of them are one
+// name, such as (8.11), (14.16) and (14.17), keep them apart in every instance
+// (laws/NamesApart.h), and BoundNamesMadeOne below checks which those are.
 const std::vector<Listed> knownFalse = {};
 
 // The laws that the models cannot evaluate, with the reason: none today.
@@ -326,6 +326,92 @@ TEST(LawModels, ReadsConditionsAndProvisos) {
         const Verdict v = models::checkInModels(law, position, fewModels);
         EXPECT_EQ(v.kind, c.expected) << c.mend << "\n" << v.text;
     }
+}
+
+// The ways of making names one: every pair, then every other partition with
+// a block of two or more.
+TEST(BoundNamesMadeOne, EveryWayOfMakingNamesOne) {
+    auto shown = [](const std::set<std::string>& names) {
+        std::vector<std::string> out;
+        for (const models::Coincidence& c : models::coincidences(names)) out.push_back(models::showCoincidence(c));
+        return out;
+    };
+    EXPECT_EQ(shown({"x"}), std::vector<std::string>{});
+    EXPECT_EQ(shown({"x", "y"}), std::vector<std::string>{"x and y made one"});
+    EXPECT_EQ(shown({"x", "y", "z"}), (std::vector<std::string>{"x and y made one", "x and z made one",
+                                                                "y and z made one", "x, y and z made one"}));
+    const std::vector<std::string> four = shown({"a", "b", "c", "d"});
+    ASSERT_EQ(four.size(), 14u);  // the 15 partitions of four names but the one of four blocks
+    EXPECT_EQ(four[5], "c and d made one");
+    EXPECT_NE(std::find(four.begin(), four.end(), "a and b made one, c and d made one"), four.end());
+    EXPECT_NE(std::find(four.begin(), four.end(), "a, b, c and d made one"), four.end());
+}
+
+// The outcome of one law with its bound names made one: whether a match may
+// make them one, and the lines that say why.
+struct NamesMadeOne {
+    bool mayBeOne = true;
+    std::string apartBecause;  // where not: the first pair's counter-model or repeated list
+    std::string otherwise;     // where a pair or more made one is false, not a formula or not evaluable
+    std::string outcomes;      // each way of making names one and the models it was evaluated in
+};
+
+NamesMadeOne namesMadeOne(const Law& law, std::size_t position) {
+    using Kind = models::CoincidenceVerdict::Kind;
+    NamesMadeOne out;
+    for (const models::Coincidence& c : models::coincidences(models::boundNames(law.formula))) {
+        const models::CoincidenceVerdict v = models::checkCoinciding(law, position, c);
+        out.outcomes += "\n  " + models::showCoincidence(c) + ": " +
+                        (v.kind == Kind::NoInstance ? "no instance" : std::to_string(v.evaluated) + " models");
+        switch (v.kind) {
+            case Kind::Holds:
+            case Kind::NoInstance: break;
+            case Kind::False:
+            case Kind::NotAFormula:
+                if (out.apartBecause.empty() && c.blocks.size() == 1 && c.blocks[0].size() == 2) out.apartBecause = v.text;
+                [[fallthrough]];
+            case Kind::NotEvaluable:
+                out.mayBeOne = false;
+                out.otherwise += "\n" + v.text;
+                break;
+        }
+    }
+    return out;
+}
+
+// The marks of the laws that keep their bound names apart are right both
+// ways: each law that binds two names or more is checked once more with its
+// bound names made one, pair by pair and all the other ways. A law marked
+// apart is false, or no formula, with some pair of them made one: the test
+// names the pair and the counter-model. A law not marked holds with every way
+// of making them one, or gives no such instance (a proviso keeps one name
+// out of the other).
+TEST(BoundNamesMadeOne, OnlyTheLawsMarkedApartAreFalse) {
+    std::size_t marked = 0, mayBeOne = 0;
+    for (std::size_t position = 0; position < laws().size(); ++position) {
+        const Law& law = laws()[position];
+        const std::string label = models::lawLabel(law, position);
+        if (models::boundNames(law.formula).size() < 2) {
+            EXPECT_FALSE(law.boundNamesApart) << label << " is marked apart but binds fewer than two names";
+            continue;
+        }
+        const NamesMadeOne found = namesMadeOne(law, position);
+        if (law.boundNamesApart) {
+            ++marked;
+            if (found.apartBecause.empty()) {
+                ADD_FAILURE() << label << " is marked apart, but no pair of its bound names made one is false:"
+                              << (found.otherwise.empty() ? " it holds with each" : found.otherwise);
+            } else {
+                std::cout << "apart: " << found.apartBecause << "\n";
+            }
+        } else {
+            ++mayBeOne;
+            EXPECT_TRUE(found.mayBeOne) << label << " is not marked apart:" << found.otherwise;
+            if (found.mayBeOne) std::cout << "may be one: " << label << found.outcomes << "\n";
+        }
+    }
+    EXPECT_GT(marked, 0u);
+    EXPECT_GT(mayBeOne, 0u);
 }
 
 }  // namespace

@@ -217,6 +217,24 @@ TEST(TermText, MinimalParentheses) {
     for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);
 }
 
+TEST(TermText, ShowsTheGroupingOfAChainKeptApart) {
+    // The term of a ≡ or ≢ kept apart is an application of its own: it prints
+    // in parentheses within the chain around it, and so does a chain within it.
+    const Expr one = num(1), two = num(2);
+    const std::vector<std::pair<Expr, std::string>> table = {
+        {bin(U'≡', a, bin(U'≡', b, one)), "(b ≡ 1) ≡ a"},
+        {bin(U'≡', bin(U'≡', a, b), one), "(a ≡ b) ≡ 1"},
+        {bin(U'≢', a, bin(U'≢', b, one)), "(b ≢ 1) ≢ a"},
+        {bin(U'≢', bin(U'≢', a, b), one), "(a ≢ b) ≢ 1"},
+        {bin(U'≡', bin(U'≡', a, one), bin(U'≡', b, two)), "(a ≡ 1) ≡ (b ≡ 2)"},
+        {mkSubst(bin(U'≡', bin(U'≡', p, q), r), {"p"}, {two}), "(((p ≡ q) ≡ r))[p := 2]"},
+        {bin(U'≡', bin(U'≡', p, q), r), "p ≡ q ≡ r"},
+    };
+    for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);
+    EXPECT_EQ(printed([&](std::string& o) { showsTermHTML(toTerm(bin(U'≡', bin(U'≡', a, b), one)), o); }),
+              "(a &equiv; b) &equiv; 1");
+}
+
 TEST(TermText, EveryQuantificationTermPrints) {
     // Several bound variables and quantifiers other than ∀ and ∃ take the quantification form.
     const std::vector<std::pair<Expr, std::string>> table = {
