@@ -68,7 +68,6 @@ public:
         const SortSolver::Mark mark = solver_.mark();
         OperandClash at{};
         if (applySortRule(solver_, relation, {left, right}, at)) return true;
-        solver_.rollback(mark);
         std::vector<Id> names;
         clash = "sort clash in the step ‘";
         appendUtf8(relation, clash);
@@ -78,6 +77,7 @@ public:
         solver_.shows(at.operand == 0 ? left : right, names, clash);
         clash += " but must be ";
         solver_.shows(at.needed, names, clash);
+        solver_.rollback(mark);
         return false;
     }
 

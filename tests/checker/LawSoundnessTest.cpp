@@ -256,5 +256,127 @@ TEST(LawSoundness, RightStepsOfTheMendedLawsStayJustified) {
     });
 }
 
+// A law applies only to terms of its sorts: an integer law to no set and no
+// rational or real number, a law of booleans to no number, and nothing to a
+// formula that has no sorts at all. Each reproducer comes as a step, and
+// where it can, as a \ThisIs, a goal and a hint's formula.
+TEST(LawSoundness, LawsApplyOnlyAtTheirSorts) {
+    expectVerdicts({
+        // An integer law over sets: both ends are sets, the way between them is not.
+        {"(15.26) over sets, there and back in one step",
+         "(\\{2\\} - \\{3\\}) - (\\{2\\} - \\{2\\}) \\CalcStep{=}{(15.26)} (\\{2\\} - \\{2\\}) - (\\{3\\} - \\{2\\})",
+         false},
+        {"(15.26) over sets, through a sum of sets",
+         "(\\{2\\} - \\{3\\}) - (\\{2\\} - \\{2\\}) \\CalcStep{=}{(15.26)} (\\{2\\} + \\{2\\}) - (\\{3\\} + \\{2\\}) "
+         "\\CalcStep{=}{(15.26)} (\\{2\\} - \\{2\\}) - (\\{3\\} - \\{2\\})",
+         false},
+        {"(15.26) over dummies typed as sets",
+         "(\\forall S, T, U, V : \\power \\ZZ \\mid \\bullet (S - T) - (U - V) = (S - U) - (T - V)) "
+         "\\CalcStep{=}{(15.26)} "
+         "(\\forall S, T, U, V : \\power \\ZZ \\mid \\bullet (S - T) - (U - V) = (S - T) - (U - V))",
+         false},
+        {"(15.26) over operands of - that may be sets",
+         "(x - y) - (z - w) \\CalcStep{=}{(15.26)} (x - z) - (y - w)", false},
+        {"(15.26) by \\ThisIs over sets",
+         "(\\{2\\} - \\{3\\}) - (\\{2\\} - \\{2\\}) = (\\{2\\} - \\{2\\}) - (\\{3\\} - \\{2\\}) \\ThisIs{(15.24a)} "
+         "\\CalcStep{=}{Parentheses} (\\{2\\} - \\{3\\}) - (\\{2\\} - \\{2\\}) = (\\{2\\} - \\{2\\}) - (\\{3\\} - \\{2\\})",
+         false},
+        {"(15.24a) over a set", "\\{1\\} - \\{1\\} \\CalcStep{=}{(15.24a)} 0", false},
+        // An integer law over the rationals and the reals.
+        {"(15.3b) over a real dummy",
+         "(\\forall x : \\RR \\mid \\bullet x + 0 = x) \\CalcStep{=}{(15.3b)} (\\forall x : \\RR \\mid \\bullet x = x)",
+         false},
+        {"(15.3b) over a rational", "1 / 2 + 0 \\CalcStep{=}{(15.3b)} 1 / 2", false},
+        {"(15.3b) by \\ThisIs over a rational",
+         "1 / 2 + 0 = 1 / 2 \\ThisIs{(15.3b)} \\CalcStep{=}{Parentheses} 1 / 2 + 0 = 1 / 2", false},
+        {"(15.3b) by a hint's formula over a rational",
+         "1 / 2 + 0 \\CalcStep{=}{$1 / 2 + 0 = 1 / 2$} 1 / 2", false},
+        {"(15.17) over a real dummy by \\ThisIs",
+         "(\\forall x : \\RR \\mid \\bullet -(-x) = x) \\ThisIs{(15.17)} \\CalcStep{=}{Parentheses} "
+         "(\\forall x : \\RR \\mid \\bullet -(-x) = x)",
+         false},
+        // Formulas without sorts.
+        {"Russell's set by (11.3)",
+         "\\{z \\mid \\neg(z \\in z) \\bullet z\\} \\in \\{z \\mid \\neg(z \\in z) \\bullet z\\} \\CalcStep{=}{(11.3)} "
+         "(\\exists z \\mid \\neg(z \\in z) \\bullet z = \\{z \\mid \\neg(z \\in z) \\bullet z\\})",
+         false},
+        {"a set added to a number", "\\{1\\} + 2 \\CalcStep{=}{(15.2a)} 2 + \\{1\\}", false},
+        {"an integer dummy as an operand of ∧",
+         "(\\forall i : \\ZZ \\mid \\bullet i \\wedge p) \\CalcStep{=}{(3.36)} (\\forall i : \\ZZ \\mid \\bullet p \\wedge i)",
+         false},
+        {"a number as an operand of ≡ by the second of fst",
+         "(\\forall i : \\ZZ \\mid \\bullet \\fst.(i, 2) = 1) = \\snd.(1, 2) \\CalcStep{=}{(2.10)} "
+         "(\\forall i : \\ZZ \\mid \\bullet \\fst.(i, 2) = 1) \\equiv \\snd.(1, 2)",
+         false},
+        {"one variable a boolean and a number",
+         "p \\wedge q \\CalcStep{=}{(3.36)} q \\wedge p \\CalcStep{=}{Parentheses} q \\wedge (p + 1 = 2)", false},
+        {"a goal without sorts",
+         "[$p \\wedge q = \\{1\\} + 2$] p \\wedge q \\CalcStep{=}{(3.36)} q \\wedge p", false},
+        // = read as ≡ only between booleans.
+        {"(2.10) between integer dummies",
+         "(\\forall m, n : \\ZZ \\mid \\bullet (m = n) = (n = m)) \\CalcStep{=}{(2.10)} "
+         "(\\forall m, n : \\ZZ \\mid \\bullet (m \\equiv n) = (n = m))",
+         false},
+        {"(3.38) doubling a universe", "\\Universe = S \\CalcStep{=}{(3.38)} \\Universe \\wedge \\Universe = S", false},
+        {"a goal of = read as ≡ between numbers",
+         "[$1 + 1 \\equiv 2$] 1 + 1 \\CalcStep{=}{(15.3b)} 2", false},
+    });
+}
+
+TEST(LawSoundness, RightStepsKeepTheirSorts) {
+    expectVerdicts({
+        {"(15.3b) untyped", "x + 0 = x \\CalcStep{=}{(15.3b)} x = x", true},
+        {"(15.3b) over an integer dummy",
+         "(\\forall x : \\ZZ \\mid \\bullet x + 0 = x) \\CalcStep{=}{(15.3b)} (\\forall x : \\ZZ \\mid \\bullet x = x)",
+         true},
+        {"(15.3b) over a natural dummy",
+         "(\\forall x : \\NN \\mid \\bullet x + 0 = x) \\CalcStep{=}{(15.3b)} (\\forall x : \\NN \\mid \\bullet x = x)",
+         true},
+        {"(15.26) over numbers", "(x - y) - (z - w) \\CalcStep{=}{(15.26)} (x + w) - (y + z)", true},
+        {"(15.26) over numbers, there and back", "(x - y) - (z - w) = x + 0 \\CalcStep{=}{(15.26)} "
+                                                 "(x - z) - (y - w) = x + 0",
+         true},
+        {"(15.24a) untyped", "x - x \\CalcStep{=}{(15.24a)} 0", true},
+        {"(15.3b) by \\ThisIs", "x + 0 = x \\ThisIs{(15.3b)} \\CalcStep{=}{Parentheses} x + 0 = x", true},
+        {"(15.3b) by a hint's formula", "y + 0 \\CalcStep{=}{$y + 0 = y$} y", true},
+        {"(1.9) over the rationals", "(2 \\cdot (1 / 3)) / 2 \\CalcStep{=}{(1.9)} 1 / 3", true},
+        {"(11.22c) over sets", "S - T \\CalcStep{=}{(11.22c)} S \\cap \\compl T", true},
+        {"(11.22c) over dummies typed as sets",
+         "(\\forall S, T : \\power \\ZZ \\mid \\bullet S - T = S) \\CalcStep{=}{(11.22c)} "
+         "(\\forall S, T : \\power \\ZZ \\mid \\bullet S \\cap \\compl T = S)",
+         true},
+        {"(3.36) over comparisons", "x < 1 \\wedge p \\CalcStep{=}{(3.36)} p \\wedge x < 1", true},
+        {"(2.10) between booleans", "(x = 1) = p \\CalcStep{=}{(2.10)} (x = 1) \\equiv p", true},
+        {"(2.10) between variables of any sort", "a = b \\CalcStep{=}{(2.10)} a \\equiv b", true},
+        {"a goal of = read as ≡ between booleans",
+         "[$p \\wedge q \\equiv q \\wedge p$] p \\wedge q \\CalcStep{=}{(3.36)} q \\wedge p", true},
+        {"one name bound at two sorts", "(\\forall x : \\ZZ \\mid \\bullet x + 0 = x) \\wedge (\\forall x \\mid \\bullet x \\vee \\neg x) "
+                                        "\\CalcStep{=}{(3.36)} "
+                                        "(\\forall x \\mid \\bullet x \\vee \\neg x) \\wedge (\\forall x : \\ZZ \\mid \\bullet x + 0 = x)",
+         true},
+    });
+}
+
+// The report of a step that touches a formula without sorts names the
+// subformula and the clash.
+TEST(LawSoundness, AFormulaWithoutSortsNamesItsClash) {
+    struct Row {
+        const char* calc;
+        const char* line;
+    };
+    const std::vector<Row> rows = {
+        {"\\{1\\} + 2 \\CalcStep{=}{(15.2a)} 2 + \\{1\\}",
+         "(15.2) Axiom, Symmetry of +; sort clash in ‘{1} + 2’: ‘{1}’ is set(ℕ) but must be a number"},
+        {"z \\in z \\CalcStep{=}{(3.5)} z \\in z", "(3.5) Reflexivity of ≡; sort clash in ‘z ∈ z’: ‘z’ is α but must be set(α)"},
+        {"p \\wedge q \\CalcStep{=}{(3.36)} q \\wedge p \\CalcStep{=}{Parentheses} q \\wedge (p + 1 = 2)",
+         "Could not extract theorem information; sort clash in ‘p + 1’: ‘p’ is 𝔹 but must be a number"},
+        {"x + 1 \\CalcStep{=}{(3.5)} \\true", "(3.5) Reflexivity of ≡; sort clash in the step ‘=’: ‘true’ is 𝔹 but must be a number"},
+    };
+    for (const Row& row : rows) {
+        const Checked got = check(row.calc);
+        EXPECT_NE(joined(got.lines).find(row.line), std::string::npos) << row.calc << "\n" << joined(got.lines);
+    }
+}
+
 }  // namespace
 }  // namespace provana::checker
