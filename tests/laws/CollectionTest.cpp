@@ -3,6 +3,7 @@
 #include "laws/LawFormula.h"
 #include "laws/Laws.h"
 #include "model/LawConditions.h"
+#include "model/Sorts.h"
 #include "model/Terms.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,27 @@ TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
     for (const LawTerm& law : lawsP())
         EXPECT_FALSE(model::equivalenceOfNonBoolean(law.second))
             << law.first.numbers.front() << " " << model::showTermText(law.second);
+}
+
+// Every law has sorts, narrowed to the integers for the laws stated for them:
+// a law without sorts would give no rules at all, and one whose sorts were
+// wider than its truth would apply where it is false.
+TEST(LawCollection, EveryLawHasSorts) {
+    std::size_t overIntegers = 0;
+    for (const LawTerm& law : lawsP()) {
+        const auto sorts = model::lawSorts(law.second, law.first.overIntegers);
+        EXPECT_TRUE(sorts.has_value()) << law.first.numbers.front() << " " << model::showTermText(law.second);
+        if (!sorts || !law.first.overIntegers) continue;
+        ++overIntegers;
+        // Every number sort of an integer law is ℤ at most, and it leaves no
+        // operand of - open to sets.
+        for (const auto& node : sorts->nodes) {
+            EXPECT_NE(node.kind, model::SortSolver::Kind::SetOrNum) << law.first.numbers.front();
+            if (node.kind == model::SortSolver::Kind::Num)
+                EXPECT_LE(node.hi, model::NumLevel::Int) << law.first.numbers.front();
+        }
+    }
+    EXPECT_GT(overIntegers, 80u);
 }
 
 TEST(LawLookup, SharedNumbersSelectEveryCarrier) {
