@@ -14,7 +14,10 @@
 #include "model/FreeVars.h"
 #include "model/LawConditions.h"
 #include "model/Print.h"
+#include "model/Sorts.h"
+#include "model/Terms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -278,8 +281,58 @@ void showsContents(const std::map<int, std::vector<ChapterPart>>& chapters, std:
         out += joined(links, ", ");
         out += '\n';
     }
+    out += "- [Sorts](#sorts)\n";
     out += "- [Notes](#notes)\n";
 }
+
+// The sorts of a law's variables other than Bool and, in a law over the
+// integers, ℤ: "S, T: set(α); x: α"; empty when there are none.
+std::string otherSorts(const Law& law) {
+    const auto sorts = provana::model::lawSorts(provana::model::toTerm(law.formula), law.overIntegers);
+    if (!sorts) throw InternalError("the law " + law.numbers.front() + " has no sorts");
+    // The variables grouped by the text of their sort, in the order first met.
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    bool plain = true;
+    for (const auto& [name, node] : sorts->roots) {
+        std::string text;
+        provana::model::showsSchemaSort(*sorts, node, text);
+        plain = plain && (text == "Bool" || (law.overIntegers && text == "ℤ"));
+        auto at = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == text; });
+        if (at == groups.end()) at = groups.insert(groups.end(), {text, {}});
+        at->second.push_back(name);
+    }
+    if (plain) return {};
+    // Names in their natural order: e2 before e10.
+    auto natural = [](const std::string& a, const std::string& b) {
+        auto split = [](const std::string& n) {
+            std::size_t i = n.size();
+            while (i > 0 && n[i - 1] >= '0' && n[i - 1] <= '9') --i;
+            return std::pair(n.substr(0, i), i < n.size() ? std::stoul(n.substr(i)) : 0ul);
+        };
+        return split(a) < split(b);
+    };
+    std::vector<std::string> parts;
+    for (auto& [text, names] : groups) {
+        std::sort(names.begin(), names.end(), natural);
+        parts.push_back(joined(names, ", ") + ": " + text);
+    }
+    return joined(parts, "; ");
+}
+
+const char* const sortsIntroduction = R"(
+## Sorts
+
+A law applies only where its instance has the law's sorts (the README's
+section Sorts). In most laws they are plain: p, q, r, P, Q and R stand for
+booleans, and the laws of chapter 15 but (1.9) are laws of the integers,
+whose variables stand for integers (natural numbers among them). The table
+gives the sorts of the variables of every other law, the dummies included:
+α, β, … stand for any sort, the same letter for the same sort within one
+law; set(α) is a set of elements of sort α, α × β a pair, α → β a function.
+
+| Numbers | Sorts |
+|---|---|
+)";
 
 std::string lawList() {
     std::map<int, std::vector<ChapterPart>> chapters;
@@ -302,6 +355,12 @@ std::string lawList() {
     std::string out = introduction;
     showsContents(chapters, out);
     out += tables;
+    out += sortsIntroduction;
+    for (const Law& law : laws::laws()) {
+        const std::string sorts = otherSorts(law);
+        if (sorts.empty()) continue;
+        out += "| " + joined(law.numbers, ", ") + " | " + sorts + " |\n";
+    }
     out += "\n## Notes\n\n";
     for (const Note& note : notes) {
         for (std::string_view formula : note.formulas) {

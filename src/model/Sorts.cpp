@@ -301,6 +301,48 @@ bool admits(const SortSchema& schema, Bound boundTerm) {
 
 }  // namespace
 
+void showsSchemaSort(const SortSchema& schema, int node, std::string& out) {
+    static constexpr std::string_view varSymbols[] = {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ"};
+    const SortSchema::Node& n = schema.nodes[static_cast<std::size_t>(node)];
+    auto inner = [&](int k) {
+        const Kind kk = schema.nodes[static_cast<std::size_t>(k)].kind;
+        const bool group = kk == Kind::Tuple || kk == Kind::Fun;
+        if (group) out += '(';
+        showsSchemaSort(schema, k, out);
+        if (group) out += ')';
+    };
+    switch (n.kind) {
+        case Kind::Any:
+            if (static_cast<std::size_t>(n.var) < std::size(varSymbols)) {
+                out += varSymbols[n.var];
+            } else {
+                out += "α";
+                out += std::to_string(n.var);
+            }
+            return;
+        case Kind::SetOrNum: out += "a set or a number"; return;
+        case Kind::Num: out += n.hi <= NumLevel::Int ? "ℤ" : "a number"; return;
+        case Kind::Bool: out += "Bool"; return;
+        case Kind::Mixed: out += "mixed"; return;
+        case Kind::Set:
+            out += "set(";
+            showsSchemaSort(schema, n.kids[0], out);
+            out += ')';
+            return;
+        case Kind::Tuple:
+            for (std::size_t i = 0; i < n.kids.size(); ++i) {
+                if (i > 0) out += " × ";
+                inner(n.kids[i]);
+            }
+            return;
+        case Kind::Fun:
+            inner(n.kids[0]);
+            out += " → ";
+            inner(n.kids[1]);
+            return;
+    }
+}
+
 std::optional<SortSchema> lawSorts(const Term& law, bool overIntegers) {
     SortSolver solver;
     auto names = termNames(solver, law);

@@ -94,6 +94,11 @@ struct SortSchema {
     int vars = 0;
 };
 
+// The text of a schema's sort, as a law list shows it: Bool, ℤ (a number
+// sort of the integers at most), "a number" (any other), set(α), α × β,
+// α → β, "a set or a number", "mixed"; variables α, β, … by their number.
+void showsSchemaSort(const SortSchema& schema, int node, std::string& out);
+
 // What a match must meet as to sorts: nothing, or the law sorts of the
 // variables it binds.
 using SortCheck = std::shared_ptr<const SortSchema>;
