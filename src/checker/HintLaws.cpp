@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -351,19 +352,25 @@ std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) { return 
 namespace {
 
 // What a match of a law of the collection must meet: keep the law's
-// distinct bound names apart, and be well-sorted at its sorts.
+// distinct bound names apart, and be well-sorted at its sorts (worked out
+// when first needed: most laws never match a quoted formula).
 struct StatementConditions {
     model::DecidedConditions decided;
+    std::once_flag sorted;
     model::SortCheck sorts;
+
+    const model::SortCheck& sortsOf(const laws::LawTerm& law) {
+        std::call_once(sorted, [&] { sorts = model::statementSortCheck(law.second, law.first.overIntegers); });
+        return sorts;
+    }
 };
 
-// Those of each law of the collection, in collection order; worked out once.
-const StatementConditions& conditionsOf(const laws::LawTerm& law) {
-    static const std::vector<StatementConditions> all = [] {
-        std::vector<StatementConditions> out;
-        for (const laws::LawTerm& l : laws::lawsP())
-            out.push_back({model::statementConditions(l.first, l.second),
-                           model::statementSortCheck(l.second, l.first.overIntegers)});
+// Those of each law of the collection, in collection order.
+StatementConditions& conditionsOf(const laws::LawTerm& law) {
+    static std::vector<StatementConditions> all = [] {
+        std::vector<StatementConditions> out(laws::lawsP().size());
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i].decided = model::statementConditions(laws::lawsP()[i].first, laws::lawsP()[i].second);
         return out;
     }();
     return all[static_cast<std::size_t>(&law - laws::lawsP().data())];
@@ -372,12 +379,12 @@ const StatementConditions& conditionsOf(const laws::LawTerm& law) {
 // Whether t is an instance of the law's term under a match that meets the
 // law's conditions, in the sorts in force.
 bool instanceOfLaw(const laws::LawTerm& law, const Term& t) {
-    const StatementConditions& c = conditionsOf(law);
-    if (c.decided.empty() && !c.sorts) return matches(law.second, t);
+    StatementConditions& c = conditionsOf(law);
+    if (c.decided.empty() && !law.first.overIntegers) return matches(law.second, t);
     return !matching::matchesSkippingRepeats(
         model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law.second, t}}),
         [&](const matching::Subst& sigma) {
-            return !(model::holdsUnder(c.decided, sigma) && model::sortsAdmit(c.sorts, sigma));
+            return !(model::holdsUnder(c.decided, sigma) && model::sortsAdmit(c.sortsOf(law), sigma));
         });
 }
 

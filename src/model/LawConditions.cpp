@@ -156,13 +156,14 @@ DecidedConditions LawConditions::ofRule(const m::Equation& sides) const {
     return c;
 }
 
-std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equation& sides, SortCheck sorts) const {
+std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equation& sides,
+                                                                  std::shared_ptr<const RuleSorts> sorts) const {
     DecidedConditions decided = ofRule(sides);
     if (decided.empty() && assumed_.empty() && !sorts) return nullptr;
     m::AdmitsMatch admits;
     if (!decided.empty() || sorts)
         admits = [decided = std::move(decided), sorts = std::move(sorts)](const m::Subst& sigma) {
-            return holdsUnder(decided, sigma) && sortsAdmit(sorts, sigma);
+            return holdsUnder(decided, sigma) && (!sorts || sorts->admits(sigma));
         };
     return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), assumed_});
 }

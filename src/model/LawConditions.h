@@ -60,7 +60,8 @@ public:
     DecidedConditions ofRule(const matching::Equation& sides) const;
     // What such a rule asks beside its provisos, with the sort test of its
     // match (null: none); null when it asks nothing.
-    std::shared_ptr<const matching::RuleExtras> extrasOfRule(const matching::Equation& sides, SortCheck sorts) const;
+    std::shared_ptr<const matching::RuleExtras> extrasOfRule(const matching::Equation& sides,
+                                                             std::shared_ptr<const RuleSorts> sorts) const;
 
 private:
     std::vector<std::string> bound_;  // dummies and substituted variables, sorted

@@ -104,6 +104,7 @@ struct LawRules {
     Term term;
     std::vector<NotOccursAC> provisos;
     std::optional<LawConditions> conditions;
+    std::optional<LawSortBase> sorts;       // of the term, and so of each reading
     EqualityOperands equalities;            // what a reading of each = node as ≡ makes
     std::vector<bool> nextReading;          // which = nodes the next reading reads as ≡
     bool done = false;
@@ -120,6 +121,7 @@ struct LawRules {
         term = toTerm(l.formula);
         provisos = notOccursToAC(lawProvisos(l));
         conditions.emplace(l);
+        sorts.emplace(term, l.overIntegers);
         equalities = equalityOperands(term);
         nextReading.assign(equalities.nonBoolean.size(), false);
     }
@@ -134,10 +136,10 @@ struct LawRules {
             readable = !(nextReading[i] && equalities.nonBoolean[i]);
         if (readable) {
             const Term reading = equivVariant(term, nextReading);
-            if (auto sorts = lawSorts(reading, law->overIntegers)) {
-                const SortCheck all = std::make_shared<const SortSchema>(std::move(*sorts));
+            if (auto readingSorts = sorts->reading(nextReading)) {
+                const SortCheck all = std::make_shared<const SortSchema>(std::move(*readingSorts));
                 for (Equation& e : equationsP(reading)) {
-                    auto extras = conditions->extrasOfRule(e, ruleSortCheck(all, e.first));
+                    auto extras = conditions->extrasOfRule(e, ruleSorts(all, e.first));
                     rules.push_back(Rule{std::move(e), provisos, m::Reason::shared(law), std::move(extras)});
                 }
             }

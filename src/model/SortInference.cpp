@@ -14,20 +14,55 @@ namespace provana::model {
 namespace m = matching;
 using Id = SortSolver::Id;
 
-SortSolver::Id SortWalk::nameSort(const std::string& name) {
-    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
-        if (it->first == name) return it->second;
-    if (auto hit = free_.find(name); hit != free_.end()) return hit->second;
-    if (outer_) {
-        if (auto hit = outer_->find(name); hit != outer_->end()) return hit->second;
+SortSolver::Id SortWalk::nameSort(std::string_view name) {
+    if (!bound_.empty()) {
+        // The bindings not in the table are looked through, innermost first,
+        // until looking through has cost more than entering them all would.
+        if (indexed_ < bound_.size() && scanned_ > 4 * bindings_.size() + 64) index();
+        for (std::size_t i = bound_.size(); i > indexed_; --i) {
+            ++scanned_;
+            if (bound_[i - 1].name == name) return bound_[i - 1].sort;
+        }
+        if (indexed_ > 0)
+            if (auto in = scope_.find(name); in != scope_.end()) return bound_[static_cast<std::size_t>(in->second)].sort;
     }
-    added_.push_back(name);
-    return free_.emplace(name, solver_.any()).first->second;
+    // A free name met again and again (p ⇒ p ⇒ …) is looked up once.
+    if (lastFreeSet_ && lastFree_ == name) return lastFreeSort_;
+    Id sort = -1;
+    if (outer_) {
+        // Under the sorts of a calculation: its names are not new here.
+        if (auto hit = free_.find(name); hit != free_.end())
+            sort = hit->second;
+        else if (auto outer = outer_->find(name); outer != outer_->end())
+            sort = outer->second;
+    }
+    if (sort < 0) {
+        auto [hit, fresh] = free_.try_emplace(name, -1);
+        if (fresh) {
+            added_.push_back(name);
+            hit->second = solver_.any();
+        }
+        sort = hit->second;
+    }
+    lastFree_ = name;
+    lastFreeSet_ = true;
+    lastFreeSort_ = sort;
+    return sort;
 }
 
-void SortWalk::bind(const std::string& name, Id sort) {
-    scope_.emplace_back(name, sort);
+void SortWalk::bind(std::string_view name, Id sort) {
+    bound_.push_back({name, sort, -1});
     bindings_.emplace_back(name, sort);
+}
+
+void SortWalk::index() {
+    for (; indexed_ < bound_.size(); ++indexed_) {
+        Binding& b = bound_[indexed_];
+        const int at = static_cast<int>(indexed_);
+        auto [it, fresh] = scope_.try_emplace(b.name, at);
+        b.hidden = fresh ? -1 : it->second;
+        it->second = at;
+    }
 }
 
 void SortWalk::keepClash(Id found, Id needed, const std::string& whole, const std::string& part) {
@@ -72,7 +107,7 @@ std::optional<Id> TermSorter::quantification(const Term& t) {
     const auto& args = t.args();
     std::vector<std::pair<std::string, Id>> bound;
     if (!dummies(args[0], bound)) return std::nullopt;
-    const std::size_t depth = scope_.size();
+    const std::size_t outer = depth();
     for (const auto& [name, sort] : bound) bind(name, sort);
     std::optional<Id> result;
     if (auto range = infer(args[1]); range && expect(*range, solver_.boolean(), t, args[1], termText)) {
@@ -81,7 +116,7 @@ std::optional<Id> TermSorter::quantification(const Term& t) {
             body && expect(*body, quantifierSort(solver_, q), t, args[2], termText))
             result = body;
     }
-    scope_.resize(depth);
+    unbindTo(outer);
     return result;
 }
 
@@ -100,11 +135,11 @@ std::optional<Id> TermSorter::substitution(const Term& t) {
         if (!r) return std::nullopt;
         replaced.push_back(*r);
     }
-    const std::size_t depth = scope_.size();
+    const std::size_t outer = depth();
     for (std::size_t i = 0; i < k; ++i)
         if (args[i].kind() == m::TermKind::Var) bind(args[i].name(), replaced[i]);
     auto body = infer(args.back());
-    scope_.resize(depth);
+    unbindTo(outer);
     return body;
 }
 
@@ -120,47 +155,86 @@ std::optional<Id> TermSorter::infer(const Term& t) {
     if (shallow_ && !(t.kind() == m::TermKind::Appl && (t.op() == U'⇇' || t.op() == U'⒯' || t.args().empty()))) {
         if (auto r = groundResult(solver_, t.op())) return r;
     }
-    std::vector<const Term*> operands;
-    if (t.kind() == m::TermKind::C) {
-        const auto& c = *t.get<m::C>();
-        operands = {&c.left, &c.right};
-    } else {
+    // A list of dummies where a term stands (what a law's dummy matched) has
+    // no sort of its own.
+    if (t.kind() == m::TermKind::AC && t.op() == U'∾') return solver_.any();
+    const m::C* pair = t.kind() == m::TermKind::C ? t.get<m::C>() : nullptr;
+    if (!pair && t.kind() == m::TermKind::Appl) {
         const auto& args = t.args();
-        if (t.kind() == m::TermKind::Appl) {
-            if (t.op() == U'⇇') return substitution(t);
-            if (args.size() == 3 && quantToBin(t.op())) return quantification(t);
-            if (args.empty()) return constantSort(solver_, t.op());
-        }
-        for (const Term& a : args) operands.push_back(&a);
+        if (t.op() == U'⇇') return substitution(t);
+        if (args.size() == 3 && quantToBin(t.op())) return quantification(t);
+        if (args.empty()) return constantSort(solver_, t.op());
     }
-    std::vector<Id> sorts;
-    sorts.reserve(operands.size());
-    for (const Term* a : operands) {
-        auto s = infer(*a);
+    const std::size_t n = pair ? 2 : t.args().size();
+    auto operand = [&](std::size_t i) -> const Term& { return pair ? (i == 0 ? pair->left : pair->right) : t.args()[i]; };
+    // The operands' sorts: in place for the few operands of most nodes.
+    Id few[4];
+    std::vector<Id> many(n > 4 ? n : 0);
+    Id* sorts = n > 4 ? many.data() : few;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto s = infer(operand(i));
         if (!s) return std::nullopt;
-        sorts.push_back(*s);
+        sorts[i] = *s;
     }
-    if (t.kind() == m::TermKind::Appl && t.op() == U'⒯') return sorts.size() == 1 ? sorts.front() : solver_.tuple(sorts);
+    if (t.kind() == m::TermKind::Appl && t.op() == U'⒯')
+        return n == 1 ? sorts[0] : solver_.tuple(std::vector<Id>(sorts, sorts + n));
+    if (equalities_ && pair && t.op() == U'=') equalities_->emplace_back(sorts[0], sorts[1]);
     OperandClash at{};
-    if (auto r = applySortRule(solver_, t.op(), sorts, at)) return r;
-    clashAt(sorts[at.operand], at.needed, t, *operands[at.operand], termText);
+    if (auto r = applySortRule(solver_, t.op(), sorts, n, at)) return r;
+    clashAt(sorts[at.operand], at.needed, t, operand(at.operand), termText);
     return std::nullopt;
 }
 
 // ---- expressions ---------------------------------------------------------------
 
-std::optional<Id> ExprSorter::apply(const Expr& whole, char32_t op, const std::vector<const Expr*>& operands) {
-    std::vector<Id> sorts;
-    sorts.reserve(operands.size());
-    for (const Expr* a : operands) {
-        auto s = infer(*a);
+std::optional<Id> ExprSorter::apply(const Expr& whole, char32_t op, const Expr& first, const Expr* second) {
+    const Expr* operands[2] = {&first, second};
+    Id sorts[2];
+    const std::size_t n = second ? 2 : 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto s = infer(*operands[i]);
         if (!s) return std::nullopt;
-        sorts.push_back(*s);
+        sorts[i] = *s;
     }
     OperandClash at{};
-    if (auto r = applySortRule(solver_, op, sorts, at)) return r;
+    if (auto r = applySortRule(solver_, op, sorts, n, at)) return r;
     clashAt(sorts[at.operand], at.needed, whole, *operands[at.operand], exprText);
     return std::nullopt;
+}
+
+namespace {
+
+// The operator of a connective node, or 0.
+char32_t connectiveOf(const Expr& e) {
+    if (const auto* b = as<Bin>(e)) return isConnective(b->op) ? b->op : 0;
+    if (const auto* u = as<Un>(e)) return isConnective(u->op) ? u->op : 0;
+    return 0;
+}
+
+}  // namespace
+
+std::optional<Id> ExprSorter::connectives(const Expr& e) {
+    const Id b = solver_.boolean();
+    std::vector<const Expr*> pending{&e};
+    while (!pending.empty()) {
+        const Expr& x = *pending.back();
+        pending.pop_back();
+        m::spendWork();
+        const Bin* bin = as<Bin>(x);
+        const Expr* operands[2] = {bin ? &bin->left : &as<Un>(x)->operand, bin ? &bin->right : nullptr};
+        // The right operand first onto the stack, so that the left is walked first.
+        for (int i = bin ? 1 : 0; i >= 0; --i) {
+            const Expr& o = *operands[i];
+            if (connectiveOf(o)) {
+                pending.push_back(&o);
+                continue;
+            }
+            auto sort = o->alt.index() == 0 ? std::optional<Id>(nameSort(as<Var>(o)->name)) : infer(o);
+            if (!sort) return std::nullopt;
+            if (solver_.find(*sort) != solver_.find(b) && !expect(*sort, b, x, o, exprText)) return std::nullopt;
+        }
+    }
+    return b;
 }
 
 std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::vector<Dummy>& dummies,
@@ -176,7 +250,7 @@ std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::v
         }
         sorts.push_back(element);
     }
-    const std::size_t depth = scope_.size();
+    const std::size_t outer = depth();
     for (std::size_t i = 0; i < dummies.size(); ++i) bind(dummies[i].first, sorts[i]);
     std::optional<Id> result;
     auto inside = [&]() -> std::optional<Id> {
@@ -196,7 +270,7 @@ std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::v
         return b;
     };
     result = inside();
-    scope_.resize(depth);
+    unbindTo(outer);
     return result;
 }
 
@@ -208,11 +282,13 @@ std::optional<Id> ExprSorter::infer(const Expr& e) {
         case 2: return constantSort(solver_, as<Const>(e)->constant);
         case 3: {
             const Un& u = *as<Un>(e);
-            return apply(e, u.op, {&u.operand});
+            if (isConnective(u.op)) return connectives(e);
+            return apply(e, u.op, u.operand);
         }
         case 4: {
             const Bin& b = *as<Bin>(e);
-            return apply(e, b.op, {&b.left, &b.right});
+            if (isConnective(b.op)) return connectives(e);
+            return apply(e, b.op, b.left, &b.right);
         }
         case 5: {
             std::vector<Id> sorts;
@@ -240,7 +316,8 @@ std::optional<Id> ExprSorter::infer(const Expr& e) {
                 auto rightSort = leftSort ? infer(link.second) : std::nullopt;
                 if (!rightSort) return std::nullopt;
                 OperandClash at{};
-                if (!applySortRule(solver_, link.first, {*leftSort, *rightSort}, at)) {
+                const Id pair[2] = {*leftSort, *rightSort};
+                if (!applySortRule(solver_, link.first, pair, 2, at)) {
                     const Expr* part = at.operand == 0 ? left : &link.second;
                     clashAt(at.operand == 0 ? *leftSort : *rightSort, at.needed, mkBin(link.first, *left, link.second),
                             *part, exprText);
@@ -259,10 +336,10 @@ std::optional<Id> ExprSorter::infer(const Expr& e) {
                 if (!sort) return std::nullopt;
                 replaced.push_back(*sort);
             }
-            const std::size_t depth = scope_.size();
+            const std::size_t outer = depth();
             for (std::size_t i = 0; i < s.vars.size(); ++i) bind(s.vars[i], i < replaced.size() ? replaced[i] : solver_.any());
             auto body = infer(s.body);
-            scope_.resize(depth);
+            unbindTo(outer);
             return body;
         }
         case 9: {

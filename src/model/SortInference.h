@@ -14,13 +14,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace provana::model {
 
-using NameSorts = std::unordered_map<std::string, SortSolver::Id>;
+// The sorts of names, by views of the names in the trees walked (which
+// outlive the table).
+using NameSorts = std::unordered_map<std::string_view, SortSolver::Id>;
 
 // What a walk shares: the solver, the free names, and every binding met.
 class SortWalk {
@@ -38,25 +41,60 @@ public:
     void explain(bool keep) { explain_ = keep; }
 
     // Every binding met so far (dummies and substituted variables), in the
-    // order met: the name and its sort.
-    const std::vector<std::pair<std::string, Id>>& bindings() const { return bindings_; }
+    // order met: the name (in the walked tree) and its sort.
+    const std::vector<std::pair<std::string_view, Id>>& bindings() const { return bindings_; }
     // The text of the first clash met, once a walk has failed.
     const std::string& clash() const { return clash_; }
     // The free names that the walk added to the table, in the order added.
-    const std::vector<std::string>& added() const { return added_; }
+    const std::vector<std::string_view>& added() const { return added_; }
 
 protected:
     SortSolver& solver_;
     NameSorts& free_;
     const NameSorts* outer_;
-    std::vector<std::pair<std::string, Id>> scope_;  // the names bound around the node, innermost last
-    std::vector<std::pair<std::string, Id>> bindings_;
+    // The names bound around the node: for each name its innermost binding,
+    // each binding with its sort and the binding of the name that it hides
+    // (-1: none), in the order bound. Names are views of the walked tree.
+    // Bindings enter the table of names only when a name is first looked up
+    // under them: a long list of dummies that its body never reads costs no
+    // look-ups.
+    struct Binding {
+        std::string_view name;
+        Id sort;
+        int hidden;
+    };
+    std::unordered_map<std::string_view, int> scope_;
+    std::vector<Binding> bound_;
+    std::size_t indexed_ = 0;  // the bindings in the table
+    std::size_t scanned_ = 0;  // the bindings looked through outside it
+    std::vector<std::pair<std::string_view, Id>> bindings_;
     std::string clash_;
-    std::vector<std::string> added_;
+    std::vector<std::string_view> added_;
     bool explain_ = true;
+    // The free name looked up last and its sort.
+    std::string_view lastFree_;
+    bool lastFreeSet_ = false;
+    Id lastFreeSort_ = -1;
 
-    Id nameSort(const std::string& name);
-    void bind(const std::string& name, Id sort);
+    Id nameSort(std::string_view name);
+    void bind(std::string_view name, Id sort);
+    // How many bindings are in force, and the return to that many.
+    std::size_t depth() const { return bound_.size(); }
+    void unbindTo(std::size_t depth) {
+        while (bound_.size() > depth) {
+            if (bound_.size() <= indexed_) {
+                const Binding& b = bound_.back();
+                if (b.hidden >= 0)
+                    scope_[b.name] = b.hidden;
+                else
+                    scope_.erase(b.name);
+                --indexed_;
+            }
+            bound_.pop_back();
+        }
+    }
+    // Enters the bindings not in the table yet.
+    void index();
     // Equates found with needed; on a clash, takes the equating back and
     // keeps "sort clash in ‘whole’: ‘part’ is S but must be T", the texts of
     // whole and part written by the printer only then.
@@ -90,9 +128,14 @@ public:
     // operator gives one sort whatever its operands (∧, =, ∈, #, ∀, …) has
     // that sort without its operands being read.
     void shallow(bool on) { shallow_ = on; }
+    // Where given, the sorts of the two operands of every = node met, in
+    // the order in which its operands end before it (the order of the marks
+    // of a reading of = as ≡).
+    void recordEqualities(std::vector<std::pair<Id, Id>>* out) { equalities_ = out; }
 
 private:
     bool shallow_ = false;
+    std::vector<std::pair<Id, Id>>* equalities_ = nullptr;
 
     std::optional<Id> quantification(const matching::Term& t);
     std::optional<Id> substitution(const matching::Term& t);
@@ -110,7 +153,12 @@ public:
 private:
     std::optional<Id> binder(const Expr& whole, char32_t q, const std::vector<Dummy>& dummies,
                              const std::optional<Expr>& range, const Expr* body, bool comprehension);
-    std::optional<Id> apply(const Expr& whole, char32_t op, const std::vector<const Expr*>& operands);
+    // The operator applied to one operand, or two.
+    std::optional<Id> apply(const Expr& whole, char32_t op, const Expr& first, const Expr* second = nullptr);
+    // A tree of connectives (≡ ∧ ⇒ ¬ …), the commonest shape of a formula,
+    // walked without recursion: each operand that is no connective has its
+    // own walk and must be a boolean.
+    std::optional<Id> connectives(const Expr& e);
 };
 
 }  // namespace provana::model

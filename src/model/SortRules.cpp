@@ -4,7 +4,10 @@
 #include "model/OpTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <unordered_map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,7 +39,14 @@ struct Signature {
     std::vector<Hole> holes;
     int vars = 0;
     bool groundResult = false;  // a function whose result has no variable and no hole
+    bool allBool = false;       // 𝔹 → 𝔹 or 𝔹 × 𝔹 → 𝔹
 };
+
+bool allBool(const Shape& s) {
+    if (s.k == Shape::K::Bool) return true;
+    if (s.k != Shape::K::Fun && s.k != Shape::K::Tuple) return false;
+    return std::all_of(s.kids.begin(), s.kids.end(), allBool);
+}
 
 bool ground(const Shape& s) {
     if (s.k == Shape::K::Var || s.k == Shape::K::Hole) return false;
@@ -163,59 +173,81 @@ Expr fn(const Expr& a, const Expr& b) { return mkBin(U'→', a, b); }
 Expr prod(const Expr& a, const Expr& b) { return mkBin(U'×', a, b); }
 
 // The rows of the characters that the operator-type table leaves out or
-// types otherwise, in its notation.
-std::vector<std::pair<std::u32string_view, std::vector<Expr>>> ownRows() {
-    const Expr alpha = mkVar("α"), beta = mkVar("β"), tau = mkVar("τ");
-    const Expr setA = setType(alpha);
-    auto each = [](const std::vector<Expr>& ts, auto former) {
-        std::vector<Expr> r;
-        for (const Expr& t : ts) r.push_back(former(t));
-        return r;
-    };
-    auto comparison = [&](const Expr& t) { return fn(prod(t, t), boolOp()); };
-    auto unarySame = [&](const Expr& t) { return fn(t, t); };
-    const std::vector<Expr> fromInteger(numTypes().begin() + 1, numTypes().end());
-    const Expr relAB = setType(prod(alpha, beta));
-    return {
-        {U"<>≤≥≮≯≰≱", each(realNumTypes(), comparison)},
-        {U"₋", each(fromInteger, unarySame)},
-        {U"₊", each(numTypes(), unarySame)},
-        {U"⋯", {fn(prod(integer(), integer()), setType(integer()))}},
-        {U"∼", {fn(setA, setA)}},
-        {U"⊖", {fn(prod(setA, setA), setA)}},
-        {U"︷", {fn(alpha, setA)}},
-        {U"˘", {fn(relAB, setType(prod(beta, alpha)))}},
-        {U"⁺⁻", {fn(setType(prod(alpha, alpha)), setType(prod(alpha, alpha)))}},
-        {U"⨾", {fn(prod(relAB, setType(prod(beta, tau))), setType(prod(alpha, tau)))}},
-        {U"↔", {fn(prod(setA, setType(beta)), setType(relAB))}},
-        {U"⊕⊗∘➝／＼", {fn(prod(alpha, beta), tau)}},
-        {U"↙", {fn(prod(alpha, beta), alpha)}},
-        {U"↘", {fn(prod(alpha, beta), beta)}},
-        {U"⇙", {fn(relAB, setA)}},
-        {U"⇘", {fn(relAB, setType(beta))}},
-        {U"𝕀", {fn(setA, setType(prod(alpha, alpha)))}},
-        {U"⒫", {fn(integer(), boolOp())}},
-        {U"𝐔", {setA}},
-    };
+// types otherwise, in its notation; each built when first needed.
+struct OwnRow {
+    std::u32string_view chars;
+    std::vector<Expr> (*build)();
+};
+
+std::vector<Expr> each(const std::vector<Expr>& ts, Expr (*former)(const Expr&)) {
+    std::vector<Expr> r;
+    for (const Expr& t : ts) r.push_back(former(t));
+    return r;
 }
+
+Expr alpha() { return mkVar("α"); }
+Expr beta() { return mkVar("β"); }
+Expr tau() { return mkVar("τ"); }
+Expr relation(const Expr& a, const Expr& b) { return setType(prod(a, b)); }
+
+const OwnRow ownRows[] = {
+    {U"<>≤≥≮≯≰≱", [] { return each(realNumTypes(), [](const Expr& t) { return fn(prod(t, t), boolOp()); }); }},
+    {U"₋", [] {
+         const std::vector<Expr> fromInteger(numTypes().begin() + 1, numTypes().end());
+         return each(fromInteger, [](const Expr& t) { return fn(t, t); });
+     }},
+    {U"₊", [] { return each(numTypes(), [](const Expr& t) { return fn(t, t); }); }},
+    {U"⋯", [] { return std::vector<Expr>{fn(prod(integer(), integer()), setType(integer()))}; }},
+    {U"∼", [] { return std::vector<Expr>{fn(setType(alpha()), setType(alpha()))}; }},
+    {U"⊖", [] {
+         const Expr setA = setType(alpha());
+         return std::vector<Expr>{fn(prod(setA, setA), setA)};
+     }},
+    {U"︷", [] { return std::vector<Expr>{fn(alpha(), setType(alpha()))}; }},
+    {U"˘", [] { return std::vector<Expr>{fn(relation(alpha(), beta()), relation(beta(), alpha()))}; }},
+    {U"⁺⁻", [] { return std::vector<Expr>{fn(relation(alpha(), alpha()), relation(alpha(), alpha()))}; }},
+    {U"⨾", [] {
+         return std::vector<Expr>{fn(prod(relation(alpha(), beta()), relation(beta(), tau())), relation(alpha(), tau()))};
+     }},
+    {U"↔", [] { return std::vector<Expr>{fn(prod(setType(alpha()), setType(beta())), setType(relation(alpha(), beta())))}; }},
+    {U"⊕⊗∘➝／＼", [] { return std::vector<Expr>{fn(prod(alpha(), beta()), tau())}; }},
+    {U"↙", [] { return std::vector<Expr>{fn(prod(alpha(), beta()), alpha())}; }},
+    {U"↘", [] { return std::vector<Expr>{fn(prod(alpha(), beta()), beta())}; }},
+    {U"⇙", [] { return std::vector<Expr>{fn(relation(alpha(), beta()), setType(alpha()))}; }},
+    {U"⇘", [] { return std::vector<Expr>{fn(relation(alpha(), beta()), setType(beta()))}; }},
+    {U"𝕀", [] { return std::vector<Expr>{fn(setType(alpha()), relation(alpha(), alpha()))}; }},
+    {U"⒫", [] { return std::vector<Expr>{fn(integer(), boolOp())}; }},
+    {U"𝐔", [] { return std::vector<Expr>{setType(alpha())}; }},
+};
 
 // The characters whose rows the operator-type table gives as they are.
 constexpr std::u32string_view tableChars = U"≡≢∧∨⇒⇐⇏⇍¬=≠+·＾-/↑↓⊓⊔∩∪⊍⊂⊃⊄⊅⊆⊇⊈⊉∈∉∋∌:.#¶ℙ×→⋆ⓉⒻ∅𝔹ℕℤℚℝℂ";
 
-const std::map<char32_t, Signature>& signatures() {
-    static const std::map<char32_t, Signature> table = [] {
-        std::map<char32_t, Signature> t;
-        for (char32_t c : tableChars) t.emplace(c, Compiler().compile(opTypes(c)));
-        for (const auto& [chars, sigs] : ownRows())
-            for (char32_t c : chars) t.insert_or_assign(c, Compiler().compile(sigs));
-        for (auto& [c, sig] : t) sig.groundResult = sig.shape.k == Shape::K::Fun && ground(sig.shape.kids[1]);
-        return t;
-    }();
-    return table;
+Signature compileRow(const std::vector<Expr>& sigs) {
+    Signature sig = Compiler().compile(sigs);
+    sig.groundResult = sig.shape.k == Shape::K::Fun && ground(sig.shape.kids[1]);
+    sig.allBool = sig.shape.k == Shape::K::Fun && allBool(sig.shape);
+    if (sig.vars > 4 || sig.holes.size() > 4) throw std::logic_error("a sort rule with too many variables");
+    return sig;
 }
 
+// The signature of a character, compiled when first asked for; null for a
+// character without a row.
+const Signature* signatureOf(char32_t c) {
+    static std::unordered_map<char32_t, std::optional<Signature>> compiled;
+    auto [it, fresh] = compiled.try_emplace(c);
+    if (fresh) {
+        for (const OwnRow& row : ownRows)
+            if (row.chars.find(c) != std::u32string_view::npos) it->second = compileRow(row.build());
+        if (!it->second && tableChars.find(c) != std::u32string_view::npos) it->second = compileRow(opTypes(c));
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+// The cells of one use of a signature: its type variables and holes, made
+// where first met (a signature has at most four of each).
 struct Instance {
-    std::vector<Id> vars, holes;
+    std::array<Id, 4> vars{-1, -1, -1, -1}, holes{-1, -1, -1, -1};
 };
 
 Id instantiate(SortSolver& s, const Signature& sig, const Shape& shape, Instance& in) {
@@ -246,39 +278,57 @@ Id instantiate(SortSolver& s, const Signature& sig, const Shape& shape, Instance
 }
 
 Id instantiate(SortSolver& s, const Signature& sig, const Shape& shape) {
-    Instance in{std::vector<Id>(sig.vars, -1), std::vector<Id>(sig.holes.size(), -1)};
+    Instance in;
     return instantiate(s, sig, shape, in);
 }
 
 }  // namespace
 
-bool hasSortRule(char32_t op) { return signatures().count(op) > 0; }
+bool hasSortRule(char32_t op) { return signatureOf(op) != nullptr; }
 
 std::optional<Id> applySortRule(SortSolver& s, char32_t op, const std::vector<Id>& operands, OperandClash& clash) {
-    auto it = signatures().find(op);
-    if (it == signatures().end()) return s.any();
-    const Signature& sig = it->second;
+    return applySortRule(s, op, operands.data(), operands.size(), clash);
+}
+
+std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, std::size_t n, OperandClash& clash) {
+    const Signature* found = signatureOf(op);
+    if (!found) return s.any();
+    const Signature& sig = *found;
     if (sig.shape.k != Shape::K::Fun) return s.any();
-    Instance in{std::vector<Id>(sig.vars, -1), std::vector<Id>(sig.holes.size(), -1)};
+    if (sig.allBool) {
+        // The connectives: every operand a boolean, and so the result.
+        const Id b = s.boolean(), root = s.find(b);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (s.find(operands[i]) == root) continue;
+            const SortSolver::Mark m = s.mark();
+            if (!s.unify(operands[i], b)) {
+                s.rollback(m);
+                clash = {i, b};
+                return std::nullopt;
+            }
+        }
+        return b;
+    }
+    Instance in;
     const Shape& domain = sig.shape.kids[0];
     // A binary operator's operands take the places of its pair; those of a
     // chain of it beyond the second take the first's place.
-    std::vector<Id> places;
-    if (operands.size() >= 2 && domain.k == Shape::K::Tuple) {
-        const Id first = instantiate(s, sig, domain.kids[0], in);
-        places = {first, instantiate(s, sig, domain.kids[1], in)};
-        while (places.size() < operands.size()) places.push_back(first);
-    } else if (operands.size() == 1) {
-        places = {instantiate(s, sig, domain, in)};
+    Id first = -1, second = -1;
+    if (n >= 2 && domain.k == Shape::K::Tuple) {
+        first = instantiate(s, sig, domain.kids[0], in);
+        second = instantiate(s, sig, domain.kids[1], in);
+    } else if (n == 1) {
+        first = instantiate(s, sig, domain, in);
     } else {
         return s.any();
     }
     const Id result = instantiate(s, sig, sig.shape.kids[1], in);
-    for (std::size_t i = 0; i < operands.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const Id place = i == 1 ? second : first;
         const SortSolver::Mark m = s.mark();
-        if (!s.unify(operands[i], places[i])) {
+        if (!s.unify(operands[i], place)) {
             s.rollback(m);
-            clash = {i, places[i]};
+            clash = {i, place};
             return std::nullopt;
         }
     }
@@ -292,16 +342,15 @@ std::optional<Id> groundResult(SortSolver& s, char32_t op) {
         case U'≣': return s.boolean();
         default: break;
     }
-    auto it = signatures().find(op);
-    if (it == signatures().end() || !it->second.groundResult) return std::nullopt;
-    Instance in{std::vector<Id>(it->second.vars, -1), std::vector<Id>(it->second.holes.size(), -1)};
-    return instantiate(s, it->second, it->second.shape.kids[1], in);
+    const Signature* sig = signatureOf(op);
+    if (!sig || !sig->groundResult) return std::nullopt;
+    return instantiate(s, *sig, sig->shape.kids[1]);
 }
 
 Id constantSort(SortSolver& s, char32_t c) {
-    auto it = signatures().find(c);
-    if (it == signatures().end()) return s.any();
-    return instantiate(s, it->second, it->second.shape);
+    const Signature* sig = signatureOf(c);
+    if (!sig) return s.any();
+    return instantiate(s, *sig, sig->shape);
 }
 
 Id quantifierSort(SortSolver& s, char32_t q) {

@@ -29,12 +29,21 @@ struct OperandClash {
 
 // Whether the character has a sort rule (as an operator or a constant).
 bool hasSortRule(char32_t op);
+// Whether the operator takes booleans and gives a boolean (≡ ≢ ∧ ∨ ⇒ ⇐ ⇏ ⇍ ¬).
+constexpr bool isConnective(char32_t op) {
+    switch (op) {
+        case U'≡': case U'≢': case U'∧': case U'∨': case U'⇒': case U'⇐': case U'⇏': case U'⇍': case U'¬': return true;
+        default: return false;
+    }
+}
 // The result sort of the operator applied to operands of these sorts (one
 // for a unary operator, two or more for a binary one: the operands of an
 // associative chain share the first operand's place); nothing on a clash,
 // described in `clash`. A character without a rule takes and gives any sort.
 std::optional<SortSolver::Id> applySortRule(SortSolver& solver, char32_t op, const std::vector<SortSolver::Id>& operands,
                                             OperandClash& clash);
+std::optional<SortSolver::Id> applySortRule(SortSolver& solver, char32_t op, const SortSolver::Id* operands,
+                                            std::size_t n, OperandClash& clash);
 // The result sort of the operator (a quantifier included) where it is one
 // whatever the operands (𝔹 for ∧, =, ∈, ∀; ℕ for #); nothing elsewhere.
 std::optional<SortSolver::Id> groundResult(SortSolver& solver, char32_t op);

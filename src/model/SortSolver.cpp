@@ -27,7 +27,13 @@ SortSolver::Id SortSolver::make(Kind kind, const std::vector<Id>& args) {
 }
 
 SortSolver::Id SortSolver::any() { return make(Kind::Any); }
-SortSolver::Id SortSolver::boolean() { return make(Kind::Bool); }
+SortSolver::Id SortSolver::boolean() {
+    // One cell serves every boolean while it stands for 𝔹 (a rollback may
+    // have taken it, a Mixed may have taken it over).
+    if (boolCell_ < static_cast<Id>(cells_.size()) && cells_[find(boolCell_)].kind == Kind::Bool) return boolCell_;
+    boolCell_ = make(Kind::Bool);
+    return boolCell_;
+}
 SortSolver::Id SortSolver::mixed() { return make(Kind::Mixed); }
 SortSolver::Id SortSolver::set(Id element) { return make(Kind::Set, {element}); }
 SortSolver::Id SortSolver::tuple(const std::vector<Id>& components) { return make(Kind::Tuple, components); }
@@ -66,7 +72,7 @@ bool SortSolver::holdsMixed(Id id) const {
 }
 
 void SortSolver::change(Id id, const Cell& now) {
-    trail_.emplace_back(id, cells_[id]);
+    if (static_cast<std::size_t>(id) < recordBelow_) trail_.emplace_back(id, cells_[id]);
     cells_[id] = now;
 }
 
@@ -94,70 +100,55 @@ bool SortSolver::equate(Id a, Id b, bool strict) {
     a = find(a);
     b = find(b);
     if (a == b) return true;
-    // The more open of the two joins the other: Any, then SetOrNum.
+    // The more open of the two gives way: Any, then SetOrNum.
     auto openness = [](Kind k) { return k == Kind::Any ? 0 : k == Kind::SetOrNum ? 1 : 2; };
     if (openness(cells_[b].kind) < openness(cells_[a].kind)) std::swap(a, b);
-    Cell ca = cells_[a];
-    const Cell cb = cells_[b];
-    auto joinInto = [&](Id into, NumLevel lo, NumLevel hi) {
-        Cell c = cells_[into];
-        c.lo = std::max(c.lo, lo);
-        c.hi = std::min(c.hi, hi);
-        if (c.lo > c.hi) return false;
-        change(into, c);
+    const Cell ca = cells_[a], cb = cells_[b];
+    // A variable that nothing has met yet, with a sort without parts, the
+    // commonest case: it joins b.
+    if (ca.kind == Kind::Any && ca.size == 1 && cb.argCount == 0) {
+        Cell under = ca;
+        under.parent = b;
+        change(a, under);
         return true;
+    }
+    // What the sort of the two is once equated; its arguments are b's.
+    Cell merged = cb;
+    auto join = [&](NumLevel lo, NumLevel hi) {
+        merged.lo = std::max(merged.lo, lo);
+        merged.hi = std::min(merged.hi, hi);
+        return merged.lo <= merged.hi;
     };
-    auto link = [&] {
-        ca.parent = b;
-        change(a, ca);
-    };
-    switch (ca.kind) {
-        case Kind::Any:
-            if (occurs(a, b)) return false;
-            link();
-            return true;
-        case Kind::SetOrNum:
-            if (cb.kind == Kind::SetOrNum) {
-                if (!joinInto(b, ca.lo, ca.hi)) return false;
-                link();
-                return true;
-            }
-            if (strict) return false;
-            if (cb.kind == Kind::Num) {
-                if (!joinInto(b, ca.lo, ca.hi)) return false;
-                link();
-                return true;
-            }
-            if (cb.kind == Kind::Set) {
-                if (occurs(a, b)) return false;
-                link();
-                return true;
-            }
-            if (cb.kind == Kind::Mixed) {
-                link();
-                return true;
-            }
+    bool argsToo = false;
+    if (ca.kind == Kind::Any) {
+        if (occurs(a, b)) return false;
+    } else if (ca.kind == Kind::SetOrNum) {
+        if (cb.kind == Kind::SetOrNum || (!strict && cb.kind == Kind::Num)) {
+            if (!join(ca.lo, ca.hi)) return false;
+        } else if (strict || (cb.kind != Kind::Set && cb.kind != Kind::Mixed) || occurs(a, b)) {
             return false;
-        default: break;
-    }
-    if (ca.kind == Kind::Mixed || cb.kind == Kind::Mixed) {
-        if (strict && ca.kind != cb.kind) return false;
+        }
+    } else if (ca.kind == Kind::Mixed || cb.kind == Kind::Mixed) {
         // Outside the test of an instance, Mixed takes over what it meets.
-        const Id from = ca.kind == Kind::Mixed ? b : a;
-        Cell moved = cells_[from];
-        moved.parent = from == a ? b : a;
-        change(from, moved);
-        return true;
+        if (strict && ca.kind != cb.kind) return false;
+        merged = ca.kind == Kind::Mixed ? ca : cb;
+    } else {
+        if (ca.kind != cb.kind || ca.argCount != cb.argCount) return false;
+        if (ca.kind == Kind::Num && !join(ca.lo, ca.hi)) return false;
+        argsToo = true;
     }
-    if (ca.kind != cb.kind || ca.argCount != cb.argCount) return false;
-    if (ca.kind == Kind::Num) {
-        if (!joinInto(b, ca.lo, ca.hi)) return false;
-        link();
-        return true;
-    }
-    link();
-    for (std::uint32_t i = 0; i < ca.argCount; ++i)
-        if (!equate(args_[ca.argStart + i], args_[cb.argStart + i], strict)) return false;
+    // The smaller tree goes under the larger, which takes the merged sort:
+    // the trees stay shallow however many equatings there are.
+    const Id root = ca.size > cb.size ? a : b, child = root == a ? b : a;
+    Cell under = cells_[child];
+    under.parent = root;
+    change(child, under);
+    merged.parent = root;
+    merged.size = ca.size + cb.size;
+    change(root, merged);
+    if (argsToo)
+        for (std::uint32_t i = 0; i < ca.argCount; ++i)
+            if (!equate(args_[ca.argStart + i], args_[cb.argStart + i], strict)) return false;
     return true;
 }
 

@@ -21,6 +21,7 @@
 // and the test of an instance takes back what it tried.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,13 @@ public:
     };
     enum class Outcome : std::uint8_t { Equal, Clash };
 
+    SortSolver() {
+        // A formula's sorts take a few dozen cells: room for them from the start.
+        cells_.reserve(64);
+        args_.reserve(32);
+        trail_.reserve(32);
+    }
+
     Id any();
     Id setOrNum(NumLevel lo, NumLevel hi);
     Id num(NumLevel lo, NumLevel hi = NumLevel::Complex);
@@ -61,6 +69,9 @@ public:
     NumLevel highest(Id id) const { return cells_[find(id)].hi; }
     // The arguments of a set, tuple or function sort.
     std::vector<Id> args(Id id) const;
+    // Whether the cell is a variable open to any sort that nothing has been
+    // equated with.
+    bool untouched(Id id) const { return cells_[id].parent == id && cells_[id].kind == Kind::Any && cells_[id].size == 1; }
     // Whether the sort is Mixed or has Mixed in it.
     bool holdsMixed(Id id) const;
 
@@ -75,7 +86,10 @@ public:
     struct Mark {
         std::size_t cells, args, trail;
     };
-    Mark mark() const { return {cells_.size(), args_.size(), trail_.size()}; }
+    Mark mark() {
+        recordBelow_ = std::max(recordBelow_, cells_.size());
+        return {cells_.size(), args_.size(), trail_.size()};
+    }
     // Takes back every cell made and changed since the mark.
     void rollback(const Mark& m);
     std::size_t size() const { return cells_.size(); }
@@ -91,11 +105,16 @@ private:
         Kind kind;
         NumLevel lo = NumLevel::Nat, hi = NumLevel::Complex;
         Id parent = 0;
+        std::uint32_t size = 1;  // of the tree of cells whose root it is
         std::uint32_t argStart = 0, argCount = 0;
     };
     std::vector<Cell> cells_;
     std::vector<Id> args_;
     std::vector<std::pair<Id, Cell>> trail_;  // each cell changed, with what it held before
+    Id boolCell_ = 0;                          // the cell that boolean() gives, while it is one
+    // Changes are recorded for the cells made before the latest mark only: a
+    // rollback takes away every cell made after the mark it returns to.
+    std::size_t recordBelow_ = 0;
 
     Id make(Kind kind, const std::vector<Id>& args = {});
     void change(Id id, const Cell& now);

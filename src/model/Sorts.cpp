@@ -3,10 +3,12 @@
 #include "matching/Budget.h"
 #include "model/Chars.h"
 #include "model/ExprPrint.h"
+#include "model/Operators.h"
 #include "model/SortRules.h"
 #include "model/Terms.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace provana::model {
@@ -25,13 +27,17 @@ SortEnv& envInForce() {
 
 // Each name's one sort: its free sort and the sorts of its bindings,
 // equated; Mixed where they cannot be.
-void nameSorts(SortSolver& solver, const NameSorts& free, const std::vector<std::pair<std::string, Id>>& bindings,
+void nameSorts(SortSolver& solver, NameSorts free, const std::vector<std::pair<std::string_view, Id>>& bindings,
                NameSorts& out) {
-    out = free;
-    std::vector<std::string> mixed;
+    NameSorts& merged = out;
+    merged = std::move(free);
+    merged.reserve(free.size() + bindings.size());
+    std::vector<std::string_view> mixed;
     for (const auto& [name, sort] : bindings) {
-        auto [it, fresh] = out.try_emplace(name, sort);
-        if (fresh || std::find(mixed.begin(), mixed.end(), name) != mixed.end()) continue;
+        // A dummy whose sort nothing has touched is as any name not met.
+        if (solver.untouched(sort)) continue;
+        auto [it, fresh] = merged.try_emplace(name, sort);
+        if (fresh || it->second == sort || std::find(mixed.begin(), mixed.end(), name) != mixed.end()) continue;
         const SortSolver::Mark mark = solver.mark();
         if (solver.unify(it->second, sort)) continue;
         solver.rollback(mark);
@@ -54,7 +60,7 @@ public:
         auto sort = w.infer(f);
         if (!sort) {
             solver_.rollback(mark);
-            for (const std::string& n : w.added()) free_.erase(n);
+            for (std::string_view n : w.added()) free_.erase(n);
             clash = w.clash();
             return std::nullopt;
         }
@@ -67,7 +73,8 @@ public:
     bool relate(char32_t relation, Id left, Id right, std::string& clash, Show showSide) {
         const SortSolver::Mark mark = solver_.mark();
         OperandClash at{};
-        if (applySortRule(solver_, relation, {left, right}, at)) return true;
+        const Id sides[2] = {left, right};
+        if (applySortRule(solver_, relation, sides, 2, at)) return true;
         std::vector<Id> names;
         clash = "sort clash in the step ‘";
         appendUtf8(relation, clash);
@@ -81,13 +88,13 @@ public:
         return false;
     }
 
-    void finish(NameSorts& names) { nameSorts(solver_, free_, bindings_, names); }
+    void finish(NameSorts& names) { nameSorts(solver_, std::move(free_), bindings_, names); }
 
 private:
     SortSolver& solver_;
     bool explain_;
     NameSorts free_;
-    std::vector<std::pair<std::string, Id>> bindings_;
+    std::vector<std::pair<std::string_view, Id>> bindings_;
 };
 
 const std::string& noClash() {
@@ -159,14 +166,14 @@ SortScope::~SortScope() { current = outer_; }
 namespace {
 
 // Copies the sort into the schema: the variables numbered as first met.
-int exportSort(const SortSolver& s, Id id, bool overIntegers, std::map<Id, int>& vars, SortSchema& out) {
+int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::pair<Id, int>>& vars, SortSchema& out) {
     id = s.find(id);
     SortSchema::Node node;
     node.kind = s.kind(id);
     switch (node.kind) {
         case Kind::Any: {
-            auto [it, fresh] = vars.try_emplace(id, out.vars);
-            if (fresh) ++out.vars;
+            auto it = std::find_if(vars.begin(), vars.end(), [id](const auto& v) { return v.first == id; });
+            if (it == vars.end()) it = vars.insert(vars.end(), {id, out.vars++});
             node.var = it->second;
             break;
         }
@@ -190,54 +197,62 @@ int exportSort(const SortSolver& s, Id id, bool overIntegers, std::map<Id, int>&
     return static_cast<int>(out.nodes.size()) - 1;
 }
 
-SortSchema exportNames(const SortSolver& s, const NameSorts& names, bool overIntegers) {
-    std::vector<std::pair<std::string, Id>> sorted(names.begin(), names.end());
+using SortedNames = std::vector<std::pair<std::string, Id>>;
+
+SortedNames sortedNames(const NameSorts& names) {
+    SortedNames sorted;
+    sorted.reserve(names.size());
+    for (const auto& [name, id] : names) sorted.emplace_back(std::string(name), id);
     std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+SortSchema exportNames(const SortSolver& s, const SortedNames& names, bool overIntegers) {
     SortSchema out;
-    std::map<Id, int> vars;
-    for (const auto& [name, id] : sorted) out.roots.emplace_back(name, exportSort(s, id, overIntegers, vars, out));
+    out.roots.reserve(names.size());
+    std::vector<std::pair<Id, int>> vars;
+    for (const auto& [name, id] : names) out.roots.emplace_back(name, exportSort(s, id, overIntegers, vars, out));
     return out;
 }
 
-// The sorts of the listed roots in a canonical text: equal texts, equal
-// sorts up to the naming of their variables.
-void canonical(const SortSchema& s, int node, std::vector<int>& vars, std::string& out) {
-    const SortSchema::Node& n = s.nodes[static_cast<std::size_t>(node)];
-    out += static_cast<char>('A' + static_cast<int>(n.kind));
+// Whether the solver's sort is the schema's, the variables of the two named
+// one to one alike (the pairs met so far in `pairs`).
+bool sameSort(const SortSolver& s, Id id, const SortSchema& schema, int node, std::vector<std::pair<Id, int>>& pairs) {
+    id = s.find(id);
+    const SortSchema::Node& n = schema.nodes[static_cast<std::size_t>(node)];
+    if (s.kind(id) != n.kind) return false;
     switch (n.kind) {
         case Kind::Any: {
-            auto at = std::find(vars.begin(), vars.end(), n.var);
-            out += std::to_string(at - vars.begin());
-            if (at == vars.end()) vars.push_back(n.var);
-            return;
+            for (const auto& [cell, var] : pairs)
+                if (cell == id || var == n.var) return cell == id && var == n.var;
+            pairs.emplace_back(id, n.var);
+            return true;
         }
         case Kind::SetOrNum:
-        case Kind::Num:
-            out += static_cast<char>('0' + static_cast<int>(n.lo));
-            out += static_cast<char>('0' + static_cast<int>(n.hi));
-            return;
-        default: break;
+        case Kind::Num: return s.lowest(id) == n.lo && s.highest(id) == n.hi;
+        case Kind::Set:
+        case Kind::Tuple:
+        case Kind::Fun: {
+            const std::vector<Id> args = s.args(id);
+            if (args.size() != n.kids.size()) return false;
+            for (std::size_t i = 0; i < args.size(); ++i)
+                if (!sameSort(s, args[i], schema, n.kids[i], pairs)) return false;
+            return true;
+        }
+        default: return true;
     }
-    out += '(';
-    for (int k : n.kids) {
-        canonical(s, k, vars, out);
-        out += ',';
-    }
-    out += ')';
 }
 
-std::string canonicalOf(const SortSchema& s, const std::vector<std::string>& names) {
-    std::string out;
-    std::vector<int> vars;
-    for (const std::string& name : names) {
-        auto at = std::lower_bound(s.roots.begin(), s.roots.end(), name,
-                                   [](const auto& root, const std::string& n) { return root.first < n; });
-        out += name;
-        out += ':';
-        if (at != s.roots.end() && at->first == name) canonical(s, at->second, vars, out);
-        out += ';';
+// Whether every name has the same sort in the solver as in the schema, up to
+// the naming of variables.
+bool sameSorts(const SortSolver& s, const NameSorts& names, const SortSchema& schema) {
+    std::vector<std::pair<Id, int>> pairs;
+    for (const auto& [name, id] : names) {
+        auto at = std::lower_bound(schema.roots.begin(), schema.roots.end(), name,
+                                   [](const auto& root, std::string_view n) { return root.first < n; });
+        if (at == schema.roots.end() || at->first != name || !sameSort(s, id, schema, at->second, pairs)) return false;
     }
-    return out;
+    return true;
 }
 
 Id instantiate(SortSolver& s, const SortSchema& schema, int node, std::vector<Id>& vars) {
@@ -343,22 +358,129 @@ void showsSchemaSort(const SortSchema& schema, int node, std::string& out) {
     }
 }
 
+LawSortBase::LawSortBase(const Term& law, bool overIntegers) : overIntegers_(overIntegers) {
+    NameSorts free;
+    TermSorter w(solver_, free);
+    w.explain(false);
+    w.recordEqualities(&equalities_);
+    if (!w.infer(law)) return;
+    NameSorts names;
+    nameSorts(solver_, free, w.bindings(), names);
+    names_ = sortedNames(names);
+}
+
+std::optional<SortSchema> LawSortBase::reading(const std::vector<bool>& asEquiv) {
+    if (!names_ || asEquiv.size() != equalities_.size()) return std::nullopt;
+    const SortSolver::Mark mark = solver_.mark();
+    bool sorted = true;
+    for (std::size_t i = 0; i < asEquiv.size() && sorted; ++i)
+        sorted = !asEquiv[i] || (solver_.unify(equalities_[i].first, solver_.boolean()) &&
+                                 solver_.unify(equalities_[i].second, solver_.boolean()));
+    std::optional<SortSchema> out;
+    if (sorted) out = exportNames(solver_, *names_, overIntegers_);
+    solver_.rollback(mark);
+    return out;
+}
+
 std::optional<SortSchema> lawSorts(const Term& law, bool overIntegers) {
     SortSolver solver;
     auto names = termNames(solver, law);
     if (!names) return std::nullopt;
-    return exportNames(solver, *names, overIntegers);
+    return exportNames(solver, sortedNames(*names), overIntegers);
 }
 
 SortCheck ruleSortCheck(const SortCheck& law, const Term& left) {
     if (!law) return nullptr;
     SortSolver solver;
     auto names = termNames(solver, left);
-    if (!names) return law;
-    const SortSchema alone = exportNames(solver, *names, false);
-    std::vector<std::string> listed;
-    for (const auto& root : alone.roots) listed.push_back(root.first);
-    return canonicalOf(alone, listed) == canonicalOf(*law, listed) ? nullptr : law;
+    return names && sameSorts(solver, *names, *law) ? nullptr : law;
+}
+
+namespace {
+
+// The law sort of a root of the schema, or null.
+const SortSchema::Node* rootSort(const SortSchema& schema, std::string_view name) {
+    auto at = std::lower_bound(schema.roots.begin(), schema.roots.end(), name,
+                               [](const auto& root, std::string_view n) { return root.first < n; });
+    return at != schema.roots.end() && at->first == name ? &schema.nodes[static_cast<std::size_t>(at->second)] : nullptr;
+}
+
+// What the places of a term give its variables: a boolean place (an operand
+// of a connective, the range of a quantification, the body of a ∀, ∃ or ≣)
+// a boolean, any other nothing. Each variable of the term with its law sort,
+// and whether some place of it is a boolean one.
+struct Placed {
+    const std::string* name;
+    const SortSchema::Node* sort;  // null: the name has none in the law
+    bool booleanPlace;
+};
+
+void varPlaces(const SortSchema& law, const Term& t, bool booleanPlace, std::vector<Placed>& out) {
+    matching::spendWork();
+    switch (t.kind()) {
+        case matching::TermKind::Const: return;
+        case matching::TermKind::Var: {
+            // Each root has a node of its own: the node names the variable.
+            const SortSchema::Node* sort = rootSort(law, t.name());
+            for (Placed& p : out)
+                if (p.sort == sort && sort) {
+                    p.booleanPlace = p.booleanPlace || booleanPlace;
+                    return;
+                }
+            out.push_back({&t.name(), sort, booleanPlace});
+            return;
+        }
+        case matching::TermKind::C: {
+            const auto& c = *t.get<matching::C>();
+            varPlaces(law, c.left, false, out);
+            varPlaces(law, c.right, false, out);
+            return;
+        }
+        default: break;
+    }
+    const auto& args = t.args();
+    const bool connective = isConnective(t.op());
+    const bool quantifier = t.kind() == matching::TermKind::Appl && args.size() == 3 && quantToBin(t.op());
+    const bool booleanBody = quantifier && (t.op() == U'∀' || t.op() == U'∃' || t.op() == U'≣');
+    for (std::size_t i = 0; i < args.size(); ++i)
+        varPlaces(law, args[i], connective || (quantifier && (i == 1 || (i == 2 && booleanBody))), out);
+}
+
+// Whether the places of the left side give every variable its law sort.
+bool placesGiveSorts(const SortSchema& law, const Term& left) {
+    std::vector<Placed> placed;
+    varPlaces(law, left, false, placed);
+    for (const Placed& p : placed) {
+        if (!p.sort) return false;
+        if (p.sort->kind == Kind::Bool) {
+            if (!p.booleanPlace) return false;
+        } else if (p.sort->kind == Kind::Any) {
+            // A sort variable of one name alone takes whatever the name matches.
+            for (const Placed& q : placed)
+                if (&q != &p && q.sort && q.sort->kind == Kind::Any && q.sort->var == p.sort->var) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RuleSorts::admits(const matching::Subst& sigma) const {
+    std::call_once(decided_, [this] {
+        // Worked out once for the run, apart from the budget of the check
+        // that first needs it: the rule's making paid for it.
+        constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+        const matching::SeparateBudget apart(unlimited, unlimited);
+        check_ = ruleSortCheck(law_, left_);
+    });
+    return sortsAdmit(check_, sigma);
+}
+
+std::shared_ptr<const RuleSorts> ruleSorts(const SortCheck& law, const Term& left) {
+    if (!law || placesGiveSorts(*law, left)) return nullptr;
+    return std::make_shared<const RuleSorts>(law, left);
 }
 
 SortCheck statementSortCheck(const Term& law, bool overIntegers) {

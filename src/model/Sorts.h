@@ -30,6 +30,7 @@
 #include "model/Terms.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -107,9 +108,46 @@ using SortCheck = std::shared_ptr<const SortSchema>;
 // none, else the sorts of all its variables, narrowed to the integers where
 // `overIntegers`.
 std::optional<SortSchema> lawSorts(const Term& law, bool overIntegers);
+// The sorts of a law's term inferred once, from which those of each of its
+// readings of = as ≡ follow: a reading's sorts are the term's with the two
+// operands of every = read as ≡ booleans.
+class LawSortBase {
+public:
+    LawSortBase(const Term& law, bool overIntegers);
+    // The sorts of the reading that reads the marked = nodes (in the order of
+    // the marks of equivVariant) as ≡; nothing when it has none.
+    std::optional<SortSchema> reading(const std::vector<bool>& asEquiv);
+
+private:
+    SortSolver solver_;
+    std::optional<std::vector<std::pair<std::string, SortSolver::Id>>> names_;  // sorted by name
+    std::vector<std::pair<SortSolver::Id, SortSolver::Id>> equalities_;
+    bool overIntegers_;
+};
+
 // What a rule with these sides of such a term must test: null where its
 // left side alone gives its variables their sorts in the law.
 SortCheck ruleSortCheck(const SortCheck& law, const Term& left);
+// What the match of a rule with this left side must test: null where the
+// left side's own places give every variable its sort in the law (a
+// variable that is an operand of a connective, or the range of a
+// quantification, is a boolean; one of a sort all its own takes whatever
+// it matches), else the test, whose need ruleSortCheck decides on the
+// rule's first match (so that a rule never matched costs no more). The
+// places are looked through at a unit each.
+class RuleSorts {
+public:
+    RuleSorts(SortCheck law, Term left) : law_(std::move(law)), left_(std::move(left)) {}
+    bool admits(const matching::Subst& sigma) const;
+
+private:
+    SortCheck law_;
+    Term left_;
+    mutable std::once_flag decided_;
+    mutable SortCheck check_;
+};
+std::shared_ptr<const RuleSorts> ruleSorts(const SortCheck& law, const Term& left);
+
 // What a match of the whole law must test: null where the law is not
 // narrowed to the integers (its own operators then give every variable its
 // sort in any well-sorted term it matches).
