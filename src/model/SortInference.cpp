@@ -82,7 +82,7 @@ std::string exprText(const Expr& e) { return showExpr(e); }
 
 // ---- terms ---------------------------------------------------------------------
 
-bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string, Id>>& out) {
+bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, Id>>& out) {
     if (d.kind() == m::TermKind::Var) {
         out.emplace_back(d.name(), solver_.any());
         return true;
@@ -105,7 +105,7 @@ bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string, Id>>&
 
 std::optional<Id> TermSorter::quantification(const Term& t) {
     const auto& args = t.args();
-    std::vector<std::pair<std::string, Id>> bound;
+    std::vector<std::pair<std::string_view, Id>> bound;
     if (!dummies(args[0], bound)) return std::nullopt;
     const std::size_t outer = depth();
     for (const auto& [name, sort] : bound) bind(name, sort);
@@ -215,24 +215,30 @@ char32_t connectiveOf(const Expr& e) {
 
 std::optional<Id> ExprSorter::connectives(const Expr& e) {
     const Id b = solver_.boolean();
-    std::vector<const Expr*> pending{&e};
+    // Each connective with the next of its operands to walk: left to right,
+    // depth first, as the recursive walk goes.
+    struct Frame {
+        const Expr* node;
+        int next;
+    };
+    std::vector<Frame> pending{{&e, 0}};
     while (!pending.empty()) {
-        const Expr& x = *pending.back();
-        pending.pop_back();
-        m::spendWork();
+        Frame& f = pending.back();
+        const Expr& x = *f.node;
         const Bin* bin = as<Bin>(x);
-        const Expr* operands[2] = {bin ? &bin->left : &as<Un>(x)->operand, bin ? &bin->right : nullptr};
-        // The right operand first onto the stack, so that the left is walked first.
-        for (int i = bin ? 1 : 0; i >= 0; --i) {
-            const Expr& o = *operands[i];
-            if (connectiveOf(o)) {
-                pending.push_back(&o);
-                continue;
-            }
-            auto sort = o->alt.index() == 0 ? std::optional<Id>(nameSort(as<Var>(o)->name)) : infer(o);
-            if (!sort) return std::nullopt;
-            if (solver_.find(*sort) != solver_.find(b) && !expect(*sort, b, x, o, exprText)) return std::nullopt;
+        if (f.next == (bin ? 2 : 1)) {
+            pending.pop_back();
+            continue;
         }
+        const Expr& o = bin ? (f.next++ == 0 ? bin->left : bin->right) : (++f.next, as<Un>(x)->operand);
+        if (connectiveOf(o)) {
+            m::spendWork();
+            pending.push_back({&o, 0});
+            continue;
+        }
+        auto sort = o->alt.index() == 0 ? std::optional<Id>(nameSort(as<Var>(o)->name)) : infer(o);
+        if (!sort) return std::nullopt;
+        if (solver_.find(*sort) != solver_.find(b) && !expect(*sort, b, x, o, exprText)) return std::nullopt;
     }
     return b;
 }

@@ -139,7 +139,7 @@ private:
 
     std::optional<Id> quantification(const matching::Term& t);
     std::optional<Id> substitution(const matching::Term& t);
-    bool dummies(const matching::Term& d, std::vector<std::pair<std::string, Id>>& out);
+    bool dummies(const matching::Term& d, std::vector<std::pair<std::string_view, Id>>& out);
 };
 
 // The walk of a document's expressions. Its clash texts print expressions

@@ -26,16 +26,17 @@ SortEnv& envInForce() {
 }
 
 // Each name's one sort: its free sort and the sorts of its bindings,
-// equated; Mixed where they cannot be.
+// equated; Mixed where they cannot be. `leaveUntouched`: a binding whose
+// sort nothing has touched is left out (as a name not met, it has any sort),
+// so that a long list of dummies costs no look-ups.
 void nameSorts(SortSolver& solver, NameSorts free, const std::vector<std::pair<std::string_view, Id>>& bindings,
-               NameSorts& out) {
+               NameSorts& out, bool leaveUntouched = false) {
     NameSorts& merged = out;
     merged = std::move(free);
     merged.reserve(free.size() + bindings.size());
     std::vector<std::string_view> mixed;
     for (const auto& [name, sort] : bindings) {
-        // A dummy whose sort nothing has touched is as any name not met.
-        if (solver.untouched(sort)) continue;
+        if (leaveUntouched && solver.untouched(sort)) continue;
         auto [it, fresh] = merged.try_emplace(name, sort);
         if (fresh || it->second == sort || std::find(mixed.begin(), mixed.end(), name) != mixed.end()) continue;
         const SortSolver::Mark mark = solver.mark();
@@ -88,7 +89,7 @@ public:
         return false;
     }
 
-    void finish(NameSorts& names) { nameSorts(solver_, std::move(free_), bindings_, names); }
+    void finish(NameSorts& names) { nameSorts(solver_, std::move(free_), bindings_, names, true); }
 
 private:
     SortSolver& solver_;

@@ -182,8 +182,9 @@ TEST(LawCollection, EveryLawHasSorts) {
         // operand of - open to sets.
         for (const auto& node : sorts->nodes) {
             EXPECT_NE(node.kind, model::SortSolver::Kind::SetOrNum) << law.first.numbers.front();
-            if (node.kind == model::SortSolver::Kind::Num)
+            if (node.kind == model::SortSolver::Kind::Num) {
                 EXPECT_LE(node.hi, model::NumLevel::Int) << law.first.numbers.front();
+            }
         }
     }
     EXPECT_GT(overIntegers, 80u);
