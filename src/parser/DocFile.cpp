@@ -1,5 +1,6 @@
 #include "parser/DocFile.h"
 
+#include <optional>
 #include <utility>
 
 #include "parser/DocCalc.h"
@@ -13,20 +14,47 @@ namespace provana::parser {
 using namespace combinator;
 using model::Item;
 
+namespace {
+
+// The document from the end of the last environment (or from the start)
+// on, where text is read as text: where it begins.
+struct TextStretch {
+    text::TextView rest;  // the input from its start on
+    std::size_t offset = 0;
+    int line = 0;
+};
+
+// The calc environments that a stretch of text ending before `end` passed
+// over, as items in document order.
+void addCalcsAsText(const std::optional<TextStretch>& stretch, std::size_t end, std::vector<Item>& items) {
+    if (!stretch) return;
+    for (model::CalcAsText& c : calcBeginsIn(stretch->rest.substr(0, end - stretch->offset), stretch->line))
+        items.emplace_back(std::move(c));
+}
+
+}  // namespace
+
 const Parser<std::vector<Item>>& pFile() {
     static const Parser<std::vector<Item>> p =
         makeParser([calcs = pCalcs(), decls = pDecls(), text = docSkip(),
                     line = texreader::line()](State& s) -> Reply<std::vector<Item>> {
             std::vector<Item> items;
             bool consumed = false;
+            // The text read since the last environment, where a
+            // "\begin{calc}" that was not read as one is looked for.
+            std::optional<TextStretch> stretch;
             for (;;) {
                 // The environments begin with a backslash. Elsewhere they fail
                 // at once, and their errors would be dropped: before the end
                 // of the input the rest of the line is always read.
                 SyntaxError error(s.position());
+                const std::size_t before = s.offset();
+                if (!stretch) stretch = TextStretch{s.rest(), before, s.position().line};
                 if (s.atEnd() || s.peek() == U'\\') {
                     auto c = calcs.run(s);
                     if (c.ok()) {
+                        addCalcsAsText(stretch, before, items);
+                        stretch.reset();
                         items.emplace_back(model::Calcs{std::move(*c.value)});
                         consumed = true;
                         continue;
@@ -35,6 +63,8 @@ const Parser<std::vector<Item>>& pFile() {
                     mergeInto(error, std::move(c.error));
                     auto d = decls.run(s);
                     if (d.ok()) {
+                        addCalcsAsText(stretch, before, items);
+                        stretch.reset();
                         items.emplace_back(model::Decls{std::move(*d.value)});
                         consumed = true;
                         continue;
@@ -56,6 +86,7 @@ const Parser<std::vector<Item>>& pFile() {
                 }
                 if (l.consumed) return consumedError<std::vector<Item>>(std::move(l.error));
                 mergeInto(error, std::move(l.error));
+                addCalcsAsText(stretch, s.offset(), items);
                 return {std::move(items), consumed, std::move(error)};
             }
         });

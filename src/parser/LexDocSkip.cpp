@@ -2,6 +2,9 @@
 
 #include "texreader/TeXParse.h"
 #include "text/Unicode.h"
+#include "text/Utf8.h"
+
+#include <string_view>
 
 namespace provana::parser {
 
@@ -129,6 +132,66 @@ Reply<std::u32string> skipPiece(State& s) {
 const Parser<std::u32string>& docSkip() {
     static const Parser<std::u32string> p = makeParser(skipPiece);
     return p;
+}
+
+namespace {
+
+bool isControlWordLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+bool isBlank(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// The end of "{", "calc", "}" with blanks around each, from `at` (just after
+// "\begin" and the blanks after it); npos where they do not stand there.
+std::size_t endOfCalcName(text::TextView text, std::size_t at) {
+    const std::size_t n = text.size();
+    auto blanks = [&](std::size_t i) {
+        while (i < n && isBlank(text[i])) ++i;
+        return i;
+    };
+    std::size_t i = blanks(at);
+    if (i >= n || text[i] != U'{') return text::TextView::npos;
+    i = blanks(i + 1);
+    for (char32_t c : std::u32string_view(U"calc")) {
+        if (i >= n || text[i] != c) return text::TextView::npos;
+        ++i;
+    }
+    i = blanks(i);
+    if (i >= n || text[i] != U'}') return text::TextView::npos;
+    return i + 1;
+}
+
+}  // namespace
+
+std::vector<model::CalcAsText> calcBeginsIn(text::TextView text, int line) {
+    std::vector<model::CalcAsText> found;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char32_t c = text[i];
+        if (c == U'\n') {
+            ++line;
+            ++i;
+        } else if (c == U'%') {
+            while (i < n && text[i] != U'\n') ++i;
+        } else if (c != U'\\' || i + 1 == n) {
+            ++i;
+        } else if (!isControlWordLetter(text[i + 1])) {
+            // A control symbol, such as "\%" or "\\": its character is read with it.
+            i += text[i + 1] == U'\n' ? 1 : 2;
+        } else {
+            std::size_t end = i + 1;
+            while (end < n && isControlWordLetter(text[end])) ++end;
+            if (text.substr(i + 1, end - i - 1) == std::u32string_view(U"begin")) {
+                const std::size_t close = endOfCalcName(text, end);
+                if (close != text::TextView::npos) {
+                    found.push_back({line, text::encodeUtf8(text.substr(i, close - i).str())});
+                    end = close;
+                }
+            }
+            i = end;
+        }
+    }
+    return found;
 }
 
 }  // namespace provana::parser

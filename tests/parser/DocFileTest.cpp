@@ -38,11 +38,24 @@ TEST(DocFile, Items) {
          "[calcs[calc(p)], decls[type [x] ℤ], calcs[calc(q), calc(r)]]"},
         {U"Words and spaces \\begin{calc} p \\end{calc} after", "[calcs[calc(p)]]"},
         {U"\\begin{calc} p \\end{calc}\nlast line without a line end", "[calcs[calc(p)]]"},
-        // An environment on a line that text skipping gives up on is skipped with it.
-        {U"\\section{Results} \\begin{calc} p \\end{calc}\n", "[]"},
-        {U"A { \\begin{calc} p \\end{calc}\n\\begin{calc} q \\end{calc}", "[calcs[calc(q)]]"},
-        {U"x + y = \\begin{calc} p \\end{calc}\n", "[]"},
-        {U"\\begin{center} \\begin{calc} p \\end{calc}\n", "[]"},
+        // An environment on a line that text skipping gives up on is skipped
+        // with it; its \begin{calc} is kept with its line, as written.
+        {U"\\section{Results} \\begin{calc} p \\end{calc}\n", "[text \\begin{calc} line 1]"},
+        {U"A { \\begin{calc} p \\end{calc}\n\\begin{calc} q \\end{calc}",
+         "[text \\begin{calc} line 1, calcs[calc(q)]]"},
+        {U"x + y = \\begin{calc} p \\end{calc}\n", "[text \\begin{calc} line 1]"},
+        {U"\\begin{center} \\begin{calc} p \\end{calc}\n", "[text \\begin{calc} line 1]"},
+        {U"Proof of $p$:\n\n$q$ \\begin{calc}\n  p\n\\CalcStep{=}{(3.5)}\n  q\n\\end{calc}\n"
+         U"\\begin{decls} x : ℤ \\end{decls} $r$ \\begin{calc} s \\end{calc}",
+         "[text \\begin{calc} line 3, decls[type [x] ℤ], text \\begin{calc} line 8]"},
+        // Blanks in \begin {calc} keep the environment from being read.
+        {U"\\begin {calc} p \\end{calc}\n\\begin{\tcalc } q \\end{calc}",
+         "[text \\begin {calc} line 1, text \\begin{\tcalc } line 2]"},
+        // Commented out, part of a longer control word, or after "\\": no calculation.
+        {U"% \\begin{calc} p \\end{calc}\n$x$ 50\\% % \\begin{calc}\n\\xbegin{calc} $y$ \\beginx{calc}\n"
+         U"$z$ \\\\begin{calc}\n$z$ \\begin{calcs} \\begin{calc \\begin",
+         "[]"},
+        {U"$x$ \\%\\begin{calc}", "[text \\begin{calc} line 1]"},
         // Other environments are ordinary text.
         {U"\\begin{calculation} x \\end{calculation}", "[]"},
         {U"\\begin{expression} x \\end{expression}", "[]"},
