@@ -90,6 +90,37 @@ TEST(DocFile, SyntaxErrors) {
     EXPECT_THAT(missingEnd, EndsWith("\\nequiv, \\ThisIs{...}, \\CalcStep{_}{...} <expression>, \\also or \\end{calc}"));
 }
 
+// Two calculations in one environment without \also are read as one: the
+// second's first formula continues the last formula of the first, a syntax
+// error at that formula or at the step after it, or, where it begins with
+// "(", an application (as the README says).
+TEST(DocFile, SecondCalculationWithoutAlso) {
+    EXPECT_THAT(read(U"\\begin{calc}\np \\CalcStep{=}{} q \\vee p\n\n r \\CalcStep{=}{} s\n\\end{calc}\n"),
+                StartsWith("ERROR \"doc.tex\" (line 4, column 2):\nunexpected \"r\"\n"));
+    EXPECT_THAT(read(U"\\begin{calc}\np \\CalcStep{=}{} q\n\n r \\CalcStep{=}{} s\n\\end{calc}\n"),
+                StartsWith("ERROR \"doc.tex\" (line 4, column 4):\nunexpected \"\\\\\"\n"));
+    EXPECT_EQ(read(U"\\begin{calc}\np \\CalcStep{=}{} q\n\n (r) \\CalcStep{=}{} s\n\\end{calc}\n"),
+              "[calcs[calc(p ; ={} (. q r) ; ={} s)]]");
+}
+
+// Spellings an author tries first, each refused at its backslash with no
+// more than that, and the spelling the README gives for it, which is read.
+TEST(DocFile, RefusedSpellingsAndTheirReplacements) {
+    const std::vector<std::pair<std::u32string, std::u32string>> spellings = {
+        {U"\\mathbb{Z}", U"\\ZZ"},        {U"\\mathbb{N}", U"\\NN"}, {U"a \\setminus b", U"a - b"},
+        {U"\\varnothing", U"\\emptyset"}, {U"a \\le b", U"a \\leq b"}, {U"a \\ge b", U"a \\geq b"},
+    };
+    for (const auto& [refused, replacement] : spellings) {
+        const std::string error = read(U"\\begin{calc}\n" + refused + U"\n\\end{calc}\n");
+        EXPECT_THAT(error, StartsWith("ERROR \"doc.tex\" (line 2, column ")) << text::encodeUtf8(refused);
+        EXPECT_THAT(error, ::testing::AnyOf(::testing::HasSubstr("unexpected \"\\\\\"\n"),
+                                            ::testing::HasSubstr("unexpected '\\\\'\n")))
+            << text::encodeUtf8(refused);
+        EXPECT_THAT(read(U"\\begin{calc}\n" + replacement + U"\n\\end{calc}\n"), StartsWith("[calcs[calc("))
+            << text::encodeUtf8(replacement);
+    }
+}
+
 TEST(DocFile, SyntaxErrorsInFormulas) {
     const std::vector<Case> cases = {
         // A missing operand after an operator.
