@@ -1,6 +1,5 @@
 #include "parser/DocFile.h"
 
-#include <optional>
 #include <utility>
 
 #include "parser/DocCalc.h"
@@ -24,11 +23,12 @@ struct TextStretch {
     int line = 0;
 };
 
+TextStretch stretchFrom(const State& s) { return {s.rest(), s.offset(), s.position().line}; }
+
 // The calc environments that a stretch of text ending before `end` passed
 // over, as items in document order.
-void addCalcsAsText(const std::optional<TextStretch>& stretch, std::size_t end, std::vector<Item>& items) {
-    if (!stretch) return;
-    for (model::CalcAsText& c : calcBeginsIn(stretch->rest.substr(0, end - stretch->offset), stretch->line))
+void addCalcsAsText(const TextStretch& stretch, std::size_t end, std::vector<Item>& items) {
+    for (model::CalcAsText& c : calcBeginsIn(stretch.rest.substr(0, end - stretch.offset), stretch.line))
         items.emplace_back(std::move(c));
 }
 
@@ -42,19 +42,18 @@ const Parser<std::vector<Item>>& pFile() {
             bool consumed = false;
             // The text read since the last environment, where a
             // "\begin{calc}" that was not read as one is looked for.
-            std::optional<TextStretch> stretch;
+            TextStretch stretch = stretchFrom(s);
             for (;;) {
                 // The environments begin with a backslash. Elsewhere they fail
                 // at once, and their errors would be dropped: before the end
                 // of the input the rest of the line is always read.
                 SyntaxError error(s.position());
-                const std::size_t before = s.offset();
-                if (!stretch) stretch = TextStretch{s.rest(), before, s.position().line};
                 if (s.atEnd() || s.peek() == U'\\') {
+                    const std::size_t before = s.offset();
                     auto c = calcs.run(s);
                     if (c.ok()) {
                         addCalcsAsText(stretch, before, items);
-                        stretch.reset();
+                        stretch = stretchFrom(s);
                         items.emplace_back(model::Calcs{std::move(*c.value)});
                         consumed = true;
                         continue;
@@ -64,7 +63,7 @@ const Parser<std::vector<Item>>& pFile() {
                     auto d = decls.run(s);
                     if (d.ok()) {
                         addCalcsAsText(stretch, before, items);
-                        stretch.reset();
+                        stretch = stretchFrom(s);
                         items.emplace_back(model::Decls{std::move(*d.value)});
                         consumed = true;
                         continue;

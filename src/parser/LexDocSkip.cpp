@@ -4,6 +4,7 @@
 #include "text/Unicode.h"
 #include "text/Utf8.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace provana::parser {
@@ -140,8 +141,48 @@ bool isControlWordLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= 
 
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 
+// The first place at or after `from` that holds c, or npos. Characters of one
+// byte are searched by memchr.
+std::size_t findChar(text::TextView text, char32_t c, std::size_t from) {
+    if (from >= text.size()) return text::TextView::npos;
+    if (text.width() == 1) {
+        const void* at = std::memchr(text.bytes() + from, static_cast<int>(c), text.size() - from);
+        return at == nullptr ? text::TextView::npos
+                             : static_cast<std::size_t>(static_cast<const unsigned char*>(at) - text.bytes());
+    }
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (text[i] == c) return i;
+    return text::TextView::npos;
+}
+
+// The end of the control word that begins with the backslash at `at`.
+std::size_t controlWordEnd(text::TextView text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && isControlWordLetter(text[end])) ++end;
+    return end;
+}
+
+// Whether the backslash at `at` begins a control word that TeX reads: it is
+// not in a comment and is not the second character of a control symbol such
+// as "\\". The line is read from its start to `at`.
+bool beginsControlWord(text::TextView text, std::size_t lineStart, std::size_t at) {
+    std::size_t i = lineStart;
+    while (i < at) {
+        const char32_t c = text[i];
+        if (c == U'%') return false;
+        if (c != U'\\') {
+            ++i;
+        } else if (isControlWordLetter(text[i + 1])) {
+            i = controlWordEnd(text, i);
+        } else {
+            i += 2;  // a control symbol, such as "\%" or "\\", with its character
+        }
+    }
+    return i == at;  // past it where it is the character of a control symbol
+}
+
 // The end of "{", "calc", "}" with blanks around each, from `at` (just after
-// "\begin" and the blanks after it); npos where they do not stand there.
+// "\begin"); npos where they do not stand there.
 std::size_t endOfCalcName(text::TextView text, std::size_t at) {
     const std::size_t n = text.size();
     auto blanks = [&](std::size_t i) {
@@ -163,33 +204,24 @@ std::size_t endOfCalcName(text::TextView text, std::size_t at) {
 }  // namespace
 
 std::vector<model::CalcAsText> calcBeginsIn(text::TextView text, int line) {
+    // Backslashes are looked for directly; only a "\begin{calc}" found so
+    // costs a look at its line and the count of the line ends before it.
     std::vector<model::CalcAsText> found;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const char32_t c = text[i];
-        if (c == U'\n') {
-            ++line;
-            ++i;
-        } else if (c == U'%') {
-            while (i < n && text[i] != U'\n') ++i;
-        } else if (c != U'\\' || i + 1 == n) {
-            ++i;
-        } else if (!isControlWordLetter(text[i + 1])) {
-            // A control symbol, such as "\%" or "\\": its character is read with it.
-            i += text[i + 1] == U'\n' ? 1 : 2;
-        } else {
-            std::size_t end = i + 1;
-            while (end < n && isControlWordLetter(text[end])) ++end;
-            if (text.substr(i + 1, end - i - 1) == std::u32string_view(U"begin")) {
-                const std::size_t close = endOfCalcName(text, end);
-                if (close != text::TextView::npos) {
-                    found.push_back({line, text::encodeUtf8(text.substr(i, close - i).str())});
-                    end = close;
-                }
-            }
-            i = end;
-        }
+    std::size_t counted = 0;  // `line` is the line of text[counted]
+    constexpr std::u32string_view begin = U"begin";
+    for (std::size_t at = findChar(text, U'\\', 0); at != text::TextView::npos;
+         at = findChar(text, U'\\', at + 1)) {
+        const std::size_t wordEnd = controlWordEnd(text, at);
+        if (wordEnd - at - 1 != begin.size() || !(text.substr(at + 1, begin.size()) == begin)) continue;
+        const std::size_t close = endOfCalcName(text, wordEnd);
+        if (close == text::TextView::npos) continue;
+        std::size_t lineStart = at;
+        while (lineStart > 0 && text[lineStart - 1] != U'\n') --lineStart;
+        if (!beginsControlWord(text, lineStart, at)) continue;
+        for (std::size_t i = counted; i < at; ++i)
+            if (text[i] == U'\n') ++line;
+        counted = at;
+        found.push_back({line, text::encodeUtf8(text.substr(at, close - at).str())});
     }
     return found;
 }
