@@ -56,6 +56,9 @@ TEST(DocFile, Items) {
          U"$z$ \\\\begin{calc}\n$z$ \\begin{calcs} \\begin{calc \\begin",
          "[]"},
         {U"$x$ \\%\\begin{calc}", "[text \\begin{calc} line 1]"},
+        // Documents whose characters take two and four bytes.
+        {U"ℤ\n$x$ % \\begin{calc}\n$x$ \\begin{calc}", "[text \\begin{calc} line 3]"},
+        {U"𝔹\n$x$ % \\begin{calc}\n$x$ \\begin{calc}", "[text \\begin{calc} line 3]"},
         // Other environments are ordinary text.
         {U"\\begin{calculation} x \\end{calculation}", "[]"},
         {U"\\begin{expression} x \\end{expression}", "[]"},
