@@ -7,7 +7,8 @@
 // punctuation or separator character. It refuses, without consuming input,
 // everything at which the document reader should give up on the rest of
 // the line instead: "{", "}", "$", mathematical and other symbols, control
-// characters and the end of the input.
+// characters and the end of the input. `calcBeginsIn` finds, in text so
+// skipped, the "\begin{calc}" that the reader passed over.
 #pragma once
 
 #include <string>
