@@ -219,7 +219,12 @@ Every law that a hint can cite, in the order in which the program keeps them.
   `★` (`\bigstar`). Most such laws are followed by copies for particular
   quantifiers, numbered like (8.14∧) or (8.14+), and a step over another
   quantifier is justified only where a copy for it exists: (8.15) has copies
-  for ∀ and ∃, none for ∑.
+  for ∀ and ∃, none for ∑)";
+
+// After the laws stated with ⋆ that have no copies.
+const char* const introductionAfterCopies = R"(
+  A copy's number with an operator cannot be cited: a hint cites the
+  number of the group, (8.14), which cites its copies with it, or a formula.
 - A proviso `¬occurs(‘y’, ‘P’)` says that the bound variable y must not occur
   free in what P stands for. A step justified by the law lists the provisos
   of its instance after `OK:`, or is not justified when one of them fails
@@ -246,6 +251,49 @@ Every law that a hint can cite, in the order in which the program keeps them.
 - † marks a law whose form differs from the textbook's statement; the notes
   at the end say how.
 )";
+
+// Whether `copy` numbers a copy of the law numbered `group`: the group's
+// number with one operator character before its ")", as (8.14∧) of (8.14).
+bool isCopyNumber(const std::string& copy, const std::string& group) {
+    if (group.size() < 2 || copy.size() <= group.size() || copy.back() != ')') return false;
+    const std::string_view stem(group.data(), group.size() - 1);
+    if (std::string_view(copy).substr(0, stem.size()) != stem) return false;
+    const std::u32string op = model::codePoints(std::string_view(copy).substr(stem.size(), copy.size() - stem.size() - 1));
+    if (op.size() != 1) return false;
+    const char32_t c = op.front();
+    return !(c == U'.' || (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'));
+}
+
+// The first numbers of the laws stated with ⋆ or ★ that no copy follows, in
+// collection order, each once.
+std::vector<std::string> starLawsWithoutCopies() {
+    std::vector<std::string> out;
+    for (const Law& law : laws::laws()) {
+        const std::string formula = model::showExprGrouped(law.formula);
+        if (law.numbers.empty() || (formula.find("⋆") == std::string::npos && formula.find("★") == std::string::npos))
+            continue;
+        const std::string& group = law.numbers.front();
+        bool copied = false;
+        for (const Law& other : laws::laws())
+            for (const std::string& n : other.numbers) copied = copied || isCopyNumber(n, group);
+        bool listed = false;
+        for (const std::string& n : out) listed = listed || n == group;
+        if (!copied && !listed) out.push_back(group);
+    }
+    return out;
+}
+
+// The sentence on the laws stated with ⋆ that have no copies.
+void showsLawsWithoutCopies(std::string& out) {
+    const std::vector<std::string> numbers = starLawsWithoutCopies();
+    if (numbers.empty()) return;
+    out += "; ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) out += i + 1 == numbers.size() ? " and " : ", ";
+        out += numbers[i];
+    }
+    out += numbers.size() == 1 ? " has no copies at all." : " have no copies at all.";
+}
 
 void writeOut(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
@@ -300,6 +348,8 @@ std::string lawList() {
         }
     }
     std::string out = introduction;
+    showsLawsWithoutCopies(out);
+    out += introductionAfterCopies;
     showsContents(chapters, out);
     out += tables;
     out += "\n## Notes\n\n";

@@ -342,10 +342,20 @@ std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGo
     relations.reserve(steps.size());
     for (const model::CalcStep& step : steps) relations.push_back(step.calcOp);
     const std::optional<char32_t> relation = relations.empty() ? std::nullopt : model::conjOps(relations);
+    // A \ThisIs is checked against the formula it stands at also where the
+    // steps prove nothing as a whole (none, or relations that do not chain):
+    // a statement left unchecked would count as confirmed.
+    const Expr& end = steps.empty() ? start : calcEnd(steps);
+    ThisIsOutcome outcome = thisIsCheck(start, end, startDecl, endDecl);
+    std::vector<Report> out;
+    if (outcome.report) out.push_back(std::move(*outcome.report));
     if (!relation) {
         // Nothing was proved that a stated goal could be compared with.
-        if (model::isNoGoal(goal)) return {};
-        if (relations.empty()) return {report(goalNotMatched, false)};
+        if (model::isNoGoal(goal)) return out;
+        if (relations.empty()) {
+            out.push_back(report(goalNotMatched, false));
+            return out;
+        }
         std::string line(goalNotCompared);
         line += model::programName;
         line += goalNotComparedChain;
@@ -354,12 +364,9 @@ std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGo
             line += text::encodeUtf8(std::u32string(1, relations[i]));
         }
         line += goalNotComparedEnd;
-        return {report(line, false)};
+        out.push_back(report(line, false));
+        return out;
     }
-    const Expr& end = calcEnd(steps);
-    ThisIsOutcome outcome = thisIsCheck(start, end, startDecl, endDecl);
-    std::vector<Report> out;
-    if (outcome.report) out.push_back(std::move(*outcome.report));
     if (auto g = goalCheck(goal, *relation, start, end, outcome.thisIsProved)) out.push_back(std::move(*g));
     return out;
 }

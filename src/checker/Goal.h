@@ -23,10 +23,12 @@ struct ThisIsOutcome {
 };
 
 // The \ThisIs report and the stated-goal report, each when present, in this
-// order. A calculation without steps gets no \ThisIs report, and its stated
-// goal, when it has one, is reported as not matched. One whose step relations
-// do not chain into one (model::conjOps) gets no \ThisIs report either, and
-// its stated goal is reported as not compared, with the relations of its steps.
+// order. A \ThisIs is checked in every calculation, also in one without
+// steps (where it stands at the start, which is also the end) and in one
+// whose step relations do not chain into one (model::conjOps); neither proves
+// anything through it. The stated goal of a calculation without steps is
+// reported as not matched; that of one whose relations do not chain as not
+// compared, with the relations of its steps.
 std::vector<model::Report> goalReports(const model::CalcGoal& goal, const model::CalcGoal& startDecl,
                                        const model::CalcGoal& endDecl, const model::Expr& start,
                                        const std::vector<model::CalcStep>& steps);

@@ -46,12 +46,15 @@ TEST(CheckItems, ChecksEveryCalculationAndPassesDeclarations) {
     model::Calc chain{{}, {Report{{"stale"}, true}}, {}, {}, a, {step(U'=', b), step(U'=', b), step(U'=', a)}};
     model::Calc empty{{}, {Report{{"stale"}, false}}, {}, {}, a, {}};
     const model::Decls decls{{model::DeclType{{"a"}, model::mkConst(U'𝔹'), std::nullopt}}};
-    const std::vector<model::Item> items{decls, model::Calcs{{chain, empty}}, decls};
+    const std::vector<model::Item> items{decls, model::Calcs{{chain, empty}}, decls,
+                                         model::CalcAsText{7, "\\begin{calc}"}};
 
     const auto checked = checkItems(items);
-    ASSERT_EQ(checked.size(), 3u);
+    ASSERT_EQ(checked.size(), 4u);
     EXPECT_TRUE(std::holds_alternative<model::Decls>(checked[0]));
     EXPECT_TRUE(std::holds_alternative<model::Decls>(checked[2]));
+    ASSERT_TRUE(std::holds_alternative<model::CalcAsText>(checked[3]));
+    EXPECT_EQ(std::get<model::CalcAsText>(checked[3]).line, 7);
     const auto& calcs = std::get<model::Calcs>(checked[1]).calcs;
     ASSERT_EQ(calcs.size(), 2u);
 
