@@ -89,8 +89,13 @@ Report justifyStep(const Term& before, const Term& after, char32_t relation, con
                    false);
 }
 
-Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint) {
-    return justifyStep(before, after, relation, hintRules(relation, hint));
+Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint,
+                 std::uint64_t memory) {
+    return justifyStep(before, after, relation, hintRules(relation, hint), checkWork(), memory);
+}
+
+Report termsTooLarge(char32_t relation, const model::TeXs& hint) {
+    return oneLine(hintRules(relation, hint).hintMessage + std::string(notDecidedMemoryText), false);
 }
 
 std::vector<matching::Rewriter> buildRewriters(const std::vector<model::Law>& citedLaws) {

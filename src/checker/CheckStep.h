@@ -86,8 +86,12 @@ auto withinBudget(Check check, NotDecided notDecided, std::uint64_t work = check
 inline constexpr std::string_view provisoBreakText = "\n      ";
 
 // The verdict of a step from the term before to the term after, with the
-// step's relation and hint.
-model::Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint);
+// step's relation and hint, its check within `memory` bytes of terms.
+model::Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint,
+                        std::uint64_t memory = stepMemory);
+// The verdict of a step whose own terms leave no room in the memory of a
+// check: not decided at that limit.
+model::Report termsTooLarge(char32_t relation, const model::TeXs& hint);
 // The same with the hint already analysed, within a budget of units of work
 // and of bytes of terms. Where the lookup of a formula of the hint ran out
 // of its budget, a verdict other than OK (and other than an internal error)
