@@ -168,9 +168,8 @@ const Parser<std::pair<OptExpr, OptExpr>>& setComprTail() {
     return p;
 }
 
-// Whether the text begins with a constant as `pConst` reads it (a character
-// of the table, or a control word of it followed by a blank or a comma),
-// then blanks and a comma.
+// Whether the text begins with a constant's spelling (a character or a
+// control word of the table), then blanks and a comma.
 bool loneConstantBeforeComma(text::TextView rest) {
     for (const ConstRow& row : constTable()) {
         std::size_t n = 0;
@@ -179,7 +178,6 @@ bool loneConstantBeforeComma(text::TextView rest) {
         } else if (rest.size() > row.controlWord.size() + 1 && rest.front() == U'\\' &&
                    rest.substr(1, row.controlWord.size()) == row.controlWord) {
             n = 1 + row.controlWord.size();
-            if (rest[n] != U' ' && rest[n] != U',') n = 0;
         }
         if (n == 0) continue;
         while (n < rest.size() && rest[n] == U' ') ++n;
@@ -188,9 +186,9 @@ bool loneConstantBeforeComma(text::TextView rest) {
     return false;
 }
 
-// The type of a bound variable: `full`, an expression, except that a lone
-// constant before a comma (as in "x_0 : \ZZ, x_1 : \ZZ, …") is read by
-// `pConst` alone. The expression would read the same constant and the same
+// The type of a bound variable: `full`, an expression, except that, where
+// shortcuts are taken, a lone constant before a comma (as in "x_0 : \ZZ,
+// x_1 : \ZZ, …") is read by `pConst` alone. The expression would read the same constant and the same
 // spacing, and stop at the comma, which the list of bound variables reads
 // next; so the value, the place reached and, since the comma is read, every
 // later error stay as they were. Reading the constant through every level of
@@ -198,7 +196,7 @@ bool loneConstantBeforeComma(text::TextView rest) {
 // what the same list untyped costs.
 Parser<Expr> dummyTypeOf(Parser<Expr> full) {
     return makeParser([full = std::move(full)](State& s) -> Reply<Expr> {
-        if (loneConstantBeforeComma(s.rest())) return pConst().run(s);
+        if (shortcutsTaken() && loneConstantBeforeComma(s.rest())) return pConst().run(s);
         return full.run(s);
     });
 }
