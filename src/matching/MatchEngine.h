@@ -452,8 +452,9 @@ private:
     // arguments: a match of such an equation binds the variable to the part
     // of the term there. Bound, with that part of the term in `value`, where
     // one reaches x; Refuted where two give a variable different parts, or
-    // one a bound variable another value than its own; None otherwise. Each
-    // node passed spends a unit.
+    // one a bound variable another value than its own; None otherwise. Only
+    // the equations whose pattern is a variable or an application that may
+    // hold x are looked at; each node passed spends a unit.
     Forced forcedThroughApplications(const Term& x, Term& value) const;
     // Walks the pattern p against the term t (see forcedThroughApplications),
     // noting what the variables reached are given; false on a conflict.

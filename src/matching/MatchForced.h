@@ -145,9 +145,12 @@ inline bool MatchEngine::reachThroughApplications(const Term& p, const Term& t) 
 inline MatchEngine::Forced MatchEngine::forcedThroughApplications(const Term& x, Term& value) const {
     std::vector<std::pair<const Term*, const Term*>>& reached = lists_.reached;
     reached.clear();
+    const std::uint64_t bit = varBit(x);
     for (auto it = state.unsolved.rbegin(); it != state.unsolved.rend(); ++it) {
         const Term& p = it->first;
-        if (!p || !it->second || (p.kind() != TermKind::Appl && p.kind() != TermKind::Var)) continue;
+        if (!p || !it->second) continue;
+        // Applications are walked where they may hold x; a variable is noted at once.
+        if (p.kind() != TermKind::Var && (p.kind() != TermKind::Appl || (p.symbolBits() & bit) == 0)) continue;
         if (!reachThroughApplications(p, it->second)) return Forced::Refuted;
     }
     for (const auto& [y, given] : reached)
