@@ -21,6 +21,11 @@ constexpr std::u32string_view reflexiveRelations = U"=≡⇒⇐≤≥⊆⊇≮�
 
 Report oneLine(std::string line, bool ok) { return Report{{std::move(line)}, ok}; }
 
+// Whether the verdict reports a fault of the program (see reportFromTrace).
+bool isInternalError(const Report& r) {
+    return !r.message.empty() && r.message.front().find(internalErrorText) != std::string::npos;
+}
+
 // What checkWork() returns; set before the checks' threads start, read once per check.
 std::atomic<std::uint64_t> checkWorkUnits{stepWork};
 
@@ -63,12 +68,12 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
 
 Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint,
                    std::uint64_t work, std::uint64_t memory) {
-    return withinBudget(
+    Report verdict = withinBudget(
         [&] {
             // The lookups of the hint's formulas were made once for all the
-            // steps that quote them; each check pays for them again.
+            // steps that quote them; each check pays for them again, also
+            // for one that ran out (half a check's units at most).
             matching::spendWork(hint.lookupWork);
-            if (hint.lookupStopped) matching::reachLimit(*hint.lookupStopped);
             return justifyWithin(before, after, relation, hint);
         },
                         [&](matching::BudgetLimit limit) {
@@ -78,10 +83,19 @@ Report justifyStep(const Term& before, const Term& after, char32_t relation, con
                                            false);
                         },
                         work, memory);
+    if (!hint.lookupStopped || verdict.confirmedOK || isInternalError(verdict)) return verdict;
+    const bool memoryFull = *hint.lookupStopped == matching::BudgetLimit::Memory;
+    return oneLine(hint.hintMessage + std::string(memoryFull ? lookupNotDecidedMemoryText : lookupNotDecidedText),
+                   false);
 }
 
-Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint) {
-    return justifyStep(before, after, relation, hintRules(relation, hint));
+Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint,
+                 std::uint64_t memory) {
+    return justifyStep(before, after, relation, hintRules(relation, hint), checkWork(), memory);
+}
+
+Report termsTooLarge(char32_t relation, const model::TeXs& hint) {
+    return oneLine(hintRules(relation, hint).hintMessage + std::string(notDecidedMemoryText), false);
 }
 
 std::vector<matching::Rewriter> buildRewriters(const std::vector<model::Law>& citedLaws) {

@@ -30,7 +30,7 @@ struct LookupTally {
 thread_local LookupTally* lookupTally = nullptr;
 
 // The THM items of the laws that the formula text instantiates; none when
-// the text is no formula.
+// the text is no formula, or when its lookup ran out of its budget.
 HintItems formulaItems(const Text& formula) {
     const FormulaLookup& lookup = formulaLaws(formula);
     if (lookupTally) {

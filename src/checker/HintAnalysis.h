@@ -38,8 +38,9 @@ struct HintAnalysis {
     std::vector<model::Law> citedLaws;  // in hint order, repeats kept
     // What looking up the laws of the hint's formulas spent (see
     // formulaLaws), which a check of the step charges to its budget first;
-    // and the limit where a lookup ran out of its budget: the laws of that
-    // formula are then not all known, and the step is not decided.
+    // and the limit where a lookup ran out of its budget. Such a formula
+    // cites no law: the step's verdict is that of the hint's other laws
+    // where they justify it, and otherwise not decided (see justifyStep).
     std::uint64_t lookupWork = 0;
     std::optional<matching::BudgetLimit> lookupStopped;
 };

@@ -385,15 +385,18 @@ std::vector<const laws::LawTerm*> findTermInLaws(const Term& t) {
     return found;
 }
 
+std::uint64_t formulaLookupWork() { return checkWork() / 2; }
+
 FormulaLookup readFormulaLaws(const std::u32string& formula) {
     std::optional<model::Expr> read = combinator::parseValue(parser::unlabelledExpr(), formula);
     if (!read) return {};
     FormulaLookup out;
-    const matching::SeparateBudget budget(checkWork(), stepMemory);
+    const matching::SeparateBudget budget(formulaLookupWork(), stepMemory);
     try {
         appendLawsOf(model::toTerm(*read), out.laws);
     } catch (const matching::BudgetExhausted& e) {
         out.stopped = e.limit;
+        out.laws.clear();
     }
     out.work = budget.spent();
     return out;
