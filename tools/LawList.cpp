@@ -46,6 +46,7 @@ const Section sections[] = {
     {"Sets", laws::setLaws},
     {"Pairs, cross products and relations", laws::relLaws},
     {"Integers", laws::integerLaws},
+    {"Laws over typed dummies", laws::typedLaws},
 };
 
 // Laws whose form in the collection differs from the textbook's statement:
@@ -229,9 +230,19 @@ Every law that a hint can cite, in the order in which the program keeps them.
   make sure of.
 - Two different bound variables of a law (the dummies of its
   quantifications and the variables of its substitutions) stand for two
-  different names in every instance, and a dummy that a law turns into a
-  substituted variable must be untyped: (14.17) does not give
+  different names in every instance: (14.17) does not give
   `{ c | (∃ c |• (c, c) ∈ R ) }`.
+- A dummy of a law stands for a typed dummy (`x : ℕ`) as well as for an
+  untyped one, with its type. Where a law moves its dummy into a
+  substitution or an expression, or reads it both as a bound variable and
+  as a variable, the law's form over typed dummies (in the last table,
+  under the law's numbers and name) applies to typed dummies: each dummy
+  keeps its type, and the form states the membership it assumes, such as
+  `E ∈ T` for the one-point rule or `S ∈ ℙ T` for a set read through the
+  dummy. No law moves the type of a dummy into or out of the scope of
+  another dummy or of a substitution: (8.19) does not turn
+  `(∃ x : ℕ |• (∃ y : {x} |• y = 3 ) )` into
+  `(∃ y : {x} |• (∃ x : ℕ |• y = 3 ) )`.
 - A law reads `=` as `≡` only between operands that may be boolean, and no
   law makes `≡` of an operand known not to be boolean (a number, or an
   arithmetic, set, pair or relation expression): `(2 = 2) = (3 = 4)` is not

@@ -84,7 +84,9 @@ std::pair<HintFlags, std::vector<model::Law>> sepHI(const HintItems& items);
 // The text that names a law in hint messages: its first number, a blank, and
 // its first name, or its formula when it has no name.
 std::string showRule(const model::Law& law);
-// The texts of the laws, each text only at its first place, joined by `separator`.
+// The texts of the laws, each text only at its first place, joined by
+// `separator`; the typed form of a law without a name is left out where the
+// untyped form, which carries the same number, is among the laws.
 std::string showRules(std::string_view separator, const std::vector<model::Law>& laws);
 
 }  // namespace provana::checker

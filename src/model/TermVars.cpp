@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -154,6 +156,103 @@ bool occursInTerm(const std::vector<std::string>& names, const std::vector<Term>
     if (names.empty()) return false;
     const NameSet free = freeVarssT(ts);
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return free.count(n) > 0; });
+}
+
+namespace {
+
+// The sets of bound names around each binder of an untyped dummy, by dummy.
+class BinderScopes {
+public:
+    void walk(const Term& t) {
+        switch (t.kind()) {
+            case m::TermKind::Const:
+            case m::TermKind::Var: return;
+            case m::TermKind::C: {
+                const auto& c = *t.get<m::C>();
+                walk(c.left);
+                walk(c.right);
+                return;
+            }
+            case m::TermKind::AC:
+                for (const Term& a : t.args()) walk(a);
+                return;
+            case m::TermKind::Appl: break;
+        }
+        const std::vector<Term>& args = t.args();
+        std::vector<std::string> bound;
+        if (t.op() == U'⇇') {
+            auto split = splitSubstArgs(args);
+            const auto* parts = std::get_if<SubstArgs<Term>>(&split);
+            if (parts == nullptr) return;
+            for (const Term& r : parts->replacements) walk(r);
+            for (const Term& v : parts->variables)
+                if (const auto* var = v.get<m::Var>()) bound.push_back(var->name);
+            inside(bound, parts->body);
+            return;
+        }
+        if (args.empty() || !bindsFirst(t.op(), args.front())) {
+            for (const Term& a : args) walk(a);
+            return;
+        }
+        binders(args.front(), bound);
+        for (std::size_t i = 1; i < args.size(); ++i) inside(bound, args[i]);
+    }
+
+    std::map<std::string, std::vector<std::set<std::string>>> scopes;
+
+private:
+    std::vector<std::string> around_;
+
+    void inside(const std::vector<std::string>& bound, const Term& t) {
+        around_.insert(around_.end(), bound.begin(), bound.end());
+        walk(t);
+        around_.resize(around_.size() - bound.size());
+    }
+
+    // Records the binders of a dummies term and gathers the names it binds;
+    // the types stand outside the binder.
+    void binders(const Term& dummies, std::vector<std::string>& bound) {
+        if (const auto* v = dummies.get<m::Var>()) {
+            scopes[v->name].emplace_back(around_.begin(), around_.end());
+            bound.push_back(v->name);
+        } else if (const Term* name = typedDummyName(dummies)) {
+            walk(dummies.args()[1]);
+            bound.push_back(name->name());
+        } else if (const auto* ac = dummies.get<m::AC>(); ac && ac->op == U'∾') {
+            for (const Term& d : ac->args) binders(d, bound);
+        } else {
+            walk(dummies);
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<DummyTypeScope> dummyTypeScopes(const Term& t) {
+    BinderScopes walker;
+    walker.walk(t);
+    std::vector<DummyTypeScope> out;
+    NameSet free;
+    bool freeKnown = false;
+    for (const auto& [dummy, sets] : walker.scopes) {
+        if (sets.size() < 2) continue;
+        std::set<std::string> some, all = sets.front();
+        for (const auto& s : sets) {
+            some.insert(s.begin(), s.end());
+            std::set<std::string> both;
+            std::set_intersection(all.begin(), all.end(), s.begin(), s.end(), std::inserter(both, both.end()));
+            all = std::move(both);
+        }
+        if (!freeKnown) {
+            free = freeVarsT(t);
+            freeKnown = true;
+        }
+        std::vector<std::string> outside;
+        for (const std::string& n : some)
+            if (!all.count(n) && !free.count(n)) outside.push_back(n);
+        if (!outside.empty()) out.push_back({dummy, std::move(outside)});
+    }
+    return out;
 }
 
 std::pair<std::vector<Condition>, std::vector<Condition>> cleanOccsNOccs(const std::vector<StepConditions>& steps) {
