@@ -4,11 +4,10 @@
 #include "checker/HintWords.h"
 #include "matching/List.h"
 #include "model/Chars.h"
+#include "laws/Laws.h"
 #include "model/ExprPrint.h"
-#include "model/Terms.h"
 #include "texreader/TeXParse.h"
 
-#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -139,46 +138,22 @@ std::string showRule(const model::Law& law) {
     return out;
 }
 
-namespace {
-
-// Whether the term binds a typed dummy anywhere.
-bool bindsTypedDummy(const matching::Term& t) {
-    if (model::typedDummyName(t)) return true;
-    switch (t.kind()) {
-        case matching::TermKind::Const:
-        case matching::TermKind::Var: return false;
-        case matching::TermKind::C: {
-            const auto& c = *t.get<matching::C>();
-            return bindsTypedDummy(c.left) || bindsTypedDummy(c.right);
-        }
-        default: return std::any_of(t.args().begin(), t.args().end(), bindsTypedDummy);
-    }
-}
-
-// Whether the law is shown by its formula and states it over typed dummies.
-bool unnamedTypedForm(const model::Law& law) {
-    return law.names.empty() && bindsTypedDummy(model::toTerm(law.formula));
-}
-
-}  // namespace
-
 std::string showRules(std::string_view separator, const std::vector<model::Law>& laws) {
-    // The typed form of a law without a name is named by the untyped form's
-    // formula where both are cited: a hint that cites the law by its number
-    // names it once, as the textbook states it.
+    // The form over typed dummies of a law is named by the law where both are
+    // cited: a hint that cites a law without a name by its number names it
+    // once, by the formula the textbook states.
     std::vector<bool> typedForm(laws.size());
-    for (std::size_t i = 0; i < laws.size(); ++i) typedForm[i] = unnamedTypedForm(laws[i]);
-    auto untypedFormCited = [&](const model::Law& law) {
+    for (std::size_t i = 0; i < laws.size(); ++i) typedForm[i] = laws::isTypedForm(laws[i]);
+    auto lawCited = [&](const model::Law& form) {
         for (std::size_t j = 0; j < laws.size(); ++j)
-            if (!typedForm[j] && laws[j].names.empty() && !laws[j].numbers.empty() &&
-                laws[j].numbers.front() == law.numbers.front())
+            if (!typedForm[j] && !laws[j].numbers.empty() && laws[j].numbers.front() == form.numbers.front())
                 return true;
         return false;
     };
     std::vector<std::string> texts;
     texts.reserve(laws.size());
     for (std::size_t i = 0; i < laws.size(); ++i)
-        if (!typedForm[i] || laws[i].numbers.empty() || !untypedFormCited(laws[i])) texts.push_back(showRule(laws[i]));
+        if (!typedForm[i] || laws[i].numbers.empty() || !lawCited(laws[i])) texts.push_back(showRule(laws[i]));
     texts = matching::nubOrd([](const std::string& a, const std::string& b) { return a.compare(b); }, texts);
     std::string out;
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -32,6 +32,10 @@ const std::vector<model::Law>& integerLaws();  // 86 laws, positions 338 to 423
 // the name of its untyped form and the memberships it assumes.
 const std::vector<model::Law>& typedLaws();    // 35 laws, positions 424 to 458
 
+// Whether the law is one of typedLaws(): the form over typed dummies of a law
+// of the other tables, which carries its numbers.
+bool isTypedForm(const model::Law& law);
+
 // The ten tables joined in the order above; nothing is sorted, merged or removed.
 const std::vector<model::Law>& laws();
 

@@ -459,6 +459,27 @@ TEST(TypedDummies, TheRightResultOfASubstitutionIntoATypedQuantification) {
     });
 }
 
+// A number that a law shares with its form over typed dummies names the law
+// as a goal, and names it once in a hint.
+TEST(TypedDummies, ANumberNamesTheLawBesideItsTypedForm) {
+    expectVerdicts({
+        {"(11.9) as a goal",
+         R"tex([(11.9)] \{ x \mid Q \} = \{ x \mid R \})tex"
+         R"tex( \CalcStep{=}{(11.9)} (\forall x \mid \bullet Q \equiv R))tex",
+         true},
+        {"(9.13) as a goal",
+         R"tex([(9.13)] (\forall x \mid \bullet P) \Rightarrow P[x := E])tex"
+         R"tex( \CalcStep{=}{(9.13)} \true)tex",
+         true},
+    });
+    const std::vector<std::string> lines =
+        testing::check(R"tex(\{ x : \NN \mid Q \} = \{ x : \NN \mid R \})tex"
+                       R"tex( \CalcStep{=}{(11.9)} (\forall x : \NN \mid \bullet Q \equiv R))tex")
+            .lines;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "(11.9) { x | Q } = { x | R } ≡ (∀ x |• Q ≡ R )   ─   OK");
+}
+
 TEST(TypedDummies, WrongStepsOverTypedDummiesAreRefused) {
     expectVerdicts({
         {"(8.19) moves a type out of the other dummy's scope, ∃",
