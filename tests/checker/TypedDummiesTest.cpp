@@ -6,8 +6,13 @@
 // out, or a step moves a type into or out of the scope of another dummy or
 // of a substitution.
 #include "checker/support/CalcVerdicts.h"
+#include "laws/Laws.h"
+#include "model/Rules.h"
+#include "model/Terms.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace provana::checker {
 namespace {
@@ -478,6 +483,38 @@ TEST(TypedDummies, ANumberNamesTheLawBesideItsTypedForm) {
             .lines;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "(11.9) { x | Q } = { x | R } ≡ (∀ x |• Q ≡ R )   ─   OK");
+}
+
+// Whether the term holds a typed dummy anywhere.
+bool holdsTypedDummy(const matching::Term& t) {
+    if (model::typedDummyName(t)) return true;
+    switch (t.kind()) {
+        case matching::TermKind::Const:
+        case matching::TermKind::Var: return false;
+        case matching::TermKind::C: {
+            const auto& c = *t.get<matching::C>();
+            return holdsTypedDummy(c.left) || holdsTypedDummy(c.right);
+        }
+        default: return std::any_of(t.args().begin(), t.args().end(), holdsTypedDummy);
+    }
+}
+
+// What lets a step between terms without typed dummies leave the forms over
+// typed dummies out of its search: every rule of a law over typed dummies
+// has one on its left side, so no rule brings one into a term.
+TEST(TypedDummies, EveryRuleOfALawOverTypedDummiesRewritesATypedDummy) {
+    std::size_t typedLaws = 0;
+    for (const model::Law& law : laws::laws()) {
+        const bool typed = holdsTypedDummy(model::toTerm(law.formula));
+        EXPECT_TRUE(typed || !laws::isTypedForm(law)) << law.numbers.front();
+        if (!typed) continue;
+        ++typedLaws;
+        for (const matching::Rule& rule : model::mkRules({law}))
+            EXPECT_TRUE(holdsTypedDummy(rule.sides.first))
+                << law.numbers.front() << ": " << model::showTermText(rule.sides.first) << " into "
+                << model::showTermText(rule.sides.second);
+    }
+    EXPECT_EQ(typedLaws, laws::typedLaws().size() + 1);  // and the typed one-point rule over ⋆
 }
 
 TEST(TypedDummies, WrongStepsOverTypedDummiesAreRefused) {
