@@ -141,9 +141,9 @@ std::string showRule(const model::Law& law) {
 std::string showRules(std::string_view separator, const std::vector<model::Law>& laws) {
     // The form over typed dummies of a law is named by the law where both are
     // cited: a hint that cites a law without a name by its number names it
-    // once, by the formula the textbook states.
+    // once, by the formula the textbook states (a name names both alike).
     std::vector<bool> typedForm(laws.size());
-    for (std::size_t i = 0; i < laws.size(); ++i) typedForm[i] = laws::isTypedForm(laws[i]);
+    for (std::size_t i = 0; i < laws.size(); ++i) typedForm[i] = laws[i].names.empty() && laws::isTypedForm(laws[i]);
     auto lawCited = [&](const model::Law& form) {
         for (std::size_t j = 0; j < laws.size(); ++j)
             if (!typedForm[j] && !laws[j].numbers.empty() && laws[j].numbers.front() == form.numbers.front())

@@ -19,12 +19,6 @@ const std::vector<model::Law>& laws() {
     return all;
 }
 
-bool isTypedForm(const model::Law& law) {
-    // Copies of a law share its formula's node.
-    const auto& typed = typedLaws();
-    return std::any_of(typed.begin(), typed.end(), [&](const model::Law& t) { return t.formula == law.formula; });
-}
-
 const std::vector<LawTerm>& lawsP() {
     static const std::vector<LawTerm> withTerms = [] {
         std::vector<LawTerm> pairs;

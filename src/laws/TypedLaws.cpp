@@ -9,9 +9,18 @@
 #include "laws/Laws.h"
 #include "laws/TableBuilders.h"
 
+#include <algorithm>
+
 namespace provana::laws {
 
 using model::Expr;
+
+namespace {
+
+// The table once it is built; no law in hand is one of its laws before.
+const std::vector<model::Law>* built = nullptr;
+
+}  // namespace
 
 const std::vector<model::Law>& typedLaws() {
     static const std::vector<model::Law> table = [] {
@@ -80,7 +89,14 @@ const std::vector<model::Law>& typedLaws() {
         rows.push_back(law({"(15.6)", "(15.6b)"}, {"Axiom, Additive inverse"}, quant(U'∃', {typed("x", T)}, none, bin(bin(a, U'+', x), U'=', lit(0))), {notOccurs({"x"}, "a")}, {member(un(U'₋', a), T)}));  // 34
         return rows;
     }();
+    built = &table;
     return table;
+}
+
+bool isTypedForm(const model::Law& law) {
+    if (built == nullptr) return false;
+    // Copies of a law share its formula's node.
+    return std::any_of(built->begin(), built->end(), [&](const model::Law& t) { return t.formula == law.formula; });
 }
 
 }  // namespace provana::laws
