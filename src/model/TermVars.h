@@ -2,7 +2,8 @@
 // quantification (a quantifier symbol over [dummies, range, body], or any
 // application whose first argument joins variables with ∾) and a substitution
 // (⇇ over variables, replacements and body). Also the sorting of the
-// occurrence conditions that a rewriting trace collects.
+// occurrence conditions that a rewriting trace collects, and the dummies of a
+// law whose binders stand in different scopes.
 #pragma once
 
 #include "model/FreeVars.h"
