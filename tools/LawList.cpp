@@ -46,6 +46,7 @@ const Section sections[] = {
     {"Sets", laws::setLaws},
     {"Pairs, cross products and relations", laws::relLaws},
     {"Integers", laws::integerLaws},
+    {"Laws over typed dummies", laws::typedLaws},
 };
 
 // Laws whose form in the collection differs from the textbook's statement:
@@ -243,7 +244,17 @@ const char* const introductionAfterCopies = R"(
   `(∀ x | r • (∀ x | s • p ) )` into `(∀ x | s • (∀ x | r • p ) )`, stating
   `¬occurs(‘x’, ‘r, s’)`, but not `(∀ n : ℕ |• (∀ n : ℤ |• P ) )` into
   `(∀ n : ℤ |• (∀ n : ℕ |• P ) )`.
-- A dummy that a law turns into a substituted variable must be untyped.
+- A dummy of a law stands for a typed dummy (`x : ℕ`) as well as for an
+  untyped one, with its type. Where a law moves its dummy into a
+  substitution or an expression, or reads it both as a bound variable and
+  as a variable, the law's form over typed dummies (in the last table,
+  under the law's numbers and name) applies to typed dummies: each dummy
+  keeps its type, and the form states the membership it assumes, such as
+  `E ∈ T` for the one-point rule or `S ∈ ℙ T` for a set read through the
+  dummy. No law moves the type of a dummy into or out of the scope of
+  another dummy or of a substitution: (8.19) does not turn
+  `(∃ x : ℕ |• (∃ y : {x} |• y = 3 ) )` into
+  `(∃ y : {x} |• (∃ x : ℕ |• y = 3 ) )`.
 - A law reads `=` as `≡` only between operands that may be boolean, and no
   law makes `≡` of an operand known not to be boolean (a number, or an
   arithmetic, set, pair or relation expression): `(2 = 2) = (3 = 4)` is not

@@ -1,6 +1,7 @@
 #include "checker/CheckStep.h"
 
 #include "checker/Subst.h"
+#include "laws/Laws.h"
 #include "matching/Budget.h"
 #include "model/Print.h"
 #include "model/TermVars.h"
@@ -41,9 +42,23 @@ bool reflexiveRelation(char32_t relation) { return reflexiveRelations.find(relat
 
 namespace {
 
+// Whether the cited laws that may rewrite a step's terms leave out some:
+// a law's form over typed dummies rewrites only a term that holds a typed
+// dummy (every rule of it has one on its left side), and no rewrite brings
+// one into a term without one. Those that may are put in `kept`.
+bool typedFormsLeftOut(const Term& before, const Term& after, const std::vector<model::Law>& cited,
+                       std::vector<model::Law>& kept) {
+    if (before.mayHold(model::typedDummyOp) || after.mayHold(model::typedDummyOp)) return false;
+    if (std::none_of(cited.begin(), cited.end(), laws::isTypedForm)) return false;
+    for (const model::Law& law : cited)
+        if (!laws::isTypedForm(law)) kept.push_back(law);
+    return true;
+}
+
 // The verdict of a step, within the budget in force.
 Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
-    CitedRewriters rewriters(hint.citedLaws);
+    std::vector<model::Law> kept;
+    CitedRewriters rewriters(typedFormsLeftOut(before, after, hint.citedLaws, kept) ? kept : hint.citedLaws);
     constexpr std::size_t levels = 2;
     const StepEndFacts ends(before, after);
     if (auto trace = searchTrace(rewriters, levels, before, after, ends))

@@ -300,7 +300,11 @@ std::vector<Term> goalCandidates(const model::CalcGoal& goal) {
     if (goal.goalExpr) return {model::toTerm(*goal.goalExpr)};
     std::vector<Term> out;
     if (!goal.goalNr) return out;
-    for (const model::Law& law : lawsWithNumber(*goal.goalNr)) {
+    // A number names the textbook's law, not its form over typed dummies.
+    std::vector<model::Law> numbered = lawsWithNumber(*goal.goalNr);
+    if (std::any_of(numbered.begin(), numbered.end(), [](const model::Law& l) { return !laws::isTypedForm(l); }))
+        std::erase_if(numbered, [](const model::Law& l) { return laws::isTypedForm(l); });
+    for (const model::Law& law : numbered) {
         Term t = model::toTerm(law.formula);
         bool repeat = false;
         for (const Term& earlier : out) repeat = repeat || matching::termEquals(earlier, t);

@@ -85,7 +85,9 @@ std::pair<HintFlags, std::vector<model::Law>> sepHI(const HintItems& items);
 // The text that names a law in hint messages: its first number, a blank, and
 // its first name, or its formula when it has no name.
 std::string showRule(const model::Law& law);
-// The texts of the laws, each text only at its first place, joined by `separator`.
+// The texts of the laws, each text only at its first place, joined by
+// `separator`; the form over typed dummies of a law is left out where the law,
+// which carries the same first number, is among them.
 std::string showRules(std::string_view separator, const std::vector<model::Law>& laws);
 
 }  // namespace provana::checker

@@ -350,14 +350,12 @@ std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) { return 
 namespace {
 
 // What a match of each law of the collection must keep apart, in collection
-// order; worked out once.
+// order; worked out for a law on its first need, once.
 const model::DecidedConditions& decidedOf(const laws::LawTerm& law) {
-    static const std::vector<model::DecidedConditions> all = [] {
-        std::vector<model::DecidedConditions> out;
-        for (const laws::LawTerm& l : laws::lawsP()) out.push_back(model::statementConditions(l.first, l.second));
-        return out;
-    }();
-    return all[static_cast<std::size_t>(&law - laws::lawsP().data())];
+    static std::vector<std::optional<model::DecidedConditions>> all(laws::lawsP().size());
+    std::optional<model::DecidedConditions>& decided = all[static_cast<std::size_t>(&law - laws::lawsP().data())];
+    if (!decided) decided = model::statementConditions(law.first, law.second);
+    return *decided;
 }
 
 // Whether t is an instance of the law's term under a match that keeps the

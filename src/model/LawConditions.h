@@ -8,7 +8,11 @@
 //    stand for disjoint names or for the same dummy (name and type, or list
 //    of them), where the law is true with the two made one;
 //  - a bound name that a rule moves from a dummy into a substitution or an
-//    expression stands for one plain variable, not a typed dummy or a list;
+//    expression stands for one plain variable, not a typed dummy or a list
+//    (the typed forms of such laws, in their own rows, state the membership
+//    that moving a typed dummy assumes);
+//  - a dummy whose binders the law puts under different bound names stands
+//    for dummies in whose types none of those names is free;
 //  - a variable that a rule makes an operand of ≡ or ≢ does not stand for a
 //    term known not to be boolean (a numeral, an arithmetic, set, pair,
 //    relation or function expression): = is read as ≡, and ≡ regrouped,
@@ -22,6 +26,7 @@
 #include "matching/Rewrite.h"
 #include "matching/Term.h"
 #include "model/Law.h"
+#include "model/TermVars.h"
 #include "model/Terms.h"
 
 #include <string>
@@ -41,9 +46,11 @@ struct DecidedConditions {
     std::vector<std::string> oneOrApart;     // pairwise the same dummy or disjoint names (two or more, or none)
     std::vector<std::string> plainNames;     // each one variable
     std::vector<std::string> booleans;       // none known not to be boolean
+    std::vector<DummyTypeScope> dummyTypes;  // none of the names free in the dummy's types
 
     bool empty() const {
-        return distinctNames.empty() && oneOrApart.empty() && plainNames.empty() && booleans.empty();
+        return distinctNames.empty() && oneOrApart.empty() && plainNames.empty() && booleans.empty() &&
+               dummyTypes.empty();
     }
 };
 
@@ -70,11 +77,12 @@ public:
 private:
     std::vector<std::string> bound_;  // dummies and substituted variables, sorted
     bool apart_;                      // Law::boundNamesApart
+    std::vector<DummyTypeScope> dummyTypes_;
     std::vector<matching::Assumed> assumed_;
 };
 
 // Those of a law matched whole, as a statement or a hint's formula is: its
-// bound names, given the term of its formula.
+// bound names and the types of its dummies, given the term of its formula.
 DecidedConditions statementConditions(const Law& law, const Term& lawTerm);
 
 // The stated conditions of a law in term form, in the order of its row.
