@@ -49,6 +49,7 @@ const Section sections[] = {
     {"Sets", laws::setLaws},
     {"Pairs, cross products and relations", laws::relLaws},
     {"Integers", laws::integerLaws},
+    {"Laws over typed dummies", laws::typedLaws},
 };
 
 // Laws whose form in the collection differs from the textbook's statement:
@@ -222,7 +223,12 @@ Every law that a hint can cite, in the order in which the program keeps them.
   `★` (`\bigstar`). Most such laws are followed by copies for particular
   quantifiers, numbered like (8.14∧) or (8.14+), and a step over another
   quantifier is justified only where a copy for it exists: (8.15) has copies
-  for ∀ and ∃, none for ∑.
+  for ∀ and ∃, none for ∑)";
+
+// After the laws stated with ⋆ that have no copies.
+const char* const introductionAfterCopies = R"(
+  A copy's number with an operator cannot be cited: a hint cites the
+  number of the group, (8.14), which cites its copies with it, or a formula.
 - A proviso `¬occurs(‘y’, ‘P’)` says that the bound variable y must not occur
   free in what P stands for. A step justified by the law lists the provisos
   of its instance after `OK:`, or is not justified when one of them fails
@@ -241,7 +247,17 @@ Every law that a hint can cite, in the order in which the program keeps them.
   `(∀ x | r • (∀ x | s • p ) )` into `(∀ x | s • (∀ x | r • p ) )`, stating
   `¬occurs(‘x’, ‘r, s’)`, but not `(∀ n : ℕ |• (∀ n : ℤ |• P ) )` into
   `(∀ n : ℤ |• (∀ n : ℕ |• P ) )`.
-- A dummy that a law turns into a substituted variable must be untyped.
+- A dummy of a law stands for a typed dummy (`x : ℕ`) as well as for an
+  untyped one, with its type. Where a law moves its dummy into a
+  substitution or an expression, or reads it both as a bound variable and
+  as a variable, the law's form over typed dummies (in the last table,
+  under the law's numbers and name) applies to typed dummies: each dummy
+  keeps its type, and the form states the membership it assumes, such as
+  `E ∈ T` for the one-point rule or `S ∈ ℙ T` for a set read through the
+  dummy. No law moves the type of a dummy into or out of the scope of
+  another dummy or of a substitution: (8.19) does not turn
+  `(∃ x : ℕ |• (∃ y : {x} |• y = 3 ) )` into
+  `(∃ y : {x} |• (∃ x : ℕ |• y = 3 ) )`.
 - A law reads `=` as `≡` only between operands that may be boolean, and no
   law makes `≡` of an operand known not to be boolean (a number, or an
   arithmetic, set, pair or relation expression): `(2 = 2) = (3 = 4)` is not
@@ -249,6 +265,49 @@ Every law that a hint can cite, in the order in which the program keeps them.
 - † marks a law whose form differs from the textbook's statement; the notes
   at the end say how.
 )";
+
+// Whether `copy` numbers a copy of the law numbered `group`: the group's
+// number with one operator character before its ")", as (8.14∧) of (8.14).
+bool isCopyNumber(const std::string& copy, const std::string& group) {
+    if (group.size() < 2 || copy.size() <= group.size() || copy.back() != ')') return false;
+    const std::string_view stem(group.data(), group.size() - 1);
+    if (std::string_view(copy).substr(0, stem.size()) != stem) return false;
+    const std::u32string op = model::codePoints(std::string_view(copy).substr(stem.size(), copy.size() - stem.size() - 1));
+    if (op.size() != 1) return false;
+    const char32_t c = op.front();
+    return !(c == U'.' || (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'));
+}
+
+// The first numbers of the laws stated with ⋆ or ★ that no copy follows, in
+// collection order, each once.
+std::vector<std::string> starLawsWithoutCopies() {
+    std::vector<std::string> out;
+    for (const Law& law : laws::laws()) {
+        const std::string formula = model::showExprGrouped(law.formula);
+        if (law.numbers.empty() || (formula.find("⋆") == std::string::npos && formula.find("★") == std::string::npos))
+            continue;
+        const std::string& group = law.numbers.front();
+        bool copied = false;
+        for (const Law& other : laws::laws())
+            for (const std::string& n : other.numbers) copied = copied || isCopyNumber(n, group);
+        bool listed = false;
+        for (const std::string& n : out) listed = listed || n == group;
+        if (!copied && !listed) out.push_back(group);
+    }
+    return out;
+}
+
+// The sentence on the laws stated with ⋆ that have no copies.
+void showsLawsWithoutCopies(std::string& out) {
+    const std::vector<std::string> numbers = starLawsWithoutCopies();
+    if (numbers.empty()) return;
+    out += "; ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) out += i + 1 == numbers.size() ? " and " : ", ";
+        out += numbers[i];
+    }
+    out += numbers.size() == 1 ? " has no copies at all." : " have no copies at all.";
+}
 
 void writeOut(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
@@ -353,6 +412,8 @@ std::string lawList() {
         }
     }
     std::string out = introduction;
+    showsLawsWithoutCopies(out);
+    out += introductionAfterCopies;
     showsContents(chapters, out);
     out += tables;
     out += sortsIntroduction;

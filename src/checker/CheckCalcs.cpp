@@ -3,26 +3,55 @@
 #include "checker/CheckStep.h"
 #include "checker/Goal.h"
 #include "checker/HintAnalysis.h"
+#include "matching/Budget.h"
 #include "model/Terms.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 
 namespace provana::checker {
 
-std::vector<model::CalcStep> checkSteps(const matching::Term& before, std::vector<model::CalcStep> steps,
-                                        const model::CalcSorts* sorts) {
-    matching::Term termBefore = before;
+namespace {
+
+// The term of an expression of a calculation and the bytes its nodes hold,
+// made within the memory of a check; no term where it does not fit.
+struct StepTerm {
+    std::optional<matching::Term> term;
+    std::uint64_t bytes = 0;
+};
+
+StepTerm stepTerm(const model::Expr& e, std::uint64_t memory) {
+    const matching::Budget budget(std::numeric_limits<std::uint64_t>::max(), memory);
+    try {
+        matching::Term t = model::toTerm(e);
+        return {std::move(t), budget.termBytesHeld()};
+    } catch (const matching::BudgetExhausted&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+std::vector<model::CalcStep> checkSteps(const model::Expr& start, std::vector<model::CalcStep> steps,
+                                        std::uint64_t memory, const model::CalcSorts* sorts) {
+    StepTerm before = stepTerm(start, memory);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         model::CalcStep& step = steps[i];
-        matching::Term termAfter = model::toTerm(step.calcResult);
+        StepTerm after = stepTerm(step.calcResult, memory);
+        // The check has the memory that the step's own terms leave.
+        const std::uint64_t own = before.bytes + after.bytes;
         if (const std::string* clash = sorts ? &sorts->stepClash(i) : nullptr; clash && !clash->empty())
             step.provana = {{hintRules(step.calcOp, step.calcHint).hintMessage + "; " + *clash}, false};
+        else if (before.term && after.term && own < memory)
+            step.provana = checkStep(*before.term, *after.term, step.calcOp, step.calcHint, memory - own);
         else
-            step.provana = checkStep(termBefore, termAfter, step.calcOp, step.calcHint);
-        termBefore = std::move(termAfter);
+            step.provana = termsTooLarge(step.calcOp, step.calcHint);
+        before = std::move(after);
     }
     return steps;
 }
@@ -41,7 +70,7 @@ model::Calc checkCalc(model::Calc calc) {
     // Every check of the calculation tests instances in its sorts.
     const model::CalcSorts sorts = model::calcSorts(calc);
     const model::SortScope scope(*sorts.env);
-    calc.calcSteps = checkSteps(model::toTerm(calc.calcStart), std::move(calc.calcSteps), &sorts);
+    calc.calcSteps = checkSteps(calc.calcStart, std::move(calc.calcSteps), stepMemory, &sorts);
     std::vector<model::Report> verdicts;
     verdicts.reserve(calc.calcSteps.size());
     for (const model::CalcStep& step : calc.calcSteps) verdicts.push_back(step.provana);

@@ -1,6 +1,7 @@
 #include "checker/CheckStep.h"
 
 #include "checker/Subst.h"
+#include "laws/Laws.h"
 #include "matching/Budget.h"
 #include "model/Print.h"
 #include "model/Sorts.h"
@@ -22,6 +23,11 @@ constexpr std::u32string_view reflexiveRelations = U"=≡⇒⇐≤≥⊆⊇≮�
 
 Report oneLine(std::string line, bool ok) { return Report{{std::move(line)}, ok}; }
 
+// Whether the verdict reports a fault of the program (see reportFromTrace).
+bool isInternalError(const Report& r) {
+    return !r.message.empty() && r.message.front().find(internalErrorText) != std::string::npos;
+}
+
 // What checkWork() returns; set before the checks' threads start, read once per check.
 std::atomic<std::uint64_t> checkWorkUnits{stepWork};
 
@@ -37,9 +43,23 @@ bool reflexiveRelation(char32_t relation) { return reflexiveRelations.find(relat
 
 namespace {
 
+// Whether the cited laws that may rewrite a step's terms leave out some:
+// a law's form over typed dummies rewrites only a term that holds a typed
+// dummy (every rule of it has one on its left side), and no rewrite brings
+// one into a term without one. Those that may are put in `kept`.
+bool typedFormsLeftOut(const Term& before, const Term& after, const std::vector<model::Law>& cited,
+                       std::vector<model::Law>& kept) {
+    if (before.mayHold(model::typedDummyOp) || after.mayHold(model::typedDummyOp)) return false;
+    if (std::none_of(cited.begin(), cited.end(), laws::isTypedForm)) return false;
+    for (const model::Law& law : cited)
+        if (!laws::isTypedForm(law)) kept.push_back(law);
+    return true;
+}
+
 // The verdict of a step, within the budget in force.
 Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
-    CitedRewriters rewriters(hint.citedLaws);
+    std::vector<model::Law> kept;
+    CitedRewriters rewriters(typedFormsLeftOut(before, after, hint.citedLaws, kept) ? kept : hint.citedLaws);
     constexpr std::size_t levels = 2;
     const StepEndFacts ends(before, after);
     if (auto trace = searchTrace(rewriters, levels, before, after, ends))
@@ -64,12 +84,12 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
 
 Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint,
                    std::uint64_t work, std::uint64_t memory) {
-    return withinBudget(
+    Report verdict = withinBudget(
         [&] {
             // The lookups of the hint's formulas were made once for all the
-            // steps that quote them; each check pays for them again.
+            // steps that quote them; each check pays for them again, also
+            // for one that ran out (half a check's units at most).
             matching::spendWork(hint.lookupWork);
-            if (hint.lookupStopped) matching::reachLimit(*hint.lookupStopped);
             return justifyWithin(before, after, relation, hint);
         },
                         [&](matching::BudgetLimit limit) {
@@ -79,17 +99,26 @@ Report justifyStep(const Term& before, const Term& after, char32_t relation, con
                                            false);
                         },
                         work, memory);
+    if (!hint.lookupStopped || verdict.confirmedOK || isInternalError(verdict)) return verdict;
+    const bool memoryFull = *hint.lookupStopped == matching::BudgetLimit::Memory;
+    return oneLine(hint.hintMessage + std::string(memoryFull ? lookupNotDecidedMemoryText : lookupNotDecidedText),
+                   false);
 }
 
-Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint) {
+Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint,
+                 std::uint64_t memory) {
     const HintAnalysis& analysed = hintRules(relation, hint);
-    if (model::sortScopeInForce()) return justifyStep(before, after, relation, analysed);
+    if (model::sortScopeInForce()) return justifyStep(before, after, relation, analysed, checkWork(), memory);
     // A step checked alone has the sorts of its two sides.
     const model::CalcSorts sorts = model::stepSorts(before, after, relation);
     if (const std::string& clash = sorts.stepClash(0); !clash.empty())
         return oneLine(analysed.hintMessage + "; " + clash, false);
     const model::SortScope scope(*sorts.env);
-    return justifyStep(before, after, relation, analysed);
+    return justifyStep(before, after, relation, analysed, checkWork(), memory);
+}
+
+Report termsTooLarge(char32_t relation, const model::TeXs& hint) {
+    return oneLine(hintRules(relation, hint).hintMessage + std::string(notDecidedMemoryText), false);
 }
 
 std::vector<matching::Rewriter> buildRewriters(const std::vector<model::Law>& citedLaws) {

@@ -304,7 +304,11 @@ std::vector<Term> goalCandidates(const model::CalcGoal& goal) {
     if (goal.goalExpr) return {model::toTerm(*goal.goalExpr)};
     std::vector<Term> out;
     if (!goal.goalNr) return out;
-    for (const model::Law& law : lawsWithNumber(*goal.goalNr)) {
+    // A number names the textbook's law, not its form over typed dummies.
+    std::vector<model::Law> numbered = lawsWithNumber(*goal.goalNr);
+    if (std::any_of(numbered.begin(), numbered.end(), [](const model::Law& l) { return !laws::isTypedForm(l); }))
+        std::erase_if(numbered, [](const model::Law& l) { return laws::isTypedForm(l); });
+    for (const model::Law& law : numbered) {
         Term t = model::toTerm(law.formula);
         bool repeat = false;
         for (const Term& earlier : out) repeat = repeat || matching::termEquals(earlier, t);
@@ -363,10 +367,23 @@ std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGo
     relations.reserve(steps.size());
     for (const model::CalcStep& step : steps) relations.push_back(step.calcOp);
     const std::optional<char32_t> relation = relations.empty() ? std::nullopt : model::conjOps(relations);
+    // A \ThisIs is checked against the formula it stands at also where the
+    // steps prove nothing as a whole (none, or relations that do not chain):
+    // a statement left unchecked would count as confirmed.
+    const Expr& end = steps.empty() ? start : calcEnd(steps);
+    const std::string none;
+    const std::string& startClash = sorts ? sorts->formulaClash.front() : none;
+    const std::string& endClash = sorts ? sorts->formulaClash.back() : none;
+    ThisIsOutcome outcome = thisIsCheck(start, end, startDecl, endDecl, startClash, endClash);
+    std::vector<Report> out;
+    if (outcome.report) out.push_back(std::move(*outcome.report));
     if (!relation) {
         // Nothing was proved that a stated goal could be compared with.
-        if (model::isNoGoal(goal)) return {};
-        if (relations.empty()) return {report(goalNotMatched, false)};
+        if (model::isNoGoal(goal)) return out;
+        if (relations.empty()) {
+            out.push_back(report(goalNotMatched, false));
+            return out;
+        }
         std::string line(goalNotCompared);
         line += model::programName;
         line += goalNotComparedChain;
@@ -375,15 +392,9 @@ std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGo
             line += text::encodeUtf8(std::u32string(1, relations[i]));
         }
         line += goalNotComparedEnd;
-        return {report(line, false)};
+        out.push_back(report(line, false));
+        return out;
     }
-    const Expr& end = calcEnd(steps);
-    const std::string none;
-    const std::string& startClash = sorts ? sorts->formulaClash.front() : none;
-    const std::string& endClash = sorts ? sorts->formulaClash.back() : none;
-    ThisIsOutcome outcome = thisIsCheck(start, end, startDecl, endDecl, startClash, endClash);
-    std::vector<Report> out;
-    if (outcome.report) out.push_back(std::move(*outcome.report));
     if (sorts && !sorts->goalClash.empty()) {
         out.push_back(report(std::string(goalNotChecked) + sorts->goalClash, false));
         return out;

@@ -24,10 +24,12 @@ struct ThisIsOutcome {
 };
 
 // The \ThisIs report and the stated-goal report, each when present, in this
-// order. A calculation without steps gets no \ThisIs report, and its stated
-// goal, when it has one, is reported as not matched. One whose step relations
-// do not chain into one (model::conjOps) gets no \ThisIs report either, and
-// its stated goal is reported as not compared, with the relations of its steps.
+// order. A \ThisIs is checked in every calculation, also in one without
+// steps (where it stands at the start, which is also the end) and in one
+// whose step relations do not chain into one (model::conjOps); neither proves
+// anything through it. The stated goal of a calculation without steps is
+// reported as not matched; that of one whose relations do not chain as not
+// compared, with the relations of its steps.
 // Where the sorts of the calculation are given, a \ThisIs at a formula without
 // sorts does not match, and a goal without sorts is not checked, each with the
 // clash as the reason.

@@ -352,27 +352,27 @@ std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) { return 
 namespace {
 
 // What a match of a law of the collection must meet: keep the law's
-// distinct bound names apart, and be well-sorted at its sorts (worked out
-// when first needed: most laws never match a quoted formula).
+// distinct bound names apart and its dummies' types out of other scopes, and
+// be well-sorted at its sorts; each worked out when first needed (most laws
+// never match a quoted formula).
 struct StatementConditions {
+    std::once_flag decidedOnce, sortedOnce;
     model::DecidedConditions decided;
-    std::once_flag sorted;
     model::SortCheck sorts;
 
+    const model::DecidedConditions& decidedOf(const laws::LawTerm& law) {
+        std::call_once(decidedOnce, [&] { decided = model::statementConditions(law.first, law.second); });
+        return decided;
+    }
     const model::SortCheck& sortsOf(const laws::LawTerm& law) {
-        std::call_once(sorted, [&] { sorts = model::statementSortCheck(law.second, law.first.overIntegers); });
+        std::call_once(sortedOnce, [&] { sorts = model::statementSortCheck(law.second, law.first.overIntegers); });
         return sorts;
     }
 };
 
 // Those of each law of the collection, in collection order.
 StatementConditions& conditionsOf(const laws::LawTerm& law) {
-    static std::vector<StatementConditions> all = [] {
-        std::vector<StatementConditions> out(laws::lawsP().size());
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i].decided = model::statementConditions(laws::lawsP()[i].first, laws::lawsP()[i].second);
-        return out;
-    }();
+    static std::vector<StatementConditions> all(laws::lawsP().size());
     return all[static_cast<std::size_t>(&law - laws::lawsP().data())];
 }
 
@@ -380,11 +380,12 @@ StatementConditions& conditionsOf(const laws::LawTerm& law) {
 // law's conditions, in the sorts in force.
 bool instanceOfLaw(const laws::LawTerm& law, const Term& t) {
     StatementConditions& c = conditionsOf(law);
-    if (c.decided.empty() && !law.first.overIntegers) return matches(law.second, t);
+    const model::DecidedConditions& decided = c.decidedOf(law);
+    if (decided.empty() && !law.first.overIntegers) return matches(law.second, t);
     return !matching::matchesSkippingRepeats(
         model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law.second, t}}),
         [&](const matching::Subst& sigma) {
-            return !(model::holdsUnder(c.decided, sigma) && model::sortsAdmit(c.sortsOf(law), sigma));
+            return !(model::holdsUnder(decided, sigma) && model::sortsAdmit(c.sortsOf(law), sigma));
         });
 }
 
@@ -407,15 +408,18 @@ std::vector<const laws::LawTerm*> findTermInLaws(const Term& t) {
     return found;
 }
 
+std::uint64_t formulaLookupWork() { return checkWork() / 2; }
+
 FormulaLookup readFormulaLaws(const std::u32string& formula) {
     std::optional<model::Expr> read = combinator::parseValue(parser::unlabelledExpr(), formula);
     if (!read) return {};
     FormulaLookup out;
-    const matching::SeparateBudget budget(checkWork(), stepMemory);
+    const matching::SeparateBudget budget(formulaLookupWork(), stepMemory);
     try {
         appendLawsOf(model::toTerm(*read), out.laws);
     } catch (const matching::BudgetExhausted& e) {
         out.stopped = e.limit;
+        out.laws.clear();
     }
     out.work = budget.spent();
     return out;

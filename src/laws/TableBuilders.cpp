@@ -94,5 +94,8 @@ model::LawCondition member(const Expr& element, const Expr& set) {
 model::LawCondition hasInverse(const Expr& function) { return {model::ConditionKind::HasInverse, {function}}; }
 model::LawCondition rangesOverPairs(const char* dummy) { return {model::ConditionKind::RangesOverPairs, {var(dummy)}}; }
 model::LawCondition idempotent() { return {model::ConditionKind::Idempotent, {}}; }
+model::LawCondition bijection(const Expr& function, const Expr& from, const Expr& onto) {
+    return {model::ConditionKind::Bijection, {function, from, onto}};
+}
 
 }  // namespace provana::laws::build

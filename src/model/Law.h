@@ -23,6 +23,7 @@ enum class ConditionKind {
     HasInverse,       // operand f: "f has an inverse"
     RangesOverPairs,  // operand z, a dummy: "z ranges over pairs"
     Idempotent,       // no operand: "⋆ is idempotent", for the generic quantifier
+    Bijection,        // operands f, U, T: "f is a bijection from U onto T"
 };
 
 struct LawCondition {

@@ -15,6 +15,10 @@ namespace {
 
 namespace m = matching;
 
+// The head of the term of a condition "f is a bijection from U onto T": an
+// application to f, U and T that only the condition's text reads.
+constexpr char32_t bijectionHead = U'⤖';
+
 // Where the variables of a term stand: as a dummy of a quantification, as a
 // substituted variable, or elsewhere in an expression.
 struct Positions {
@@ -99,6 +103,33 @@ bool boundNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma,
     return true;
 }
 
+// Calls f with the type of every typed dummy that a term bound to a dummy
+// stands for (a typed dummy, or a list of dummies); false when f returns false.
+template <class F>
+bool forEachDummyType(const Term& dummies, F f) {
+    if (typedDummyName(dummies)) return f(dummies.args()[1]);
+    if (dummies.kind() != m::TermKind::AC || dummies.op() != U'∾') return true;
+    m::spendWork(dummies.args().size());
+    for (const Term& d : dummies.args())
+        if (typedDummyName(d) && !f(d.args()[1])) return false;
+    return true;
+}
+
+// Whether none of the names that the law's names outside stand for is free
+// in a type of what the dummy stands for.
+bool dummyTypesHold(const DummyTypeScope& d, const m::Subst& sigma) {
+    auto hit = sigma.find(d.dummy);
+    if (hit == sigma.end() || hit->second.kind() == m::TermKind::Var) return true;
+    std::vector<std::string> names;
+    for (const std::string& v : d.outside)
+        if (auto other = sigma.find(v); other != sigma.end()) varListNames(other->second, names);
+    if (names.empty()) return true;
+    return forEachDummyType(hit->second, [&](const Term& type) {
+        const NameSet free = freeVarsT(type);
+        return std::none_of(names.begin(), names.end(), [&](const std::string& n) { return free.count(n) > 0; });
+    });
+}
+
 // Whether some operand of a ≡ or ≢ node of the term, joined or standing
 // apart, has the property.
 template <class Property>
@@ -130,17 +161,23 @@ std::vector<std::string> boundNames(const Term& t) {
 bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
     for (const std::string& v : conditions.plainNames)
         if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var) return false;
+    for (const DummyTypeScope& d : conditions.dummyTypes)
+        if (!dummyTypesHold(d, sigma)) return false;
     return (conditions.distinctNames.empty() || boundNamesHold(conditions.distinctNames, sigma, false)) &&
            (conditions.oneOrApart.empty() || boundNamesHold(conditions.oneOrApart, sigma, true));
 }
 
-LawConditions::LawConditions(const Law& law)
-    : bound_(boundNames(toTerm(law.formula))), apart_(law.boundNamesApart), assumed_(assumedConditions(law)) {}
+LawConditions::LawConditions(const Law& law) : apart_(law.boundNamesApart), assumed_(assumedConditions(law)) {
+    const Term term = toTerm(law.formula);
+    bound_ = boundNames(term);
+    dummyTypes_ = dummyTypeScopes(term);
+}
 
 bool equivalenceOfNonBoolean(const Term& t) { return someEquivalenceOperand(t, knownNonBoolean); }
 
 DecidedConditions LawConditions::ofRule(const m::Equation& sides) const {
     DecidedConditions c;
+    c.dummyTypes = dummyTypes_;
     // Bound names: only the rules of laws that bind names look at them.
     if (!bound_.empty()) {
         const Positions left = positionsOf(sides.first), right = positionsOf(sides.second);
@@ -172,6 +209,7 @@ DecidedConditions statementConditions(const Law& law, const Term& lawTerm) {
     DecidedConditions c;
     std::vector<std::string> bound = boundNames(lawTerm);
     if (bound.size() >= 2) (law.boundNamesApart ? c.distinctNames : c.oneOrApart) = std::move(bound);
+    c.dummyTypes = dummyTypeScopes(lawTerm);
     return c;
 }
 
@@ -181,6 +219,7 @@ std::vector<m::Assumed> assumedConditions(const Law& law) {
         std::vector<Term> operands;
         for (const Expr& e : c.operands) operands.push_back(toTerm(e));
         Term term = c.kind == ConditionKind::Member && operands.size() == 2 ? m::apply(U'∈', std::move(operands))
+                    : c.kind == ConditionKind::Bijection                     ? m::apply(bijectionHead, std::move(operands))
                     : operands.empty()                                       ? m::apply(U'⋆', {})
                                                                              : operands.front();
         out.push_back({static_cast<unsigned>(c.kind), std::move(term)});
@@ -200,6 +239,16 @@ void showsAssumed(const m::Assumed& condition, std::string& out) {
             out += " ranges over pairs";
             return;
         case ConditionKind::Idempotent: out += "⋆ is idempotent"; return;
+        case ConditionKind::Bijection: {
+            const auto& parts = condition.term.args();
+            if (parts.size() != 3) return;
+            showsTermText(0, parts[0], out);
+            out += " is a bijection from ";
+            showsTermText(0, parts[1], out);
+            out += " onto ";
+            showsTermText(0, parts[2], out);
+            return;
+        }
     }
 }
 

@@ -8,7 +8,11 @@
 //    stand for disjoint names or for the same dummy (name and type, or list
 //    of them), where the law is true with the two made one;
 //  - a bound name that a rule moves from a dummy into a substitution or an
-//    expression stands for one plain variable, not a typed dummy or a list;
+//    expression stands for one plain variable, not a typed dummy or a list
+//    (the typed forms of such laws, in their own rows, state the membership
+//    that moving a typed dummy assumes);
+//  - a dummy whose binders the law puts under different bound names stands
+//    for dummies in whose types none of those names is free;
 //  - the instance is well-sorted at the law's sorts (model/Sorts), where the
 //    rule's left side alone does not make it so: a variable that a rule
 //    makes an operand of ≡ or ≢ stands for a term that may be boolean, so
@@ -24,6 +28,7 @@
 #include "matching/Term.h"
 #include "model/Law.h"
 #include "model/Sorts.h"
+#include "model/TermVars.h"
 #include "model/Terms.h"
 
 #include <string>
@@ -40,8 +45,9 @@ struct DecidedConditions {
     std::vector<std::string> distinctNames;  // pairwise disjoint names (two or more, or none)
     std::vector<std::string> oneOrApart;     // pairwise the same dummy or disjoint names (two or more, or none)
     std::vector<std::string> plainNames;     // each one variable
+    std::vector<DummyTypeScope> dummyTypes;  // none of the names free in the dummy's types
 
-    bool empty() const { return distinctNames.empty() && oneOrApart.empty() && plainNames.empty(); }
+    bool empty() const { return distinctNames.empty() && oneOrApart.empty() && plainNames.empty() && dummyTypes.empty(); }
 };
 
 // Whether every decided condition holds under the match; a law variable that
@@ -66,11 +72,12 @@ public:
 private:
     std::vector<std::string> bound_;  // dummies and substituted variables, sorted
     bool apart_;                      // Law::boundNamesApart
+    std::vector<DummyTypeScope> dummyTypes_;
     std::vector<matching::Assumed> assumed_;
 };
 
 // Those of a law matched whole, as a statement or a hint's formula is: its
-// bound names, given the term of its formula.
+// bound names and the types of its dummies, given the term of its formula.
 DecidedConditions statementConditions(const Law& law, const Term& lawTerm);
 
 // The stated conditions of a law in term form, in the order of its row.

@@ -135,6 +135,9 @@ bool SortSolver::equate(Id a, Id b, bool strict) {
     } else {
         if (ca.kind != cb.kind || ca.argCount != cb.argCount) return false;
         if (ca.kind == Kind::Num && !join(ca.lo, ca.hi)) return false;
+        // Neither may be part of the other (s = set(s) has no solution): once
+        // linked, the two would be a cycle.
+        if (ca.argCount > 0 && (occurs(a, b) || occurs(b, a))) return false;
         argsToo = true;
     }
     // The smaller tree goes under the larger, which takes the merged sort:

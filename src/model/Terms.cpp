@@ -1,11 +1,8 @@
 #include "model/Terms.h"
 
 #include "InternalError.h"
-#include "matching/TermPrint.h"
 #include "model/Builders.h"
-#include "model/Chars.h"
 #include "model/Operators.h"
-#include "model/Print.h"
 
 #include <algorithm>
 #include <memory>
@@ -299,83 +296,6 @@ std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos) {
     return result;
 }
 
-void showStringDict(const std::string& name, std::string& out) {
-    out += '"';
-    bool afterCode = false;  // the last thing written is a decimal code
-    for (char32_t c : codePoints(name)) {
-        if (afterCode && c >= U'0' && c <= U'9') out += "\\&";
-        afterCode = false;
-        if (c == U'"' || c == U'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c > U'~') {
-            out += '\\';
-            out += std::to_string(static_cast<std::uint32_t>(c));
-            afterCode = true;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
-namespace {
-
-// The standard character literal: 'c', or a backslash and the decimal code above '~'.
-void showCharLiteral(char32_t c, std::string& out) {
-    out += '\'';
-    if (c > U'~') {
-        out += '\\';
-        out += std::to_string(static_cast<std::uint32_t>(c));
-    } else {
-        if (c == U'\'' || c == U'\\') out += '\\';
-        out += static_cast<char>(c);
-    }
-    out += '\'';
-}
-
-}  // namespace
-
-const matching::LeafPrinters& termLeafPrinters() {
-    static const matching::LeafPrinters p{
-        [](std::string& o, const std::string& n) { showStringDict(n, o); },
-        [](std::string& o, char32_t c) { showCharLiteral(c, o); },
-        [](std::string& o, const mpz_class& k) { showsConst(k, o); },
-    };
-    return p;
-}
-
-namespace {
-
-void showsTermWith(bool html, int context, const Term& t, std::string& out) {
-    matching::showsPrecTerm(
-        [](int a, int b) { return a <=> b; },
-        [html](std::string& o, const std::string& n) {
-            if (html)
-                showsTextHTML(n, o);
-            else
-                o += n;
-        },
-        [](std::string& o, const mpz_class& k) { showsConst(k, o); },
-        [html](std::string& o, char32_t c, const std::vector<matching::Shows>& args) {
-            if (html)
-                showsOpHTML(c, args, o);
-            else
-                showsOp(c, args, o);
-        },
-        [html](std::string& o, char32_t c) {
-            if (html)
-                showsTermHTML1(c, o);
-            else
-                infixOp(c, o);
-        },
-        mutual, opPrec, std::nullopt, context, t, out);
-}
-
-}  // namespace
-
-void showsTermPlain(const Term& t, std::string& out) { matching::showsTerm(termLeafPrinters(), t, out); }
-
 const Term* varListNames(const Term& t, std::vector<std::string>& names) {
     if (const auto* v = t.get<matching::Var>()) {
         names.push_back(v->name);
@@ -403,24 +323,5 @@ std::vector<std::string> unVarList(const Term& t) {
     }
     return names;
 }
-
-void showsTermText(int context, const Term& t, std::string& out) { showsTermWith(false, context, t, out); }
-
-std::string showTermText(const Term& t) {
-    std::string s;
-    showsTermText(0, t, s);
-    return s;
-}
-
-void showTermList(const std::vector<Term>& ts, std::string& out) {
-    out += '[';
-    for (std::size_t i = 0; i < ts.size(); ++i) {
-        if (i > 0) out += ',';
-        showsTermText(0, ts[i], out);
-    }
-    out += ']';
-}
-
-void showsTermHTML(const Term& t, std::string& out) { showsTermWith(true, 0, t, out); }
 
 }  // namespace provana::model

@@ -2,7 +2,7 @@
 // rewritten as a term in normal form, where the arguments of associative-
 // commutative operators are flattened and sorted and the two sides of = are
 // sorted. Also the term form of not-occurs provisos, the reading of variable
-// lists back from terms, and the text and HTML printing of terms.
+// lists back from terms, and the text and HTML printing of terms (TermText.cpp).
 #pragma once
 
 #include "matching/Match.h"
@@ -80,6 +80,7 @@ void showsTermPlain(const Term& t, std::string& out);
 inline matching::FreshSupply freshVars() { return {}; }
 
 // The text of a term with the fewest parentheses, at a context precedence.
+// Sets read as the formula lines write them: {1, 2}, {x}, { x | x > 0 • x}.
 void showsTermText(int context, const Term& t, std::string& out);
 // The whole text of a term (context 0).
 std::string showTermText(const Term& t);

@@ -31,12 +31,12 @@ TEST(FindThNum, FindsEveryLawCarryingTheNumberInCollectionOrder) {
         std::size_t count;
         std::string firstNumbers;
     };
-    const std::string oneTwelve =
-        "(8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14)";
+    std::string onePoints;  // the first numbers of the 22 one-point rules
+    for (int i = 0; i < 22; ++i) onePoints += i == 0 ? "(8.14)" : " (8.14)";
     const Row rows[] = {
         {U"3.2", 1, "(3.2)"},
-        {U"8.14", 12, oneTwelve},
-        {U"8.14∧", 1, "(8.14)"},  // a law's second number finds it too
+        {U"8.14", 22, onePoints},
+        {U"8.14∧", 2, "(8.14) (8.14)"},  // a law's second number finds it too, and its typed form
         {U"3.44a", 2, "(3.44) (3.44)"},
         {U"99.99", 0, ""},
         {U"3.20", 0, ""},  // the number is compared as a whole text
@@ -48,7 +48,7 @@ TEST(FindThNum, FindsEveryLawCarryingTheNumberInCollectionOrder) {
         EXPECT_EQ(found.size(), row.count) << text::encodeUtf8(row.number);
         EXPECT_EQ(numbers(found), row.firstNumbers) << text::encodeUtf8(row.number);
     }
-    // All twelve laws numbered (8.14) are the one-point rules, in table order.
+    // All 22 laws numbered (8.14) are the one-point rules, in table order.
     std::vector<model::Law> onePoint = findThNum(U"8.14");
     std::size_t position = 0;
     for (const model::Law& law : laws::laws()) {

@@ -2,82 +2,17 @@
 // their text and checked, that once came out fully checked though false, and
 // the right steps of the same laws, which stay justified and say what they
 // leave to the author.
-#include "checker/CheckCalcs.h"
-#include "parser/Document.h"
-#include "text/Utf8.h"
+#include "checker/support/CalcVerdicts.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <variant>
-#include <vector>
 
 namespace provana::checker {
 namespace {
 
-// The verdict lines of every step, \ThisIs and goal of one calc environment,
-// in order, and whether the calculation is fully checked.
-struct Checked {
-    std::vector<std::string> lines;
-    bool fullyChecked = true;
-};
-
-Checked check(const std::string& calc) {
-    const std::string doc = "\\begin{calc}" + calc + "\n\\end{calc}\n";
-    auto read = parser::readDocument(*text::decodeUtf8(doc), "doc.tex");
-    if (const auto* error = std::get_if<std::string>(&read)) return {{"syntax error: " + *error}, false};
-    Checked out;
-    for (const model::Item& item : checkItems(std::get<std::vector<model::Item>>(std::move(read)))) {
-        for (const model::Calc& c : std::get<model::Calcs>(item).calcs) {
-            for (const model::CalcStep& s : c.calcSteps) {
-                for (const std::string& line : s.provana.message) out.lines.push_back(line);
-                out.fullyChecked = out.fullyChecked && s.provana.confirmedOK;
-            }
-            for (const model::Report& r : c.calcGoalCheck) {
-                for (const std::string& line : r.message) out.lines.push_back(line);
-                out.fullyChecked = out.fullyChecked && r.confirmedOK;
-            }
-        }
-    }
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
-
-// What a calculation must come to: not fully checked, or fully checked with
-// what its reports state after "OK: ", report by report, joined by "; "
-// (empty: nothing stated).
-struct Case {
-    const char* name;
-    std::string calc;
-    bool holds;
-    std::string stated = {};
-};
-
-std::string statedOf(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) {
-        const std::size_t ok = line.find("OK: ");
-        if (ok == std::string::npos) continue;
-        if (!out.empty()) out += "; ";
-        out += line.substr(ok + 4);
-    }
-    return out;
-}
-
-void expectVerdicts(const std::vector<Case>& cases) {
-    for (const Case& tc : cases) {
-        const Checked got = check(tc.calc);
-        EXPECT_EQ(got.fullyChecked, tc.holds) << tc.name << "\n" << joined(got.lines);
-        if (tc.holds && got.fullyChecked) {
-            EXPECT_EQ(statedOf(got.lines), tc.stated) << tc.name;
-        }
-    }
-}
+using testing::Checked;
+using testing::check;
+using testing::expectVerdicts;
+using testing::joined;
 
 TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
     expectVerdicts({
@@ -139,20 +74,8 @@ TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
         {"types differ", "(\\forall x : \\NN \\mid \\bullet 0 \\leq x) \\CalcStep{=}{Parentheses} "
                          "(\\forall x : \\ZZ \\mid \\bullet 0 \\leq x)",
          false},
-        {"(8.14) over a typed ∀",
-         "(\\forall x : \\NN \\mid x = E \\bullet P) \\CalcStep{=}{(8.14)} P[x := E]", false},
-        {"(8.14) over a typed ∃",
-         "(\\exists x : \\NN \\mid x = 0 - 2 \\bullet \\true) \\CalcStep{=}{(8.14)} \\true[x := 0 - 2]", false},
-        {"(8.21) renaming a typed dummy",
+        {"(8.21) renaming a typed dummy to an untyped one",
          "(\\forall x : \\NN \\mid \\bullet P) \\CalcStep{=}{(8.21)} (\\forall y \\mid \\bullet P[x := y])", false},
-        {"(9.13) instantiating a typed dummy", "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2] "
-                                               "\\ThisIs{(9.13)} \\CalcStep{=}{Parentheses} "
-                                               "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2]",
-         false},
-        {"(9.28) introducing a typed dummy", "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P) "
-                                             "\\ThisIs{(9.28)} \\CalcStep{=}{Parentheses} "
-                                             "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P)",
-         false},
         // The range split over ⋆ read as + gives 1 = 1 + 1.
         {"(8.14), (3.26), (8.18), (8.14), substitution",
          "1 \\CalcStep{=}{(8.14)} (\\star y \\mid y = 1 \\bullet y) "
@@ -253,6 +176,20 @@ TEST(LawSoundness, RightStepsOfTheMendedLawsStayJustified) {
         {"instantiation, untyped", "(\\forall x \\mid \\bullet P) \\Rightarrow P[x := E] \\ThisIs{(9.13)} "
                                    "\\CalcStep{=}{Parentheses} (\\forall x \\mid \\bullet P) \\Rightarrow P[x := E]",
          true},
+        // A typed dummy moved into a substitution: the membership of its value is stated.
+        {"(8.14) over a typed ∀", "(\\forall x : \\NN \\mid x = E \\bullet P) \\CalcStep{=}{(8.14)} P[x := E]", true,
+         "¬occurs(‘x’, ‘E’), E ∈ ℕ"},
+        {"(8.14) over a typed ∃",
+         "(\\exists x : \\NN \\mid x = 0 - 2 \\bullet \\true) \\CalcStep{=}{(8.14)} \\true[x := 0 - 2]", true,
+         "¬occurs(‘x’, ‘0 - 2’), 0 - 2 ∈ ℕ"},
+        {"(9.13) instantiating a typed dummy", "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2] "
+                                               "\\ThisIs{(9.13)} \\CalcStep{=}{Parentheses} "
+                                               "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2]",
+         true, "0 - 2 ∈ ℕ"},
+        {"(9.28) introducing a typed dummy", "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P) "
+                                             "\\ThisIs{(9.28)} \\CalcStep{=}{Parentheses} "
+                                             "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P)",
+         true, "0 - 2 ∈ ℕ"},
     });
 }
 

@@ -74,6 +74,7 @@ const Table tables[] = {
     {"propLaws", propLaws},   {"substLaws", substLaws}, {"quantLaws", quantLaws},
     {"quantLawsP", quantLawsP}, {"predLaws", predLaws}, {"predLawsP", predLawsP},
     {"setLaws", setLaws},     {"relLaws", relLaws},     {"integerLaws", integerLaws},
+    {"typedLaws", typedLaws},
 };
 
 // The position in the collection of the table's first law.

@@ -98,6 +98,16 @@ public:
                     out.conditions.push_back(std::move(mc));
                     break;
                 }
+                case model::ConditionKind::Bijection: {
+                    if (c.operands.size() != 3) throw NotEvaluable("a bijection condition without three operands");
+                    ModelCondition mc{c.kind, {compile(c.operands[0]), compile(c.operands[1]), compile(c.operands[2])}};
+                    const int from = solver_.fresh(), onto = solver_.fresh();
+                    solver_.unify(mc.operands[0].sortVar, solver_.funS(from, onto), "the condition \"is a bijection\"");
+                    solver_.unify(mc.operands[1].sortVar, solver_.setS(from), "the condition \"is a bijection\"");
+                    solver_.unify(mc.operands[2].sortVar, solver_.setS(onto), "the condition \"is a bijection\"");
+                    out.conditions.push_back(std::move(mc));
+                    break;
+                }
                 case model::ConditionKind::RangesOverPairs:  // read by the constructor
                 case model::ConditionKind::Idempotent:       // read by the choice of readings
                     break;
