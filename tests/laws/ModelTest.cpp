@@ -1,8 +1,10 @@
-// The law collection in small finite models: every law evaluated in every small
-// model in which its provisos and conditions hold (laws/support/ModelCheck.h
-// and ModelEval.h say what a model is and how each sort and operator is read).
-// A law that is false fails the test with its first number, its name, its
-// position and a counter-model.
+// The law collection in small finite models: every law evaluated, at the sorts
+// the program infers for it, in every small model in which its provisos and
+// conditions hold (laws/support/ModelCheck.h, ModelLawSorts.h and ModelEval.h
+// say what a model is and how each sort and operator is read). A law that is
+// false fails the test with its first number, its name, its position and a
+// counter-model; a law whose sorts the program and the models infer
+// differently fails it with both sorts, whatever the lists below say.
 //
 // Two lists keep the test passing while the collection is mended and fail it as
 // soon as they are out of date: the laws known to be false today, each with the
@@ -19,11 +21,14 @@
 #include "laws/support/ModelCoincide.h"
 #include "model/Builders.h"
 #include "model/FreeVars.h"
+#include "model/Sorts.h"
+#include "model/Terms.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,6 +130,10 @@ TEST_P(EveryLawOfTheTable, HoldsInTheSmallModels) {
                                                    << " is listed as not evaluable but is evaluated: remove it from notEvaluable";
                 break;
             case Verdict::Kind::NotEvaluable:
+                if (v.sortsDisagree) {
+                    ADD_FAILURE() << "the program's sorts and the models' disagree: " << v.text;
+                    break;
+                }
                 EXPECT_NE(isNotEvaluable, nullptr) << "not evaluable: " << v.text;
                 EXPECT_EQ(isFalse, nullptr) << models::lawLabel(law, position)
                                             << " is listed as false but is not evaluable: " << v.text;
@@ -237,6 +246,113 @@ TEST(LawModels, FindsPlantedFaults) {
         EXPECT_EQ(v.text.substr(0, header.size()), header) << c.fault;
         if (!c.counterModel.empty()) {
             EXPECT_EQ(v.text.substr(v.text.find('\n')), c.counterModel) << c.fault;
+        }
+    }
+}
+
+// The sorts of a law as the program infers them, with the sort of one
+// variable planted: a node of the given kind (a tuple's components, where it
+// has any, of any sort each) in place of its own.
+model::SortSchema plantSort(const Law& law, const std::string& name, model::SortSolver::Kind kind,
+                            std::size_t components = 0) {
+    std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), law.overIntegers);
+    if (!sorts) {
+        ADD_FAILURE() << "the program finds no sorts for " << formulaText(law);
+        return {};
+    }
+    model::SortSchema::Node planted;
+    planted.kind = kind;
+    planted.lo = planted.hi = model::NumLevel::Int;
+    for (std::size_t i = 0; i < components; ++i) {
+        model::SortSchema::Node any;
+        any.var = sorts->vars++;
+        sorts->nodes.push_back(any);
+        planted.kids.push_back(static_cast<int>(sorts->nodes.size()) - 1);
+    }
+    sorts->nodes.push_back(planted);
+    bool found = false;
+    for (auto& [root, node] : sorts->roots) {
+        if (root != name) continue;
+        node = static_cast<int>(sorts->nodes.size()) - 1;
+        found = true;
+    }
+    EXPECT_TRUE(found) << "the program's sorts of " << formulaText(law) << " name no " << name;
+    return *sorts;
+}
+
+// The law test evaluates each law at the program's sorts, and finds planted
+// faults of sorts: a law that holds over the integers only, written with -
+// alone, so that its sorts are open to sets as well unless it is marked as a
+// law of the integers; and a program sort that is not the one the law's
+// operators give (the two inferences then disagree) or that has no reading
+// in the models.
+TEST(LawModels, FindsPlantedFaultsOfSorts) {
+    using Kind = model::SortSolver::Kind;
+    const Expr a = model::mkVar("a"), b = model::mkVar("b"), c = model::mkVar("c");
+    auto minus = [](const Expr& l, const Expr& r) { return model::mkBin(U'-', l, r); };
+    // a - (b - c) = (a - b) - ((c - c) - c)
+    const Expr subtraction =
+        model::mkBin(U'=', minus(a, minus(b, c)), minus(minus(a, b), minus(minus(c, c), c)));
+    const Law overSetsToo{{"(0.1)"}, {"Planted subtraction"}, subtraction};
+    Law overIntegers = overSetsToo;
+    overIntegers.overIntegers = true;
+    const Expr S = model::mkVar("S"), T = model::mkVar("T");
+    // (S ∪ T) ≡ (T ∪ S): the models read ≡ between sets as their equality,
+    // the program gives ≡ booleans only.
+    const Law equivalentSets{{"(0.2)"}, {"Planted equivalence of sets"},
+                             model::mkBin(U'≡', model::mkBin(U'∪', S, T), model::mkBin(U'∪', T, S))};
+    // (S ∪ T) = (S ∧ T): no sorts at all.
+    const Law unsorted{{"(0.3)"}, {"Planted clash"},
+                       model::mkBin(U'=', model::mkBin(U'∪', S, T), model::mkBin(U'∧', S, T))};
+    const auto [symmetry, symmetryAt] = lawNamed("(3.24)", "((p ∨ q) ≡ (q ∨ p))");
+    const auto [size, sizeAt] = lawNamed("(11.12)", "((# S) = (∑ x | (x ∈ S) : 1))");
+    const auto [pairs, pairsAt] =
+        lawNamed("(8.21p)", "((∀ z | R : P) = (∀ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))");
+    if (!symmetry || !size || !pairs) return;
+    struct Case {
+        const char* fault;
+        const Law& law;
+        std::size_t position;
+        std::optional<model::SortSchema> sorts;  // planted, or the program's own
+        Verdict::Kind expected;
+        bool disagree;
+        std::string text;  // the verdict's text after the law's label
+    };
+    const std::vector<Case> cases = {
+        {"- open to sets", overSetsToo, 0, std::nullopt, Verdict::Kind::False, false,
+         " is false with a, b and c sets:\n"
+         "  universe {u0}\n"
+         "  a = {u0}\n"
+         "  b = {u0}\n"
+         "  c = {u0}\n"
+         "  left side {u0}, right side {}"},
+        {"- over the integers", overIntegers, 0, std::nullopt, Verdict::Kind::Holds, false, ""},
+        {"(3.24) with p an integer", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Num),
+         Verdict::Kind::NotEvaluable, true,
+         ": the program's sort of p is ℤ but the models' own is bool: one of the two inferences is wrong"},
+        {"(11.12) with S a boolean", *size, sizeAt, plantSort(*size, "S", Kind::Bool), Verdict::Kind::NotEvaluable,
+         true, ": the program's sort of S is 𝔹 but the models' own is set(?): one of the two inferences is wrong"},
+        {"(8.21p∧) with z a boolean", *pairs, pairsAt, plantSort(*pairs, "z", Kind::Bool), Verdict::Kind::NotEvaluable,
+         true, ": the program's sort of z is 𝔹 but the models' own is (? × ?): one of the two inferences is wrong"},
+        {"≡ between sets", equivalentSets, 0, std::nullopt, Verdict::Kind::NotEvaluable, true,
+         ": the program finds no sorts for it, but the models do"},
+        {"∪ and ∧ of the same operands", unsorted, 0, std::nullopt, Verdict::Kind::NotEvaluable, false,
+         ": the sorts set(?) and bool differ in the operands of ∧"},
+        {"(3.24) with p mixed", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Mixed),
+         Verdict::Kind::NotEvaluable, false, ": the program gives p a mixed sort"},
+        {"(3.24) with p a triple", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Tuple, 3),
+         Verdict::Kind::NotEvaluable, false, ": the program gives p the sort α × β × γ, a tuple of 3 components"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<model::NotOccurs> provisos = model::lawProvisos(c.law);
+        const Verdict v = c.sorts ? models::checkInModels(c.law, c.position, provisos, *c.sorts)
+                                  : models::checkInModels(c.law, c.position, provisos);
+        EXPECT_EQ(v.kind, c.expected) << c.fault << "\n" << v.text;
+        EXPECT_EQ(v.sortsDisagree, c.disagree) << c.fault << "\n" << v.text;
+        const std::string label = models::lawLabel(c.law, c.position);
+        if (!c.text.empty()) {
+            EXPECT_EQ(v.text.substr(0, label.size()), label) << c.fault;
+            EXPECT_EQ(v.text.substr(std::min(label.size(), v.text.size())), c.text) << c.fault;
         }
     }
 }
