@@ -3,7 +3,9 @@
 #include "checker/Subst.h"
 #include "laws/Laws.h"
 #include "matching/Budget.h"
+#include "model/LawConditions.h"
 #include "model/Print.h"
+#include "model/Rules.h"
 #include "model/Sorts.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
@@ -56,8 +58,36 @@ bool typedFormsLeftOut(const Term& before, const Term& after, const std::vector<
     return true;
 }
 
+// What kept the cited laws from rewriting one side into the other in one
+// step: a rule of theirs that would, under a match its filter refused (two
+// bound names made one, a list where a variable must stand, a sort), and what
+// that match fails; nothing where no such rule does.
+std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::Law>& laws, const Term& before,
+                                                       const Term& after) {
+    std::optional<std::vector<std::string>> found;
+    model::forEachRule(laws, [&](const matching::Rule& rule) {
+        if (!rule.extras || !rule.extras->admits || !rule.extras->refusal) return true;
+        // The rule again, letting every match through and saying why it refused one.
+        auto extras = std::make_shared<matching::RuleExtras>(*rule.extras);
+        extras->admits = nullptr;
+        extras->reportsRefusal = true;
+        matching::Rule explaining = rule;
+        explaining.extras = std::move(extras);
+        const StepRewriter r = StepRewriter::rule(explaining);
+        for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
+            if (auto entry = r.rewriteTo(*from, *to); entry && !entry->e_nor().refused.empty()) {
+                found = entry->e_nor().refused;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
 // The verdict of a step, within the budget in force.
 Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
+    const std::uint64_t refusedBefore = model::refusedMatches();
     std::vector<model::Law> kept;
     CitedRewriters rewriters(typedFormsLeftOut(before, after, hint.citedLaws, kept) ? kept : hint.citedLaws);
     constexpr std::size_t levels = 2;
@@ -75,6 +105,21 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
         if (someVariantsEqual(before, after)) {
             if (noLaw && hint.hasSubst) return oneLine(std::string(substitutionOkText), true);
             return oneLine(hint.hintMessage + std::string(substitutionText), true);
+        }
+    }
+    // A law that would justify the step but for a condition of its match names it.
+    // Where the budget runs out while it is looked for, the step stays one
+    // that the cited laws could not justify.
+    if (model::refusedMatches() != refusedBefore) {
+        std::optional<std::vector<std::string>> why;
+        try {
+            why = refusedRewrite(hint.citedLaws, before, after);
+        } catch (const matching::BudgetExhausted&) {
+        }
+        if (why) {
+            std::string line = hint.hintMessage + std::string(provisoViolatedText);
+            for (std::size_t i = 0; i < why->size(); ++i) line += (i > 0 ? ", " : "") + (*why)[i];
+            return oneLine(std::move(line), false);
         }
     }
     return oneLine(hint.hintMessage + std::string(notJustifiedText), false);

@@ -109,6 +109,9 @@ struct LawFit {
     bool refused = false;
     // Matched: the conditions left standing. Refused: the first failed match's.
     ProvisoOutcome provisos;
+    // Refused for what the law asks beside its provisos (bound names apart,
+    // sorts): what the first such match fails.
+    std::vector<std::string> failed;
 };
 
 // The first law, in order, of which the target is an instance under a match
@@ -126,8 +129,17 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
         }
         forEachFeasibleMatch(law.term, t, [&](const matching::Subst& sigma) {
             // A match that makes two bound names one, or that is not
-            // well-sorted at the law's sorts, is no instance.
-            if (!model::holdsUnder(law.decided, sigma) || !model::sortsAdmit(law.sorts, sigma)) return true;
+            // well-sorted at the law's sorts, is no instance: the first such
+            // says why where no match holds.
+            if (!model::holdsUnder(law.decided, sigma) || !model::sortsAdmit(law.sorts, sigma)) {
+                if (!fit.refused) {
+                    fit.refused = true;
+                    fit.failed = model::failedConditions(law.decided, sigma);
+                    if (std::string clash = model::sortRefusal(law.sorts, sigma); !clash.empty())
+                        fit.failed.push_back(std::move(clash));
+                }
+                return true;
+            }
             const matching::NOR nor = provisosUnder(sigma, law.provisos, law.assumed);
             ProvisoOutcome outcome = provisoOutcome({&nor});
             if (outcome.holds()) {
@@ -146,10 +158,17 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
     return fit;
 }
 
-// The text of a statement refused for the provisos of its law.
-void showsRefusal(const ProvisoOutcome& provisos, std::string& out) {
+// The text of a statement refused for the provisos of its law, or for what
+// else it asks.
+void showsRefusal(const LawFit& fit, std::string& out) {
+    const ProvisoOutcome& provisos = fit.provisos;
     out += thisIsDoesNotMatch;
     out += ": ";
+    if (!fit.failed.empty()) {
+        out += provisoViolatedWords;
+        for (std::size_t i = 0; i < fit.failed.size(); ++i) out += (i > 0 ? ", " : "") + fit.failed[i];
+        return;
+    }
     if (!provisos.errors.empty()) {
         out += internalErrorWords;
         for (std::size_t i = 0; i < provisos.errors.size(); ++i) {
@@ -203,7 +222,7 @@ ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, c
             return {report(line, true), {otherEnd}};
         }
         if (fit.refused) {
-            showsRefusal(fit.provisos, line);
+            showsRefusal(fit, line);
             return {report(line, false), {}};
         }
         return {report(line + std::string(thisIsDoesNotMatch), false), {}};

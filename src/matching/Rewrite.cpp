@@ -32,6 +32,7 @@ struct NorInputs {
     NameList names;
     std::vector<NotOccursAC> provisos;
     std::vector<Assumed> assumed;
+    std::function<std::vector<std::string>(const Subst&)> refusal;  // set where refusals are reported
 };
 
 class RuleRewriter {
@@ -111,7 +112,9 @@ public:
     const Term& left() const { return sides_.first; }
     const Term& right() const { return sides_.second; }
     // Whether matches may differ in their entries, so that every match counts on its own.
-    bool hasProvisos() const { return !provisos_.empty() || (extras_ != nullptr && !extras_->assumed.empty()); }
+    bool hasProvisos() const {
+        return !provisos_.empty() || (extras_ != nullptr && (!extras_->assumed.empty() || extras_->reportsRefusal));
+    }
     // Whether a match may be refused.
     bool filters() const { return extras_ != nullptr && extras_->admits != nullptr; }
 
@@ -182,8 +185,9 @@ private:
     LazyNOR norOf(const Subst& sigma) const {
         if (!norInputs_) return LazyNOR();
         return LazyNOR([inputs = norInputs_, sigma] {
-            return substCheckNotOccurs(inputs->printers, inputs->names, sigma, inputs->provisos,
-                                       inputs->assumed);
+            NOR nor = substCheckNotOccurs(inputs->printers, inputs->names, sigma, inputs->provisos, inputs->assumed);
+            if (inputs->refusal) nor.refused = inputs->refusal(sigma);
+            return nor;
         });
     }
 
@@ -419,9 +423,11 @@ private:
 std::shared_ptr<const NorInputs> norInputsFor(const LeafPrinters& printers, const NameList& names,
                                               const std::vector<NotOccursAC>& provisos, const RuleExtras* extras) {
     const bool states = extras && !extras->assumed.empty();
-    if (provisos.empty() && !states) return nullptr;
-    return std::make_shared<const NorInputs>(
-        NorInputs{printers, names, provisos, states ? extras->assumed : std::vector<Assumed>{}});
+    const bool reports = extras && extras->reportsRefusal && extras->refusal;
+    if (provisos.empty() && !states && !reports) return nullptr;
+    return std::make_shared<const NorInputs>(NorInputs{printers, names, provisos,
+                                                       states ? extras->assumed : std::vector<Assumed>{},
+                                                       reports ? extras->refusal : nullptr});
 }
 
 const FreshAction& rewriteFresh() {
@@ -438,7 +444,7 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
     // occurrence is what works out the proviso checks of both. A filter of
     // matches refuses a repeat as it refused its first occurrence.
     std::unordered_map<Term, std::vector<LazyNOR>, TermHash, TermEquality> seen;
-    const bool states = extras != nullptr && !extras->assumed.empty();
+    const bool states = extras != nullptr && (!extras->assumed.empty() || extras->reportsRefusal);
     return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs),
                        provisos.empty() && !states, binds, extras, t,
                        [&](const Term& u, const LazyNOR& nor, FreshSupply) {

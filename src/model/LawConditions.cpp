@@ -78,9 +78,24 @@ Positions positionsOf(const Term& t) {
     return p;
 }
 
+// "‘t’" for a text of what a condition names.
+std::string quoted(const Term& t) { return "‘" + showTermText(t) + "’"; }
+
 // Whether the law variables stand for pairwise disjoint names, or, where
-// `mayBeOne`, each two for disjoint names or for the same dummy.
-bool boundNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma, bool mayBeOne) {
+// `mayBeOne`, each two for disjoint names or for the same dummy. Where not,
+// and `why` is given, what fails: "distinct(‘c’, ‘c’)", or "variable(‘e’)"
+// for what stands for no bound names.
+// The names of a list of dummies, without their types, quoted: ‘x, y’.
+std::string quotedNames(const Term& dummies) {
+    std::vector<std::string> names;
+    varListNames(dummies, names);
+    std::string out = "‘";
+    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + names[i];
+    return out + "’";
+}
+
+bool boundNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma, bool mayBeOne,
+                    std::string* why = nullptr) {
     // Which law variable each name belongs to: one name for two of them fails,
     // unless both stand for the same term and may.
     std::unordered_map<std::string, const m::Term*> owner;
@@ -91,12 +106,18 @@ bool boundNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma,
         const m::Term* term = &hit->second;
         names.clear();
         // A term that is no list of names stands for no bound names.
-        if (varListNames(*term, names) != nullptr) return false;
+        if (varListNames(*term, names) != nullptr) {
+            if (why) *why = "variable(" + quoted(*term) + ")";
+            return false;
+        }
         m::spendWork(names.size());
         for (const std::string& n : names) {
             auto [it, fresh] = owner.try_emplace(n, term);
             if (fresh || it->second == term) continue;
-            if (!mayBeOne || !(*it->second == *term)) return false;
+            if (!mayBeOne || !(*it->second == *term)) {
+                if (why) *why = "distinct(" + quotedNames(*it->second) + ", " + quotedNames(*term) + ")";
+                return false;
+            }
             break;  // the same dummy: every name of it is the other's
         }
     }
@@ -116,8 +137,9 @@ bool forEachDummyType(const Term& dummies, F f) {
 }
 
 // Whether none of the names that the law's names outside stand for is free
-// in a type of what the dummy stands for.
-bool dummyTypesHold(const DummyTypeScope& d, const m::Subst& sigma) {
+// in a type of what the dummy stands for; where one is and `why` is given,
+// "occurs(‘n’, ‘T’)".
+bool dummyTypesHold(const DummyTypeScope& d, const m::Subst& sigma, std::string* why = nullptr) {
     auto hit = sigma.find(d.dummy);
     if (hit == sigma.end() || hit->second.kind() == m::TermKind::Var) return true;
     std::vector<std::string> names;
@@ -126,7 +148,12 @@ bool dummyTypesHold(const DummyTypeScope& d, const m::Subst& sigma) {
     if (names.empty()) return true;
     return forEachDummyType(hit->second, [&](const Term& type) {
         const NameSet free = freeVarsT(type);
-        return std::none_of(names.begin(), names.end(), [&](const std::string& n) { return free.count(n) > 0; });
+        for (const std::string& n : names) {
+            if (free.count(n) == 0) continue;
+            if (why) *why = "occurs(‘" + n + "’, " + quoted(type) + ")";
+            return false;
+        }
+        return true;
     });
 }
 
@@ -167,6 +194,35 @@ bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
            (conditions.oneOrApart.empty() || boundNamesHold(conditions.oneOrApart, sigma, true));
 }
 
+std::vector<std::string> failedConditions(const DecidedConditions& conditions, const m::Subst& sigma) {
+    std::vector<std::string> out;
+    for (const std::string& v : conditions.plainNames)
+        if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var)
+            out.push_back("variable(" + quoted(hit->second) + ")");
+    std::string why;
+    for (const DummyTypeScope& d : conditions.dummyTypes)
+        if (!dummyTypesHold(d, sigma, &why)) out.push_back(why);
+    if (!conditions.distinctNames.empty() && !boundNamesHold(conditions.distinctNames, sigma, false, &why))
+        out.push_back(why);
+    if (!conditions.oneOrApart.empty() && !boundNamesHold(conditions.oneOrApart, sigma, true, &why))
+        out.push_back(why);
+    return out;
+}
+
+namespace {
+// Refusals made by the filters of rules on this thread.
+thread_local std::uint64_t refusals = 0;
+}  // namespace
+
+std::uint64_t refusedMatches() { return refusals; }
+
+std::vector<std::string> refusalOf(const DecidedConditions& decided, const RuleSorts* sorts, const m::Subst& sigma) {
+    std::vector<std::string> out = failedConditions(decided, sigma);
+    if (sorts)
+        if (std::string clash = sorts->refusal(sigma); !clash.empty()) out.push_back(std::move(clash));
+    return out;
+}
+
 LawConditions::LawConditions(const Law& law) : apart_(law.boundNamesApart), assumed_(assumedConditions(law)) {
     const Term term = toTerm(law.formula);
     bound_ = boundNames(term);
@@ -198,11 +254,18 @@ std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equati
     DecidedConditions decided = ofRule(sides);
     if (decided.empty() && assumed_.empty() && !sorts) return nullptr;
     m::AdmitsMatch admits;
-    if (!decided.empty() || sorts)
-        admits = [decided = std::move(decided), sorts = std::move(sorts)](const m::Subst& sigma) {
-            return holdsUnder(decided, sigma) && (!sorts || sorts->admits(sigma));
+    std::function<std::vector<std::string>(const m::Subst&)> refusal;
+    if (!decided.empty() || sorts) {
+        admits = [decided, sorts](const m::Subst& sigma) {
+            const bool holds = holdsUnder(decided, sigma) && (!sorts || sorts->admits(sigma));
+            if (!holds) ++refusals;
+            return holds;
         };
-    return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), assumed_});
+        refusal = [decided = std::move(decided), sorts = std::move(sorts)](const m::Subst& sigma) {
+            return refusalOf(decided, sorts.get(), sigma);
+        };
+    }
+    return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), assumed_, std::move(refusal)});
 }
 
 DecidedConditions statementConditions(const Law& law, const Term& lawTerm) {

@@ -31,6 +31,7 @@
 #include "model/TermVars.h"
 #include "model/Terms.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,20 @@ private:
     std::vector<DummyTypeScope> dummyTypes_;
     std::vector<matching::Assumed> assumed_;
 };
+
+// What the match fails of the decided conditions, each in the form of a
+// violated proviso: "distinct(‘c’, ‘c’)" (two bound names made one),
+// "variable(‘x, y’)" (a list where one variable must stand),
+// "occurs(‘x’, ‘{x}’)" (a name free in the type of another's dummy); empty
+// when it fails none.
+std::vector<std::string> failedConditions(const DecidedConditions& conditions, const matching::Subst& sigma);
+// The same with the sort test's clash ("‘m’ is ℤ but must be Bool").
+std::vector<std::string> refusalOf(const DecidedConditions& decided, const RuleSorts* sorts,
+                                   const matching::Subst& sigma);
+// How many matches the rules' filters have refused on this thread so far:
+// a check that finds no justification explains a refusal only where some
+// match was refused.
+std::uint64_t refusedMatches();
 
 // Those of a law matched whole, as a statement or a hint's formula is: its
 // bound names and the types of its dummies, given the term of its formula.

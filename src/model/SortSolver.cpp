@@ -174,7 +174,10 @@ void SortSolver::shows(Id id, std::vector<Id>& varNames, std::string& out, bool 
         }
         case Kind::SetOrNum: out += "a set or a number"; return;
         case Kind::Num:
-            if (top && c.lo == NumLevel::Nat)
+            // A number sort narrowed to the integers (a law of them) is ℤ.
+            if (c.hi <= NumLevel::Int)
+                out += levelSymbols[static_cast<int>(c.hi)];
+            else if (top && c.lo == NumLevel::Nat)
                 out += "a number";
             else
                 out += levelSymbols[static_cast<int>(c.lo)];

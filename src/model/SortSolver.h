@@ -95,7 +95,8 @@ public:
     std::size_t size() const { return cells_.size(); }
 
     // The text of a sort: 𝔹, ℤ, set(ℕ), ℤ × 𝔹, ℤ → 𝔹; a number sort by its
-    // lowest level, and at the top by "a number" where that is ℕ; variables
+    // lowest level, and at the top by "a number" where that is ℕ, but ℤ where
+    // it is narrowed to the integers; variables
     // as α, β, … in the order the names' list first meets them (a list kept
     // across the sorts of one message), "a set or a number", "mixed".
     void shows(Id id, std::vector<Id>& varNames, std::string& out, bool top = true) const;

@@ -291,9 +291,10 @@ std::optional<NameSorts> termNames(SortSolver& solver, const Term& t) {
     return names;
 }
 
-// Tests the bound terms of the listed law variables against their law sorts.
+// Tests the bound terms of the listed law variables against their law sorts;
+// where one fails and `why` is given, says so.
 template <class Bound>
-bool admits(const SortSchema& schema, Bound boundTerm) {
+bool admits(const SortSchema& schema, Bound boundTerm, std::string* why = nullptr) {
     SortEnv& env = envInForce();
     const SortSolver::Mark mark = env.solver.mark();
     NameSorts local;
@@ -306,7 +307,28 @@ bool admits(const SortSchema& schema, Bound boundTerm) {
         w.explain(false);
         w.shallow(true);
         auto sort = w.infer(*bound);
-        if (!sort || !env.solver.unifyStrict(*sort, instantiate(env.solver, schema, root, vars))) {
+        if (!sort) {
+            if (why) *why = "‘" + showTermText(*bound) + "’ has no sort";
+            ok = false;
+            break;
+        }
+        const Id lawSort = instantiate(env.solver, schema, root, vars);
+        const SortSolver::Mark before = env.solver.mark();
+        if (!env.solver.unifyStrict(*sort, lawSort)) {
+            if (why) {
+                env.solver.rollback(before);
+                std::vector<Id> names;
+                *why = "‘" + showTermText(*bound) + "’ ";
+                if (env.solver.holdsMixed(*sort)) {
+                    // a name bound with different sorts in this calculation
+                    *why += "takes different sorts in this calculation";
+                } else {
+                    *why += "is ";
+                    env.solver.shows(*sort, names, *why);
+                }
+                *why += " but must be ";
+                env.solver.shows(lawSort, names, *why);
+            }
             ok = false;
             break;
         }
@@ -496,6 +518,24 @@ bool sortsAdmit(const SortCheck& check, const matching::Subst& sigma) {
         auto hit = sigma.find(name);
         return hit == sigma.end() ? nullptr : &hit->second;
     });
+}
+
+std::string sortRefusal(const SortCheck& check, const matching::Subst& sigma) {
+    std::string why;
+    if (check)
+        admits(
+            *check,
+            [&](const std::string& name) -> const Term* {
+                auto hit = sigma.find(name);
+                return hit == sigma.end() ? nullptr : &hit->second;
+            },
+            &why);
+    return why;
+}
+
+std::string RuleSorts::refusal(const matching::Subst& sigma) const {
+    admits(sigma);  // the test decided
+    return sortRefusal(check_, sigma);
 }
 
 bool sortsAdmitAsWritten(const SortCheck& check) {

@@ -139,6 +139,8 @@ class RuleSorts {
 public:
     RuleSorts(SortCheck law, Term left) : law_(std::move(law)), left_(std::move(left)) {}
     bool admits(const matching::Subst& sigma) const;
+    // Why the match fails the test (sortRefusal); empty when it does not.
+    std::string refusal(const matching::Subst& sigma) const;
 
 private:
     SortCheck law_;
@@ -156,6 +158,9 @@ SortCheck statementSortCheck(const Term& law, bool overIntegers);
 // Whether the match is well-sorted at the law's sorts, in the sorts of the
 // scope in force.
 bool sortsAdmit(const SortCheck& check, const matching::Subst& sigma);
+// Where the match fails the test: "‘m’ is ℤ but must be Bool", for the
+// first law variable that fails; empty where it holds.
+std::string sortRefusal(const SortCheck& check, const matching::Subst& sigma);
 // The same for the law's formula standing as it is (a goal given by number).
 bool sortsAdmitAsWritten(const SortCheck& check);
 // Whether the term may stand for a boolean in the scope in force: its sort

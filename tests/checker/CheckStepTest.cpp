@@ -330,7 +330,19 @@ TEST(BuildRewriters, SymmetryOfEquivalenceOnceAndFirst) {
     EXPECT_EQ(results, std::vector<Term>{v("b")});
 }
 
-matching::Entry entryWith(matching::NOR nor) {
+// A NOR's proviso parts, without what a refusal records.
+struct NorParts {
+    std::vector<std::string> errors;
+    std::vector<matching::Condition> occurs, notOccurs;
+    std::vector<matching::Assumed> assumed;
+};
+
+matching::Entry entryWith(const NorParts& parts) {
+    matching::NOR nor;
+    nor.errors = parts.errors;
+    nor.occurs = parts.occurs;
+    nor.notOccurs = parts.notOccurs;
+    nor.assumed = parts.assumed;
     return matching::Entry({v("p"), v("p")}, {}, matching::Reason(), std::move(nor));
 }
 
@@ -340,7 +352,7 @@ TEST(ReportFromTrace, VerdictOfAFoundTrace) {
     const Term bound = f(U'∀', {x, tru(), x});
     struct Case {
         const char* name;
-        std::vector<matching::NOR> nors;
+        std::vector<NorParts> nors;
         std::vector<std::string> message;
         bool ok;
     };
