@@ -146,6 +146,29 @@
 #                       ¬¬ around (A) ∨ (B), N = 17 and 20;
 #                       two-rewrites-idempotency-20, by (3.26), (3.35) to
 #                       (A) ≡ (B) ≡ (A) ∨ (A) ∨ (B) (each justified).
+# The documents of quoted formulas whose lookup runs out, of dummy lists split
+# by the other side of a law, and of steps whose own terms are large (one step
+# each, written by this script):
+#   lookup-beside-law-96
+#                       p ∧ q by the hint (3.36), $G$ to q ∧ p (OK), G a Golden
+#                       Rule formula of 96 operands whose conjunction differs
+#                       from its halves in its last operand: its lookup runs
+#                       out, and it cites nothing; lookup-alone-wrong-96, p ∧ q
+#                       by $G$ alone to p ∨ q (not decided);
+#   hint-nesting-N      (∀ x, y | r ∧ s • P) to (∀ x | r • (∀ y | s • P)) by the
+#                       hint $(∀ x0, … | r ∧ s • P) = (∀ x0, … | r • (∀ … | s •
+#                       P))$, (8.20) over N dummies split in halves, N = 20, 30;
+#   thisis-nesting-N    p by (3.5) to that instance of (8.20) \ThisIs{(8.20)},
+#                       N = 24, 30 (matches);
+#   typed-nesting-N     dummies-nesting-N with every dummy typed, x0 : \ZZ, …,
+#                       N = 10,000 and 100,000;
+#   dummies-halves-N, typed-halves-N
+#                       (8.20) splitting N dummies in halves, untyped and
+#                       typed, N = 1,000 and 100,000 (each OK);
+#   copies-C            an ≡ of C copies of (X ∧ … ∧ X ∧ r), 7,000 X each, by
+#                       (3.26) to r, C = 100 (6.3 MB: could not justify) and
+#                       1,000 (63 MB: its start's term does not fit in the
+#                       memory of the check, not decided).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -581,6 +604,64 @@ write_budget_documents() {
 
 budget_documents="golden-equiv-c-10 golden-equiv-c-12 golden-equiv-one-12 golden-right-8 two-rewrites-15 two-rewrites-20
   two-rewrites-outside-17 two-rewrites-outside-20 two-rewrites-idempotency-20"
+# The documents of quoted formulas whose lookup runs out, of dummy lists
+# split by the other side of a law, and of large steps. -------------------
+
+# The terms of the printf format (of i = first … first + n − 1) joined by the
+# separator (both read from the environment).
+numbered_from() {
+  F="$3" S="$4" awk -v a="$1" -v n="$2" 'BEGIN {
+    for (i = a; i < a + n; i++) printf "%s" ENVIRON["F"], (i > a ? ENVIRON["S"] : ""), i
+  }'
+}
+
+write_split_documents() {
+  local n A B Bz G X Xa Xb T Ta Tb T1
+  A=$(numbered 48 'a%d' ' \wedge ')
+  B=$(numbered 48 'b%d' ' \wedge ')
+  Bz="$(numbered 47 'b%d' ' \wedge ') \wedge z"
+  G="$A \wedge $Bz \equiv $A \equiv $B \equiv ($A) \vee ($B)"
+  one_step 'p \wedge q' "(3.36), \$$G\$" 'q \wedge p' >"$1/lookup-beside-law-96.tex"
+  one_step 'p \wedge q' "\$$G\$" 'p \vee q' >"$1/lookup-alone-wrong-96.tex"
+  for n in 20 24 30; do
+    X=$(numbered "$n" 'x%d' ', ')
+    Xa=$(numbered $((n / 2)) 'x%d' ', ')
+    Xb=$(numbered_from $((n / 2)) $((n - n / 2)) 'x%d' ', ')
+    G="(\\forall $X | r \\wedge s \\bullet P) = (\\forall $Xa | r \\bullet (\\forall $Xb | s \\bullet P))"
+    [ "$n" = 24 ] || one_step '(\forall x, y | r \wedge s \bullet P)' "\$$G\$" \
+      '(\forall x | r \bullet (\forall y | s \bullet P))' >"$1/hint-nesting-$n.tex"
+    [ "$n" = 20 ] || one_step p '(3.5)' "$G \\ThisIs{(8.20)}" >"$1/thisis-nesting-$n.tex"
+  done
+  for n in 1000 10000 100000; do
+    T=$(numbered "$n" 'x%d : \ZZ' ', ')
+    T1=$(numbered_from 1 $((n - 1)) 'x%d : \ZZ' ', ')
+    [ "$n" = 1000 ] || one_step "(\\forall $T | r \\wedge s \\bullet P)" '(8.20)' \
+      "(\\forall x0 : \\ZZ | r \\bullet (\\forall $T1 | s \\bullet P))" >"$1/typed-nesting-$n.tex"
+    [ "$n" = 10000 ] && continue
+    X=$(numbered "$n" 'x%d' ', ')
+    Xa=$(numbered $((n / 2)) 'x%d' ', ')
+    Xb=$(numbered_from $((n / 2)) $((n - n / 2)) 'x%d' ', ')
+    one_step "(\\forall $X | r \\wedge s \\bullet P)" '(8.20)' "(\\forall $Xa | r \\bullet (\\forall $Xb | s \\bullet P))" \
+      >"$1/dummies-halves-$n.tex"
+    Ta=$(numbered $((n / 2)) 'x%d : \ZZ' ', ')
+    Tb=$(numbered_from $((n / 2)) $((n - n / 2)) 'x%d : \ZZ' ', ')
+    one_step "(\\forall $T | r \\wedge s \\bullet P)" '(8.20)' "(\\forall $Ta | r \\bullet (\\forall $Tb | s \\bullet P))" \
+      >"$1/typed-halves-$n.tex"
+  done
+  for n in 100 1000; do
+    awk -v c="$n" 'BEGIN {
+      print "\\documentclass{article}"; print "\\begin{document}"; print "\\begin{calc}"
+      copy = "("; for (i = 0; i < 7000; i++) copy = copy "X \\wedge "; copy = copy "r)"
+      for (j = 0; j < c; j++) { if (j) printf " \\equiv\n"; printf "%s", copy }
+      print ""; print "\\CalcStep{=}{Idempotency of $\\vee$ (3.26)}"; print "r"
+      print "\\end{calc}"; print "\\end{document}"
+    }' >"$1/copies-$n.tex"
+  done
+}
+
+split_documents="lookup-beside-law-96 lookup-alone-wrong-96 hint-nesting-20 hint-nesting-30 thisis-nesting-24
+  thisis-nesting-30 typed-nesting-10000 typed-nesting-100000 dummies-halves-1000 dummies-halves-100000
+  typed-halves-1000 typed-halves-100000 copies-100 copies-1000"
 
 # The largest resident memory of one run of the program, in MB, where
 # /usr/bin/time can tell it.
@@ -614,6 +695,7 @@ if [ "${1:-}" = --write ]; then
   write_matcher_documents "$2"
   write_family_documents "$2"
   write_budget_documents "$2"
+  write_split_documents "$2"
   exit 0
 fi
 
@@ -662,5 +744,11 @@ done
 # The documents of checks whose work the budget bounds.
 write_budget_documents "$work"
 for name in $budget_documents; do
+  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
+done
+
+# The documents of quoted formulas whose lookup runs out, of split dummy lists and of large steps.
+write_split_documents "$work"
+for name in $split_documents; do
   printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
 done

@@ -12,7 +12,7 @@ namespace {
 
 using namespace provana;
 
-// A citation that selects one law, one that selects twelve, one across two
+// A citation that selects one law, one that selects 22, one across two
 // tables, and one that selects nothing.
 void BM_LawsNumbered(benchmark::State& state) {
     static const std::vector<std::string> numbers = {"(3.2)", "(8.14)", "(11.17)", "(15.34)"};

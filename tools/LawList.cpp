@@ -14,7 +14,10 @@
 #include "model/FreeVars.h"
 #include "model/LawConditions.h"
 #include "model/Print.h"
+#include "model/Sorts.h"
+#include "model/Terms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -46,6 +49,7 @@ const Section sections[] = {
     {"Sets", laws::setLaws},
     {"Pairs, cross products and relations", laws::relLaws},
     {"Integers", laws::integerLaws},
+    {"Laws over typed dummies", laws::typedLaws},
 };
 
 // Laws whose form in the collection differs from the textbook's statement:
@@ -167,7 +171,8 @@ std::string chapterAnchor(int chapter, int occurrence) {
 }
 
 // One row of a table: numbers (marked † when a note follows, with the anchor
-// of its chapter when it opens one), names, formula, provisos.
+// of its chapter when it opens one), names, formula, provisos, conditions and
+// whether its bound names stay apart.
 void showsLawRow(const Law& law, const std::string& anchor, std::string& out) {
     out += "| ";
     if (!anchor.empty()) out += "<a id=\"" + anchor + "\"></a>";
@@ -187,6 +192,7 @@ void showsLawRow(const Law& law, const std::string& anchor, std::string& out) {
         model::showsAssumed(c, text);
         provisos.push_back(code(text));
     }
+    if (law.boundNamesApart) provisos.push_back("bound names apart");
     out += joined(provisos, ", ");
     out += " |\n";
 }
@@ -217,7 +223,12 @@ Every law that a hint can cite, in the order in which the program keeps them.
   `★` (`\bigstar`). Most such laws are followed by copies for particular
   quantifiers, numbered like (8.14∧) or (8.14+), and a step over another
   quantifier is justified only where a copy for it exists: (8.15) has copies
-  for ∀ and ∃, none for ∑.
+  for ∀ and ∃, none for ∑)";
+
+// After the laws stated with ⋆ that have no copies.
+const char* const introductionAfterCopies = R"(
+  A copy's number with an operator cannot be cited: a hint cites the
+  number of the group, (8.14), which cites its copies with it, or a formula.
 - A proviso `¬occurs(‘y’, ‘P’)` says that the bound variable y must not occur
   free in what P stands for. A step justified by the law lists the provisos
   of its instance after `OK:`, or is not justified when one of them fails
@@ -229,9 +240,24 @@ Every law that a hint can cite, in the order in which the program keeps them.
   make sure of.
 - Two different bound variables of a law (the dummies of its
   quantifications and the variables of its substitutions) stand for two
-  different names in every instance, and a dummy that a law turns into a
-  substituted variable must be untyped: (14.17) does not give
-  `{ c | (∃ c |• (c, c) ∈ R ) }`.
+  different names in every instance of a law marked `bound names apart`, one
+  that is false where they are one name: (14.17) does not give
+  `{ c | (∃ c |• (c, c) ∈ R ) }`. In any other law they stand for two
+  different names or for the same dummy, its type too: (8.19) turns
+  `(∀ x | r • (∀ x | s • p ) )` into `(∀ x | s • (∀ x | r • p ) )`, stating
+  `¬occurs(‘x’, ‘r, s’)`, but not `(∀ n : ℕ |• (∀ n : ℤ |• P ) )` into
+  `(∀ n : ℤ |• (∀ n : ℕ |• P ) )`.
+- A dummy of a law stands for a typed dummy (`x : ℕ`) as well as for an
+  untyped one, with its type. Where a law moves its dummy into a
+  substitution or an expression, or reads it both as a bound variable and
+  as a variable, the law's form over typed dummies (in the last table,
+  under the law's numbers and name) applies to typed dummies: each dummy
+  keeps its type, and the form states the membership it assumes, such as
+  `E ∈ T` for the one-point rule or `S ∈ ℙ T` for a set read through the
+  dummy. No law moves the type of a dummy into or out of the scope of
+  another dummy or of a substitution: (8.19) does not turn
+  `(∃ x : ℕ |• (∃ y : {x} |• y = 3 ) )` into
+  `(∃ y : {x} |• (∃ x : ℕ |• y = 3 ) )`.
 - A law reads `=` as `≡` only between operands that may be boolean, and no
   law makes `≡` of an operand known not to be boolean (a number, or an
   arithmetic, set, pair or relation expression): `(2 = 2) = (3 = 4)` is not
@@ -239,6 +265,49 @@ Every law that a hint can cite, in the order in which the program keeps them.
 - † marks a law whose form differs from the textbook's statement; the notes
   at the end say how.
 )";
+
+// Whether `copy` numbers a copy of the law numbered `group`: the group's
+// number with one operator character before its ")", as (8.14∧) of (8.14).
+bool isCopyNumber(const std::string& copy, const std::string& group) {
+    if (group.size() < 2 || copy.size() <= group.size() || copy.back() != ')') return false;
+    const std::string_view stem(group.data(), group.size() - 1);
+    if (std::string_view(copy).substr(0, stem.size()) != stem) return false;
+    const std::u32string op = model::codePoints(std::string_view(copy).substr(stem.size(), copy.size() - stem.size() - 1));
+    if (op.size() != 1) return false;
+    const char32_t c = op.front();
+    return !(c == U'.' || (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'));
+}
+
+// The first numbers of the laws stated with ⋆ or ★ that no copy follows, in
+// collection order, each once.
+std::vector<std::string> starLawsWithoutCopies() {
+    std::vector<std::string> out;
+    for (const Law& law : laws::laws()) {
+        const std::string formula = model::showExprGrouped(law.formula);
+        if (law.numbers.empty() || (formula.find("⋆") == std::string::npos && formula.find("★") == std::string::npos))
+            continue;
+        const std::string& group = law.numbers.front();
+        bool copied = false;
+        for (const Law& other : laws::laws())
+            for (const std::string& n : other.numbers) copied = copied || isCopyNumber(n, group);
+        bool listed = false;
+        for (const std::string& n : out) listed = listed || n == group;
+        if (!copied && !listed) out.push_back(group);
+    }
+    return out;
+}
+
+// The sentence on the laws stated with ⋆ that have no copies.
+void showsLawsWithoutCopies(std::string& out) {
+    const std::vector<std::string> numbers = starLawsWithoutCopies();
+    if (numbers.empty()) return;
+    out += "; ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) out += i + 1 == numbers.size() ? " and " : ", ";
+        out += numbers[i];
+    }
+    out += numbers.size() == 1 ? " has no copies at all." : " have no copies at all.";
+}
 
 void writeOut(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
@@ -271,8 +340,58 @@ void showsContents(const std::map<int, std::vector<ChapterPart>>& chapters, std:
         out += joined(links, ", ");
         out += '\n';
     }
+    out += "- [Sorts](#sorts)\n";
     out += "- [Notes](#notes)\n";
 }
+
+// The sorts of a law's variables other than Bool and, in a law over the
+// integers, ℤ: "S, T: set(α); x: α"; empty when there are none.
+std::string otherSorts(const Law& law) {
+    const auto sorts = provana::model::lawSorts(provana::model::toTerm(law.formula), law.overIntegers);
+    if (!sorts) throw InternalError("the law " + law.numbers.front() + " has no sorts");
+    // The variables grouped by the text of their sort, in the order first met.
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    bool plain = true;
+    for (const auto& [name, node] : sorts->roots) {
+        std::string text;
+        provana::model::showsSchemaSort(*sorts, node, text);
+        plain = plain && (text == "Bool" || (law.overIntegers && text == "ℤ"));
+        auto at = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == text; });
+        if (at == groups.end()) at = groups.insert(groups.end(), {text, {}});
+        at->second.push_back(name);
+    }
+    if (plain) return {};
+    // Names in their natural order: e2 before e10.
+    auto natural = [](const std::string& a, const std::string& b) {
+        auto split = [](const std::string& n) {
+            std::size_t i = n.size();
+            while (i > 0 && n[i - 1] >= '0' && n[i - 1] <= '9') --i;
+            return std::pair(n.substr(0, i), i < n.size() ? std::stoul(n.substr(i)) : 0ul);
+        };
+        return split(a) < split(b);
+    };
+    std::vector<std::string> parts;
+    for (auto& [text, names] : groups) {
+        std::sort(names.begin(), names.end(), natural);
+        parts.push_back(joined(names, ", ") + ": " + text);
+    }
+    return joined(parts, "; ");
+}
+
+const char* const sortsIntroduction = R"(
+## Sorts
+
+A law applies only where its instance has the law's sorts (the README's
+section Sorts). In most laws they are plain: p, q, r, P, Q and R stand for
+booleans, and the laws of chapter 15 but (1.9) are laws of the integers,
+whose variables stand for integers (natural numbers among them). The table
+gives the sorts of the variables of every other law, the dummies included:
+α, β, … stand for any sort, the same letter for the same sort within one
+law; set(α) is a set of elements of sort α, α × β a pair, α → β a function.
+
+| Numbers | Sorts |
+|---|---|
+)";
 
 std::string lawList() {
     std::map<int, std::vector<ChapterPart>> chapters;
@@ -293,8 +412,16 @@ std::string lawList() {
         }
     }
     std::string out = introduction;
+    showsLawsWithoutCopies(out);
+    out += introductionAfterCopies;
     showsContents(chapters, out);
     out += tables;
+    out += sortsIntroduction;
+    for (const Law& law : laws::laws()) {
+        const std::string sorts = otherSorts(law);
+        if (sorts.empty()) continue;
+        out += "| " + joined(law.numbers, ", ") + " | " + sorts + " |\n";
+    }
     out += "\n## Notes\n\n";
     for (const Note& note : notes) {
         for (std::string_view formula : note.formulas) {

@@ -2,21 +2,56 @@
 
 #include "checker/CheckStep.h"
 #include "checker/Goal.h"
+#include "checker/HintAnalysis.h"
+#include "matching/Budget.h"
 #include "model/Terms.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 
 namespace provana::checker {
 
-std::vector<model::CalcStep> checkSteps(const matching::Term& before, std::vector<model::CalcStep> steps) {
-    matching::Term termBefore = before;
-    for (model::CalcStep& step : steps) {
-        matching::Term termAfter = model::toTerm(step.calcResult);
-        step.provana = checkStep(termBefore, termAfter, step.calcOp, step.calcHint);
-        termBefore = std::move(termAfter);
+namespace {
+
+// The term of an expression of a calculation and the bytes its nodes hold,
+// made within the memory of a check; no term where it does not fit.
+struct StepTerm {
+    std::optional<matching::Term> term;
+    std::uint64_t bytes = 0;
+};
+
+StepTerm stepTerm(const model::Expr& e, std::uint64_t memory) {
+    const matching::Budget budget(std::numeric_limits<std::uint64_t>::max(), memory);
+    try {
+        matching::Term t = model::toTerm(e);
+        return {std::move(t), budget.termBytesHeld()};
+    } catch (const matching::BudgetExhausted&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+std::vector<model::CalcStep> checkSteps(const model::Expr& start, std::vector<model::CalcStep> steps,
+                                        std::uint64_t memory, const model::CalcSorts* sorts) {
+    StepTerm before = stepTerm(start, memory);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        model::CalcStep& step = steps[i];
+        StepTerm after = stepTerm(step.calcResult, memory);
+        // The check has the memory that the step's own terms leave.
+        const std::uint64_t own = before.bytes + after.bytes;
+        if (const std::string* clash = sorts ? &sorts->stepClash(i) : nullptr; clash && !clash->empty())
+            step.provana = {{hintRules(step.calcOp, step.calcHint).hintMessage + "; " + *clash}, false};
+        else if (before.term && after.term && own < memory)
+            step.provana = checkStep(*before.term, *after.term, step.calcOp, step.calcHint, memory - own);
+        else
+            step.provana = termsTooLarge(step.calcOp, step.calcHint);
+        before = std::move(after);
     }
     return steps;
 }
@@ -32,7 +67,10 @@ std::vector<model::Report> stepSummary(const std::vector<model::Report>& verdict
 }
 
 model::Calc checkCalc(model::Calc calc) {
-    calc.calcSteps = checkSteps(model::toTerm(calc.calcStart), std::move(calc.calcSteps));
+    // Every check of the calculation tests instances in its sorts.
+    const model::CalcSorts sorts = model::calcSorts(calc);
+    const model::SortScope scope(*sorts.env);
+    calc.calcSteps = checkSteps(calc.calcStart, std::move(calc.calcSteps), stepMemory, &sorts);
     std::vector<model::Report> verdicts;
     verdicts.reserve(calc.calcSteps.size());
     for (const model::CalcStep& step : calc.calcSteps) verdicts.push_back(step.provana);
@@ -40,7 +78,7 @@ model::Calc checkCalc(model::Calc calc) {
     // results, which checking leaves as they are.
     calc.calcGoalCheck = stepSummary(verdicts);
     for (model::Report& r : goalReports(calc.calcGoal, calc.calcStartDecl, calc.calcEndDecl, calc.calcStart,
-                                        calc.calcSteps))
+                                        calc.calcSteps, &sorts))
         calc.calcGoalCheck.push_back(std::move(r));
     return calc;
 }

@@ -5,9 +5,12 @@
 // Checking prints nothing and never fails on a document.
 #pragma once
 
-#include "matching/Term.h"
+#include "checker/CheckStep.h"
 #include "model/Calc.h"
+#include "model/Sorts.h"
+#include "model/Expr.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace provana::checker {
@@ -21,9 +24,15 @@ std::vector<model::Item> checkItems(std::vector<model::Item> items);
 // it came with are replaced.
 model::Calc checkCalc(model::Calc calc);
 
-// The steps with their verdicts, the first checked against the term before it,
-// every later one against the result of the step before.
-std::vector<model::CalcStep> checkSteps(const matching::Term& before, std::vector<model::CalcStep> steps);
+// The steps with their verdicts, the first checked against the start
+// expression, every later one against the result of the step before. The
+// terms of a step's two expressions count against the bytes of terms that its
+// check may hold (those of a check unless `memory` says otherwise): a step
+// whose terms leave no room for its check is not decided at that limit.
+// Where the sorts of their calculation are given, a step whose formulas or
+// relation have no sorts is not justified, with the clash as its reason.
+std::vector<model::CalcStep> checkSteps(const model::Expr& start, std::vector<model::CalcStep> steps,
+                                        std::uint64_t memory = stepMemory, const model::CalcSorts* sorts = nullptr);
 
 // The summary of the steps' verdicts: "All steps OK", or how many of them are
 // not justified; nothing for no steps.

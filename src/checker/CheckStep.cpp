@@ -1,8 +1,12 @@
 #include "checker/CheckStep.h"
 
 #include "checker/Subst.h"
+#include "laws/Laws.h"
 #include "matching/Budget.h"
+#include "model/LawConditions.h"
 #include "model/Print.h"
+#include "model/Rules.h"
+#include "model/Sorts.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
 
@@ -22,6 +26,11 @@ using model::Report;
 constexpr std::u32string_view reflexiveRelations = U"=≡⇒⇐≤≥⊆⊇≮≯⊄⊅";
 
 Report oneLine(std::string line, bool ok) { return Report{{std::move(line)}, ok}; }
+
+// Whether the verdict reports a fault of the program (see reportFromTrace).
+bool isInternalError(const Report& r) {
+    return !r.message.empty() && r.message.front().find(internalErrorText) != std::string::npos;
+}
 
 // What checkWork() returns; set before the checks' threads start, read once per check.
 std::atomic<std::uint64_t> checkWorkUnits{stepWork};
@@ -62,9 +71,51 @@ std::optional<SearchOutcome> searchWithin(std::uint64_t units, Search search) {
     }
 }
 
+// Whether the cited laws that may rewrite a step's terms leave out some:
+// a law's form over typed dummies rewrites only a term that holds a typed
+// dummy (every rule of it has one on its left side), and no rewrite brings
+// one into a term without one. Those that may are put in `kept`.
+bool typedFormsLeftOut(const Term& before, const Term& after, const std::vector<model::Law>& cited,
+                       std::vector<model::Law>& kept) {
+    if (before.mayHold(model::typedDummyOp) || after.mayHold(model::typedDummyOp)) return false;
+    if (std::none_of(cited.begin(), cited.end(), laws::isTypedForm)) return false;
+    for (const model::Law& law : cited)
+        if (!laws::isTypedForm(law)) kept.push_back(law);
+    return true;
+}
+
+// What kept the cited laws from rewriting one side into the other in one
+// step: a rule of theirs that would, under a match its filter refused (two
+// bound names made one, a list where a variable must stand, a sort), and what
+// that match fails; nothing where no such rule does.
+std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::Law>& laws, const Term& before,
+                                                       const Term& after) {
+    std::optional<std::vector<std::string>> found;
+    model::forEachRule(laws, [&](const matching::Rule& rule) {
+        if (!rule.extras || !rule.extras->admits || !rule.extras->refusal) return true;
+        // The rule again, letting every match through and saying why it refused one.
+        auto extras = std::make_shared<matching::RuleExtras>(*rule.extras);
+        extras->admits = nullptr;
+        extras->reportsRefusal = true;
+        matching::Rule explaining = rule;
+        explaining.extras = std::move(extras);
+        const StepRewriter r = StepRewriter::rule(explaining);
+        for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
+            if (auto entry = r.rewriteTo(*from, *to); entry && !entry->e_nor().refused.empty()) {
+                found = entry->e_nor().refused;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
 // The verdict of a step, within the budget in force.
 Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
-    CitedRewriters rewriters(hint.citedLaws);
+    const std::uint64_t refusedBefore = model::refusedMatches();
+    std::vector<model::Law> kept;
+    CitedRewriters rewriters(typedFormsLeftOut(before, after, hint.citedLaws, kept) ? kept : hint.citedLaws);
     constexpr std::size_t levels = 2;
     const StepEndFacts ends(before, after);
     // Where every trace gives the same verdict, any one will do.
@@ -99,6 +150,21 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
             return oneLine(hint.hintMessage + std::string(substitutionText), true);
         }
     }
+    // A law that would justify the step but for a condition of its match names it.
+    // Where the budget runs out while it is looked for, the step stays one
+    // that the cited laws could not justify.
+    if (model::refusedMatches() != refusedBefore) {
+        std::optional<std::vector<std::string>> why;
+        try {
+            why = refusedRewrite(hint.citedLaws, before, after);
+        } catch (const matching::BudgetExhausted&) {
+        }
+        if (why) {
+            std::string line = hint.hintMessage + std::string(provisoViolatedText);
+            for (std::size_t i = 0; i < why->size(); ++i) line += (i > 0 ? ", " : "") + (*why)[i];
+            return oneLine(std::move(line), false);
+        }
+    }
     return oneLine(hint.hintMessage + std::string(notJustifiedText), false);
 }
 
@@ -106,12 +172,12 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
 
 Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint,
                    std::uint64_t work, std::uint64_t memory) {
-    return withinBudget(
+    Report verdict = withinBudget(
         [&] {
             // The lookups of the hint's formulas were made once for all the
-            // steps that quote them; each check pays for them again.
+            // steps that quote them; each check pays for them again, also
+            // for one that ran out (half a check's units at most).
             matching::spendWork(hint.lookupWork);
-            if (hint.lookupStopped) matching::reachLimit(*hint.lookupStopped);
             return justifyWithin(before, after, relation, hint);
         },
                         [&](matching::BudgetLimit limit) {
@@ -121,10 +187,26 @@ Report justifyStep(const Term& before, const Term& after, char32_t relation, con
                                            false);
                         },
                         work, memory);
+    if (!hint.lookupStopped || verdict.confirmedOK || isInternalError(verdict)) return verdict;
+    const bool memoryFull = *hint.lookupStopped == matching::BudgetLimit::Memory;
+    return oneLine(hint.hintMessage + std::string(memoryFull ? lookupNotDecidedMemoryText : lookupNotDecidedText),
+                   false);
 }
 
-Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint) {
-    return justifyStep(before, after, relation, hintRules(relation, hint));
+Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint,
+                 std::uint64_t memory) {
+    const HintAnalysis& analysed = hintRules(relation, hint);
+    if (model::sortScopeInForce()) return justifyStep(before, after, relation, analysed, checkWork(), memory);
+    // A step checked alone has the sorts of its two sides.
+    const model::CalcSorts sorts = model::stepSorts(before, after, relation);
+    if (const std::string& clash = sorts.stepClash(0); !clash.empty())
+        return oneLine(analysed.hintMessage + "; " + clash, false);
+    const model::SortScope scope(*sorts.env);
+    return justifyStep(before, after, relation, analysed, checkWork(), memory);
+}
+
+Report termsTooLarge(char32_t relation, const model::TeXs& hint) {
+    return oneLine(hintRules(relation, hint).hintMessage + std::string(notDecidedMemoryText), false);
 }
 
 std::vector<matching::Rewriter> buildRewriters(const std::vector<model::Law>& citedLaws) {

@@ -44,6 +44,14 @@ inline constexpr std::string_view notDecidedText =
     "; not decided: the search for a justification stopped at its limit of 20 million steps";
 inline constexpr std::string_view notDecidedMemoryText =
     "; not decided: the search for a justification stopped at its limit of 200 MB of memory";
+// The verdicts of a step that the laws of its hint do not justify where the
+// lookup of a formula that the hint quotes reached one of its limits (half
+// the units of a check, the bytes of one; see formulaLookupWork): the
+// formula cites no law, and one of it might have justified the step.
+inline constexpr std::string_view lookupNotDecidedText =
+    "; not decided: the search for the laws of a formula of the hint stopped at its limit of 10 million steps";
+inline constexpr std::string_view lookupNotDecidedMemoryText =
+    "; not decided: the search for the laws of a formula of the hint stopped at its limit of 200 MB of memory";
 // How the other checks that run within such a budget (the \ThisIs and goal
 // checks) name the limit they reached, as the step's texts end.
 inline constexpr std::string_view workLimitText = "its limit of 20 million steps";
@@ -78,10 +86,16 @@ auto withinBudget(Check check, NotDecided notDecided, std::uint64_t work = check
 inline constexpr std::string_view provisoBreakText = "\n      ";
 
 // The verdict of a step from the term before to the term after, with the
-// step's relation and hint.
-model::Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint);
+// step's relation and hint, its check within `memory` bytes of terms.
+model::Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint,
+                        std::uint64_t memory = stepMemory);
+// The verdict of a step whose own terms leave no room in the memory of a
+// check: not decided at that limit.
+model::Report termsTooLarge(char32_t relation, const model::TeXs& hint);
 // The same with the hint already analysed, within a budget of units of work
-// and of bytes of terms.
+// and of bytes of terms. Where the lookup of a formula of the hint ran out
+// of its budget, a verdict other than OK (and other than an internal error)
+// becomes not decided, saying so (lookupNotDecidedText).
 model::Report justifyStep(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint,
                           std::uint64_t work = checkWork(), std::uint64_t memory = stepMemory);
 

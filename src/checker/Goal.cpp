@@ -51,6 +51,8 @@ constexpr std::string_view goalNotCompared = "Stated goal not compared: ";
 constexpr std::string_view goalNotComparedChain = " does not chain the relations of the steps (";
 constexpr std::string_view goalNotComparedEnd = ")";
 constexpr std::string_view goalNoInformation = "Could not extract information from stated goal.";
+// A goal whose formula has no sorts: the clash follows.
+constexpr std::string_view goalNotChecked = "Stated goal not checked: ";
 constexpr std::string_view goalAmbiguous = "Ambigous theorem reference in stated goal.";
 // A \ThisIs or goal check that reaches a limit of its budget; the limit follows.
 constexpr std::string_view thisIsNotDecided = " not decided: the search for a match stopped at ";
@@ -71,13 +73,15 @@ struct StatementLaw {
     std::vector<matching::NotOccursAC> provisos;
     model::DecidedConditions decided;
     std::vector<matching::Assumed> assumed;
+    model::SortCheck sorts;
 };
 
 StatementLaw statementLaw(const model::Law& law) {
     Term term = model::toTerm(law.formula);
-    model::DecidedConditions decided = model::statementConditions(term);
+    model::DecidedConditions decided = model::statementConditions(law, term);
+    model::SortCheck sorts = model::statementSortCheck(term, law.overIntegers);
     return {law.formula, std::move(term), model::notOccursToAC(model::lawProvisos(law)), std::move(decided),
-            model::assumedConditions(law)};
+            model::assumedConditions(law), std::move(sorts)};
 }
 
 // The laws of which a stated formula is an instance: of those that carry the
@@ -94,7 +98,7 @@ std::vector<StatementLaw> lawsOfFormula(const Expr& formula, const std::optional
 }
 
 bool hasNoProvisos(const StatementLaw& law) {
-    return law.provisos.empty() && law.decided.empty() && law.assumed.empty();
+    return law.provisos.empty() && law.decided.empty() && law.assumed.empty() && !law.sorts;
 }
 
 // How a target stands to the laws a statement may stand for: an instance of
@@ -105,6 +109,9 @@ struct LawFit {
     bool refused = false;
     // Matched: the conditions left standing. Refused: the first failed match's.
     ProvisoOutcome provisos;
+    // Refused for what the law asks beside its provisos (bound names apart,
+    // sorts): what the first such match fails.
+    std::vector<std::string> failed;
 };
 
 // The first law, in order, of which the target is an instance under a match
@@ -121,8 +128,18 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
             return fit;
         }
         forEachFeasibleMatch(law.term, t, [&](const matching::Subst& sigma) {
-            // A match that makes two bound names one is no instance.
-            if (!model::holdsUnder(law.decided, sigma)) return true;
+            // A match that makes two bound names one, or that is not
+            // well-sorted at the law's sorts, is no instance: the first such
+            // says why where no match holds.
+            if (!model::holdsUnder(law.decided, sigma) || !model::sortsAdmit(law.sorts, sigma)) {
+                if (!fit.refused) {
+                    fit.refused = true;
+                    fit.failed = model::failedConditions(law.decided, sigma);
+                    if (std::string clash = model::sortRefusal(law.sorts, sigma); !clash.empty())
+                        fit.failed.push_back(std::move(clash));
+                }
+                return true;
+            }
             const matching::NOR nor = provisosUnder(sigma, law.provisos, law.assumed);
             ProvisoOutcome outcome = provisoOutcome({&nor});
             if (outcome.holds()) {
@@ -141,10 +158,17 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
     return fit;
 }
 
-// The text of a statement refused for the provisos of its law.
-void showsRefusal(const ProvisoOutcome& provisos, std::string& out) {
+// The text of a statement refused for the provisos of its law, or for what
+// else it asks.
+void showsRefusal(const LawFit& fit, std::string& out) {
+    const ProvisoOutcome& provisos = fit.provisos;
     out += thisIsDoesNotMatch;
     out += ": ";
+    if (!fit.failed.empty()) {
+        out += provisoViolatedWords;
+        for (std::size_t i = 0; i < fit.failed.size(); ++i) out += (i > 0 ? ", " : "") + fit.failed[i];
+        return;
+    }
     if (!provisos.errors.empty()) {
         out += internalErrorWords;
         for (std::size_t i = 0; i < provisos.errors.size(); ++i) {
@@ -163,13 +187,14 @@ void showsRefusal(const ProvisoOutcome& provisos, std::string& out) {
 // holds; a formula of D must itself be an instance of such a law, and the
 // target an instance of the formula.
 ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, const Expr& target,
-                             const Expr& otherEnd) {
+                             const Expr& otherEnd, const std::string& targetClash) {
     std::vector<model::Law> numbered;
     if (!d.goalExpr && d.goalNr) numbered = lawsWithNumber(*d.goalNr);
     if (!d.goalExpr && numbered.empty()) return {report(side.notUnderstood, false), {}};
     std::string line(side.opening);
     model::showsGoal(d, line);
     line += '}';
+    if (!targetClash.empty()) return {report(line + std::string(thisIsDoesNotMatch) + ": " + targetClash, false), {}};
     auto check = [&]() -> ThisIsOutcome {
         std::vector<StatementLaw> candidates;
         if (d.goalExpr) {
@@ -197,7 +222,7 @@ ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, c
             return {report(line, true), {otherEnd}};
         }
         if (fit.refused) {
-            showsRefusal(fit.provisos, line);
+            showsRefusal(fit, line);
             return {report(line, false), {}};
         }
         return {report(line + std::string(thisIsDoesNotMatch), false), {}};
@@ -213,12 +238,12 @@ ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, c
 const Expr& calcEnd(const std::vector<model::CalcStep>& steps) { return steps.back().calcResult; }
 
 ThisIsOutcome thisIsCheck(const Expr& s, const Expr& e, const model::CalcGoal& startDecl,
-                          const model::CalcGoal& endDecl) {
+                          const model::CalcGoal& endDecl, const std::string& startClash, const std::string& endClash) {
     const bool hasStart = !model::isNoGoal(startDecl);
     const bool hasEnd = !model::isNoGoal(endDecl);
     if (hasStart && hasEnd) return {report(onlyOneThisIs, false), {}};
-    if (hasStart) return checkOneThisIs(initialSide, startDecl, s, e);
-    if (hasEnd) return checkOneThisIs(finalSide, endDecl, e, s);
+    if (hasStart) return checkOneThisIs(initialSide, startDecl, s, e, startClash);
+    if (hasEnd) return checkOneThisIs(finalSide, endDecl, e, s, endClash);
     return {};
 }
 
@@ -236,11 +261,9 @@ std::vector<Side> otherSide(const Side& s, bool sTrue, const Side& e, bool eTrue
 
 // The statements that a calculation of relation r from s to e proves, in
 // order, as expressions or as terms: `bin` joins two sides by an operator.
-// An equation is read as an equivalence only where neither end is known not
-// to be boolean (`mayBeBooleans`, see endsMayBeBooleans).
-bool endsMayBeBooleans(const Term& s, const Term& e) {
-    return !model::knownNonBoolean(s) && !model::knownNonBoolean(e);
-}
+// An equation is read as an equivalence only where both ends may be
+// booleans in the sorts in force (`mayBeBooleans`, see endsMayBeBooleans).
+bool endsMayBeBooleans(const Term& s, const Term& e) { return model::mayBeBoolean(s) && model::mayBeBoolean(e); }
 
 template <class Side, class Bin>
 std::vector<Side> provedForms(char32_t r, const Side& s, bool sTrue, const Side& e, bool eTrue, bool mayBeBooleans,
@@ -300,7 +323,11 @@ std::vector<Term> goalCandidates(const model::CalcGoal& goal) {
     if (goal.goalExpr) return {model::toTerm(*goal.goalExpr)};
     std::vector<Term> out;
     if (!goal.goalNr) return out;
-    for (const model::Law& law : lawsWithNumber(*goal.goalNr)) {
+    // A number names the textbook's law, not its form over typed dummies.
+    std::vector<model::Law> numbered = lawsWithNumber(*goal.goalNr);
+    if (std::any_of(numbered.begin(), numbered.end(), [](const model::Law& l) { return !laws::isTypedForm(l); }))
+        std::erase_if(numbered, [](const model::Law& l) { return laws::isTypedForm(l); });
+    for (const model::Law& law : numbered) {
         Term t = model::toTerm(law.formula);
         bool repeat = false;
         for (const Term& earlier : out) repeat = repeat || matching::termEquals(earlier, t);
@@ -310,6 +337,20 @@ std::vector<Term> goalCandidates(const model::CalcGoal& goal) {
 }
 
 namespace {
+
+// Whether the laws of a goal's number that state this term hold at the
+// sorts the calculation gives their variables: a law of the integers is not
+// proved by a calculation over other numbers or sets.
+bool goalLawsSorted(const model::CalcGoal& goal, const Term& candidate) {
+    if (goal.goalExpr || !goal.goalNr) return true;
+    for (const model::Law& law : lawsWithNumber(*goal.goalNr)) {
+        const Term t = model::toTerm(law.formula);
+        if (matching::termEquals(t, candidate) &&
+            !model::sortsAdmitAsWritten(model::statementSortCheck(t, law.overIntegers)))
+            return false;
+    }
+    return true;
+}
 
 // The stated-goal report, worked out within the budget in force.
 std::optional<Report> compareGoal(const model::CalcGoal& goal, char32_t r, const Expr& s, const Expr& e,
@@ -321,7 +362,10 @@ std::optional<Report> compareGoal(const model::CalcGoal& goal, char32_t r, const
     }
     if (candidates.size() > 1) return report(goalAmbiguous, false);
     for (const Term& statement : provedStatementTerms(r, s, e, thisIsProved))
-        if (matching::termEquals(candidates.front(), statement)) return report(goalMatches, true);
+        if (matching::termEquals(candidates.front(), statement)) {
+            const bool sorted = goalLawsSorted(goal, candidates.front());
+            return report(sorted ? goalMatches : goalNotMatched, sorted);
+        }
     return report(goalNotMatched, false);
 }
 
@@ -337,15 +381,28 @@ std::optional<Report> goalCheck(const model::CalcGoal& goal, char32_t r, const E
 
 std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGoal& startDecl,
                                 const model::CalcGoal& endDecl, const Expr& start,
-                                const std::vector<model::CalcStep>& steps) {
+                                const std::vector<model::CalcStep>& steps, const model::CalcSorts* sorts) {
     std::vector<char32_t> relations;
     relations.reserve(steps.size());
     for (const model::CalcStep& step : steps) relations.push_back(step.calcOp);
     const std::optional<char32_t> relation = relations.empty() ? std::nullopt : model::conjOps(relations);
+    // A \ThisIs is checked against the formula it stands at also where the
+    // steps prove nothing as a whole (none, or relations that do not chain):
+    // a statement left unchecked would count as confirmed.
+    const Expr& end = steps.empty() ? start : calcEnd(steps);
+    const std::string none;
+    const std::string& startClash = sorts ? sorts->formulaClash.front() : none;
+    const std::string& endClash = sorts ? sorts->formulaClash.back() : none;
+    ThisIsOutcome outcome = thisIsCheck(start, end, startDecl, endDecl, startClash, endClash);
+    std::vector<Report> out;
+    if (outcome.report) out.push_back(std::move(*outcome.report));
     if (!relation) {
         // Nothing was proved that a stated goal could be compared with.
-        if (model::isNoGoal(goal)) return {};
-        if (relations.empty()) return {report(goalNotMatched, false)};
+        if (model::isNoGoal(goal)) return out;
+        if (relations.empty()) {
+            out.push_back(report(goalNotMatched, false));
+            return out;
+        }
         std::string line(goalNotCompared);
         line += model::programName;
         line += goalNotComparedChain;
@@ -354,12 +411,13 @@ std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGo
             line += text::encodeUtf8(std::u32string(1, relations[i]));
         }
         line += goalNotComparedEnd;
-        return {report(line, false)};
+        out.push_back(report(line, false));
+        return out;
     }
-    const Expr& end = calcEnd(steps);
-    ThisIsOutcome outcome = thisIsCheck(start, end, startDecl, endDecl);
-    std::vector<Report> out;
-    if (outcome.report) out.push_back(std::move(*outcome.report));
+    if (sorts && !sorts->goalClash.empty()) {
+        out.push_back(report(std::string(goalNotChecked) + sorts->goalClash, false));
+        return out;
+    }
     if (auto g = goalCheck(goal, *relation, start, end, outcome.thisIsProved)) out.push_back(std::move(*g));
     return out;
 }

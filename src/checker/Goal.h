@@ -9,6 +9,7 @@
 #include "matching/Term.h"
 #include "model/Calc.h"
 #include "model/Expr.h"
+#include "model/Sorts.h"
 
 #include <optional>
 #include <vector>
@@ -23,13 +24,19 @@ struct ThisIsOutcome {
 };
 
 // The \ThisIs report and the stated-goal report, each when present, in this
-// order. A calculation without steps gets no \ThisIs report, and its stated
-// goal, when it has one, is reported as not matched. One whose step relations
-// do not chain into one (model::conjOps) gets no \ThisIs report either, and
-// its stated goal is reported as not compared, with the relations of its steps.
+// order. A \ThisIs is checked in every calculation, also in one without
+// steps (where it stands at the start, which is also the end) and in one
+// whose step relations do not chain into one (model::conjOps); neither proves
+// anything through it. The stated goal of a calculation without steps is
+// reported as not matched; that of one whose relations do not chain as not
+// compared, with the relations of its steps.
+// Where the sorts of the calculation are given, a \ThisIs at a formula without
+// sorts does not match, and a goal without sorts is not checked, each with the
+// clash as the reason.
 std::vector<model::Report> goalReports(const model::CalcGoal& goal, const model::CalcGoal& startDecl,
                                        const model::CalcGoal& endDecl, const model::Expr& start,
-                                       const std::vector<model::CalcStep>& steps);
+                                       const std::vector<model::CalcStep>& steps,
+                                       const model::CalcSorts* sorts = nullptr);
 
 // The check of the \ThisIs statements of a calculation from s to e. The
 // expression a statement stands at matches only where it is an instance of a
@@ -41,9 +48,13 @@ std::vector<model::Report> goalReports(const model::CalcGoal& goal, const model:
 // itself; otherwise the report says that it is no instance of a known law (of
 // the number), and nothing is proved through it. The check runs within a
 // budget like a step's; one that reaches it is reported as not decided, and
-// nothing is proved through it either.
+// nothing is proved through it either. A match counts only where it is
+// well-sorted at the law's sorts. `startClash` and `endClash`, where not
+// empty, say that the formula at that end has no sorts: its statement does
+// not match.
 ThisIsOutcome thisIsCheck(const model::Expr& s, const model::Expr& e, const model::CalcGoal& startDecl,
-                          const model::CalcGoal& endDecl);
+                          const model::CalcGoal& endDecl, const std::string& startClash = {},
+                          const std::string& endClash = {});
 
 
 // The statements that a calculation of relation r from s to e proves, in order.

@@ -4,6 +4,7 @@
 #include "checker/HintWords.h"
 #include "matching/List.h"
 #include "model/Chars.h"
+#include "laws/Laws.h"
 #include "model/ExprPrint.h"
 #include "texreader/TeXParse.h"
 
@@ -30,7 +31,7 @@ struct LookupTally {
 thread_local LookupTally* lookupTally = nullptr;
 
 // The THM items of the laws that the formula text instantiates; none when
-// the text is no formula.
+// the text is no formula, or when its lookup ran out of its budget.
 HintItems formulaItems(const Text& formula) {
     const FormulaLookup& lookup = formulaLaws(formula);
     if (lookupTally) {
@@ -138,9 +139,21 @@ std::string showRule(const model::Law& law) {
 }
 
 std::string showRules(std::string_view separator, const std::vector<model::Law>& laws) {
+    // The form over typed dummies of a law is named by the law where both are
+    // cited: a hint that cites a law without a name by its number names it
+    // once, by the formula the textbook states (a name names both alike).
+    std::vector<bool> typedForm(laws.size());
+    for (std::size_t i = 0; i < laws.size(); ++i) typedForm[i] = laws[i].names.empty() && laws::isTypedForm(laws[i]);
+    auto lawCited = [&](const model::Law& form) {
+        for (std::size_t j = 0; j < laws.size(); ++j)
+            if (!typedForm[j] && !laws[j].numbers.empty() && laws[j].numbers.front() == form.numbers.front())
+                return true;
+        return false;
+    };
     std::vector<std::string> texts;
     texts.reserve(laws.size());
-    for (const model::Law& law : laws) texts.push_back(showRule(law));
+    for (std::size_t i = 0; i < laws.size(); ++i)
+        if (!typedForm[i] || laws[i].numbers.empty() || !lawCited(laws[i])) texts.push_back(showRule(laws[i]));
     texts = matching::nubOrd([](const std::string& a, const std::string& b) { return a.compare(b); }, texts);
     std::string out;
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -38,8 +38,9 @@ struct HintAnalysis {
     std::vector<model::Law> citedLaws;  // in hint order, repeats kept
     // What looking up the laws of the hint's formulas spent (see
     // formulaLaws), which a check of the step charges to its budget first;
-    // and the limit where a lookup ran out of its budget: the laws of that
-    // formula are then not all known, and the step is not decided.
+    // and the limit where a lookup ran out of its budget. Such a formula
+    // cites no law: the step's verdict is that of the hint's other laws
+    // where they justify it, and otherwise not decided (see justifyStep).
     std::uint64_t lookupWork = 0;
     std::optional<matching::BudgetLimit> lookupStopped;
 };
@@ -84,7 +85,9 @@ std::pair<HintFlags, std::vector<model::Law>> sepHI(const HintItems& items);
 // The text that names a law in hint messages: its first number, a blank, and
 // its first name, or its formula when it has no name.
 std::string showRule(const model::Law& law);
-// The texts of the laws, each text only at its first place, joined by `separator`.
+// The texts of the laws, each text only at its first place, joined by
+// `separator`; the form over typed dummies of a law is left out where the law,
+// which carries the same first number, is among them.
 std::string showRules(std::string_view separator, const std::vector<model::Law>& laws);
 
 }  // namespace provana::checker

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "checker/CheckStep.h"
 #include "matching/Match.h"
 #include "model/LawConditions.h"
+#include "model/Sorts.h"
 #include "model/Terms.h"
 #include "parser/GrammarExpr.h"
 #include "texreader/TeXParse.h"
@@ -349,30 +351,51 @@ std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) { return 
 
 namespace {
 
-// What a match of each law of the collection must keep apart, in collection
-// order; worked out once.
-const model::DecidedConditions& decidedOf(const laws::LawTerm& law) {
-    static const std::vector<model::DecidedConditions> all = [] {
-        std::vector<model::DecidedConditions> out;
-        for (const laws::LawTerm& l : laws::lawsP()) out.push_back(model::statementConditions(l.second));
-        return out;
-    }();
+// What a match of a law of the collection must meet: keep the law's
+// distinct bound names apart and its dummies' types out of other scopes, and
+// be well-sorted at its sorts; each worked out when first needed (most laws
+// never match a quoted formula).
+struct StatementConditions {
+    std::once_flag decidedOnce, sortedOnce;
+    model::DecidedConditions decided;
+    model::SortCheck sorts;
+
+    const model::DecidedConditions& decidedOf(const laws::LawTerm& law) {
+        std::call_once(decidedOnce, [&] { decided = model::statementConditions(law.first, law.second); });
+        return decided;
+    }
+    const model::SortCheck& sortsOf(const laws::LawTerm& law) {
+        std::call_once(sortedOnce, [&] { sorts = model::statementSortCheck(law.second, law.first.overIntegers); });
+        return sorts;
+    }
+};
+
+// Those of each law of the collection, in collection order.
+StatementConditions& conditionsOf(const laws::LawTerm& law) {
+    static std::vector<StatementConditions> all(laws::lawsP().size());
     return all[static_cast<std::size_t>(&law - laws::lawsP().data())];
 }
 
-// Whether t is an instance of the law's term under a match that keeps the
-// law's distinct bound names apart.
+// Whether t is an instance of the law's term under a match that meets the
+// law's conditions, in the sorts in force.
 bool instanceOfLaw(const laws::LawTerm& law, const Term& t) {
-    const model::DecidedConditions& decided = decidedOf(law);
-    if (decided.empty()) return matches(law.second, t);
-    return !matching::matchesSkippingRepeats(model::termLeafPrinters(), model::freshVars(),
-                                             matching::initSMP({{law.second, t}}),
-                                             [&](const matching::Subst& sigma) { return !model::holdsUnder(decided, sigma); });
+    StatementConditions& c = conditionsOf(law);
+    const model::DecidedConditions& decided = c.decidedOf(law);
+    if (decided.empty() && !law.first.overIntegers) return matches(law.second, t);
+    return !matching::matchesSkippingRepeats(
+        model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law.second, t}}),
+        [&](const matching::Subst& sigma) {
+            return !(model::holdsUnder(decided, sigma) && model::sortsAdmit(c.sortsOf(law), sigma));
+        });
 }
 
 // Appends the laws of which t is an instance to `found`, in collection
-// order; those found stay when the budget ends the search.
+// order; those found stay when the budget ends the search. A formula without
+// sorts is an instance of no law; one with sorts is matched in them.
 void appendLawsOf(const Term& t, std::vector<const laws::LawTerm*>& found) {
+    const auto [clash, env] = model::formulaSorts(t);
+    if (!clash.empty()) return;
+    const model::SortScope scope(*env);
     for (const laws::LawTerm& law : laws::lawsP())
         if (MatchFilter::mayMatch(law.second, t) && instanceOfLaw(law, t)) found.push_back(&law);
 }
@@ -385,15 +408,18 @@ std::vector<const laws::LawTerm*> findTermInLaws(const Term& t) {
     return found;
 }
 
+std::uint64_t formulaLookupWork() { return checkWork() / 2; }
+
 FormulaLookup readFormulaLaws(const std::u32string& formula) {
     std::optional<model::Expr> read = combinator::parseValue(parser::unlabelledExpr(), formula);
     if (!read) return {};
     FormulaLookup out;
-    const matching::SeparateBudget budget(checkWork(), stepMemory);
+    const matching::SeparateBudget budget(formulaLookupWork(), stepMemory);
     try {
         appendLawsOf(model::toTerm(*read), out.laws);
     } catch (const matching::BudgetExhausted& e) {
         out.stopped = e.limit;
+        out.laws.clear();
     }
     out.work = budget.spent();
     return out;

@@ -42,10 +42,15 @@ std::vector<const laws::LawTerm*> findTermInLaws(const matching::Term& t);
 // matching stops at the first.
 bool matches(const matching::Term& pattern, const matching::Term& t);
 
+// The units of work that looking up the laws of a formula quoted in a hint
+// may spend: half those of a check (see checkWork), so that a step quoting a
+// formula whose lookup runs out keeps the other half for its own check.
+std::uint64_t formulaLookupWork();
+
 // What looking up the laws of a formula quoted in a hint found, and what it
-// spent: it runs within a budget of its own, that of a check, since every
-// law is matched against the formula; where that budget ran out, the laws
-// found before, and the limit reached.
+// spent: it runs within a budget of its own (formulaLookupWork units and the
+// bytes of a check), since every law is matched against the formula. Where
+// that budget ran out, the limit reached, and no law: the formula cites none.
 struct FormulaLookup {
     std::vector<const laws::LawTerm*> laws;  // in collection order
     std::uint64_t work = 0;                  // the units spent

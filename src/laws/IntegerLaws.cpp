@@ -101,6 +101,9 @@ const std::vector<model::Law>& integerLaws() {
         rows.push_back(law({"(15.201.4)"}, {}, bin(bin(bin(b, U'∈', bin(a, U'⋯', d)), U'∧', bin(c, U'∈', bin(b, U'⋯', d))), U'≡', bin(bin(c, U'∈', bin(a, U'⋯', d)), U'∧', bin(b, U'∈', bin(a, U'⋯', c))))));  // 83
         rows.push_back(law({"(15.201.5)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(bin(a, U'⋯', b), U'=', empty))));  // 84
         rows.push_back(law({"(15.201.6)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(un(U'#', bin(a, U'⋯', b)), U'=', lit(0)))));  // 85
+        // Every law but (1.9), which divides and so holds where / does, is
+        // one of the integers.
+        for (std::size_t i = 1; i < rows.size(); ++i) rows[i].overIntegers = true;
         return rows;
     }();
     return table;

@@ -11,7 +11,7 @@ const std::vector<model::Law>& laws() {
     static const std::vector<model::Law> all = [] {
         std::vector<model::Law> joined;
         for (const auto* table : {&propLaws(), &substLaws(), &quantLaws(), &quantLawsP(), &predLaws(),
-                                  &predLawsP(), &setLaws(), &relLaws(), &integerLaws()}) {
+                                  &predLawsP(), &setLaws(), &relLaws(), &integerLaws(), &typedLaws()}) {
             joined.insert(joined.end(), table->begin(), table->end());
         }
         return joined;
@@ -73,6 +73,7 @@ const std::vector<ChapterTables>& chapterTables() {
         {setLaws, {"11"}},
         {relLaws, {"11", "14"}},
         {integerLaws, {"1", "15"}},
+        {typedLaws, {"8", "9", "11", "14", "15"}},
     };
     return tables;
 }

@@ -1,6 +1,6 @@
 // The built-in law collection: the numbered, named laws against which every
-// step of a calculation is justified. Nine constant tables, each in its fixed
-// order, joined into `laws` (424 laws); `lawsP` pairs every law with its term.
+// step of a calculation is justified. Ten constant tables, each in its fixed
+// order, joined into `laws` (459 laws); `lawsP` pairs every law with its term.
 // Every table is built once, on first use, from rows written in the sources of
 // this folder; nothing is parsed at run time, and nothing changes a law after
 // it is built.
@@ -18,7 +18,7 @@
 
 namespace provana::laws {
 
-// The nine tables, in the order in which `laws` joins them.
+// The ten tables, in the order in which `laws` joins them.
 const std::vector<model::Law>& propLaws();     // 105 laws, positions 0 to 104
 const std::vector<model::Law>& substLaws();    // 11 laws, positions 105 to 115
 const std::vector<model::Law>& quantLaws();    // 5 laws, positions 116 to 120
@@ -28,8 +28,15 @@ const std::vector<model::Law>& predLawsP();    // 10 laws, positions 194 to 203
 const std::vector<model::Law>& setLaws();      // 89 laws, positions 204 to 292
 const std::vector<model::Law>& relLaws();      // 45 laws, positions 293 to 337
 const std::vector<model::Law>& integerLaws();  // 86 laws, positions 338 to 423
+// The laws of chapters 8 to 15 over typed dummies, each with the numbers and
+// the name of its untyped form and the memberships it assumes.
+const std::vector<model::Law>& typedLaws();    // 35 laws, positions 424 to 458
 
-// The nine tables joined in the order above; nothing is sorted, merged or removed.
+// Whether the law is one of typedLaws(): the form over typed dummies of a law
+// of the other tables, which carries its numbers.
+bool isTypedForm(const model::Law& law);
+
+// The ten tables joined in the order above; nothing is sorted, merged or removed.
 const std::vector<model::Law>& laws();
 
 // Every law of `laws`, in the same order, with the term of its formula; built

@@ -1,6 +1,7 @@
 #include "laws/TableBuilders.h"
 
 #include "InternalError.h"
+#include "laws/NamesApart.h"
 #include "model/Builders.h"
 #include "model/Chars.h"
 
@@ -72,13 +73,15 @@ Expr setCompr(std::initializer_list<Dummy> dummies, const std::optional<Expr>& r
 
 model::Law law(std::initializer_list<const char*> numbers, std::initializer_list<const char*> names,
                const Expr& formula) {
-    return model::Law{texts(numbers), texts(names), formula};
+    return law(numbers, names, formula, {});
 }
 
 model::Law law(std::initializer_list<const char*> numbers, std::initializer_list<const char*> names,
                const Expr& formula, std::vector<model::NotOccurs> provisos,
                std::vector<model::LawCondition> conditions) {
-    return model::Law{texts(numbers), texts(names), formula, std::move(provisos), std::move(conditions)};
+    model::Law row{texts(numbers), texts(names), formula, std::move(provisos), std::move(conditions)};
+    row.boundNamesApart = !row.numbers.empty() && boundNamesApart(row.numbers.front());
+    return row;
 }
 
 model::NotOccurs notOccurs(std::initializer_list<const char*> dummies, const char* metaVariable) {
@@ -91,5 +94,8 @@ model::LawCondition member(const Expr& element, const Expr& set) {
 model::LawCondition hasInverse(const Expr& function) { return {model::ConditionKind::HasInverse, {function}}; }
 model::LawCondition rangesOverPairs(const char* dummy) { return {model::ConditionKind::RangesOverPairs, {var(dummy)}}; }
 model::LawCondition idempotent() { return {model::ConditionKind::Idempotent, {}}; }
+model::LawCondition bijection(const Expr& function, const Expr& from, const Expr& onto) {
+    return {model::ConditionKind::Bijection, {function, from, onto}};
+}
 
 }  // namespace provana::laws::build

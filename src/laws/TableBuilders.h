@@ -62,5 +62,6 @@ model::LawCondition member(const Expr& element, const Expr& set);
 model::LawCondition hasInverse(const Expr& function);
 model::LawCondition rangesOverPairs(const char* dummy);
 model::LawCondition idempotent();
+model::LawCondition bijection(const Expr& function, const Expr& from, const Expr& onto);
 
 }  // namespace provana::laws::build

@@ -154,6 +154,7 @@ struct EngineLists {
     std::array<std::uint64_t, 64> changeLog{};  // see MatchEngine::changeLog_
     std::uint64_t changes = 0;
     std::vector<const Term*> shareGiven;  // see MatchEngine::mayHoldShare
+    std::vector<std::pair<const Term*, const Term*>> reached;  // see MatchEngine::forcedThroughApplications
     std::vector<std::int32_t> valueFrom;  // see MatchEngine::extract
     std::vector<Term> partValues;         // see MatchEngine::extract
     std::vector<char> resolved;           // see MatchEngine::extract
@@ -212,11 +213,17 @@ public:
     // shares is bound as soon as two equations show it (see MatchForced.h):
     // where the second argument of a two-argument AC pattern is a variable,
     // or both are AC patterns of one operator, and where a caller hands two
-    // equations over at once. The solutions and the order of their first
-    // coming stay; false leaves each variable to its turn.
+    // equations over at once; and a variable about to take a share of an AC
+    // argument list where an equation still to be solved reaches it through
+    // applications alone (the dummies of a quantification split between two
+    // variables that the other side of a law names one by one). The
+    // solutions and the order of their first coming stay; false leaves each
+    // variable to its turn.
     bool forcedBindings = true;
     // The most arguments of a list whose rests stepAC keeps.
     static constexpr std::size_t mostKeptRestArgs = 64;
+    // The most variables whose values forcedThroughApplications notes to compare.
+    static constexpr std::size_t mostReachedVariables = 32;
 
     // An engine with an empty problem, its lists those kept on this thread for its depth.
     explicit MatchEngine(const FreshAction& freshAction);
@@ -439,6 +446,19 @@ private:
     // The binding x := value that every solution of both equations shares,
     // when the deductions find one; Refuted where they find that none exists.
     Forced forcedBinding(const Term& pa, const Term& ta, const Term& pb, const Term& tb, Term& x, Term& value) const;
+    // What the equations still to be solved give the free variable x where
+    // their patterns reach variables through applications alone, each
+    // against an application of the term with the same operator and as many
+    // arguments: a match of such an equation binds the variable to the part
+    // of the term there. Bound, with that part of the term in `value`, where
+    // one reaches x; Refuted where two give a variable different parts, or
+    // one a bound variable another value than its own; None otherwise. Only
+    // the equations whose pattern is a variable or an application that may
+    // hold x are looked at; each node passed spends a unit.
+    Forced forcedThroughApplications(const Term& x, Term& value) const;
+    // Walks the pattern p against the term t (see forcedThroughApplications),
+    // noting what the variables reached are given; false on a conflict.
+    bool reachThroughApplications(const Term& p, const Term& t) const;
     // The step (MatchStep.h).
 
     // Puts the equations in front of the remaining ones, the first given first.

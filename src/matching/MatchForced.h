@@ -1,5 +1,5 @@
 // Forced bindings of the matcher: the members of MatchEngine (MatchEngine.h,
-// which includes this file) that find, from two equations that must both be
+// which includes this file) that find, from equations that must all be
 // solved, the value that a pattern variable has in every solution, before the
 // enumeration reaches that variable; or that no solution exists. Binding such
 // a variable at once leaves the solutions as they were and the first coming
@@ -10,8 +10,17 @@
 // engines that drop repeated solutions anyway (ascendingShares, with a supply
 // without end) use it.
 //
-// Two deductions:
+// Three deductions:
 // - an equation whose pattern is a variable not yet bound binds it to its term;
+// - a free variable about to take a share of an AC argument list takes the
+//   part of a term that an equation still to be solved gives it, where the
+//   equation's pattern reaches the variable through applications alone, each
+//   against an application of the same operator and arity: a match of that
+//   equation pairs the two, so every solution binds the variable to that part
+//   (a law over a list of dummies split between two variables, whose other
+//   side names each variable as the dummies of a quantification of its own);
+//   and where two such equations give a variable different parts, or one a
+//   bound variable another value, no solution exists;
 // - two AC patterns of one operator whose argument lists are the same but for
 //   k copies of a variable x in one of them (k ≥ 0) are matched against nodes
 //   of that operator whose arguments differ exactly by k copies of the
@@ -112,6 +121,44 @@ inline MatchEngine::Forced MatchEngine::forcedBinding(const Term& pa, const Term
     x = *extra;
     value = std::move(forced);
     return Forced::Bound;
+}
+
+inline bool MatchEngine::reachThroughApplications(const Term& p, const Term& t) const {
+    spendWork();
+    if (p.kind() == TermKind::Var) {
+        if (const Term* bound = boundValue(p)) return termEquals(*bound, t);
+        std::vector<std::pair<const Term*, const Term*>>& reached = lists_.reached;
+        for (const auto& [y, given] : reached)
+            if (sameVar(*y, p)) return termEquals(*given, t);
+        // A pattern of many variables notes the first few: the rest are only not compared.
+        if (reached.size() < mostReachedVariables) reached.emplace_back(&p, &t);
+        return true;
+    }
+    auto* pa = p.get<Appl>();
+    auto* ta = t.get<Appl>();
+    if (!pa || !ta || ta->op != pa->op || ta->args.size() != pa->args.size()) return true;
+    for (std::size_t i = 0; i < pa->args.size(); ++i)
+        if (!reachThroughApplications(pa->args[i], ta->args[i])) return false;
+    return true;
+}
+
+inline MatchEngine::Forced MatchEngine::forcedThroughApplications(const Term& x, Term& value) const {
+    std::vector<std::pair<const Term*, const Term*>>& reached = lists_.reached;
+    reached.clear();
+    const std::uint64_t bit = varBit(x);
+    for (auto it = state.unsolved.rbegin(); it != state.unsolved.rend(); ++it) {
+        const Term& p = it->first;
+        if (!p || !it->second) continue;
+        // Applications are walked where they may hold x; a variable is noted at once.
+        if (p.kind() != TermKind::Var && (p.kind() != TermKind::Appl || (p.symbolBits() & bit) == 0)) continue;
+        if (!reachThroughApplications(p, it->second)) return Forced::Refuted;
+    }
+    for (const auto& [y, given] : reached)
+        if (sameVar(*y, x)) {
+            value = *given;
+            return Forced::Bound;
+        }
+    return Forced::None;
 }
 
 template <class K>

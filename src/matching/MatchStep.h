@@ -215,13 +215,32 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         }
         return true;
     }
+    const Term* least = ascendingShares && !shareBounds.empty() ? shareBound(x) : nullptr;
+    // A value that an equation still to be solved gives x through
+    // applications (see MatchForced.h) is taken at once, x then taking
+    // exactly its arguments (5.5), where it would have tried every share.
+    // A rest variable is left to its turn: its bound may rule out the value
+    // in this branch.
+    // Where the equations give some variable two values, no share of x helps.
+    if (ascendingShares && forcedBindings && !least) {
+        Term value;
+        switch (forcedThroughApplications(x, value)) {
+            case Forced::None: break;
+            case Forced::Refuted: return fail("Fail");
+            case Forced::Bound: {
+                bind(x, value);
+                const bool go = watched.empty() || watchesHold() ? stepAC(pat, t, supply, k) : fail("Fail");
+                unbind();
+                return go;
+            }
+        }
+    }
     // Arguments below a rest variable's bound would only repeat earlier solutions.
     std::size_t first = 0;
-    if (ascendingShares && !shareBounds.empty())
-        if (const Term* least = shareBound(x)) {
-            while (first < m && compareTerm(ts[first], *least) < 0) ++first;
-            spendWork(comparisonWork(first));
-        }
+    if (least) {
+        while (first < m && compareTerm(ts[first], *least) < 0) ++first;
+        spendWork(comparisonWork(first));
+    }
     // An argument that x takes must also be taken by every further occurrence
     // of x, or of the variable whose share x continues, in this pattern.
     std::size_t further = 0;

@@ -32,6 +32,7 @@ struct NorInputs {
     NameList names;
     std::vector<NotOccursAC> provisos;
     std::vector<Assumed> assumed;
+    std::function<std::vector<std::string>(const Subst&)> refusal;  // set where refusals are reported
 };
 
 // Up to this many variables, a rule's pairs of variables are tried for mirrors.
@@ -133,7 +134,9 @@ public:
     const Term& left() const { return sides_.first; }
     const Term& right() const { return sides_.second; }
     // Whether matches may differ in their entries, so that every match counts on its own.
-    bool hasProvisos() const { return !provisos_.empty() || (extras_ != nullptr && !extras_->assumed.empty()); }
+    bool hasProvisos() const {
+        return !provisos_.empty() || (extras_ != nullptr && (!extras_->assumed.empty() || extras_->reportsRefusal));
+    }
     // Whether a match may be refused.
     bool filters() const { return extras_ != nullptr && extras_->admits != nullptr; }
 
@@ -240,8 +243,9 @@ private:
     LazyNOR norOf(const Subst& sigma) const {
         if (!norInputs_) return LazyNOR();
         return LazyNOR([inputs = norInputs_, sigma] {
-            return substCheckNotOccurs(inputs->printers, inputs->names, sigma, inputs->provisos,
-                                       inputs->assumed);
+            NOR nor = substCheckNotOccurs(inputs->printers, inputs->names, sigma, inputs->provisos, inputs->assumed);
+            if (inputs->refusal) nor.refused = inputs->refusal(sigma);
+            return nor;
         });
     }
 
@@ -486,9 +490,11 @@ private:
 std::shared_ptr<const NorInputs> norInputsFor(const LeafPrinters& printers, const NameList& names,
                                               const std::vector<NotOccursAC>& provisos, const RuleExtras* extras) {
     const bool states = extras && !extras->assumed.empty();
-    if (provisos.empty() && !states) return nullptr;
-    return std::make_shared<const NorInputs>(
-        NorInputs{printers, names, provisos, states ? extras->assumed : std::vector<Assumed>{}});
+    const bool reports = extras && extras->reportsRefusal && extras->refusal;
+    if (provisos.empty() && !states && !reports) return nullptr;
+    return std::make_shared<const NorInputs>(NorInputs{printers, names, provisos,
+                                                       states ? extras->assumed : std::vector<Assumed>{},
+                                                       reports ? extras->refusal : nullptr});
 }
 
 const FreshAction& rewriteFresh() {
@@ -500,12 +506,14 @@ bool nubResults(const LeafPrinters& printers, FreshSupply supply, const Equation
                 const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
                 BindingArgs binds, const RuleExtras* extras, const Term& t, RewriteResultSink sink) {
     // The NORs met so far for each result term; they are compared only between equal terms.
-    // Repeated matches are left out only for a rule without provisos: with
-    // provisos, comparing a repeat with its first occurrence is what works
-    // out the proviso checks of both.
+    // Repeated matches are left out only for a rule without provisos and
+    // stated conditions: with them, comparing a repeat with its first
+    // occurrence is what works out the proviso checks of both. A filter of
+    // matches refuses a repeat as it refused its first occurrence.
     std::unordered_map<Term, std::vector<LazyNOR>, TermHash, TermEquality> seen;
+    const bool states = extras != nullptr && (!extras->assumed.empty() || extras->reportsRefusal);
     return rewriteWith(printers, rewriteFresh(), supply, sides, provisos, std::move(norInputs),
-                       provisos.empty() && extras == nullptr, binds, extras, t,
+                       provisos.empty() && !states, binds, extras, t,
                        [&](const Term& u, const LazyNOR& nor, FreshSupply) {
                            auto [it, fresh] = seen.try_emplace(u);
                            if (!fresh)

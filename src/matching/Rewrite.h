@@ -61,6 +61,13 @@ using AdmitsMatch = std::function<bool(const Subst& sigma)>;
 struct RuleExtras {
     AdmitsMatch admits;            // null: every match is an instance
     std::vector<Assumed> assumed;  // stated under every match, in order
+    // Why the filter refuses a match: the texts of what the match fails, in
+    // the form of violated provisos; read only by whoever explains a refusal.
+    std::function<std::vector<std::string>(const Subst& sigma)> refusal = nullptr;
+    // Whether the outcome of every match records what `refusal` says of it
+    // (the extras of a rule made to explain a refusal, which lets every match
+    // through).
+    bool reportsRefusal = false;
 };
 
 // The outcome of checking a rule's provisos under one match.
@@ -69,6 +76,7 @@ struct NOR {
     std::vector<Condition> occurs;     // the name occurs in the term
     std::vector<Condition> notOccurs;  // it does not
     std::vector<Assumed> assumed;      // the instances of the rule's stated conditions
+    std::vector<std::string> refused;  // what a rule that reports refusals says the match fails
 };
 
 bool operator==(const NOR& a, const NOR& b);

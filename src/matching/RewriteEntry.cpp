@@ -38,7 +38,8 @@ std::strong_ordering compareNOR(const NOR& a, const NOR& b) {
     if (auto c = a.errors <=> b.errors; c != 0) return c;
     if (auto c = compareConditions(a.occurs, b.occurs); c != 0) return c;
     if (auto c = compareConditions(a.notOccurs, b.notOccurs); c != 0) return c;
-    return compareAssumed(a.assumed, b.assumed);
+    if (auto c = compareAssumed(a.assumed, b.assumed); c != 0) return c;
+    return a.refused <=> b.refused;
 }
 
 bool operator==(const NOR& a, const NOR& b) { return compareNOR(a, b) == 0; }

@@ -73,8 +73,15 @@ struct Calcs {
 struct Decls {
     std::vector<Decl> decls;
 };
+// A `\begin{calc}` that the document reader passed over as text, so that
+// the environment after it is neither checked nor counted: its line and its
+// text as written, from the backslash to the closing brace.
+struct CalcAsText {
+    int line = 0;
+    std::string written;
+};
 // One piece of a parsed document; a document is a list of items in order.
-using Item = std::variant<Calcs, Decls>;
+using Item = std::variant<Calcs, Decls, CalcAsText>;
 
 // States that none of the variables occurs free in any of the expressions.
 struct NotOccurs {

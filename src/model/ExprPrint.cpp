@@ -12,13 +12,33 @@ namespace {
 
 struct Renderer {
     const ExprEmitters& em;
+    const Expr& top;
+    // The nodes of top that its term keeps apart, worked out when first asked for.
+    mutable std::optional<KeptApart> apart = std::nullopt;
 
-    bool needsParens(char32_t c, std::optional<char32_t> parent, int k) const {
+    bool keptApart(const ExprNode* node) const {
+        if (node == nullptr) return false;
+        if (!apart) apart = keptApartNodes(top);
+        return apart->count(node) > 0;
+    }
+
+    // Whether the term keeps the operand node or its parent apart from the
+    // chain of their operator; only ≡ and ≢ are ever kept apart.
+    bool groupedApart(char32_t c, const ExprNode* node, const ExprNode* parentNode) const {
+        return isEquivalenceOp(c) && (keptApart(node) || keptApart(parentNode));
+    }
+
+    // An operand of an associative-commutative operator under the same
+    // operator stands without parentheses (when the emitters flatten) unless
+    // the term keeps the operand or its parent apart: then the grouping is
+    // the one that was checked, and shows.
+    bool needsParens(char32_t c, std::optional<char32_t> parent, int k, const ExprNode* node = nullptr,
+                     const ExprNode* parentNode = nullptr) const {
         const int p = em.prec(c);
         if (k < p) return false;
         if (k > p) return true;
         if (!parent) return false;
-        if (em.flattenAC && isAC(c) && c == *parent) return false;
+        if (em.flattenAC && isAC(c) && c == *parent && !groupedApart(c, node, parentNode)) return false;
         return !em.mutual(c, *parent);
     }
 
@@ -34,9 +54,12 @@ struct Renderer {
         const Expr* e;
         std::optional<char32_t> parent;
         int k;
-        void operator()(std::string& o) const { renderer->render(parent, k, *e, o); }
+        const ExprNode* parentNode;
+        void operator()(std::string& o) const { renderer->render(parent, k, *e, o, parentNode); }
     };
-    Operand operandOf(const Expr& e, char32_t parent, int k) const { return Operand{this, &e, parent, k}; }
+    Operand operandOf(const Expr& e, char32_t parent, int k, const ExprNode* parentNode = nullptr) const {
+        return Operand{this, &e, parent, k, parentNode};
+    }
 
     // The operand lists of the unary and binary nodes being printed, one per
     // depth of nesting on this thread, kept with their room from node to node
@@ -46,8 +69,7 @@ struct Renderer {
 
     // Prints the node of c over the operands through the list of this depth.
     template <class... Operands>
-    void appliedTo(char32_t c, std::optional<char32_t> parent, int k, std::string& out,
-                   const Operands&... operands) const {
+    void appliedTo(char32_t c, bool parens, std::string& out, const Operands&... operands) const {
         if (operandLists.size() <= depth) operandLists.emplace_back();
         Printers& list = operandLists[depth];
         list.clear();
@@ -56,12 +78,15 @@ struct Renderer {
             Deeper() { ++depth; }
             ~Deeper() { --depth; }
         } deeper;
-        applied(c, list, parent, k, out);
+        applied(c, list, parens, out);
     }
 
     void applied(char32_t c, const Printers& operands, std::optional<char32_t> parent, int k,
                  std::string& out) const {
-        const bool parens = needsParens(c, parent, k);
+        applied(c, operands, needsParens(c, parent, k), out);
+    }
+
+    void applied(char32_t c, const Printers& operands, bool parens, std::string& out) const {
         if (parens) out += '(';
         em.op(c, operands, out);
         if (parens) out += ')';
@@ -123,7 +148,10 @@ struct Renderer {
         return ps;
     }
 
-    void render(std::optional<char32_t> parent, int k, const Expr& e, std::string& out) const {
+    // Appends e as an operand of parent, printed at node parentNode when that
+    // is a binary node (else null), at context precedence k.
+    void render(std::optional<char32_t> parent, int k, const Expr& e, std::string& out,
+                const ExprNode* parentNode = nullptr) const {
         switch (e->alt.index()) {
             case 0: em.ident(as<Var>(e)->name, out); return;
             case 1: out += as<IntLit>(e)->value.get_str(); return;
@@ -131,13 +159,13 @@ struct Renderer {
             case 3: {
                 const Un& u = *as<Un>(e);
                 const Operand x = operandOf(u.operand, u.op, em.prec(u.op));
-                return appliedTo(u.op, parent, k, out, x);
+                return appliedTo(u.op, needsParens(u.op, parent, k), out, x);
             }
             case 4: {
                 const Bin& b = *as<Bin>(e);
                 const int p = em.prec(b.op);
-                const Operand left = operandOf(b.left, b.op, p), right = operandOf(b.right, b.op, p);
-                return appliedTo(b.op, parent, k, out, left, right);
+                const Operand left = operandOf(b.left, b.op, p, e.get()), right = operandOf(b.right, b.op, p, e.get());
+                return appliedTo(b.op, needsParens(b.op, parent, k, e.get(), parentNode), out, left, right);
             }
             case 5: {
                 const VarArgs& v = *as<VarArgs>(e);
@@ -215,7 +243,7 @@ const ExprEmitters& htmlEmitters() {
 
 void showsPrecExpr(const ExprEmitters& emitters, std::optional<char32_t> parent, int k, const Expr& e,
                    std::string& out) {
-    Renderer{emitters}.render(parent, k, e, out);
+    Renderer{emitters, e}.render(parent, k, e, out);
 }
 
 std::string showExpr(const Expr& e) {

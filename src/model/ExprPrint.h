@@ -22,7 +22,8 @@ namespace provana::model {
 // operand of equal precedence chains with its parent, the precedence, and
 // whether an operand of an associative-commutative operator under the same
 // operator goes without parentheses (the reports, where the grouping does
-// not matter) or keeps them (a law list, where it is the law).
+// not matter) or keeps them (a law list, where it is the law). A chain of ≡
+// or ≢ that the term keeps apart (keptApartNodes) shows its grouping in both.
 struct ExprEmitters {
     std::function<void(const std::string& name, std::string& out)> ident;
     std::function<void(char32_t op, const Printers& operands, std::string& out)> op;

@@ -1,9 +1,10 @@
 // A built-in law: its numbers (one to three texts with their parentheses, such
 // as "(3.2)"; the first is the one shown), its names (none to three; the first
 // is the main name, and names may hold LaTeX), its formula, the not-occurs
-// provisos its row states beside those its formula implies, and the
-// conditions that the program cannot decide. Laws are constants shared by
-// every check; the tables that hold them live in laws/.
+// provisos its row states beside those its formula implies, the conditions
+// that the program cannot decide, and whether its bound names must stand for
+// distinct names. Laws are constants shared by every check; the tables that
+// hold them live in laws/.
 #pragma once
 
 #include "model/Calc.h"
@@ -22,6 +23,7 @@ enum class ConditionKind {
     HasInverse,       // operand f: "f has an inverse"
     RangesOverPairs,  // operand z, a dummy: "z ranges over pairs"
     Idempotent,       // no operand: "⋆ is idempotent", for the generic quantifier
+    Bijection,        // operands f, U, T: "f is a bijection from U onto T"
 };
 
 struct LawCondition {
@@ -37,6 +39,13 @@ struct Law {
     // dummy must stay out of what a meta-variable under it stands for.
     std::vector<NotOccurs> provisos = {};
     std::vector<LawCondition> conditions = {};
+    // Whether the law is false where two of its bound names (dummies,
+    // substituted variables) are one name, so that a match keeps them apart;
+    // where not, two of them may stand for the same dummy.
+    bool boundNamesApart = false;
+    // Whether the law is stated for the integers: its number sorts are ℤ at
+    // most, so that it applies to no rational, real or complex number.
+    bool overIntegers = false;
 };
 
 }  // namespace provana::model

@@ -15,6 +15,10 @@ namespace {
 
 namespace m = matching;
 
+// The head of the term of a condition "f is a bijection from U onto T": an
+// application to f, U and T that only the condition's text reads.
+constexpr char32_t bijectionHead = U'⤖';
+
 // Where the variables of a term stand: as a dummy of a quantification, as a
 // substituted variable, or elsewhere in an expression.
 struct Positions {
@@ -74,23 +78,83 @@ Positions positionsOf(const Term& t) {
     return p;
 }
 
-bool distinctNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma) {
-    // Which law variable each name belongs to: one name for two of them fails.
-    std::unordered_map<std::string, std::size_t> owner;
+// "‘t’" for a text of what a condition names.
+std::string quoted(const Term& t) { return "‘" + showTermText(t) + "’"; }
+
+// Whether the law variables stand for pairwise disjoint names, or, where
+// `mayBeOne`, each two for disjoint names or for the same dummy. Where not,
+// and `why` is given, what fails: "distinct(‘c’, ‘c’)", or "variable(‘e’)"
+// for what stands for no bound names.
+// The names of a list of dummies, without their types, quoted: ‘x, y’.
+std::string quotedNames(const Term& dummies) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < vars.size(); ++i) {
-        auto hit = sigma.find(vars[i]);
+    varListNames(dummies, names);
+    std::string out = "‘";
+    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + names[i];
+    return out + "’";
+}
+
+bool boundNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma, bool mayBeOne,
+                    std::string* why = nullptr) {
+    // Which law variable each name belongs to: one name for two of them fails,
+    // unless both stand for the same term and may.
+    std::unordered_map<std::string, const m::Term*> owner;
+    std::vector<std::string> names;
+    for (const std::string& v : vars) {
+        auto hit = sigma.find(v);
         if (hit == sigma.end()) continue;
+        const m::Term* term = &hit->second;
         names.clear();
         // A term that is no list of names stands for no bound names.
-        if (varListNames(hit->second, names) != nullptr) return false;
+        if (varListNames(*term, names) != nullptr) {
+            if (why) *why = "variable(" + quoted(*term) + ")";
+            return false;
+        }
         m::spendWork(names.size());
         for (const std::string& n : names) {
-            auto [it, fresh] = owner.try_emplace(n, i);
-            if (!fresh && it->second != i) return false;
+            auto [it, fresh] = owner.try_emplace(n, term);
+            if (fresh || it->second == term) continue;
+            if (!mayBeOne || !(*it->second == *term)) {
+                if (why) *why = "distinct(" + quotedNames(*it->second) + ", " + quotedNames(*term) + ")";
+                return false;
+            }
+            break;  // the same dummy: every name of it is the other's
         }
     }
     return true;
+}
+
+// Calls f with the type of every typed dummy that a term bound to a dummy
+// stands for (a typed dummy, or a list of dummies); false when f returns false.
+template <class F>
+bool forEachDummyType(const Term& dummies, F f) {
+    if (typedDummyName(dummies)) return f(dummies.args()[1]);
+    if (dummies.kind() != m::TermKind::AC || dummies.op() != U'∾') return true;
+    m::spendWork(dummies.args().size());
+    for (const Term& d : dummies.args())
+        if (typedDummyName(d) && !f(d.args()[1])) return false;
+    return true;
+}
+
+// Whether none of the names that the law's names outside stand for is free
+// in a type of what the dummy stands for; where one is and `why` is given,
+// "occurs(‘n’, ‘T’)".
+bool dummyTypesHold(const DummyTypeScope& d, const m::Subst& sigma, std::string* why = nullptr) {
+    auto hit = sigma.find(d.dummy);
+    if (hit == sigma.end() || hit->second.kind() == m::TermKind::Var) return true;
+    std::vector<std::string> names;
+    for (const std::string& v : d.outside)
+        if (auto other = sigma.find(v); other != sigma.end()) varListNames(other->second, names);
+    if (names.empty()) return true;
+    return forEachDummyType(hit->second, [&](const Term& type) {
+        const NameSet free = freeVarsT(type);
+        for (const std::string& n : names) {
+            if (free.count(n) == 0) continue;
+            if (why) *why = "occurs(‘" + n + "’, " + quoted(type) + ")";
+            return false;
+        }
+        return true;
+    });
 }
 
 // Whether some operand of a ≡ or ≢ node of the term, joined or standing
@@ -119,101 +183,96 @@ std::vector<std::string> boundNames(const Term& t) {
     return {bound.begin(), bound.end()};
 }
 
-// The variables that stand as operands of ≡ or ≢ in the term, in order,
-// repeats kept; the names are the term's own.
-void equivOperands(const Term& t, std::vector<const std::string*>& out) {
-    switch (t.kind()) {
-        case m::TermKind::Const:
-        case m::TermKind::Var: return;
-        case m::TermKind::C: {
-            const auto& c = *t.get<m::C>();
-            equivOperands(c.left, out);
-            equivOperands(c.right, out);
-            return;
-        }
-        case m::TermKind::AC:
-            for (const Term& a : t.args()) {
-                if (a.kind() == m::TermKind::Var) {
-                    if (isEquivalenceOp(t.op())) out.push_back(&a.name());
-                } else {
-                    equivOperands(a, out);
-                }
-            }
-            return;
-        case m::TermKind::Appl:
-            for (const Term& a : t.args()) equivOperands(a, out);
-            return;
-    }
-}
-
-void sortNames(std::vector<const std::string*>& names) {
-    std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-    names.erase(std::unique(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
-                names.end());
-}
-
 }  // namespace
 
 bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
     for (const std::string& v : conditions.plainNames)
         if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var) return false;
-    for (const std::string& v : conditions.booleans)
-        if (auto hit = sigma.find(v); hit != sigma.end() && knownNonBoolean(hit->second)) return false;
-    return conditions.distinctNames.empty() || distinctNamesHold(conditions.distinctNames, sigma);
+    for (const DummyTypeScope& d : conditions.dummyTypes)
+        if (!dummyTypesHold(d, sigma)) return false;
+    return (conditions.distinctNames.empty() || boundNamesHold(conditions.distinctNames, sigma, false)) &&
+           (conditions.oneOrApart.empty() || boundNamesHold(conditions.oneOrApart, sigma, true));
 }
 
-LawConditions::LawConditions(const Law& law)
-    : bound_(boundNames(toTerm(law.formula))), assumed_(assumedConditions(law)) {}
+std::vector<std::string> failedConditions(const DecidedConditions& conditions, const m::Subst& sigma) {
+    std::vector<std::string> out;
+    for (const std::string& v : conditions.plainNames)
+        if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var)
+            out.push_back("variable(" + quoted(hit->second) + ")");
+    std::string why;
+    for (const DummyTypeScope& d : conditions.dummyTypes)
+        if (!dummyTypesHold(d, sigma, &why)) out.push_back(why);
+    if (!conditions.distinctNames.empty() && !boundNamesHold(conditions.distinctNames, sigma, false, &why))
+        out.push_back(why);
+    if (!conditions.oneOrApart.empty() && !boundNamesHold(conditions.oneOrApart, sigma, true, &why))
+        out.push_back(why);
+    return out;
+}
+
+namespace {
+// Refusals made by the filters of rules on this thread.
+thread_local std::uint64_t refusals = 0;
+}  // namespace
+
+std::uint64_t refusedMatches() { return refusals; }
+
+std::vector<std::string> refusalOf(const DecidedConditions& decided, const RuleSorts* sorts, const m::Subst& sigma) {
+    std::vector<std::string> out = failedConditions(decided, sigma);
+    if (sorts)
+        if (std::string clash = sorts->refusal(sigma); !clash.empty()) out.push_back(std::move(clash));
+    return out;
+}
+
+LawConditions::LawConditions(const Law& law) : apart_(law.boundNamesApart), assumed_(assumedConditions(law)) {
+    const Term term = toTerm(law.formula);
+    bound_ = boundNames(term);
+    dummyTypes_ = dummyTypeScopes(term);
+}
 
 bool equivalenceOfNonBoolean(const Term& t) { return someEquivalenceOperand(t, knownNonBoolean); }
 
-bool hasEquivalenceOfVariables(const Term& t) {
-    return someEquivalenceOperand(t, [](const Term& a) { return a.kind() == m::TermKind::Var; });
-}
-
-DecidedConditions LawConditions::ofRule(const m::Equation& sides, bool equivOfVariables) const {
+DecidedConditions LawConditions::ofRule(const m::Equation& sides) const {
     DecidedConditions c;
+    c.dummyTypes = dummyTypes_;
     // Bound names: only the rules of laws that bind names look at them.
     if (!bound_.empty()) {
         const Positions left = positionsOf(sides.first), right = positionsOf(sides.second);
+        std::vector<std::string>& names = apart_ ? c.distinctNames : c.oneOrApart;
         for (const std::string& v : bound_)
-            if (left.anywhere(v)) c.distinctNames.push_back(v);
-        if (c.distinctNames.size() < 2) c.distinctNames.clear();
+            if (left.anywhere(v)) names.push_back(v);
+        if (names.size() < 2) names.clear();
         for (const std::string& v : left.dummy)
             if (!left.substituted.count(v) && !left.expression.count(v) &&
                 (right.substituted.count(v) || right.expression.count(v)))
                 c.plainNames.push_back(v);
     }
-    if (!equivOfVariables) return c;
-    std::vector<const std::string*> made;
-    equivOperands(sides.second, made);
-    if (made.empty()) return c;
-    std::vector<const std::string*> were;
-    equivOperands(sides.first, were);
-    sortNames(made);
-    sortNames(were);
-    auto w = were.begin();
-    for (const std::string* v : made) {
-        while (w != were.end() && **w < *v) ++w;
-        if (w == were.end() || **w != *v) c.booleans.push_back(*v);
-    }
     return c;
 }
 
 std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equation& sides,
-                                                                  bool equivOfVariables) const {
-    DecidedConditions decided = ofRule(sides, equivOfVariables);
-    if (decided.empty() && assumed_.empty()) return nullptr;
+                                                                  std::shared_ptr<const RuleSorts> sorts) const {
+    DecidedConditions decided = ofRule(sides);
+    if (decided.empty() && assumed_.empty() && !sorts) return nullptr;
     m::AdmitsMatch admits;
-    if (!decided.empty())
-        admits = [decided = std::move(decided)](const m::Subst& sigma) { return holdsUnder(decided, sigma); };
-    return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), assumed_});
+    std::function<std::vector<std::string>(const m::Subst&)> refusal;
+    if (!decided.empty() || sorts) {
+        admits = [decided, sorts](const m::Subst& sigma) {
+            const bool holds = holdsUnder(decided, sigma) && (!sorts || sorts->admits(sigma));
+            if (!holds) ++refusals;
+            return holds;
+        };
+        refusal = [decided = std::move(decided), sorts = std::move(sorts)](const m::Subst& sigma) {
+            return refusalOf(decided, sorts.get(), sigma);
+        };
+    }
+    return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), assumed_, std::move(refusal)});
 }
 
-DecidedConditions statementConditions(const Term& lawTerm) {
+DecidedConditions statementConditions(const Law& law, const Term& lawTerm) {
     DecidedConditions c;
     std::vector<std::string> bound = boundNames(lawTerm);
-    if (bound.size() >= 2) c.distinctNames = std::move(bound);
+    if (bound.size() >= 2) (law.boundNamesApart ? c.distinctNames : c.oneOrApart) = std::move(bound);
+    c.dummyTypes = dummyTypeScopes(lawTerm);
     return c;
 }
 
@@ -223,6 +282,7 @@ std::vector<m::Assumed> assumedConditions(const Law& law) {
         std::vector<Term> operands;
         for (const Expr& e : c.operands) operands.push_back(toTerm(e));
         Term term = c.kind == ConditionKind::Member && operands.size() == 2 ? m::apply(U'∈', std::move(operands))
+                    : c.kind == ConditionKind::Bijection                     ? m::apply(bijectionHead, std::move(operands))
                     : operands.empty()                                       ? m::apply(U'⋆', {})
                                                                              : operands.front();
         out.push_back({static_cast<unsigned>(c.kind), std::move(term)});
@@ -242,6 +302,16 @@ void showsAssumed(const m::Assumed& condition, std::string& out) {
             out += " ranges over pairs";
             return;
         case ConditionKind::Idempotent: out += "⋆ is idempotent"; return;
+        case ConditionKind::Bijection: {
+            const auto& parts = condition.term.args();
+            if (parts.size() != 3) return;
+            showsTermText(0, parts[0], out);
+            out += " is a bijection from ";
+            showsTermText(0, parts[1], out);
+            out += " onto ";
+            showsTermText(0, parts[2], out);
+            return;
+        }
     }
 }
 

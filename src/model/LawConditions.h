@@ -3,13 +3,21 @@
 //
 // Decided under every match (a match that fails one is no instance at all):
 //  - the law's distinct bound names (dummies, substituted variables) stand
-//    for disjoint names, so that no two of them become one name;
+//    for disjoint names where the law keeps them apart (Law::boundNamesApart),
+//    so that no two of them become one name; in any other law two of them
+//    stand for disjoint names or for the same dummy (name and type, or list
+//    of them), where the law is true with the two made one;
 //  - a bound name that a rule moves from a dummy into a substitution or an
-//    expression stands for one plain variable, not a typed dummy or a list;
-//  - a variable that a rule makes an operand of ≡ or ≢ does not stand for a
-//    term known not to be boolean (a numeral, an arithmetic, set, pair,
-//    relation or function expression): = is read as ≡, and ≡ regrouped,
-//    only between operands that may be boolean.
+//    expression stands for one plain variable, not a typed dummy or a list
+//    (the typed forms of such laws, in their own rows, state the membership
+//    that moving a typed dummy assumes);
+//  - a dummy whose binders the law puts under different bound names stands
+//    for dummies in whose types none of those names is free;
+//  - the instance is well-sorted at the law's sorts (model/Sorts), where the
+//    rule's left side alone does not make it so: a variable that a rule
+//    makes an operand of ≡ or ≢ stands for a term that may be boolean, so
+//    that = is read as ≡, and ≡ regrouped, only between such operands; an
+//    integer law applies to no set and no real number.
 // Stated under every match: the conditions of the law's row (membership of
 // a typed dummy's value, an inverse, pairs, idempotence), whose instances
 // are listed after "OK:" for the author to ensure.
@@ -19,8 +27,11 @@
 #include "matching/Rewrite.h"
 #include "matching/Term.h"
 #include "model/Law.h"
+#include "model/Sorts.h"
+#include "model/TermVars.h"
 #include "model/Terms.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,16 +40,15 @@ namespace provana::model {
 // Whether some ≡ or ≢ node of the term, joined or standing apart, has an
 // operand known not to be boolean.
 bool equivalenceOfNonBoolean(const Term& t);
-// Whether some operand of a ≡ or ≢ node of the term is a variable.
-bool hasEquivalenceOfVariables(const Term& t);
 
 // The conditions decided under a match, by law variable.
 struct DecidedConditions {
     std::vector<std::string> distinctNames;  // pairwise disjoint names (two or more, or none)
+    std::vector<std::string> oneOrApart;     // pairwise the same dummy or disjoint names (two or more, or none)
     std::vector<std::string> plainNames;     // each one variable
-    std::vector<std::string> booleans;       // none known not to be boolean
+    std::vector<DummyTypeScope> dummyTypes;  // none of the names free in the dummy's types
 
-    bool empty() const { return distinctNames.empty() && plainNames.empty() && booleans.empty(); }
+    bool empty() const { return distinctNames.empty() && oneOrApart.empty() && plainNames.empty() && dummyTypes.empty(); }
 };
 
 // Whether every decided condition holds under the match; a law variable that
@@ -53,22 +63,37 @@ public:
     explicit LawConditions(const Law& law);
 
     // The decided conditions of a rule of the law (of any reading of its
-    // term, with some = read as ≡), given its two sides; `equivOfVariables`:
-    // whether the reading has an operand of ≡ or ≢ that is a variable, without
-    // which no rule of it makes one.
-    DecidedConditions ofRule(const matching::Equation& sides, bool equivOfVariables) const;
-    // What such a rule asks beside its provisos; null when it asks nothing.
+    // term, with some = read as ≡), given its two sides.
+    DecidedConditions ofRule(const matching::Equation& sides) const;
+    // What such a rule asks beside its provisos, with the sort test of its
+    // match (null: none); null when it asks nothing.
     std::shared_ptr<const matching::RuleExtras> extrasOfRule(const matching::Equation& sides,
-                                                             bool equivOfVariables) const;
+                                                             std::shared_ptr<const RuleSorts> sorts) const;
 
 private:
     std::vector<std::string> bound_;  // dummies and substituted variables, sorted
+    bool apart_;                      // Law::boundNamesApart
+    std::vector<DummyTypeScope> dummyTypes_;
     std::vector<matching::Assumed> assumed_;
 };
 
+// What the match fails of the decided conditions, each in the form of a
+// violated proviso: "distinct(‘c’, ‘c’)" (two bound names made one),
+// "variable(‘x, y’)" (a list where one variable must stand),
+// "occurs(‘x’, ‘{x}’)" (a name free in the type of another's dummy); empty
+// when it fails none.
+std::vector<std::string> failedConditions(const DecidedConditions& conditions, const matching::Subst& sigma);
+// The same with the sort test's clash ("‘m’ is ℤ but must be Bool").
+std::vector<std::string> refusalOf(const DecidedConditions& decided, const RuleSorts* sorts,
+                                   const matching::Subst& sigma);
+// How many matches the rules' filters have refused on this thread so far:
+// a check that finds no justification explains a refusal only where some
+// match was refused.
+std::uint64_t refusedMatches();
+
 // Those of a law matched whole, as a statement or a hint's formula is: its
-// distinct bound names.
-DecidedConditions statementConditions(const Term& lawTerm);
+// bound names and the types of its dummies, given the term of its formula.
+DecidedConditions statementConditions(const Law& law, const Term& lawTerm);
 
 // The stated conditions of a law in term form, in the order of its row.
 std::vector<matching::Assumed> assumedConditions(const Law& law);

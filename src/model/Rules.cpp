@@ -5,6 +5,7 @@
 #include "model/LawConditions.h"
 #include "model/LawShapes.h"
 #include "model/Operators.h"
+#include "model/Sorts.h"
 #include "model/Variants.h"
 
 #include <deque>
@@ -103,8 +104,8 @@ struct LawRules {
     Term term;
     std::vector<NotOccursAC> provisos;
     std::optional<LawConditions> conditions;
+    std::optional<LawSortBase> sorts;       // of the term, and so of each reading
     EqualityOperands equalities;            // what a reading of each = node as ≡ makes
-    bool equivOfVariables = false;          // whether the term has a variable as an operand of ≡
     std::vector<bool> nextReading;          // which = nodes the next reading reads as ≡
     bool done = false;
     std::deque<Rule> rules;  // stable references while more are added
@@ -120,8 +121,8 @@ struct LawRules {
         term = toTerm(l.formula);
         provisos = notOccursToAC(lawProvisos(l));
         conditions.emplace(l);
+        sorts.emplace(term, l.overIntegers);
         equalities = equalityOperands(term);
-        equivOfVariables = hasEquivalenceOfVariables(term);
         nextReading.assign(equalities.nonBoolean.size(), false);
     }
 
@@ -129,17 +130,18 @@ struct LawRules {
     bool extend() {
         if (done) return false;
         // A reading that makes ≡ of operands known not to be boolean gives no
-        // rules; one that makes ≡ of no variable gives rules that make none.
-        bool readable = true, makesOperands = equivOfVariables;
-        for (std::size_t i = 0; i < nextReading.size() && readable; ++i) {
+        // rules, nor does any other that has no sorts.
+        bool readable = true;
+        for (std::size_t i = 0; i < nextReading.size() && readable; ++i)
             readable = !(nextReading[i] && equalities.nonBoolean[i]);
-            makesOperands = makesOperands || (nextReading[i] && equalities.variable[i]);
-        }
         if (readable) {
             const Term reading = equivVariant(term, nextReading);
-            for (Equation& e : equationsP(reading)) {
-                auto extras = conditions->extrasOfRule(e, makesOperands);
-                rules.push_back(Rule{std::move(e), provisos, m::Reason::shared(law), std::move(extras)});
+            if (auto readingSorts = sorts->reading(nextReading)) {
+                const SortCheck all = std::make_shared<const SortSchema>(std::move(*readingSorts));
+                for (Equation& e : equationsP(reading)) {
+                    auto extras = conditions->extrasOfRule(e, ruleSorts(all, e.first));
+                    rules.push_back(Rule{std::move(e), provisos, m::Reason::shared(law), std::move(extras)});
+                }
             }
         }
         std::size_t i = nextReading.size();

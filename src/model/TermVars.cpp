@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -154,6 +155,122 @@ bool occursInTerm(const std::vector<std::string>& names, const std::vector<Term>
     if (names.empty()) return false;
     const NameSet free = freeVarssT(ts);
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return free.count(n) > 0; });
+}
+
+namespace {
+
+// The binders of untyped dummies in a term, each with the bound names around
+// it; names are views into the term's nodes.
+class BinderScopes {
+public:
+    struct Binder {
+        std::string_view dummy;
+        std::vector<std::string_view> around;  // ascending, once each
+    };
+    std::vector<Binder> binders;
+
+    void walk(const Term& t) {
+        switch (t.kind()) {
+            case m::TermKind::Const:
+            case m::TermKind::Var: return;
+            case m::TermKind::C: {
+                const auto& c = *t.get<m::C>();
+                walk(c.left);
+                walk(c.right);
+                return;
+            }
+            case m::TermKind::AC:
+                for (const Term& a : t.args()) walk(a);
+                return;
+            case m::TermKind::Appl: break;
+        }
+        const std::vector<Term>& args = t.args();
+        const std::size_t mark = around_.size();
+        if (t.op() == U'⇇') {
+            // The variables, the replacements, then the body.
+            if (args.size() % 2 == 0) return;
+            const std::size_t n = (args.size() - 1) / 2;
+            for (std::size_t i = n; i < 2 * n; ++i) walk(args[i]);
+            for (std::size_t i = 0; i < n; ++i)
+                if (const auto* v = args[i].get<m::Var>()) around_.push_back(v->name);
+            walk(args.back());
+        } else if (!args.empty() && bindsFirst(t.op(), args.front())) {
+            binds(args.front());
+            for (std::size_t i = 1; i < args.size(); ++i) walk(args[i]);
+        } else {
+            for (const Term& a : args) walk(a);
+        }
+        around_.resize(mark);
+    }
+
+private:
+    std::vector<std::string_view> around_;
+
+    // Records the binders of a dummies term, whose types stand outside them,
+    // and adds the names it binds to those around.
+    void binds(const Term& dummies) {
+        if (const auto* v = dummies.get<m::Var>()) {
+            std::vector<std::string_view> around = around_;
+            std::sort(around.begin(), around.end());
+            around.erase(std::unique(around.begin(), around.end()), around.end());
+            binders.push_back({v->name, std::move(around)});
+            around_.push_back(v->name);
+        } else if (const Term* name = typedDummyName(dummies)) {
+            walk(dummies.args()[1]);
+            around_.push_back(name->name());
+        } else if (const auto* ac = dummies.get<m::AC>(); ac && ac->op == U'∾') {
+            // The dummies of one list stand under the same names.
+            const std::size_t mark = around_.size();
+            std::vector<std::string_view> names;
+            for (const Term& d : ac->args) {
+                binds(d);
+                names.insert(names.end(), around_.begin() + static_cast<std::ptrdiff_t>(mark), around_.end());
+                around_.resize(mark);
+            }
+            around_.insert(around_.end(), names.begin(), names.end());
+        } else {
+            walk(dummies);
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<DummyTypeScope> dummyTypeScopes(const Term& t) {
+    // Most laws bind no dummy: their terms hold no quantifier and no list of names.
+    const auto& quantifiers = quantToBinMap();
+    if (!t.mayHold(U'∾') &&
+        std::none_of(quantifiers.begin(), quantifiers.end(), [&](const auto& q) { return t.mayHold(q.first); }))
+        return {};
+    BinderScopes walker;
+    walker.walk(t);
+    auto& binders = walker.binders;
+    std::stable_sort(binders.begin(), binders.end(), [](const auto& a, const auto& b) { return a.dummy < b.dummy; });
+    std::vector<DummyTypeScope> out;
+    std::optional<NameSet> free;
+    for (auto first = binders.begin(); first != binders.end();) {
+        auto last = first;
+        while (last != binders.end() && last->dummy == first->dummy) ++last;
+        // The names around some but not all binders of the dummy.
+        std::vector<std::string_view> some, all = first->around;
+        for (auto b = first; b != last; ++b) {
+            std::vector<std::string_view> joined, both;
+            std::set_union(some.begin(), some.end(), b->around.begin(), b->around.end(), std::back_inserter(joined));
+            std::set_intersection(all.begin(), all.end(), b->around.begin(), b->around.end(),
+                                  std::back_inserter(both));
+            some = std::move(joined);
+            all = std::move(both);
+        }
+        std::vector<std::string> outside;
+        for (std::string_view n : some) {
+            if (std::binary_search(all.begin(), all.end(), n)) continue;
+            if (!free) free = freeVarsT(t);
+            if (!free->count(std::string(n))) outside.emplace_back(n);
+        }
+        if (!outside.empty()) out.push_back({std::string(first->dummy), std::move(outside)});
+        first = last;
+    }
+    return out;
 }
 
 std::pair<std::vector<Condition>, std::vector<Condition>> cleanOccsNOccs(const std::vector<StepConditions>& steps) {

@@ -1,11 +1,8 @@
 #include "model/Terms.h"
 
 #include "InternalError.h"
-#include "matching/TermPrint.h"
 #include "model/Builders.h"
-#include "model/Chars.h"
 #include "model/Operators.h"
-#include "model/Print.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,11 +27,14 @@ constexpr std::u32string_view setValuedFunctions = U"⇙⇘𝕀";
 class Converter {
 public:
     Converter() = default;
+    // A conversion that also notes in `apart` every node it keeps apart.
+    explicit Converter(KeptApart* apart) : apart_(apart) {}
 
     Term operator()(const Expr& e) const;
 
 private:
     std::shared_ptr<const std::set<std::string>> nonBoolean_;  // null: none
+    KeptApart* apart_ = nullptr;  // null: nothing noted
 
     // Whether t is a variable that a substitution around replaces by a term
     // known not to be boolean.
@@ -69,7 +69,7 @@ Converter Converter::inside(const std::vector<std::string>& names, const std::ve
     if (replacements)
         for (std::size_t i = 0; i < names.size(); ++i)
             if (nonBooleanOperand((*replacements)[i])) set->insert(names[i]);
-    Converter c;
+    Converter c(apart_);
     if (!set->empty()) c.nonBoolean_ = std::move(set);
     return c;
 }
@@ -121,6 +121,7 @@ std::vector<Term> Converter::runOperands(char32_t op, const Expr& e) const {
         if (!runNode(b->left)) left = (*this)(b->left);
         if (!runNode(b->right)) right = (*this)(b->right);
         if ((left && nonBooleanOperand(*left)) || (right && nonBooleanOperand(*right))) {
+            if (apart_) apart_->insert(x.get());
             operands.push_back(matching::apply(op, {left ? *left : (*this)(b->left), right ? *right : (*this)(b->right)}));
             continue;
         }
@@ -273,6 +274,12 @@ const Term* typedDummyName(const Term& t) {
 
 Term toTerm(const Expr& e) { return Converter()(e); }
 
+KeptApart keptApartNodes(const Expr& e) {
+    KeptApart apart;
+    Converter{&apart}(e);
+    return apart;
+}
+
 std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos) {
     std::vector<NotOccursAC> result;
     for (const NotOccurs& p : provisos)
@@ -288,83 +295,6 @@ std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos) {
             }
     return result;
 }
-
-void showStringDict(const std::string& name, std::string& out) {
-    out += '"';
-    bool afterCode = false;  // the last thing written is a decimal code
-    for (char32_t c : codePoints(name)) {
-        if (afterCode && c >= U'0' && c <= U'9') out += "\\&";
-        afterCode = false;
-        if (c == U'"' || c == U'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c > U'~') {
-            out += '\\';
-            out += std::to_string(static_cast<std::uint32_t>(c));
-            afterCode = true;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
-namespace {
-
-// The standard character literal: 'c', or a backslash and the decimal code above '~'.
-void showCharLiteral(char32_t c, std::string& out) {
-    out += '\'';
-    if (c > U'~') {
-        out += '\\';
-        out += std::to_string(static_cast<std::uint32_t>(c));
-    } else {
-        if (c == U'\'' || c == U'\\') out += '\\';
-        out += static_cast<char>(c);
-    }
-    out += '\'';
-}
-
-}  // namespace
-
-const matching::LeafPrinters& termLeafPrinters() {
-    static const matching::LeafPrinters p{
-        [](std::string& o, const std::string& n) { showStringDict(n, o); },
-        [](std::string& o, char32_t c) { showCharLiteral(c, o); },
-        [](std::string& o, const mpz_class& k) { showsConst(k, o); },
-    };
-    return p;
-}
-
-namespace {
-
-void showsTermWith(bool html, int context, const Term& t, std::string& out) {
-    matching::showsPrecTerm(
-        [](int a, int b) { return a <=> b; },
-        [html](std::string& o, const std::string& n) {
-            if (html)
-                showsTextHTML(n, o);
-            else
-                o += n;
-        },
-        [](std::string& o, const mpz_class& k) { showsConst(k, o); },
-        [html](std::string& o, char32_t c, const std::vector<matching::Shows>& args) {
-            if (html)
-                showsOpHTML(c, args, o);
-            else
-                showsOp(c, args, o);
-        },
-        [html](std::string& o, char32_t c) {
-            if (html)
-                showsTermHTML1(c, o);
-            else
-                infixOp(c, o);
-        },
-        mutual, opPrec, std::nullopt, context, t, out);
-}
-
-}  // namespace
-
-void showsTermPlain(const Term& t, std::string& out) { matching::showsTerm(termLeafPrinters(), t, out); }
 
 const Term* varListNames(const Term& t, std::vector<std::string>& names) {
     if (const auto* v = t.get<matching::Var>()) {
@@ -393,24 +323,5 @@ std::vector<std::string> unVarList(const Term& t) {
     }
     return names;
 }
-
-void showsTermText(int context, const Term& t, std::string& out) { showsTermWith(false, context, t, out); }
-
-std::string showTermText(const Term& t) {
-    std::string s;
-    showsTermText(0, t, s);
-    return s;
-}
-
-void showTermList(const std::vector<Term>& ts, std::string& out) {
-    out += '[';
-    for (std::size_t i = 0; i < ts.size(); ++i) {
-        if (i > 0) out += ',';
-        showsTermText(0, ts[i], out);
-    }
-    out += ']';
-}
-
-void showsTermHTML(const Term& t, std::string& out) { showsTermWith(true, 0, t, out); }
 
 }  // namespace provana::model

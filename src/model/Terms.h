@@ -2,7 +2,7 @@
 // rewritten as a term in normal form, where the arguments of associative-
 // commutative operators are flattened and sorted and the two sides of = are
 // sorted. Also the term form of not-occurs provisos, the reading of variable
-// lists back from terms, and the text and HTML printing of terms.
+// lists back from terms, and the text and HTML printing of terms (TermText.cpp).
 #pragma once
 
 #include "matching/Match.h"
@@ -13,6 +13,7 @@
 #include "model/Expr.h"
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,12 @@ using matching::NotOccursAC;
 // the variables, the replacements and the body; set enumerations join
 // singletons (︷) with ⊍; set comprehensions become ⨃ quantifications.
 Term toTerm(const Expr& e);
+// The nodes of an expression that its term keeps apart from the run of their
+// operator around them: a ≡ or ≢ with an operand known not to be boolean
+// becomes an application of its own, in the order written, so that nothing
+// regroups or reorders across it. The printers show the grouping of these.
+using KeptApart = std::unordered_set<const ExprNode*>;
+KeptApart keptApartNodes(const Expr& e);
 // The one place where a binary operator application becomes a term: an AC node
 // for the associative-commutative operators, a sorted C node for =, else an Appl.
 Term binTerm(char32_t op, const Term& left, const Term& right);
@@ -73,6 +80,7 @@ void showsTermPlain(const Term& t, std::string& out);
 inline matching::FreshSupply freshVars() { return {}; }
 
 // The text of a term with the fewest parentheses, at a context precedence.
+// Sets read as the formula lines write them: {1, 2}, {x}, { x | x > 0 • x}.
 void showsTermText(int context, const Term& t, std::string& out);
 // The whole text of a term (context 0).
 std::string showTermText(const Term& t);

@@ -78,7 +78,6 @@ void markEqualities(const Term& t, EqualityOperands& out) {
             markEqualities(c.right, out);
             if (c.op != U'=') return;
             out.nonBoolean.push_back(knownNonBoolean(c.left) || knownNonBoolean(c.right));
-            out.variable.push_back(c.left.kind() == m::TermKind::Var || c.right.kind() == m::TermKind::Var);
             return;
         }
         default: return;

@@ -16,11 +16,9 @@ std::size_t equalityNodes(const Term& t);
 
 // What a reading may make of the = nodes, each in the order of the marks
 // below: whether one of its operands is known not to be boolean, so that no
-// reading may read it as ≡, and whether one is a variable, which a reading
-// that reads it as ≡ makes an operand of ≡.
+// reading may read it as ≡.
 struct EqualityOperands {
     std::vector<bool> nonBoolean;
-    std::vector<bool> variable;
 };
 EqualityOperands equalityOperands(const Term& t);
 

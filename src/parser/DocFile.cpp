@@ -13,20 +13,47 @@ namespace provana::parser {
 using namespace combinator;
 using model::Item;
 
+namespace {
+
+// The document from the end of the last environment (or from the start)
+// on, where text is read as text: where it begins.
+struct TextStretch {
+    text::TextView rest;  // the input from its start on
+    std::size_t offset = 0;
+    int line = 0;
+};
+
+TextStretch stretchFrom(const State& s) { return {s.rest(), s.offset(), s.position().line}; }
+
+// The calc environments that a stretch of text ending before `end` passed
+// over, as items in document order.
+void addCalcsAsText(const TextStretch& stretch, std::size_t end, std::vector<Item>& items) {
+    for (model::CalcAsText& c : calcBeginsIn(stretch.rest.substr(0, end - stretch.offset), stretch.line))
+        items.emplace_back(std::move(c));
+}
+
+}  // namespace
+
 const Parser<std::vector<Item>>& pFile() {
     static const Parser<std::vector<Item>> p =
         makeParser([calcs = pCalcs(), decls = pDecls(), text = docSkip(),
                     line = texreader::line()](State& s) -> Reply<std::vector<Item>> {
             std::vector<Item> items;
             bool consumed = false;
+            // The text read since the last environment, where a
+            // "\begin{calc}" that was not read as one is looked for.
+            TextStretch stretch = stretchFrom(s);
             for (;;) {
                 // The environments begin with a backslash. Elsewhere they fail
                 // at once, and their errors would be dropped: before the end
                 // of the input the rest of the line is always read.
                 SyntaxError error(s.position());
                 if (s.atEnd() || s.peek() == U'\\') {
+                    const std::size_t before = s.offset();
                     auto c = calcs.run(s);
                     if (c.ok()) {
+                        addCalcsAsText(stretch, before, items);
+                        stretch = stretchFrom(s);
                         items.emplace_back(model::Calcs{std::move(*c.value)});
                         consumed = true;
                         continue;
@@ -35,6 +62,8 @@ const Parser<std::vector<Item>>& pFile() {
                     mergeInto(error, std::move(c.error));
                     auto d = decls.run(s);
                     if (d.ok()) {
+                        addCalcsAsText(stretch, before, items);
+                        stretch = stretchFrom(s);
                         items.emplace_back(model::Decls{std::move(*d.value)});
                         consumed = true;
                         continue;
@@ -56,6 +85,7 @@ const Parser<std::vector<Item>>& pFile() {
                 }
                 if (l.consumed) return consumedError<std::vector<Item>>(std::move(l.error));
                 mergeInto(error, std::move(l.error));
+                addCalcsAsText(stretch, s.offset(), items);
                 return {std::move(items), consumed, std::move(error)};
             }
         });

@@ -5,7 +5,9 @@
 // ordinary text, the rest of the line. Text is thus skipped line by line
 // wherever a piece of ordinary text cannot be read ("{", "}", "$", math
 // symbols): an environment that begins later on such a line is skipped
-// with it. Once "\begin{calc}" or "\begin{decls}" is read, the environment
+// with it, and the "\begin{calc}" found in such skipped text becomes an item
+// of its own (model::CalcAsText), so that the report can say that the
+// calculation was not read. Once "\begin{calc}" or "\begin{decls}" is read, the environment
 // must be well formed up to its end, or the whole document is a syntax
 // error. The pieces are read in a loop, so documents of any length are read
 // without deep recursion.

@@ -9,6 +9,7 @@
 #include "combinator/ControlWordFailures.h"
 #include "combinator/QuickRefusal.h"
 #include "model/Builders.h"
+#include "parser/GrammarExpr.h"
 #include "parser/GrammarRules.h"
 #include "parser/LexConstants.h"
 #include "parser/LexLiterals.h"
@@ -167,6 +168,39 @@ const Parser<std::pair<OptExpr, OptExpr>>& setComprTail() {
     return p;
 }
 
+// Whether the text begins with a constant's spelling (a character or a
+// control word of the table), then blanks and a comma.
+bool loneConstantBeforeComma(text::TextView rest) {
+    for (const ConstRow& row : constTable()) {
+        std::size_t n = 0;
+        if (row.character != 0 && !rest.empty() && rest.front() == row.character) {
+            n = 1;
+        } else if (rest.size() > row.controlWord.size() + 1 && rest.front() == U'\\' &&
+                   rest.substr(1, row.controlWord.size()) == row.controlWord) {
+            n = 1 + row.controlWord.size();
+        }
+        if (n == 0) continue;
+        while (n < rest.size() && rest[n] == U' ') ++n;
+        return n < rest.size() && rest[n] == U',';
+    }
+    return false;
+}
+
+// The type of a bound variable: `full`, an expression, except that, where
+// shortcuts are taken, a lone constant before a comma (as in "x_0 : \ZZ,
+// x_1 : \ZZ, …") is read by `pConst` alone. The expression would read the same constant and the same
+// spacing, and stop at the comma, which the list of bound variables reads
+// next; so the value, the place reached and, since the comma is read, every
+// later error stay as they were. Reading the constant through every level of
+// the expression grammar made a long list of typed variables cost many times
+// what the same list untyped costs.
+Parser<Expr> dummyTypeOf(Parser<Expr> full) {
+    return makeParser([full = std::move(full)](State& s) -> Reply<Expr> {
+        if (shortcutsTaken() && loneConstantBeforeComma(s.rest())) return pConst().run(s);
+        return full.run(s);
+    });
+}
+
 }  // namespace
 
 std::vector<Dummy> propagateGroupTypes(std::vector<Dummy> group) {
@@ -190,7 +224,8 @@ void defineAtoms(const ExprRules& r) {
 
     r.pQuantOp.define(lazy(makeQuantOp));
 
-    auto type = optional(then(then(charP(U':'), texreader::mspace()), label(r.unlabelledExpr.parser(), "<expression>")));
+    auto type = optional(
+        then(then(charP(U':'), texreader::mspace()), dummyTypeOf(label(r.unlabelledExpr.parser(), "<expression>"))));
     r.pQuantVar.define(label(combine([](std::string name, OptExpr t) { return Dummy(std::move(name), std::move(t)); },
                                      var(), std::move(type)),
                              "<var {: type}>"));
@@ -246,6 +281,10 @@ const Parser<Expr>& pRawTuple() {
 }
 const Parser<char32_t>& pQuantOp() {
     static const Parser<char32_t> p = grammar::exprRules().pQuantOp.parser();
+    return p;
+}
+const Parser<Expr>& pDummyType() {
+    static const Parser<Expr> p = dummyTypeOf(label(unlabelledExpr(), "<expression>"));
     return p;
 }
 const Parser<Dummy>& pQuantVar() {

@@ -42,6 +42,10 @@ const Parser<char32_t>& pQuantOp();
 // nearest variable after it that has one; the others keep theirs.
 std::vector<model::Dummy> propagateGroupTypes(std::vector<model::Dummy> group);
 
+// The type after the ":" of a bound variable: an expression, labelled
+// "<expression>"; a lone constant before a comma is read as that constant
+// without the levels of the expression grammar, to the same end.
+const Parser<model::Expr>& pDummyType();
 // One bound variable with its optional ":" and type, labelled "<var {: type}>".
 const Parser<model::Dummy>& pQuantVar();
 // Bound variables separated by ",", typed by `propagateGroupTypes`.

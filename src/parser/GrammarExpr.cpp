@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "combinator/Expression.h"
@@ -126,6 +127,15 @@ std::string countMessage(std::size_t vars, std::size_t replacements) {
     return "substitution with " + counted(vars, "variable") + " and " + counted(replacements, "replacement");
 }
 
+// The first variable that a list names a second time, if any.
+const std::string* repeatedVariable(const std::vector<std::string>& vars) {
+    if (vars.size() < 2) return nullptr;
+    std::unordered_set<std::string_view> seen;
+    for (const std::string& v : vars)
+        if (!seen.insert(v).second) return &v;
+    return nullptr;
+}
+
 Parser<SubstBuilder> makeSubst(const grammar::ExprRules& r) {
     // "[", spacing, variables, ":=", replacements, "]" and spacing; inside
     // groups and all or nothing by `wrapped`.
@@ -143,6 +153,11 @@ Parser<SubstBuilder> makeSubst(const grammar::ExprRules& r) {
             return consumedError<SubstBuilder>(SyntaxError(
                 x.close,
                 {ErrorMessage::failureMessage(InternedString(countMessage(x.vars.size(), x.replacements.size())))}));
+        }
+        if (const std::string* twice = repeatedVariable(x.vars)) {
+            return consumedError<SubstBuilder>(SyntaxError(
+                x.close, {ErrorMessage::failureMessage(InternedString("substitution with the variable " + *twice +
+                                                                      " twice"))}));
         }
         SubstBuilder builder = [vars = std::move(x.vars), replacements = std::move(x.replacements)](const Expr& e) {
             return model::mkSubst(e, vars, replacements);

@@ -70,7 +70,8 @@ const Parser<model::Expr>& substFactor();
 // not parse gives all its input back. A suffix whose two lists differ in
 // length fails after consuming input with "substitution with N variables and
 // M replacements" at its closing "]" (a count of one takes the singular:
-// "1 variable", "1 replacement").
+// "1 variable", "1 replacement"). One that names a variable twice fails
+// there in the same way with "substitution with the variable x twice".
 using SubstBuilder = std::function<model::Expr(const model::Expr&)>;
 const Parser<SubstBuilder>& subst();
 

@@ -2,6 +2,10 @@
 
 #include "texreader/TeXParse.h"
 #include "text/Unicode.h"
+#include "text/Utf8.h"
+
+#include <cstring>
+#include <string_view>
 
 namespace provana::parser {
 
@@ -129,6 +133,97 @@ Reply<std::u32string> skipPiece(State& s) {
 const Parser<std::u32string>& docSkip() {
     static const Parser<std::u32string> p = makeParser(skipPiece);
     return p;
+}
+
+namespace {
+
+bool isControlWordLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+bool isBlank(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// The first place at or after `from` that holds c, or npos. Characters of one
+// byte are searched by memchr.
+std::size_t findChar(text::TextView text, char32_t c, std::size_t from) {
+    if (from >= text.size()) return text::TextView::npos;
+    if (text.width() == 1) {
+        const void* at = std::memchr(text.bytes() + from, static_cast<int>(c), text.size() - from);
+        return at == nullptr ? text::TextView::npos
+                             : static_cast<std::size_t>(static_cast<const unsigned char*>(at) - text.bytes());
+    }
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (text[i] == c) return i;
+    return text::TextView::npos;
+}
+
+// The end of the control word that begins with the backslash at `at`.
+std::size_t controlWordEnd(text::TextView text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && isControlWordLetter(text[end])) ++end;
+    return end;
+}
+
+// Whether the backslash at `at` begins a control word that TeX reads: it is
+// not in a comment and is not the second character of a control symbol such
+// as "\\". The line is read from its start to `at`.
+bool beginsControlWord(text::TextView text, std::size_t lineStart, std::size_t at) {
+    std::size_t i = lineStart;
+    while (i < at) {
+        const char32_t c = text[i];
+        if (c == U'%') return false;
+        if (c != U'\\') {
+            ++i;
+        } else if (isControlWordLetter(text[i + 1])) {
+            i = controlWordEnd(text, i);
+        } else {
+            i += 2;  // a control symbol, such as "\%" or "\\", with its character
+        }
+    }
+    return i == at;  // past it where it is the character of a control symbol
+}
+
+// The end of "{", "calc", "}" with blanks around each, from `at` (just after
+// "\begin"); npos where they do not stand there.
+std::size_t endOfCalcName(text::TextView text, std::size_t at) {
+    const std::size_t n = text.size();
+    auto blanks = [&](std::size_t i) {
+        while (i < n && isBlank(text[i])) ++i;
+        return i;
+    };
+    std::size_t i = blanks(at);
+    if (i >= n || text[i] != U'{') return text::TextView::npos;
+    i = blanks(i + 1);
+    for (char32_t c : std::u32string_view(U"calc")) {
+        if (i >= n || text[i] != c) return text::TextView::npos;
+        ++i;
+    }
+    i = blanks(i);
+    if (i >= n || text[i] != U'}') return text::TextView::npos;
+    return i + 1;
+}
+
+}  // namespace
+
+std::vector<model::CalcAsText> calcBeginsIn(text::TextView text, int line) {
+    // Backslashes are looked for directly; only a "\begin{calc}" found so
+    // costs a look at its line and the count of the line ends before it.
+    std::vector<model::CalcAsText> found;
+    std::size_t counted = 0;  // `line` is the line of text[counted]
+    constexpr std::u32string_view begin = U"begin";
+    for (std::size_t at = findChar(text, U'\\', 0); at != text::TextView::npos;
+         at = findChar(text, U'\\', at + 1)) {
+        const std::size_t wordEnd = controlWordEnd(text, at);
+        if (wordEnd - at - 1 != begin.size() || !(text.substr(at + 1, begin.size()) == begin)) continue;
+        const std::size_t close = endOfCalcName(text, wordEnd);
+        if (close == text::TextView::npos) continue;
+        std::size_t lineStart = at;
+        while (lineStart > 0 && text[lineStart - 1] != U'\n') --lineStart;
+        if (!beginsControlWord(text, lineStart, at)) continue;
+        for (std::size_t i = counted; i < at; ++i)
+            if (text[i] == U'\n') ++line;
+        counted = at;
+        found.push_back({line, text::encodeUtf8(text.substr(at, close - at).str())});
+    }
+    return found;
 }
 
 }  // namespace provana::parser

@@ -7,12 +7,16 @@
 // punctuation or separator character. It refuses, without consuming input,
 // everything at which the document reader should give up on the rest of
 // the line instead: "{", "}", "$", mathematical and other symbols, control
-// characters and the end of the input.
+// characters and the end of the input. `calcBeginsIn` finds, in text so
+// skipped, the "\begin{calc}" that the reader passed over.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "combinator/Parser.h"
+#include "model/Calc.h"
+#include "text/DecodedText.h"
 
 namespace provana::parser {
 
@@ -28,5 +32,12 @@ using combinator::Parser;
 //  4. one separator or punctuation character other than "\", "{", "}", "$".
 // Yields the text of the piece (a control sequence with its backslash).
 const Parser<std::u32string>& docSkip();
+
+// The "\begin{calc}" in a stretch of document text that was skipped as
+// text, in order, each with its line (`line` is the line the text begins
+// on) and its text as written: "\begin", blanks, "{", blanks, "calc",
+// blanks, "}", with blanks and tabs only. What a "%" comments out does not
+// count, nor a "\begin" that is part of a longer control word.
+std::vector<model::CalcAsText> calcBeginsIn(text::TextView text, int line);
 
 }  // namespace provana::parser

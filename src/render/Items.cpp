@@ -90,29 +90,40 @@ void showsDeclHTML(const model::Decl& decl, std::string& out) {
 void showsItem(const model::ProvanaOpts& opts, const model::Item& item, std::string& out) {
     if (const auto* calcs = std::get_if<model::Calcs>(&item)) {
         showsCalcs(opts, calcs->calcs, out);
-    } else {
-        showsDecls(showsDecl, std::get<model::Decls>(item), out);
+    } else if (const auto* decls = std::get_if<model::Decls>(&item)) {
+        showsDecls(showsDecl, *decls, out);
     }
 }
 
 void showsItemHTML(const model::ProvanaOpts& opts, const model::Item& item, std::string& out) {
     if (const auto* calcs = std::get_if<model::Calcs>(&item)) {
         showsCalcsHTML(opts, calcs->calcs, out);
-    } else {
-        showsDecls(showsDeclHTML, std::get<model::Decls>(item), out);
+    } else if (const auto* decls = std::get_if<model::Decls>(&item)) {
+        showsDecls(showsDeclHTML, *decls, out);
     }
 }
 
+namespace {
+
+// A calculation read as text is reported in the summary, not among the items.
+bool isShownItem(const model::Item& item) { return !std::holds_alternative<model::CalcAsText>(item); }
+
+}  // namespace
+
 void showsItems(const model::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += itemRule;
-        showsItem(opts, items[i], out);
+    bool first = true;
+    for (const model::Item& item : items) {
+        if (!isShownItem(item)) continue;
+        if (!first) out += itemRule;
+        first = false;
+        showsItem(opts, item, out);
     }
 }
 
 void showsItemsHTML(const model::ProvanaOpts& opts, const std::vector<model::Item>& items, std::string& out) {
     std::string element;
     for (const model::Item& item : items) {
+        if (!isShownItem(item)) continue;
         element.clear();
         showsItemHTML(opts, item, element);
         model::showsItemsHTML_f(element, out);

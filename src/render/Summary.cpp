@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace provana::render {
 
 namespace {
+
+// The report of a "\begin{calc}" read as text: these words around what was
+// written and its line.
+constexpr std::string_view calcAsTextOpening = "Calculation not checked: the ";
+constexpr std::string_view calcAsTextLine = " in line ";
+constexpr std::string_view calcAsTextRead = " was read as text; ";
+constexpr std::string_view calcBegin = "\\begin{calc}";
+constexpr std::string_view calcAsTextAdvice = "start it on a line of its own";
+constexpr std::string_view calcAsTextSpacedAdvice = "write \\begin{calc}, without blanks, on a line of its own";
 
 // The reports for `checked` fully checked calculations out of `total`.
 std::vector<model::Report> summaryReports(std::size_t checked, std::size_t total) {
@@ -35,6 +45,16 @@ std::vector<model::Report> okCalcs(const std::vector<model::Calc>& calcs) {
                           calcs.size());
 }
 
+model::Report calcAsTextReport(const model::CalcAsText& calc) {
+    std::string line(calcAsTextOpening);
+    line += calc.written;
+    line += calcAsTextLine;
+    line += std::to_string(calc.line);
+    line += calcAsTextRead;
+    line += calc.written == calcBegin ? calcAsTextAdvice : calcAsTextSpacedAdvice;
+    return {{std::move(line)}, false};
+}
+
 std::vector<model::Report> itemsSummary(const std::vector<model::Item>& items) {
     std::size_t checked = 0;
     std::size_t total = 0;
@@ -44,7 +64,10 @@ std::vector<model::Report> itemsSummary(const std::vector<model::Item>& items) {
             checked += static_cast<std::size_t>(std::count_if(calcs->calcs.begin(), calcs->calcs.end(), okCalc));
         }
     }
-    return summaryReports(checked, total);
+    std::vector<model::Report> reports = summaryReports(checked, total);
+    for (const model::Item& item : items)
+        if (const auto* calc = std::get_if<model::CalcAsText>(&item)) reports.push_back(calcAsTextReport(*calc));
+    return reports;
 }
 
 }  // namespace provana::render

@@ -1,9 +1,14 @@
 #include "checker/CheckCalcs.h"
 
+#include "matching/Budget.h"
+#include "model/Terms.h"
 #include "support/CheckTerms.h"
+#include "support/HintRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace provana::checker {
 namespace {
@@ -41,17 +46,55 @@ model::CalcStep step(char32_t op, const model::Expr& result) {
     return model::CalcStep{op, {}, Report{{"stale"}, true}, result};
 }
 
+// The terms of a step's two expressions count against the memory of its
+// check: a step whose terms do not fit, together, is not decided at that
+// limit, and the step after it has its own.
+TEST(CheckSteps, TheStepsOwnTermsCountAgainstTheirMemory) {
+    model::Expr chain = ev("p0");
+    for (int i = 1; i < 200; ++i) chain = eb(U'∧', chain, ev("p" + std::to_string(i)));
+    const model::Expr q = ev("q");
+    std::uint64_t bytes = 0;  // those of the chain's term
+    {
+        const std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+        const matching::Budget measure(unlimited, unlimited);
+        const matching::Term t = model::toTerm(chain);
+        bytes = measure.termBytesHeld();
+    }
+    ASSERT_GT(bytes, 1000u);
+    auto cited = [](const model::Expr& result) {
+        return model::CalcStep{U'=', testing::hintTokens("(3.36)"), Report{{"stale"}, true}, result};
+    };
+    const std::vector<model::CalcStep> steps{cited(chain), cited(q), cited(q)};
+    auto verdicts = [&](std::uint64_t memory) {
+        std::vector<std::string> out;
+        for (const model::CalcStep& s : checkSteps(chain, steps, memory)) out.push_back(s.provana.message.front());
+        return out;
+    };
+    const std::string law = "(3.36) Symmetry of ∧";
+    const std::string notDecided = law + std::string(notDecidedMemoryText);
+    EXPECT_THAT(verdicts(stepMemory),
+                ::testing::ElementsAre(law + std::string(okText), law + std::string(notJustifiedText),
+                                       law + std::string(noChangeText)));
+    // The chain's term alone does not fit.
+    EXPECT_THAT(verdicts(bytes - 1), ::testing::ElementsAre(notDecided, notDecided, law + std::string(noChangeText)));
+    // It fits, but not twice.
+    EXPECT_THAT(verdicts(2 * bytes), ::testing::ElementsAre(notDecided, ::testing::_, law + std::string(noChangeText)));
+}
+
 TEST(CheckItems, ChecksEveryCalculationAndPassesDeclarations) {
     const model::Expr a = ev("a"), b = ev("b");
     model::Calc chain{{}, {Report{{"stale"}, true}}, {}, {}, a, {step(U'=', b), step(U'=', b), step(U'=', a)}};
     model::Calc empty{{}, {Report{{"stale"}, false}}, {}, {}, a, {}};
     const model::Decls decls{{model::DeclType{{"a"}, model::mkConst(U'𝔹'), std::nullopt}}};
-    const std::vector<model::Item> items{decls, model::Calcs{{chain, empty}}, decls};
+    const std::vector<model::Item> items{decls, model::Calcs{{chain, empty}}, decls,
+                                         model::CalcAsText{7, "\\begin{calc}"}};
 
     const auto checked = checkItems(items);
-    ASSERT_EQ(checked.size(), 3u);
+    ASSERT_EQ(checked.size(), 4u);
     EXPECT_TRUE(std::holds_alternative<model::Decls>(checked[0]));
     EXPECT_TRUE(std::holds_alternative<model::Decls>(checked[2]));
+    ASSERT_TRUE(std::holds_alternative<model::CalcAsText>(checked[3]));
+    EXPECT_EQ(std::get<model::CalcAsText>(checked[3]).line, 7);
     const auto& calcs = std::get<model::Calcs>(checked[1]).calcs;
     ASSERT_EQ(calcs.size(), 2u);
 

@@ -661,7 +661,9 @@ TEST(SearchTrace, AnyTraceWhereTheFirst) {
                 const auto first = searchTrace(mine, 2, from, to);
                 const auto any = searchTrace(mine, 2, from, to, TraceWanted::Any);
                 ASSERT_EQ(any.has_value(), first.has_value()) << number << ": " << show(from) << " to " << show(to);
-                if (first) EXPECT_EQ(any->size(), first->size()) << number << ": " << show(from) << " to " << show(to);
+                if (first) {
+                    EXPECT_EQ(any->size(), first->size()) << number << ": " << show(from) << " to " << show(to);
+                }
             }
     }
 }

@@ -1,5 +1,6 @@
 #include "checker/CheckStep.h"
 
+#include "checker/HintLaws.h"
 #include "laws/Laws.h"
 #include "model/Law.h"
 #include "model/Rules.h"
@@ -228,11 +229,12 @@ TEST(JustifyStep, LoweredWorkEndsSoonerWithTheSameText) {
 }
 
 // A hint's formula is looked up among the laws once per run, within a budget
-// of a check's size, and every check of a step that quotes it pays what the
-// lookup spent before anything else: its verdict does not depend on whether
-// the lookup was made for an earlier step. A lookup that runs out of its
-// budget leaves the step not decided. (Each formula here is quoted by this
-// test alone, so that its lookup is made here.)
+// of half a check's units, and every check of a step that quotes it pays what
+// the lookup spent before anything else: its verdict does not depend on
+// whether the lookup was made for an earlier step. A lookup that runs out of
+// its budget cites no law: the step's verdict is that of the hint's other
+// laws where they justify it, and otherwise not decided, saying why. (Each
+// formula here is quoted by this test alone, so that its lookup is made here.)
 TEST(JustifyStep, PaysForTheLookupOfItsHintsFormulas) {
     const Term a = v("a"), b = v("b");
     const HintAnalysis hint = readHint(testing::hintTokens("$a_1 \\vee b_1 \\equiv b_1 \\vee a_1$"));
@@ -256,15 +258,42 @@ TEST(JustifyStep, PaysForTheLookupOfItsHintsFormulas) {
     EXPECT_EQ(justifyStep(before, after, U'=', hint, hint.lookupWork - 1).message,
               std::vector<std::string>{hint.hintMessage + std::string(notDecidedText)});
 
-    HintAnalysis stopped;
+    // Lookups of a hundred units run out; the law cited beside the formula stays.
+    HintAnalysis stopped, beside;
     {
-        const LoweredCheckWork lowered(stepWork / 100);  // a lookup of a hundred units
+        const LoweredCheckWork lowered(stepWork / 200);
+        EXPECT_EQ(formulaLookupWork(), 100u);
         stopped = readHint(testing::hintTokens("$a_2 \\vee b_2 \\equiv b_2 \\vee a_2$"));
+        beside = readHint(testing::hintTokens("(3.12), $a_3 \\vee b_3 \\equiv b_3 \\vee a_3$"));
     }
+    EXPECT_EQ(formulaLookupWork(), stepWork / 2);
     EXPECT_EQ(stopped.lookupStopped, matching::BudgetLimit::Work);
     EXPECT_EQ(stopped.lookupWork, 100u);
+    EXPECT_EQ(stopped.hintMessage, "Could not extract information");
+    EXPECT_TRUE(stopped.citedLaws.empty());
     EXPECT_EQ(justifyStep(before, after, U'=', stopped).message,
-              std::vector<std::string>{stopped.hintMessage + std::string(notDecidedText)});
+              std::vector<std::string>{stopped.hintMessage + std::string(lookupNotDecidedText)});
+    // A step that needs no law holds all the same.
+    EXPECT_EQ(justifyStep(before, before, U'=', stopped).message,
+              std::vector<std::string>{stopped.hintMessage + std::string(noChangeText)});
+    ASSERT_EQ(beside.lookupStopped, matching::BudgetLimit::Work);
+    EXPECT_EQ(beside.hintMessage, "(3.12) Double negation");
+    const Term notNot = f(U'¬', {f(U'¬', {a})});
+    const Report justified = justifyStep(notNot, a, U'=', beside);
+    EXPECT_EQ(justified.message, std::vector<std::string>{beside.hintMessage + std::string(okText)});
+    EXPECT_TRUE(justified.confirmedOK);
+    // Where the other laws do not justify the step, it is not decided: a law
+    // of the formula might have; also where the check itself reaches its limit.
+    const std::vector<std::string> lookupNotDecided{beside.hintMessage + std::string(lookupNotDecidedText)};
+    EXPECT_EQ(justifyStep(notNot, b, U'=', beside).message, lookupNotDecided);
+    EXPECT_EQ(justifyStep(notNot, a, U'=', beside, 100).message, lookupNotDecided);
+    HintAnalysis memoryFull = beside;
+    memoryFull.lookupStopped = matching::BudgetLimit::Memory;
+    EXPECT_EQ(justifyStep(notNot, b, U'=', memoryFull).message,
+              std::vector<std::string>{beside.hintMessage + std::string(lookupNotDecidedMemoryText)});
+    // The texts name the limits of a lookup.
+    EXPECT_THAT(lookupNotDecidedText, ::testing::HasSubstr("10 million"));
+    EXPECT_THAT(lookupNotDecidedMemoryText, ::testing::HasSubstr("200 MB"));
     // The lookup's result is kept with the limit it reached.
     EXPECT_EQ(hintRules(U'=', testing::hintTokens("$a_2 \\vee b_2 \\equiv b_2 \\vee a_2$")).lookupStopped,
               matching::BudgetLimit::Work);
@@ -340,7 +369,19 @@ TEST(BuildRewriters, SymmetryOfEquivalenceOnceAndFirst) {
     EXPECT_EQ(results, std::vector<Term>{v("b")});
 }
 
-matching::Entry entryWith(matching::NOR nor) {
+// A NOR's proviso parts, without what a refusal records.
+struct NorParts {
+    std::vector<std::string> errors;
+    std::vector<matching::Condition> occurs, notOccurs;
+    std::vector<matching::Assumed> assumed;
+};
+
+matching::Entry entryWith(const NorParts& parts) {
+    matching::NOR nor;
+    nor.errors = parts.errors;
+    nor.occurs = parts.occurs;
+    nor.notOccurs = parts.notOccurs;
+    nor.assumed = parts.assumed;
     return matching::Entry({v("p"), v("p")}, {}, matching::Reason(), std::move(nor));
 }
 
@@ -350,7 +391,7 @@ TEST(ReportFromTrace, VerdictOfAFoundTrace) {
     const Term bound = f(U'∀', {x, tru(), x});
     struct Case {
         const char* name;
-        std::vector<matching::NOR> nors;
+        std::vector<NorParts> nors;
         std::vector<std::string> message;
         bool ok;
     };

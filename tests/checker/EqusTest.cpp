@@ -41,7 +41,7 @@ TEST(Equs, ListsTheEquationsOfTheLawsOfOneNumber) {
         {U"( 3.5)", ""},
     };
     for (const auto& tc : cases) EXPECT_EQ(listing(tc.text), tc.lines);
-    EXPECT_EQ(thms(U"(8.14)").size(), 12u);
+    EXPECT_EQ(thms(U"(8.14)").size(), 22u);
 }
 
 }  // namespace

@@ -81,15 +81,24 @@ TEST(GoalReports, EveryReport) {
          {{"Ambigous theorem reference in stated goal.", false}}},
         {"\\ThisIs before the goal", goalExpr(b), goalNr("3.5"), none, aa, {{U'≡', b}},
          {{"Initial \\ThisIs{  (3.5)} matches ─ OK", true}, {"Proof matches goal ─ OK", true}}},
-        // A goal needs a relation proved: none without steps, none when the relations do not combine.
-        {"no steps, no goal", none, goalNr("3.5"), none, aa, {}, {}},
+        // A \ThisIs is checked also where nothing is proved as a whole; a goal
+        // needs a relation proved: none without steps, none when the relations
+        // do not combine.
+        {"no steps, no goal", none, goalNr("3.5"), none, aa, {}, {{"Initial \\ThisIs{  (3.5)} matches ─ OK", true}}},
+        {"no steps, a \\ThisIs that does not match", none, goalNr("3.28"), none, efalse(), {},
+         {{"Initial \\ThisIs{  (3.28)} does not match", false}}},
+        {"no steps, a \\ThisIs formula that is no law", none, goalExpr(eb(U'∨', p, q)), none, eb(U'∨', p, q), {},
+         {{"Initial \\ThisIs{  p ∨ q} is no instance of a known law", false}}},
         {"no steps, a goal", goalExpr(aa), goalNr("3.5"), none, aa, {},
-         {{"Could not match proof with stated goal.", false}}},
+         {{"Initial \\ThisIs{  (3.5)} matches ─ OK", true}, {"Could not match proof with stated goal.", false}}},
         {"relations that do not combine, no goal", none, goalNr("3.5"), goalNr("3.5"), a, {{U'⇒', b}, {U'⇐', a}},
-         {}},
+         {{"Only one \\ThisIs{...} allowed!", false}}},
+        {"relations that do not combine, a \\ThisIs", none, none, goalNr("3.5"), a, {{U'⇒', b}, {U'⇐', aa}},
+         {{"Final \\ThisIs{  (3.5)} matches ─ OK", true}}},
         {"relations that do not combine, a goal", goalExpr(eb(U'⇒', a, a)), goalNr("3.5"), none, a,
          {{U'⇒', b}, {U'⇐', a}},
-         {{"Stated goal not compared: Provana does not chain the relations of the steps (⇒, ⇐)", false}}},
+         {{"Initial \\ThisIs{  (3.5)} does not match", false},
+          {"Stated goal not compared: Provana does not chain the relations of the steps (⇒, ⇐)", false}}},
         {"relations that do not combine after some that do", goalExpr(eb(U'≤', a, a)), none, none, a,
          {{U'=', b}, {U'≤', a}, {U'≤', b}},
          {{"Stated goal not compared: Provana does not chain the relations of the steps (=, ≤, ≤)", false}}},
@@ -190,7 +199,9 @@ Expr renameVar(const Expr& e, const std::string& from, const std::string& to) {
 // its variables are the calculation's and every proviso holds (the conditions
 // are listed after the verdict); and of the formula in which the variable of
 // its first proviso is the first dummy that must not occur in it, which the
-// check refuses with that proviso, as a step citing the law would.
+// check refuses with that proviso, as a step citing the law would. Where the
+// formula so made has no sorts (x ∈ x), a statement of it by formula is no
+// instance of a law at all.
 TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
     const Expr other = ev("zz");
     std::size_t lawsWithProvisos = 0;
@@ -203,6 +214,7 @@ TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
         ASSERT_TRUE(term) << law.numbers.front();
         const Expr satisfied = law.formula;
         const Expr violated = renameVar(law.formula, term->name, first.notOccVars.front());
+        const bool violatedSorted = model::formulaSorts(model::toTerm(violated)).first.empty();
         const std::string number = law.numbers.front().substr(1, law.numbers.front().size() - 2);
         struct Statement {
             const char* how;
@@ -231,9 +243,11 @@ TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
                 ASSERT_TRUE(refused.report) << where;
                 const std::string& no = refused.report->message.front();
                 EXPECT_FALSE(refused.report->confirmedOK) << where << ": " << no;
-                EXPECT_NE(no.find("} does not match: proviso violated: occurs(‘" + first.notOccVars.front() + "’, "),
-                          std::string::npos)
-                    << where << ": " << no;
+                const bool byProviso =
+                    no.find("} does not match: proviso violated: occurs(‘" + first.notOccVars.front() + "’, ") !=
+                    std::string::npos;
+                const bool noInstance = !violatedSorted && st.violated.goalExpr && no.find("} is no instance of ") != std::string::npos;
+                EXPECT_TRUE(byProviso || noInstance) << where << ": " << no;
                 EXPECT_TRUE(refused.thisIsProved.empty()) << where;
             }
         }

@@ -61,10 +61,11 @@ TEST(HintRules, OnlyEqualityStepsHaveTheirHintRead) {
 }
 
 TEST(HintRules, NamesTheCitedLaws) {
-    const std::string twelve = "(8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14)";
+    std::string onePoints;  // the first numbers of the 22 one-point rules
+    for (int i = 0; i < 22; ++i) onePoints += i == 0 ? "(8.14)" : " (8.14)";
     const Row rows[] = {
         {U'=', "(3.2)", "(3.2) Symmetry of ≡", false, false, "(3.2)"},
-        {U'=', "(8.14)", "(8.14) One-point rule", false, false, twelve},
+        {U'=', "(8.14)", "(8.14) One-point rule", false, false, onePoints},
         {U'=', "(3.2) (3.2)", "(3.2) Symmetry of ≡", false, false, "(3.2) (3.2)"},
         {U'=', "(3.5) (3.2)", "(3.5) Reflexivity of ≡, (3.2) Symmetry of ≡", false, false, "(3.5) (3.2)"},
         {U'=', "(3.2), (3.5) and (3.2)", "(3.2) Symmetry of ≡, (3.5) Reflexivity of ≡", false, false,
@@ -72,6 +73,8 @@ TEST(HintRules, NamesTheCitedLaws) {
         // A law without a name is named by its formula.
         {U'=', "(3.4)", "(3.4) true", false, false, "(3.4)"},
         {U'=', "(3.11)", "(3.11) ¬p ≡ q ≡ p ≡ ¬q", false, false, "(3.11)"},
+        // ... and its typed form by the untyped form's formula, once.
+        {U'=', "(11.9)", "(11.9) { x | Q } = { x | R } ≡ (∀ x |• Q ≡ R )", false, false, "(11.9) (11.9)"},
         // Only the first number and the first name are shown.
         {U'=', "(3.44a)", "(3.44) Absorption", false, false, "(3.44) (3.44)"},
         {U'=', "(3.2) Subst.", "(3.2) Symmetry of ≡", true, false, "(3.2)"},

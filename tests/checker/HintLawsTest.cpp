@@ -6,6 +6,7 @@
 #include "model/Builders.h"
 #include "model/Expr.h"
 #include "model/LawConditions.h"
+#include "model/Sorts.h"
 #include "model/Terms.h"
 #include "support/HintRun.h"
 #include "texreader/TeXParse.h"
@@ -30,12 +31,12 @@ TEST(FindThNum, FindsEveryLawCarryingTheNumberInCollectionOrder) {
         std::size_t count;
         std::string firstNumbers;
     };
-    const std::string oneTwelve =
-        "(8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14) (8.14)";
+    std::string onePoints;  // the first numbers of the 22 one-point rules
+    for (int i = 0; i < 22; ++i) onePoints += i == 0 ? "(8.14)" : " (8.14)";
     const Row rows[] = {
         {U"3.2", 1, "(3.2)"},
-        {U"8.14", 12, oneTwelve},
-        {U"8.14∧", 1, "(8.14)"},  // a law's second number finds it too
+        {U"8.14", 22, onePoints},
+        {U"8.14∧", 2, "(8.14) (8.14)"},  // a law's second number finds it too, and its typed form
         {U"3.44a", 2, "(3.44) (3.44)"},
         {U"99.99", 0, ""},
         {U"3.20", 0, ""},  // the number is compared as a whole text
@@ -47,7 +48,7 @@ TEST(FindThNum, FindsEveryLawCarryingTheNumberInCollectionOrder) {
         EXPECT_EQ(found.size(), row.count) << text::encodeUtf8(row.number);
         EXPECT_EQ(numbers(found), row.firstNumbers) << text::encodeUtf8(row.number);
     }
-    // All twelve laws numbered (8.14) are the one-point rules, in table order.
+    // All 22 laws numbered (8.14) are the one-point rules, in table order.
     std::vector<model::Law> onePoint = findThNum(U"8.14");
     std::size_t position = 0;
     for (const model::Law& law : laws::laws()) {
@@ -211,14 +212,21 @@ TEST(FindExprInLaws, FindsEveryLawTheFormulaInstantiates) {
 
 // The laws whose term matches the term under a match that keeps the law's
 // bound names apart, trying every law and every match.
+// The laws of which t is an instance under a match that meets the law's
+// conditions, in t's own sorts (none where t has no sorts), by matching
+// every law.
 std::string foundByTryingEveryLaw(const matching::Term& t) {
     std::vector<model::Law> laws;
+    const auto [clash, sorts] = model::formulaSorts(t);
+    if (!clash.empty()) return "";
+    const model::SortScope scope(*sorts);
     for (const laws::LawTerm& law : laws::lawsP()) {
-        const model::DecidedConditions decided = model::statementConditions(law.second);
+        const model::DecidedConditions decided = model::statementConditions(law.first, law.second);
+        const model::SortCheck sorted = model::statementSortCheck(law.second, law.first.overIntegers);
         bool any = false;
         matching::matchResults(model::termLeafPrinters(), model::freshVars(),
                                matching::initSMP({{law.second, t}}), [&](const matching::Subst& sigma) {
-                                   any = model::holdsUnder(decided, sigma);
+                                   any = model::holdsUnder(decided, sigma) && model::sortsAdmit(sorted, sigma);
                                    return !any;
                                });
         if (any) laws.push_back(law.first);
@@ -274,11 +282,16 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
             for (const std::string& x : matching::vars(law.second)) sigma.emplace(x, instance(matching::var(x), rank++));
             const Term t = matching::applySubst(sigma, law.second);
             if (widestNode(t) > 6) continue;
+            // An instance without sorts (x ∧ w for an integer) is no instance of any law.
+            const bool sorted = model::formulaSorts(t).first.empty();
             const std::string expected = foundByTryingEveryLaw(t);
             EXPECT_EQ(foundTerm(t), expected) << numbers({law.first}) << " with " << what;
-            // Bound names replaced by terms, or made one name, are no instance of a law that binds two.
+            // Bound names replaced by terms are no instance of a law that binds
+            // two, nor made one name of a law that keeps them apart.
             const bool namesKeptApart =
-                model::statementConditions(law.second).empty() || std::string_view(what) == "reverse order";
+                sorted && (model::statementConditions(law.first, law.second).empty() ||
+                           std::string_view(what) == "reverse order" ||
+                           (std::string_view(what) == "z" && !law.first.boundNamesApart));
             if (namesKeptApart) {
                 EXPECT_NE(expected.find(firstNumber(law.first)), std::string::npos)
                     << numbers({law.first}) << " with " << what;

@@ -2,82 +2,17 @@
 // their text and checked, that once came out fully checked though false, and
 // the right steps of the same laws, which stay justified and say what they
 // leave to the author.
-#include "checker/CheckCalcs.h"
-#include "parser/Document.h"
-#include "text/Utf8.h"
+#include "checker/support/CalcVerdicts.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <variant>
-#include <vector>
 
 namespace provana::checker {
 namespace {
 
-// The verdict lines of every step, \ThisIs and goal of one calc environment,
-// in order, and whether the calculation is fully checked.
-struct Checked {
-    std::vector<std::string> lines;
-    bool fullyChecked = true;
-};
-
-Checked check(const std::string& calc) {
-    const std::string doc = "\\begin{calc}" + calc + "\n\\end{calc}\n";
-    auto read = parser::readDocument(*text::decodeUtf8(doc), "doc.tex");
-    if (const auto* error = std::get_if<std::string>(&read)) return {{"syntax error: " + *error}, false};
-    Checked out;
-    for (const model::Item& item : checkItems(std::get<std::vector<model::Item>>(std::move(read)))) {
-        for (const model::Calc& c : std::get<model::Calcs>(item).calcs) {
-            for (const model::CalcStep& s : c.calcSteps) {
-                for (const std::string& line : s.provana.message) out.lines.push_back(line);
-                out.fullyChecked = out.fullyChecked && s.provana.confirmedOK;
-            }
-            for (const model::Report& r : c.calcGoalCheck) {
-                for (const std::string& line : r.message) out.lines.push_back(line);
-                out.fullyChecked = out.fullyChecked && r.confirmedOK;
-            }
-        }
-    }
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
-
-// What a calculation must come to: not fully checked, or fully checked with
-// what its reports state after "OK: ", report by report, joined by "; "
-// (empty: nothing stated).
-struct Case {
-    const char* name;
-    std::string calc;
-    bool holds;
-    std::string stated = {};
-};
-
-std::string statedOf(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) {
-        const std::size_t ok = line.find("OK: ");
-        if (ok == std::string::npos) continue;
-        if (!out.empty()) out += "; ";
-        out += line.substr(ok + 4);
-    }
-    return out;
-}
-
-void expectVerdicts(const std::vector<Case>& cases) {
-    for (const Case& tc : cases) {
-        const Checked got = check(tc.calc);
-        EXPECT_EQ(got.fullyChecked, tc.holds) << tc.name << "\n" << joined(got.lines);
-        if (tc.holds && got.fullyChecked) {
-            EXPECT_EQ(statedOf(got.lines), tc.stated) << tc.name;
-        }
-    }
-}
+using testing::Checked;
+using testing::check;
+using testing::expectVerdicts;
+using testing::joined;
 
 TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
     expectVerdicts({
@@ -116,24 +51,31 @@ TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
         {"(8.21) renaming a dummy to itself through another", "(\\forall x, y \\mid \\bullet P) \\CalcStep{=}{(8.20.1)} "
                                                               "(\\forall y, y \\mid \\bullet P)",
          false},
+        {"(8.20) nesting two dummies of one name",
+         "(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) \\CalcStep{=}{(8.20)} (\\forall x, x \\mid r \\wedge s \\bullet p)",
+         false},
+        // Two bound names that may be one stand for the same dummy, its type too.
+        {"(8.19) with one name of two types",
+         "(\\forall a : \\NN \\mid r \\bullet (\\forall a : \\ZZ \\mid s \\bullet a \\geq 0)) \\CalcStep{=}{(8.19)} "
+         "(\\forall a : \\ZZ \\mid s \\bullet (\\forall a : \\NN \\mid r \\bullet a \\geq 0))",
+         false},
+        {"(8.19) with one name of two types, stated",
+         "(\\forall a : \\NN \\mid r \\bullet (\\forall a : \\ZZ \\mid s \\bullet a \\geq 0)) = "
+         "(\\forall a : \\ZZ \\mid s \\bullet (\\forall a : \\NN \\mid r \\bullet a \\geq 0)) \\ThisIs{(8.19)} "
+         "\\CalcStep{=}{Parentheses} "
+         "(\\forall a : \\NN \\mid r \\bullet (\\forall a : \\ZZ \\mid s \\bullet a \\geq 0)) = "
+         "(\\forall a : \\ZZ \\mid s \\bullet (\\forall a : \\NN \\mid r \\bullet a \\geq 0))",
+         false},
+        {"(8.19) with lists sharing a name",
+         "(\\forall a, b \\mid r \\bullet (\\forall b, c \\mid s \\bullet p)) \\CalcStep{=}{(8.19)} "
+         "(\\forall b, c \\mid s \\bullet (\\forall a, b \\mid r \\bullet p))",
+         false},
         // Dummy types.
         {"types differ", "(\\forall x : \\NN \\mid \\bullet 0 \\leq x) \\CalcStep{=}{Parentheses} "
                          "(\\forall x : \\ZZ \\mid \\bullet 0 \\leq x)",
          false},
-        {"(8.14) over a typed ∀",
-         "(\\forall x : \\NN \\mid x = E \\bullet P) \\CalcStep{=}{(8.14)} P[x := E]", false},
-        {"(8.14) over a typed ∃",
-         "(\\exists x : \\NN \\mid x = 0 - 2 \\bullet \\true) \\CalcStep{=}{(8.14)} \\true[x := 0 - 2]", false},
-        {"(8.21) renaming a typed dummy",
+        {"(8.21) renaming a typed dummy to an untyped one",
          "(\\forall x : \\NN \\mid \\bullet P) \\CalcStep{=}{(8.21)} (\\forall y \\mid \\bullet P[x := y])", false},
-        {"(9.13) instantiating a typed dummy", "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2] "
-                                               "\\ThisIs{(9.13)} \\CalcStep{=}{Parentheses} "
-                                               "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2]",
-         false},
-        {"(9.28) introducing a typed dummy", "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P) "
-                                             "\\ThisIs{(9.28)} \\CalcStep{=}{Parentheses} "
-                                             "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P)",
-         false},
         // The range split over ⋆ read as + gives 1 = 1 + 1.
         {"(8.14), (3.26), (8.18), (8.14), substitution",
          "1 \\CalcStep{=}{(8.14)} (\\star y \\mid y = 1 \\bullet y) "
@@ -194,10 +136,183 @@ TEST(LawSoundness, RightStepsOfTheMendedLawsStayJustified) {
         {"a typed dummy kept", "a \\vee (\\forall x : \\NN \\mid r \\bullet q) \\CalcStep{=}{(9.5)} "
                                "(\\forall x : \\NN \\mid r \\bullet a \\vee q)",
          true, "¬occurs(‘x’, ‘a’)"},
+        // Laws that hold with two of their bound names made one.
+        {"interchange of dummies of one name",
+         "(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) \\CalcStep{=}{(8.19)} "
+         "(\\forall x \\mid s \\bullet (\\forall x \\mid r \\bullet p))",
+         true, "¬occurs(‘x’, ‘r, s’)"},
+        {"interchange of dummies of one name over ⋆",
+         "(\\star x \\mid r \\bullet (\\star x \\mid s \\bullet p)) \\CalcStep{=}{(8.19)} "
+         "(\\star x \\mid s \\bullet (\\star x \\mid r \\bullet p))",
+         true, "¬occurs(‘x’, ‘r, s’)"},
+        {"interchange of dummies of one name and one type",
+         "(\\exists a : \\NN \\mid r \\bullet (\\exists a : \\NN \\mid s \\bullet a \\geq 1)) \\CalcStep{=}{(8.19)} "
+         "(\\exists a : \\NN \\mid s \\bullet (\\exists a : \\NN \\mid r \\bullet a \\geq 1))",
+         true, "¬occurs(‘a’, ‘r, s’)"},
+        {"interchange of dummies of one list",
+         "(\\forall a, b \\mid r \\bullet (\\forall a, b \\mid s \\bullet p)) \\CalcStep{=}{(8.19)} "
+         "(\\forall a, b \\mid s \\bullet (\\forall a, b \\mid r \\bullet p))",
+         true, "¬occurs(‘a, b’, ‘r, s’)"},
+        {"interchange of dummies of one name, stated",
+         "(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) = (\\forall x \\mid s \\bullet (\\forall x \\mid r \\bullet p)) "
+         "\\ThisIs{(8.19)} \\CalcStep{=}{Parentheses} "
+         "(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) = (\\forall x \\mid s \\bullet (\\forall x \\mid r \\bullet p))",
+         true, "¬occurs(‘x’, ‘r, s’)"},
+        {"interchange of dummies of one name cited by a formula",
+         "(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) "
+         "\\CalcStep{=}{$(\\forall x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) = "
+         "(\\forall x \\mid s \\bullet (\\forall x \\mid r \\bullet p))$} "
+         "(\\forall x \\mid s \\bullet (\\forall x \\mid r \\bullet p))",
+         true, "¬occurs(‘x’, ‘r, s’)"},
+        {"interchange of quantifications of one name",
+         "(\\exists x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) \\Rightarrow "
+         "(\\forall x \\mid s \\bullet (\\exists x \\mid r \\bullet p)) \\ThisIs{(9.29)} \\CalcStep{=}{Parentheses} "
+         "(\\exists x \\mid r \\bullet (\\forall x \\mid s \\bullet p)) \\Rightarrow "
+         "(\\forall x \\mid s \\bullet (\\exists x \\mid r \\bullet p))",
+         true, "¬occurs(‘x’, ‘r, s’)"},
+        {"renaming a dummy to itself", "(\\forall x \\mid R \\bullet P) \\CalcStep{=}{(8.21)} "
+                                      "(\\forall x \\mid R[x := x] \\bullet P[x := x])",
+         true, "¬occurs(‘x’, ‘P, R’)"},
         {"instantiation, untyped", "(\\forall x \\mid \\bullet P) \\Rightarrow P[x := E] \\ThisIs{(9.13)} "
                                    "\\CalcStep{=}{Parentheses} (\\forall x \\mid \\bullet P) \\Rightarrow P[x := E]",
          true},
+        // A typed dummy moved into a substitution: the membership of its value is stated.
+        {"(8.14) over a typed ∀", "(\\forall x : \\NN \\mid x = E \\bullet P) \\CalcStep{=}{(8.14)} P[x := E]", true,
+         "¬occurs(‘x’, ‘E’), E ∈ ℕ"},
+        {"(8.14) over a typed ∃",
+         "(\\exists x : \\NN \\mid x = 0 - 2 \\bullet \\true) \\CalcStep{=}{(8.14)} \\true[x := 0 - 2]", true,
+         "¬occurs(‘x’, ‘0 - 2’), 0 - 2 ∈ ℕ"},
+        {"(9.13) instantiating a typed dummy", "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2] "
+                                               "\\ThisIs{(9.13)} \\CalcStep{=}{Parentheses} "
+                                               "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2]",
+         true, "0 - 2 ∈ ℕ"},
+        {"(9.28) introducing a typed dummy", "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P) "
+                                             "\\ThisIs{(9.28)} \\CalcStep{=}{Parentheses} "
+                                             "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P)",
+         true, "0 - 2 ∈ ℕ"},
     });
+}
+
+// A law applies only to terms of its sorts: an integer law to no set and no
+// rational or real number, a law of booleans to no number, and nothing to a
+// formula that has no sorts at all. Each reproducer comes as a step, and
+// where it can, as a \ThisIs, a goal and a hint's formula.
+TEST(LawSoundness, LawsApplyOnlyAtTheirSorts) {
+    expectVerdicts({
+        // An integer law over sets: both ends are sets, the way between them is not.
+        {"(15.26) over sets, there and back in one step",
+         "(\\{2\\} - \\{3\\}) - (\\{2\\} - \\{2\\}) \\CalcStep{=}{(15.26)} (\\{2\\} - \\{2\\}) - (\\{3\\} - \\{2\\})",
+         false},
+        {"(15.26) over sets, through a sum of sets",
+         "(\\{2\\} - \\{3\\}) - (\\{2\\} - \\{2\\}) \\CalcStep{=}{(15.26)} (\\{2\\} + \\{2\\}) - (\\{3\\} + \\{2\\}) "
+         "\\CalcStep{=}{(15.26)} (\\{2\\} - \\{2\\}) - (\\{3\\} - \\{2\\})",
+         false},
+        {"(15.26) over dummies typed as sets",
+         "(\\forall S, T, U, V : \\power \\ZZ \\mid \\bullet (S - T) - (U - V) = (S - U) - (T - V)) "
+         "\\CalcStep{=}{(15.26)} "
+         "(\\forall S, T, U, V : \\power \\ZZ \\mid \\bullet (S - T) - (U - V) = (S - T) - (U - V))",
+         false},
+        {"(15.26) over operands of - that may be sets",
+         "(x - y) - (z - w) \\CalcStep{=}{(15.26)} (x - z) - (y - w)", false},
+        {"(15.26) by \\ThisIs over sets",
+         "(\\{2\\} - \\{3\\}) - (\\{2\\} - \\{2\\}) = (\\{2\\} - \\{2\\}) - (\\{3\\} - \\{2\\}) \\ThisIs{(15.24a)} "
+         "\\CalcStep{=}{Parentheses} (\\{2\\} - \\{3\\}) - (\\{2\\} - \\{2\\}) = (\\{2\\} - \\{2\\}) - (\\{3\\} - \\{2\\})",
+         false},
+        {"(15.24a) over a set", "\\{1\\} - \\{1\\} \\CalcStep{=}{(15.24a)} 0", false},
+        // An integer law over the rationals and the reals.
+        {"(15.3b) over a real dummy",
+         "(\\forall x : \\RR \\mid \\bullet x + 0 = x) \\CalcStep{=}{(15.3b)} (\\forall x : \\RR \\mid \\bullet x = x)",
+         false},
+        {"(15.3b) over a rational", "1 / 2 + 0 \\CalcStep{=}{(15.3b)} 1 / 2", false},
+        {"(15.3b) by \\ThisIs over a rational",
+         "1 / 2 + 0 = 1 / 2 \\ThisIs{(15.3b)} \\CalcStep{=}{Parentheses} 1 / 2 + 0 = 1 / 2", false},
+        {"(15.3b) by a hint's formula over a rational",
+         "1 / 2 + 0 \\CalcStep{=}{$1 / 2 + 0 = 1 / 2$} 1 / 2", false},
+        {"(15.17) over a real dummy by \\ThisIs",
+         "(\\forall x : \\RR \\mid \\bullet -(-x) = x) \\ThisIs{(15.17)} \\CalcStep{=}{Parentheses} "
+         "(\\forall x : \\RR \\mid \\bullet -(-x) = x)",
+         false},
+        // Formulas without sorts.
+        {"Russell's set by (11.3)",
+         "\\{z \\mid \\neg(z \\in z) \\bullet z\\} \\in \\{z \\mid \\neg(z \\in z) \\bullet z\\} \\CalcStep{=}{(11.3)} "
+         "(\\exists z \\mid \\neg(z \\in z) \\bullet z = \\{z \\mid \\neg(z \\in z) \\bullet z\\})",
+         false},
+        {"a set added to a number", "\\{1\\} + 2 \\CalcStep{=}{(15.2a)} 2 + \\{1\\}", false},
+        {"an integer dummy as an operand of ∧",
+         "(\\forall i : \\ZZ \\mid \\bullet i \\wedge p) \\CalcStep{=}{(3.36)} (\\forall i : \\ZZ \\mid \\bullet p \\wedge i)",
+         false},
+        {"a number as an operand of ≡ by the second of fst",
+         "(\\forall i : \\ZZ \\mid \\bullet \\fst.(i, 2) = 1) = \\snd.(1, 2) \\CalcStep{=}{(2.10)} "
+         "(\\forall i : \\ZZ \\mid \\bullet \\fst.(i, 2) = 1) \\equiv \\snd.(1, 2)",
+         false},
+        {"one variable a boolean and a number",
+         "p \\wedge q \\CalcStep{=}{(3.36)} q \\wedge p \\CalcStep{=}{Parentheses} q \\wedge (p + 1 = 2)", false},
+        {"a goal without sorts",
+         "[$p \\wedge q = \\{1\\} + 2$] p \\wedge q \\CalcStep{=}{(3.36)} q \\wedge p", false},
+        // = read as ≡ only between booleans.
+        {"(2.10) between integer dummies",
+         "(\\forall m, n : \\ZZ \\mid \\bullet (m = n) = (n = m)) \\CalcStep{=}{(2.10)} "
+         "(\\forall m, n : \\ZZ \\mid \\bullet (m \\equiv n) = (n = m))",
+         false},
+        {"(3.38) doubling a universe", "\\Universe = S \\CalcStep{=}{(3.38)} \\Universe \\wedge \\Universe = S", false},
+        {"a goal of = read as ≡ between numbers",
+         "[$1 + 1 \\equiv 2$] 1 + 1 \\CalcStep{=}{(15.3b)} 2", false},
+    });
+}
+
+TEST(LawSoundness, RightStepsKeepTheirSorts) {
+    expectVerdicts({
+        {"(15.3b) untyped", "x + 0 = x \\CalcStep{=}{(15.3b)} x = x", true},
+        {"(15.3b) over an integer dummy",
+         "(\\forall x : \\ZZ \\mid \\bullet x + 0 = x) \\CalcStep{=}{(15.3b)} (\\forall x : \\ZZ \\mid \\bullet x = x)",
+         true},
+        {"(15.3b) over a natural dummy",
+         "(\\forall x : \\NN \\mid \\bullet x + 0 = x) \\CalcStep{=}{(15.3b)} (\\forall x : \\NN \\mid \\bullet x = x)",
+         true},
+        {"(15.26) over numbers", "(x - y) - (z - w) \\CalcStep{=}{(15.26)} (x + w) - (y + z)", true},
+        {"(15.26) over numbers, there and back", "(x - y) - (z - w) = x + 0 \\CalcStep{=}{(15.26)} "
+                                                 "(x - z) - (y - w) = x + 0",
+         true},
+        {"(15.24a) untyped", "x - x \\CalcStep{=}{(15.24a)} 0", true},
+        {"(15.3b) by \\ThisIs", "x + 0 = x \\ThisIs{(15.3b)} \\CalcStep{=}{Parentheses} x + 0 = x", true},
+        {"(15.3b) by a hint's formula", "y + 0 \\CalcStep{=}{$y + 0 = y$} y", true},
+        {"(1.9) over the rationals", "(2 \\cdot (1 / 3)) / 2 \\CalcStep{=}{(1.9)} 1 / 3", true},
+        {"(11.22c) over sets", "S - T \\CalcStep{=}{(11.22c)} S \\cap \\compl T", true},
+        {"(11.22c) over dummies typed as sets",
+         "(\\forall S, T : \\power \\ZZ \\mid \\bullet S - T = S) \\CalcStep{=}{(11.22c)} "
+         "(\\forall S, T : \\power \\ZZ \\mid \\bullet S \\cap \\compl T = S)",
+         true},
+        {"(3.36) over comparisons", "x < 1 \\wedge p \\CalcStep{=}{(3.36)} p \\wedge x < 1", true},
+        {"(2.10) between booleans", "(x = 1) = p \\CalcStep{=}{(2.10)} (x = 1) \\equiv p", true},
+        {"(2.10) between variables of any sort", "a = b \\CalcStep{=}{(2.10)} a \\equiv b", true},
+        {"a goal of = read as ≡ between booleans",
+         "[$p \\wedge q \\equiv q \\wedge p$] p \\wedge q \\CalcStep{=}{(3.36)} q \\wedge p", true},
+        {"one name bound at two sorts", "(\\forall x : \\ZZ \\mid \\bullet x + 0 = x) \\wedge (\\forall x \\mid \\bullet x \\vee \\neg x) "
+                                        "\\CalcStep{=}{(3.36)} "
+                                        "(\\forall x \\mid \\bullet x \\vee \\neg x) \\wedge (\\forall x : \\ZZ \\mid \\bullet x + 0 = x)",
+         true},
+    });
+}
+
+// The report of a step that touches a formula without sorts names the
+// subformula and the clash.
+TEST(LawSoundness, AFormulaWithoutSortsNamesItsClash) {
+    struct Row {
+        const char* calc;
+        const char* line;
+    };
+    const std::vector<Row> rows = {
+        {"\\{1\\} + 2 \\CalcStep{=}{(15.2a)} 2 + \\{1\\}",
+         "(15.2) Axiom, Symmetry of +; sort clash in ‘{1} + 2’: ‘{1}’ is set(ℕ) but must be a number"},
+        {"z \\in z \\CalcStep{=}{(3.5)} z \\in z", "(3.5) Reflexivity of ≡; sort clash in ‘z ∈ z’: ‘z’ is α but must be set(α)"},
+        {"p \\wedge q \\CalcStep{=}{(3.36)} q \\wedge p \\CalcStep{=}{Parentheses} q \\wedge (p + 1 = 2)",
+         "Could not extract theorem information; sort clash in ‘p + 1’: ‘p’ is 𝔹 but must be a number"},
+        {"x + 1 \\CalcStep{=}{(3.5)} \\true", "(3.5) Reflexivity of ≡; sort clash in the step ‘=’: ‘true’ is 𝔹 but must be a number"},
+    };
+    for (const Row& row : rows) {
+        const Checked got = check(row.calc);
+        EXPECT_NE(joined(got.lines).find(row.line), std::string::npos) << row.calc << "\n" << joined(got.lines);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "laws/LawFormula.h"
 #include "laws/Laws.h"
 #include "model/LawConditions.h"
+#include "model/Sorts.h"
 #include "model/Terms.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST(LawCollection, PrintsAsTheFixture) {
     }
 }
 
-TEST(LawCollection, JoinsTheNineTablesInOrder) {
+TEST(LawCollection, JoinsTheTenTablesInOrder) {
     struct Row {
         const char* table;
         const std::vector<model::Law>& laws;
@@ -71,9 +72,10 @@ TEST(LawCollection, JoinsTheNineTablesInOrder) {
         {"setLaws", setLaws(), 89, 204, "(11.2e)", "(11.91.8)"},
         {"relLaws", relLaws(), 45, 293, "(14.2)", "(14.22iR)"},
         {"integerLaws", integerLaws(), 86, 338, "(1.9)", "(15.201.6)"},
+        {"typedLaws", typedLaws(), 35, 424, "(8.11)", "(15.6)"},
     };
     const auto& all = laws();
-    ASSERT_EQ(all.size(), 424u);
+    ASSERT_EQ(all.size(), 459u);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.table);
         ASSERT_EQ(row.laws.size(), row.size);
@@ -140,6 +142,47 @@ TEST(LawCollection, QuantifierCopiesFollowTheirGenericLaw) {
     }
 }
 
+// The term with every typed dummy x : T replaced by its name x.
+matching::Term withoutTypes(const matching::Term& t) {
+    if (const matching::Term* name = model::typedDummyName(t)) return *name;
+    switch (t.kind()) {
+        case matching::TermKind::Const:
+        case matching::TermKind::Var: return t;
+        case matching::TermKind::C: {
+            const auto& c = *t.get<matching::C>();
+            return matching::applyC(c.op, withoutTypes(c.left), withoutTypes(c.right));
+        }
+        case matching::TermKind::AC: {
+            std::vector<matching::Term> args;
+            for (const matching::Term& a : t.args()) args.push_back(withoutTypes(a));
+            return matching::applyACs(t.op(), args);
+        }
+        case matching::TermKind::Appl: break;
+    }
+    std::vector<matching::Term> args;
+    for (const matching::Term& a : t.args()) args.push_back(withoutTypes(a));
+    return matching::apply(t.op(), std::move(args));
+}
+
+// Every law over typed dummies is the typed form of a law of the other tables:
+// the same numbers and names, and the same formula once its types are dropped.
+TEST(LawCollection, TypedFormsFollowTheirUntypedLaw) {
+    const auto& typed = typedLaws();
+    const std::size_t untypedCount = laws().size() - typed.size();
+    for (const model::Law& form : typed) {
+        SCOPED_TRACE(formulaText(form));
+        const matching::Term untyped = withoutTypes(model::toTerm(form.formula));
+        EXPECT_FALSE(model::sameTerm(untyped, model::toTerm(form.formula)));
+        bool found = false;
+        for (std::size_t i = 0; i < untypedCount && !found; ++i) {
+            const model::Law& law = laws()[i];
+            found = law.numbers == form.numbers && law.names == form.names &&
+                    model::sameTerm(lawsP()[i].second, untyped);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 // The positions in `laws` of the laws that a citation of the number selects.
 std::vector<std::size_t> selectedPositions(const std::string& number) {
     std::vector<std::size_t> positions;
@@ -167,6 +210,28 @@ TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
             << law.first.numbers.front() << " " << model::showTermText(law.second);
 }
 
+// Every law has sorts, narrowed to the integers for the laws stated for them:
+// a law without sorts would give no rules at all, and one whose sorts were
+// wider than its truth would apply where it is false.
+TEST(LawCollection, EveryLawHasSorts) {
+    std::size_t overIntegers = 0;
+    for (const LawTerm& law : lawsP()) {
+        const auto sorts = model::lawSorts(law.second, law.first.overIntegers);
+        EXPECT_TRUE(sorts.has_value()) << law.first.numbers.front() << " " << model::showTermText(law.second);
+        if (!sorts || !law.first.overIntegers) continue;
+        ++overIntegers;
+        // Every number sort of an integer law is ℤ at most, and it leaves no
+        // operand of - open to sets.
+        for (const auto& node : sorts->nodes) {
+            EXPECT_NE(node.kind, model::SortSolver::Kind::SetOrNum) << law.first.numbers.front();
+            if (node.kind == model::SortSolver::Kind::Num) {
+                EXPECT_LE(node.hi, model::NumLevel::Int) << law.first.numbers.front();
+            }
+        }
+    }
+    EXPECT_GT(overIntegers, 80u);
+}
+
 TEST(LawLookup, SharedNumbersSelectEveryCarrier) {
     const std::vector<NumberCase> cases = {
         {"(3.43)", {39, 40}},
@@ -186,44 +251,77 @@ TEST(LawLookup, SharedNumbersSelectEveryCarrier) {
         {"(8.15)", {116, 161, 162}},
         {"(8.18)", {117, 163, 164}},
         {"(8.20.1)", {118, 119, 120}},
-        {"(8.14)", {122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133}},
+        {"(8.11)", {121, 424}},
+        {"(8.14)", {122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 425, 426, 427, 428, 429, 430, 431, 432, 433, 434}},
+        {"(8.14∧)", {124, 425}},
+        {"(8.14∨)", {125, 426}},
+        {"(8.14+)", {126, 427}},
+        {"(8.14·)", {127, 428}},
+        {"(8.14∩)", {128, 429}},
+        {"(8.14∪)", {129, 430}},
+        {"(8.14↓)", {130, 431}},
+        {"(8.14↑)", {131, 432}},
+        {"(8.14⊍)", {132, 433}},
+        {"(8.14≡)", {133, 434}},
         {"(8.19)", {134, 135, 136, 194, 195}},
         {"(8.19∧)", {135, 194}},
         {"(8.19∨)", {136, 195}},
         {"(8.20)", {137, 138, 139, 140, 141, 142, 143, 144, 145}},
-        {"(8.21)", {146, 147, 148}},
-        {"(8.21p)", {149, 150, 151}},
+        {"(8.21)", {146, 147, 148, 435, 436, 437}},
+        {"(8.21∧)", {147, 436}},
+        {"(8.21∨)", {148, 437}},
+        {"(8.21p)", {149, 150, 151, 438, 439, 440}},
+        {"(8.21p∧)", {150, 439}},
+        {"(8.21p∨)", {151, 440}},
+        {"(8.22)", {152, 441}},
         {"(8.13)", {153, 154, 155, 156, 157, 158, 159, 160}},
         {"(9.3)", {166, 167, 168}},
         {"(9.4)", {169, 170, 171, 172}},
         {"(9.12)", {177, 178}},
+        {"(9.13)", {179, 442}},
         {"(9.18)", {181, 182, 183}},
         {"(9.19)", {184, 185}},
         {"(9.21)", {187, 200}},
         {"(9.27)", {191, 192}},
+        {"(9.28)", {193, 443}},
         {"(9.7)", {198, 199}},
         {"(11.2e)", {204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223}},
         {"(11.2f)", {225, 226}},
+        {"(11.4)", {228, 444}},
+        {"(11.7)", {230, 445}},
+        {"(11.9)", {231, 446}},
+        {"(11.12)", {232, 447}},
+        {"(11.13)", {233, 448}},
         {"(11.17)", {238, 239, 323, 324}},
         {"(11.20)", {240, 325}},
         {"(11.21)", {241, 326}},
         {"(11.22)", {242, 243, 327}},
+        {"(11.48)", {262, 449}},
+        {"(11.56)", {269, 450}},
+        {"(11.62)", {275, 451}},
         {"(11.70)", {282, 283, 284}},
+        {"(14.3)", {294, 453}},
         {"(14.4p)", {296, 297}},
         {"(14.6)", {301, 302, 303, 304}},
         {"(14.8)", {306, 307}},
         {"(14.9)", {308, 309}},
         {"(14.10)", {310, 311}},
         {"(14.11)", {312, 313}},
+        {"(14.16)", {320, 454}},
+        {"(14.17)", {321, 455}},
+        {"(11.13r)", {322, 452}},
         {"(11.17r)", {323, 324}},
         {"(14.19)", {329, 330, 331, 332, 333}},
+        {"(14.20)", {334, 456}},
         {"(14.22i)", {336, 337}},
         {"(15.1)", {339, 340}},
         {"(15.2)", {341, 342}},
         {"(15.3)", {343, 344}},
         {"(15.4)", {345, 346}},
         {"(15.5)", {347, 348}},
-        {"(15.6)", {349, 350}},
+        {"(15.6)", {349, 350, 457, 458}},
+        {"(15.6a)", {349, 457}},
+        {"(15.6b)", {350, 458}},
         {"(15.7)", {351, 352}},
         {"(15.7a)", {351, 352}},
         {"(15.8)", {353, 354}},
@@ -275,7 +373,7 @@ TEST(LawLookup, ComparesWholeNumberTexts) {
         {"(3.59N)", {61}},
         {"(6.3.A)", {98}},
         {"(8.13∧)", {153}},
-        {"(8.14∧)", {124}},
+        {"(8.14∧)", {124, 425}},
         {"(8.20m)", {140}},
         {"(9.2)", {165}},
         {"(9.12a)", {178}},

@@ -1,8 +1,10 @@
-// The law collection in small finite models: every law evaluated in every small
-// model in which its provisos and conditions hold (laws/support/ModelCheck.h
-// and ModelEval.h say what a model is and how each sort and operator is read).
-// A law that is false fails the test with its first number, its name, its
-// position and a counter-model.
+// The law collection in small finite models: every law evaluated, at the sorts
+// the program infers for it, in every small model in which its provisos and
+// conditions hold (laws/support/ModelCheck.h, ModelLawSorts.h and ModelEval.h
+// say what a model is and how each sort and operator is read). A law that is
+// false fails the test with its first number, its name, its position and a
+// counter-model; a law whose sorts the program and the models infer
+// differently fails it with both sorts, whatever the lists below say.
 //
 // Two lists keep the test passing while the collection is mended and fail it as
 // soon as they are out of date: the laws known to be false today, each with the
@@ -16,13 +18,17 @@
 #include "laws/LawFormula.h"
 #include "laws/Laws.h"
 #include "laws/support/ModelCheck.h"
+#include "laws/support/ModelCoincide.h"
 #include "model/Builders.h"
 #include "model/FreeVars.h"
+#include "model/Sorts.h"
+#include "model/Terms.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,11 +48,10 @@ struct Listed {
     const char* reason;
 };
 
-// The laws that are false in the models: none. A law that the program applies
-// wrongly only where two of its bound names are one name holds here, since
-// distinct variables of a law are distinct names in the models; the program
-// keeps them apart in every instance (model/LawConditions): so (8.11), (14.3),
-// (14.16), (14.17) and (11.13r).
+// The laws that are false in the models: none. Distinct bound names of a law
+// are distinct names here; the laws that are false where two of them are one
+// name, such as (8.11), (14.16) and (14.17), keep them apart in every instance
+// (laws/NamesApart.h), and BoundNamesMadeOne below checks which those are.
 const std::vector<Listed> knownFalse = {};
 
 // The laws that the models cannot evaluate, with the reason: none today.
@@ -74,6 +79,7 @@ const Table tables[] = {
     {"propLaws", propLaws},   {"substLaws", substLaws}, {"quantLaws", quantLaws},
     {"quantLawsP", quantLawsP}, {"predLaws", predLaws}, {"predLawsP", predLawsP},
     {"setLaws", setLaws},     {"relLaws", relLaws},     {"integerLaws", integerLaws},
+    {"typedLaws", typedLaws},
 };
 
 // The position in the collection of the table's first law.
@@ -124,6 +130,10 @@ TEST_P(EveryLawOfTheTable, HoldsInTheSmallModels) {
                                                    << " is listed as not evaluable but is evaluated: remove it from notEvaluable";
                 break;
             case Verdict::Kind::NotEvaluable:
+                if (v.sortsDisagree) {
+                    ADD_FAILURE() << "the program's sorts and the models' disagree: " << v.text;
+                    break;
+                }
                 EXPECT_NE(isNotEvaluable, nullptr) << "not evaluable: " << v.text;
                 EXPECT_EQ(isFalse, nullptr) << models::lawLabel(law, position)
                                             << " is listed as false but is not evaluable: " << v.text;
@@ -240,6 +250,113 @@ TEST(LawModels, FindsPlantedFaults) {
     }
 }
 
+// The sorts of a law as the program infers them, with the sort of one
+// variable planted: a node of the given kind (a tuple's components, where it
+// has any, of any sort each) in place of its own.
+model::SortSchema plantSort(const Law& law, const std::string& name, model::SortSolver::Kind kind,
+                            std::size_t components = 0) {
+    std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), law.overIntegers);
+    if (!sorts) {
+        ADD_FAILURE() << "the program finds no sorts for " << formulaText(law);
+        return {};
+    }
+    model::SortSchema::Node planted;
+    planted.kind = kind;
+    planted.lo = planted.hi = model::NumLevel::Int;
+    for (std::size_t i = 0; i < components; ++i) {
+        model::SortSchema::Node any;
+        any.var = sorts->vars++;
+        sorts->nodes.push_back(any);
+        planted.kids.push_back(static_cast<int>(sorts->nodes.size()) - 1);
+    }
+    sorts->nodes.push_back(planted);
+    bool found = false;
+    for (auto& [root, node] : sorts->roots) {
+        if (root != name) continue;
+        node = static_cast<int>(sorts->nodes.size()) - 1;
+        found = true;
+    }
+    EXPECT_TRUE(found) << "the program's sorts of " << formulaText(law) << " name no " << name;
+    return *sorts;
+}
+
+// The law test evaluates each law at the program's sorts, and finds planted
+// faults of sorts: a law that holds over the integers only, written with -
+// alone, so that its sorts are open to sets as well unless it is marked as a
+// law of the integers; and a program sort that is not the one the law's
+// operators give (the two inferences then disagree) or that has no reading
+// in the models.
+TEST(LawModels, FindsPlantedFaultsOfSorts) {
+    using Kind = model::SortSolver::Kind;
+    const Expr a = model::mkVar("a"), b = model::mkVar("b"), c = model::mkVar("c");
+    auto minus = [](const Expr& l, const Expr& r) { return model::mkBin(U'-', l, r); };
+    // a - (b - c) = (a - b) - ((c - c) - c)
+    const Expr subtraction =
+        model::mkBin(U'=', minus(a, minus(b, c)), minus(minus(a, b), minus(minus(c, c), c)));
+    const Law overSetsToo{{"(0.1)"}, {"Planted subtraction"}, subtraction};
+    Law overIntegers = overSetsToo;
+    overIntegers.overIntegers = true;
+    const Expr S = model::mkVar("S"), T = model::mkVar("T");
+    // (S ∪ T) ≡ (T ∪ S): the models read ≡ between sets as their equality,
+    // the program gives ≡ booleans only.
+    const Law equivalentSets{{"(0.2)"}, {"Planted equivalence of sets"},
+                             model::mkBin(U'≡', model::mkBin(U'∪', S, T), model::mkBin(U'∪', T, S))};
+    // (S ∪ T) = (S ∧ T): no sorts at all.
+    const Law unsorted{{"(0.3)"}, {"Planted clash"},
+                       model::mkBin(U'=', model::mkBin(U'∪', S, T), model::mkBin(U'∧', S, T))};
+    const auto [symmetry, symmetryAt] = lawNamed("(3.24)", "((p ∨ q) ≡ (q ∨ p))");
+    const auto [size, sizeAt] = lawNamed("(11.12)", "((# S) = (∑ x | (x ∈ S) : 1))");
+    const auto [pairs, pairsAt] =
+        lawNamed("(8.21p)", "((∀ z | R : P) = (∀ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))");
+    if (!symmetry || !size || !pairs) return;
+    struct Case {
+        const char* fault;
+        const Law& law;
+        std::size_t position;
+        std::optional<model::SortSchema> sorts;  // planted, or the program's own
+        Verdict::Kind expected;
+        bool disagree;
+        std::string text;  // the verdict's text after the law's label
+    };
+    const std::vector<Case> cases = {
+        {"- open to sets", overSetsToo, 0, std::nullopt, Verdict::Kind::False, false,
+         " is false with a, b and c sets:\n"
+         "  universe {u0}\n"
+         "  a = {u0}\n"
+         "  b = {u0}\n"
+         "  c = {u0}\n"
+         "  left side {u0}, right side {}"},
+        {"- over the integers", overIntegers, 0, std::nullopt, Verdict::Kind::Holds, false, ""},
+        {"(3.24) with p an integer", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Num),
+         Verdict::Kind::NotEvaluable, true,
+         ": the program's sort of p is ℤ but the models' own is bool: one of the two inferences is wrong"},
+        {"(11.12) with S a boolean", *size, sizeAt, plantSort(*size, "S", Kind::Bool), Verdict::Kind::NotEvaluable,
+         true, ": the program's sort of S is 𝔹 but the models' own is set(?): one of the two inferences is wrong"},
+        {"(8.21p∧) with z a boolean", *pairs, pairsAt, plantSort(*pairs, "z", Kind::Bool), Verdict::Kind::NotEvaluable,
+         true, ": the program's sort of z is 𝔹 but the models' own is (? × ?): one of the two inferences is wrong"},
+        {"≡ between sets", equivalentSets, 0, std::nullopt, Verdict::Kind::NotEvaluable, true,
+         ": the program finds no sorts for it, but the models do"},
+        {"∪ and ∧ of the same operands", unsorted, 0, std::nullopt, Verdict::Kind::NotEvaluable, false,
+         ": the sorts set(?) and bool differ in the operands of ∧"},
+        {"(3.24) with p mixed", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Mixed),
+         Verdict::Kind::NotEvaluable, false, ": the program gives p a mixed sort"},
+        {"(3.24) with p a triple", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Tuple, 3),
+         Verdict::Kind::NotEvaluable, false, ": the program gives p the sort α × β × γ, a tuple of 3 components"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<model::NotOccurs> provisos = model::lawProvisos(c.law);
+        const Verdict v = c.sorts ? models::checkInModels(c.law, c.position, provisos, *c.sorts)
+                                  : models::checkInModels(c.law, c.position, provisos);
+        EXPECT_EQ(v.kind, c.expected) << c.fault << "\n" << v.text;
+        EXPECT_EQ(v.sortsDisagree, c.disagree) << c.fault << "\n" << v.text;
+        const std::string label = models::lawLabel(c.law, c.position);
+        if (!c.text.empty()) {
+            EXPECT_EQ(v.text.substr(0, label.size()), label) << c.fault;
+            EXPECT_EQ(v.text.substr(std::min(label.size(), v.text.size())), c.text) << c.fault;
+        }
+    }
+}
+
 // Every proviso of the collection is needed: without any one name of any
 // proviso its law is false in the models. So the models see what each proviso
 // guards against, and no law refuses right steps for a proviso it does not
@@ -326,6 +443,92 @@ TEST(LawModels, ReadsConditionsAndProvisos) {
         const Verdict v = models::checkInModels(law, position, fewModels);
         EXPECT_EQ(v.kind, c.expected) << c.mend << "\n" << v.text;
     }
+}
+
+// The ways of making names one: every pair, then every other partition with
+// a block of two or more.
+TEST(BoundNamesMadeOne, EveryWayOfMakingNamesOne) {
+    auto shown = [](const std::set<std::string>& names) {
+        std::vector<std::string> out;
+        for (const models::Coincidence& c : models::coincidences(names)) out.push_back(models::showCoincidence(c));
+        return out;
+    };
+    EXPECT_EQ(shown({"x"}), std::vector<std::string>{});
+    EXPECT_EQ(shown({"x", "y"}), std::vector<std::string>{"x and y made one"});
+    EXPECT_EQ(shown({"x", "y", "z"}), (std::vector<std::string>{"x and y made one", "x and z made one",
+                                                                "y and z made one", "x, y and z made one"}));
+    const std::vector<std::string> four = shown({"a", "b", "c", "d"});
+    ASSERT_EQ(four.size(), 14u);  // the 15 partitions of four names but the one of four blocks
+    EXPECT_EQ(four[5], "c and d made one");
+    EXPECT_NE(std::find(four.begin(), four.end(), "a and b made one, c and d made one"), four.end());
+    EXPECT_NE(std::find(four.begin(), four.end(), "a, b, c and d made one"), four.end());
+}
+
+// The outcome of one law with its bound names made one: whether a match may
+// make them one, and the lines that say why.
+struct NamesMadeOne {
+    bool mayBeOne = true;
+    std::string apartBecause;  // where not: the first pair's counter-model or repeated list
+    std::string otherwise;     // where a pair or more made one is false, not a formula or not evaluable
+    std::string outcomes;      // each way of making names one and the models it was evaluated in
+};
+
+NamesMadeOne namesMadeOne(const Law& law, std::size_t position) {
+    using Kind = models::CoincidenceVerdict::Kind;
+    NamesMadeOne out;
+    for (const models::Coincidence& c : models::coincidences(models::boundNames(law.formula))) {
+        const models::CoincidenceVerdict v = models::checkCoinciding(law, position, c);
+        out.outcomes += "\n  " + models::showCoincidence(c) + ": " +
+                        (v.kind == Kind::NoInstance ? "no instance" : std::to_string(v.evaluated) + " models");
+        switch (v.kind) {
+            case Kind::Holds:
+            case Kind::NoInstance: break;
+            case Kind::False:
+            case Kind::NotAFormula:
+                if (out.apartBecause.empty() && c.blocks.size() == 1 && c.blocks[0].size() == 2) out.apartBecause = v.text;
+                [[fallthrough]];
+            case Kind::NotEvaluable:
+                out.mayBeOne = false;
+                out.otherwise += "\n" + v.text;
+                break;
+        }
+    }
+    return out;
+}
+
+// The marks of the laws that keep their bound names apart are right both
+// ways: each law that binds two names or more is checked once more with its
+// bound names made one, pair by pair and all the other ways. A law marked
+// apart is false, or no formula, with some pair of them made one: the test
+// names the pair and the counter-model. A law not marked holds with every way
+// of making them one, or gives no such instance (a proviso keeps one name
+// out of the other).
+TEST(BoundNamesMadeOne, OnlyTheLawsMarkedApartAreFalse) {
+    std::size_t marked = 0, mayBeOne = 0;
+    for (std::size_t position = 0; position < laws().size(); ++position) {
+        const Law& law = laws()[position];
+        const std::string label = models::lawLabel(law, position);
+        if (models::boundNames(law.formula).size() < 2) {
+            EXPECT_FALSE(law.boundNamesApart) << label << " is marked apart but binds fewer than two names";
+            continue;
+        }
+        const NamesMadeOne found = namesMadeOne(law, position);
+        if (law.boundNamesApart) {
+            ++marked;
+            if (found.apartBecause.empty()) {
+                ADD_FAILURE() << label << " is marked apart, but no pair of its bound names made one is false:"
+                              << (found.otherwise.empty() ? " it holds with each" : found.otherwise);
+            } else {
+                std::cout << "apart: " << found.apartBecause << "\n";
+            }
+        } else {
+            ++mayBeOne;
+            EXPECT_TRUE(found.mayBeOne) << label << " is not marked apart:" << found.otherwise;
+            if (found.mayBeOne) std::cout << "may be one: " << label << found.outcomes << "\n";
+        }
+    }
+    EXPECT_GT(marked, 0u);
+    EXPECT_GT(mayBeOne, 0u);
 }
 
 }  // namespace

@@ -363,6 +363,12 @@ std::vector<std::string> skippingRepeats(const std::vector<Equation>& eqs) {
 TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
     const Term e = v("e"), g = v("g"), r = v("r");
     const Term ab = ac(AND, {a, b}), abc = ac(AND, {a, b, cc});
+    // Quantifications over lists of dummies, as laws write them.
+    auto all = [](Term dummies, Term range, Term body) { return f(U'∀', {dummies, range, body}); };
+    auto list = [](std::vector<Term> dummies) { return ac(U'∾', dummies); };
+    auto typed = [](const Term& dummy) { return f(U':', {dummy, k(7)}); };
+    const Term nesting = c(EQ, all(list({x, y}), ac(AND, {p, q}), r), all(x, p, all(y, q, r)));
+    const Term permutation = c(EQ, all(list({x, y}), p, r), all(list({y, x}), p, r));
     struct Case {
         const char* name;
         Term pattern, term;
@@ -466,6 +472,31 @@ TEST(Match0, LookingAheadKeepsEverySolutionInOrder) {
          ac(AND, {f(NOT, {a}), f(NOT, {b}), f(NOT, {b}), cc})},
         {"equal applications, no two arguments alike", ac(AND, {f(NOT, {p}), f(NOT, {p}), q}),
          ac(AND, {f(NOT, {a}), f(NOT, {b}), cc, d})},
+        // A dummy list split between two variables that the other side of
+        // the law names through applications (see MatchForced.h).
+        {"a dummy list split as the other side names it", nesting,
+         c(EQ, all(list({a, b, cc, d, e}), ac(AND, {g, r}), q), all(list({a, b}), g, all(list({cc, d, e}), r, q)))},
+        {"a dummy list split as the other side names it, one dummy apart", nesting,
+         c(EQ, all(list({a, b, cc, d, e}), ac(AND, {g, r}), q), all(list({a, b}), g, all(list({cc, d, v("h")}), r, q)))},
+        {"a dummy list split at one dummy", nesting,
+         c(EQ, all(list({a, b, cc, d}), ac(AND, {g, r}), q), all(d, g, all(list({a, b, cc}), r, q)))},
+        {"a list of typed dummies split", nesting,
+         c(EQ, all(list({typed(a), typed(b), typed(cc), typed(d)}), ac(AND, {g, r}), q),
+           all(list({typed(a), typed(cc)}), g, all(list({typed(b), typed(d)}), r, q)))},
+        {"the range of one side apart", nesting,
+         c(EQ, all(list({a, b, cc, d}), ac(AND, {g, r}), q), all(list({a, b}), e, all(list({cc, d}), r, q)))},
+        {"a permutation of the dummies", permutation,
+         c(EQ, all(list({a, b, cc, d}), g, q), all(list({d, b, cc, a}), g, q))},
+        {"a permutation of the dummies, the ranges apart", permutation,
+         c(EQ, all(list({a, b, cc, d}), ac(AND, {g, r}), q), all(list({a, b}), g, all(list({cc, d}), r, q)))},
+        {"a bound variable given another value below an application",
+         f(U'g', {p, list({x, y}), f(U'h', {p, x})}), f(U'g', {a, list({b, cc, d}), f(U'h', {e, list({b, cc})})})},
+        {"a bound variable given its value below an application", f(U'g', {p, list({x, y}), f(U'h', {p, x})}),
+         f(U'g', {a, list({b, cc, d}), f(U'h', {a, list({b, cc})})})},
+        {"the variable below an application of another operator", f(U'g', {p, list({x, y}), f(U'h', {p, x})}),
+         f(U'g', {a, list({b, cc, d}), f(U'k', {a, list({b, cc})})})},
+        {"the variable below an application of more arguments", f(U'g', {p, list({x, y}), f(U'h', {p, x})}),
+         f(U'g', {a, list({b, cc, d}), f(U'h', {a, list({b, cc}), d})})},
     };
     for (const auto& tc : cases) {
         const std::vector<Equation> eqs{{tc.pattern, tc.term}};
@@ -613,6 +644,78 @@ TEST(Match0, ForcedBindingsKeepTheSolutionsOfRandomProblems) {
     }
     EXPECT_GT(solved, 150u);
     EXPECT_GT(unsolved, 50u);
+}
+
+// Laws over lists of dummies, on random patterns: one side a quantification
+// over a list of two or three variables, the other naming variables through
+// applications (nested quantifications, an application of their own), as
+// (8.20) and its kin do; against instances, with dummies typed or not, and
+// against instances with a leaf changed. Skipping repeats, where the
+// variables that the applications reach are bound before a list is shared
+// out (see MatchForced.h), gives the distinct solutions of the plain
+// enumeration in the order of their first coming, and hasMatch says whether
+// there is one.
+TEST(Match0, ValuesThroughApplicationsKeepTheSolutionsOfRandomProblems) {
+    std::mt19937 random(43);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const Term r = v("r");
+    const std::vector<Term> vars{p, q, r, x, y};
+    const std::vector<Term> leaves{a, b, cc, d, v("e"), v("g")};
+    auto all = [](Term dummies, Term range, Term body) { return f(U'∀', {dummies, range, body}); };
+    auto someVar = [&] { return vars[pick(vars.size())]; };
+    // A side that names variables through applications.
+    auto naming = [&](const auto& self, int depth) -> Term {
+        switch (depth == 0 ? 3 : pick(4)) {
+            case 0: return all(someVar(), someVar(), self(self, depth - 1));
+            case 1: return f(U'g', {someVar(), self(self, depth - 1)});
+            case 2: return ac(AND, {someVar(), self(self, depth - 1)});
+            default: return someVar();
+        }
+    };
+    // A leaf of the term changed, or the operator of an application of g.
+    auto spoil = [&](const Term& t, const auto& self) -> Term {
+        switch (t.kind()) {
+            case TermKind::Var: return leaves[pick(leaves.size())];
+            case TermKind::Const: return t;
+            case TermKind::C: return c(t.op(), self(t.get<C>()->left, self), t.get<C>()->right);
+            default: {
+                if (t.kind() == TermKind::Appl && t.op() == U'g' && pick(3) == 0) return f(U'k', t.args());
+                std::vector<Term> args = t.args();
+                Term& changed = args[pick(args.size())];
+                changed = self(changed, self);
+                return t.kind() == TermKind::AC ? ac(t.op(), args) : f(t.op(), args);
+            }
+        }
+    };
+    std::size_t solved = 0, unsolved = 0;
+    for (int round = 0; round < 500; ++round) {
+        std::vector<Term> dummies{someVar(), someVar()};
+        if (pick(2) == 0) dummies.push_back(someVar());
+        const Term quantified = all(ac(U'∾', dummies), someVar(), someVar());
+        const Term other = naming(naming, 3);
+        const Term pattern = pick(2) == 0 ? c(EQ, quantified, other) : f(U'h', {quantified, other});
+        // Values: lists of dummies, typed in every second problem, or leaves.
+        const bool typedDummies = round % 4 >= 2;
+        Subst sigma;
+        for (const Term& var : vars) {
+            std::vector<Term> list;
+            for (std::size_t i = 0, n = 1 + pick(3); i < n; ++i) {
+                const Term leaf = leaves[pick(leaves.size())];
+                list.push_back(typedDummies ? f(U':', {leaf, k(7)}) : leaf);
+            }
+            sigma.emplace(var.name(), pick(2) == 0 ? ac(U'∾', list) : list.front());
+        }
+        Term term = applySubst(sigma, pattern);
+        if (round % 2 == 1) term = spoil(term, spoil);
+        const std::vector<Equation> eqs{{pattern, term}};
+        const std::string problem = testing::show(pattern) + " against " + testing::show(term);
+        const std::vector<std::string> plain = solutions(eqs);
+        ASSERT_EQ(withoutRepeats(skippingRepeats(eqs)), withoutRepeats(plain)) << problem;
+        ASSERT_EQ(hasMatch(quotedPrinters(), {}, initSMP(eqs)), !plain.empty()) << problem;
+        ++(plain.empty() ? unsolved : solved);
+    }
+    EXPECT_GT(solved, 150u);
+    EXPECT_GT(unsolved, 100u);
 }
 
 // The two sides of an equivalence, each a conjunction of equations and

@@ -83,6 +83,42 @@ TEST(ShowExprGrouped, KeepsTheGroupingOfAssociativeOperators) {
     }
 }
 
+TEST(ShowExpr, ShowsTheGroupingOfAChainItsTermKeepsApart) {
+    // A ≡ or ≢ with an operand known not to be boolean is no part of the
+    // chain around it and is not regrouped: its grouping shows, as text and
+    // as HTML. Chains of operands that may be boolean still print flat.
+    const Expr one = num(1), two = num(2);
+    const Expr ab = bin(U'≡', a, b), b1 = bin(U'≡', b, one);
+    const Expr pqr = bin(U'≡', bin(U'≡', p, q), r);
+    const std::vector<std::tuple<Expr, std::string, std::string>> table = {
+        {bin(U'≡', a, b1), "a ≡ (b ≡ 1)", "a &equiv; (b &equiv; 1)"},
+        {bin(U'≡', ab, one), "(a ≡ b) ≡ 1", "(a &equiv; b) &equiv; 1"},
+        {bin(U'≢', a, bin(U'≢', b, one)), "a ≢ (b ≢ 1)", "a &#8802; (b &#8802; 1)"},
+        {bin(U'≢', bin(U'≢', a, b), one), "(a ≢ b) ≢ 1", "(a &#8802; b) &#8802; 1"},
+        // The chain beside a group kept apart stays flat.
+        {bin(U'≡', bin(U'≡', ab, c), one), "(a ≡ b ≡ c) ≡ 1", "(a &equiv; b &equiv; c) &equiv; 1"},
+        {bin(U'≡', bin(U'≡', a, one), bin(U'≡', b, c)), "(a ≡ 1) ≡ b ≡ c", "(a &equiv; 1) &equiv; b &equiv; c"},
+        {bin(U'≡', bin(U'+', a, one), bin(U'≡', b, c)), "a + 1 ≡ (b ≡ c)", "a + 1 &equiv; (b &equiv; c)"},
+        {bin(U'≡', bin(U'≡', two, two), bin(U'≡', num(3), num(4))), "(2 ≡ 2) ≡ (3 ≡ 4)",
+         "(2 &equiv; 2) &equiv; (3 &equiv; 4)"},
+        {bin(U'∧', p, bin(U'≡', a, b1)), "p ∧ (a ≡ (b ≡ 1))", "p &and; (a &equiv; (b &equiv; 1))"},
+        // A substitution of a number or a sum keeps its variable's ≡ apart in
+        // the body; of a variable it does not; a dummy of that name hides it.
+        {mkSubst(pqr, {"p"}, {two}), "((p ≡ q) ≡ r)[p := 2]", "((p &equiv; q) &equiv; r)[p := 2]"},
+        {mkSubst(bin(U'≡', q, bin(U'≡', p, r)), {"p"}, {bin(U'+', x, one)}), "(q ≡ (p ≡ r))[p := x + 1]",
+         "(q &equiv; (p &equiv; r))[p := x + 1]"},
+        {mkSubst(pqr, {"p"}, {v("s")}), "(p ≡ q ≡ r)[p := s]", "(p &equiv; q &equiv; r)[p := s]"},
+        {mkSubst(quant(U'∀', {dummy("p")}, std::nullopt, pqr), {"p"}, {two}), "(∀ p |• p ≡ q ≡ r )[p := 2]",
+         "(&#8704; p |&#8226; p &equiv; q &equiv; r )[p := 2]"},
+        {pqr, "p ≡ q ≡ r", "p &equiv; q &equiv; r"},
+        {bin(U'≡', p, bin(U'≡', bin(U'.', f, x), bin(U'=', x, two))), "p ≡ f.x ≡ x = 2", "p &equiv; f.x &equiv; x = 2"},
+    };
+    for (const auto& [e, text, page] : table) {
+        EXPECT_EQ(showExpr(e), text);
+        EXPECT_EQ(printed([&e = e](std::string& o) { showsExprHTML(e, o); }), page) << text;
+    }
+}
+
 TEST(ShowExpr, UnprintableExpressionsStop) {
     EXPECT_EQ(internalErrorOf([&] { showExpr(mkConjChain(a, {})); }),
               "Internal error: showsPrecExpr: unexpected empty ConjChain");

@@ -69,6 +69,46 @@ TEST(BindsArgument, PlacesOfTheBindingShapes) {
             EXPECT_EQ(bindsArgument(t, i), binds[i]) << showTermText(t) << " argument " << i;
 }
 
+// The dummies whose binders a law puts under different bound names, with
+// the names that some but not all of those binders stand under.
+TEST(DummyTypeScopes, NamesAroundTheBindersOfEachDummy) {
+    using testing::bin;
+    using testing::dummy;
+    using testing::quant;
+    const Expr R = testing::v("R"), S = testing::v("S"), P = testing::v("P"), f = testing::v("f"),
+               T = testing::v("T");
+    auto scopes = [](const Expr& e) {
+        std::vector<std::pair<std::string, std::vector<std::string>>> out;
+        for (const DummyTypeScope& d : dummyTypeScopes(toTerm(e))) out.emplace_back(d.dummy, d.outside);
+        return out;
+    };
+    using Scopes = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    // (8.19): each dummy's binder moves across the other's.
+    EXPECT_EQ(scopes(bin(U'=', quant(U'∀', {dummy("x")}, R, quant(U'∀', {dummy("y")}, S, P)),
+                         quant(U'∀', {dummy("y")}, S, quant(U'∀', {dummy("x")}, R, P)))),
+              (Scopes{{"x", {"y"}}, {"y", {"x"}}}));
+    // (8.20): the second dummy's binder moves into the first one's scope.
+    EXPECT_EQ(scopes(bin(U'=', quant(U'∀', {dummy("x"), dummy("y")}, bin(U'∧', R, S), P),
+                         quant(U'∀', {dummy("x")}, R, quant(U'∀', {dummy("y")}, S, P)))),
+              (Scopes{{"y", {"x"}}}));
+    // (8.11): the dummy's binder comes out of the substitution's body.
+    EXPECT_EQ(scopes(bin(U'=', mkSubst(quant(U'⋆', {dummy("y")}, R, P), {"x"}, {f}),
+                         quant(U'⋆', {dummy("y")}, mkSubst(R, {"x"}, {f}), mkSubst(P, {"x"}, {f})))),
+              (Scopes{{"y", {"x"}}}));
+    // A dummy that the law types itself is left to the provisos of its type.
+    EXPECT_EQ(scopes(bin(U'=', mkSubst(quant(U'⋆', {dummy("y", T)}, R, P), {"x"}, {f}),
+                         quant(U'⋆', {dummy("y", mkSubst(T, {"x"}, {f}))}, mkSubst(R, {"x"}, {f}),
+                               mkSubst(P, {"x"}, {f})))),
+              Scopes{});
+    // Binders under the same names, and a name free in the law, ask nothing.
+    EXPECT_EQ(scopes(bin(U'=', bin(U'∧', quant(U'∀', {dummy("y")}, R, P), quant(U'∀', {dummy("y")}, R, S)),
+                         quant(U'∀', {dummy("y")}, R, bin(U'∧', P, S)))),
+              Scopes{});
+    EXPECT_EQ(scopes(bin(U'=', quant(U'∀', {dummy("x")}, R, quant(U'∀', {dummy("y")}, S, P)),
+                         quant(U'∀', {dummy("y")}, S, testing::v("x")))),
+              Scopes{});
+}
+
 TEST(CleanOccsNOccs, SortsConditionsIntoViolatedAndRemaining) {
     const Term x = tv("x"), P = tv("P");
     const Term bound = tapp(U'∀', {x, tapp(U'Ⓣ', {}), m::applyAC(U'∧', x, P)});

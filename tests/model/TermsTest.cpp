@@ -210,11 +210,29 @@ TEST(TermText, MinimalParentheses) {
         {mkSubst(P, {"x", "y"}, {a, b}), "(P)[y, x := b, a]"},
         {quant(U'∀', {dummy("x")}, R, P), "(∀ x |R• P)"},
         {quant(U'∃', {dummy("x")}, std::nullopt, P), "(∃ x |true• P)"},
-        {mkSetCompr({dummy("x")}, R, x), "{x |R• x}"},
-        {mkSetEnum({a, b}), "a ⊍ b"},
+        {mkSetCompr({dummy("x")}, R, x), "{ x | R • x}"},
+        {mkSetEnum({a, b}), "{a, b}"},
         {num(-5), "-5"},
     };
     for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);
+}
+
+TEST(TermText, ShowsTheGroupingOfAChainKeptApart) {
+    // The term of a ≡ or ≢ kept apart is an application of its own: it prints
+    // in parentheses within the chain around it, and so does a chain within it.
+    const Expr one = num(1), two = num(2);
+    const std::vector<std::pair<Expr, std::string>> table = {
+        {bin(U'≡', a, bin(U'≡', b, one)), "(b ≡ 1) ≡ a"},
+        {bin(U'≡', bin(U'≡', a, b), one), "(a ≡ b) ≡ 1"},
+        {bin(U'≢', a, bin(U'≢', b, one)), "(b ≢ 1) ≢ a"},
+        {bin(U'≢', bin(U'≢', a, b), one), "(a ≢ b) ≢ 1"},
+        {bin(U'≡', bin(U'≡', a, one), bin(U'≡', b, two)), "(a ≡ 1) ≡ (b ≡ 2)"},
+        {mkSubst(bin(U'≡', bin(U'≡', p, q), r), {"p"}, {two}), "(((p ≡ q) ≡ r))[p := 2]"},
+        {bin(U'≡', bin(U'≡', p, q), r), "p ≡ q ≡ r"},
+    };
+    for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);
+    EXPECT_EQ(printed([&](std::string& o) { showsTermHTML(toTerm(bin(U'≡', bin(U'≡', a, b), one)), o); }),
+              "(a &equiv; b) &equiv; 1");
 }
 
 TEST(TermText, EveryQuantificationTermPrints) {
@@ -224,13 +242,38 @@ TEST(TermText, EveryQuantificationTermPrints) {
         {quant(U'∑', {dummy("i")}, R, v("E")), "(∑ i |R• E)"},
         {quant(U'+', {dummy("i"), dummy("j")}, std::nullopt, v("E")), "(∑ i ∾ j |true• E)"},
         {quant(U'⋆', {dummy("x")}, R, P), "(★ x |R• P)"},
-        {mkSetCompr({dummy("x"), dummy("y")}, R, pair(x, y)), "{x ∾ y |R• (x, y)}"},
+        {mkSetCompr({dummy("x"), dummy("y")}, R, pair(x, y)), "{ x, y | R • (x, y)}"},
     };
     for (char32_t qs : std::u32string_view(U"∏⋂⋃⇊⇈≣"))
         EXPECT_EQ(internalErrorOf([&] { showTermText(toTerm(quant(qs, {dummy("x")}, R, P))); }), "<no error>");
     for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);
     EXPECT_EQ(printed([&](std::string& o) { showsTermText(3, toTerm(quant(U'∀', {dummy("x")}, R, P)), o); }),
               "((∀ x |R• P))");
+}
+
+// Sets read as the formula lines write them, wherever they stand; the rest of
+// the term prints as it would without them.
+TEST(TermText, SetsAsWritten) {
+    const Expr n = nat(), z = integer();
+    const std::vector<std::pair<Expr, std::string>> table = {
+        {mkSetEnum({a}), "{a}"},
+        {mkSetEnum({num(1), num(2), bin(U'+', a, b)}), "{1, 2, a + b}"},
+        {mkSetEnum({}), "∅"},
+        {bin(U'∈', num(1), mkSetEnum({num(1), num(2)})), "1 ∈ {1, 2}"},
+        {un(U'#', mkSetEnum({x})), "#{x}"},
+        {bin(U'∪', mkSetEnum({mkSetEnum({a})}), S), "{{a}} ∪ S"},
+        {bin(U'∈', v("E"), mkSetCompr({dummy("x")}, bin(U'>', x, num(0)), x)), "E ∈ { x | x > 0 • x}"},
+        {mkSetCompr({dummy("x")}, std::nullopt, mkSetEnum({x})), "{ x |• {x}}"},
+        {mkSetCompr({dummy("x"), dummy("y")}, R, std::nullopt), "{ x, y | R • (x, y)}"},
+        {mkSetCompr({dummy("x", n), dummy("y", n)}, R, x), "{ x, y : ℕ | R • x}"},
+        {mkSetCompr({dummy("x", n), dummy("y", z), dummy("w")}, R, x), "{ x : ℕ; y : ℤ; w | R • x}"},
+        {mkSetCompr({dummy("x", mkSetEnum({a, b}))}, R, x), "{ x : {a, b} | R • x}"},
+        {quant(U'∀', {dummy("x")}, R, bin(U'∈', x, mkSetEnum({a}))), "(∀ x |R• x ∈ {a})"},
+        {bin(U'·', bin(U'+', b, c), mkSetEnum({a})), "{a} · (b + c)"},
+    };
+    for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);
+    // A join of singletons that ends in no singleton keeps its ⊍.
+    EXPECT_EQ(showTermText(tapp(U'⊍', {tapp(U'︷', {tv("a")}), tv("S")})), "{a} ⊍ S");
 }
 
 TEST(TermText, ListsAndContexts) {

@@ -48,6 +48,21 @@ TEST(DocCalc, GoalStatements) {
     });
 }
 
+// A number holds letters, digits and dots only, without blanks (as the
+// README says); anything else in its parentheses is a syntax error.
+TEST(DocCalc, GoalNumbers) {
+    const std::string afterNumber = " | expecting letter or digit, \".\", \")\", \\only, \\mathop or \"{\"";
+    expectOutcomes(pGoal(), {
+        {U"(3.31)", "ok goal(nr=\"3.31\")"},
+        {U"(3.31a)", "ok goal(nr=\"3.31a\")"},
+        {U"(Ex.3.31)", "ok goal(nr=\"Ex.3.31\")"},
+        {U"(Ex. 3.31)", "fail consumed @1:5 unexpected \" \"" + afterNumber},
+        {U"(3.31 )", "fail consumed @1:6 unexpected \" \"" + afterNumber},
+        {U"( 3.31)", "fail consumed @1:2 unexpected \" \" | expecting letter or digit or \".\""},
+        {U"(3-1)", "fail consumed @1:3 unexpected \"-\"" + afterNumber},
+    });
+}
+
 TEST(DocCalc, ThisIs) {
     expectOutcomes(pThisIs(), {
         {U"\\ThisIs{}", "ok -"},

@@ -38,11 +38,27 @@ TEST(DocFile, Items) {
          "[calcs[calc(p)], decls[type [x] ℤ], calcs[calc(q), calc(r)]]"},
         {U"Words and spaces \\begin{calc} p \\end{calc} after", "[calcs[calc(p)]]"},
         {U"\\begin{calc} p \\end{calc}\nlast line without a line end", "[calcs[calc(p)]]"},
-        // An environment on a line that text skipping gives up on is skipped with it.
-        {U"\\section{Results} \\begin{calc} p \\end{calc}\n", "[]"},
-        {U"A { \\begin{calc} p \\end{calc}\n\\begin{calc} q \\end{calc}", "[calcs[calc(q)]]"},
-        {U"x + y = \\begin{calc} p \\end{calc}\n", "[]"},
-        {U"\\begin{center} \\begin{calc} p \\end{calc}\n", "[]"},
+        // An environment on a line that text skipping gives up on is skipped
+        // with it; its \begin{calc} is kept with its line, as written.
+        {U"\\section{Results} \\begin{calc} p \\end{calc}\n", "[text \\begin{calc} line 1]"},
+        {U"A { \\begin{calc} p \\end{calc}\n\\begin{calc} q \\end{calc}",
+         "[text \\begin{calc} line 1, calcs[calc(q)]]"},
+        {U"x + y = \\begin{calc} p \\end{calc}\n", "[text \\begin{calc} line 1]"},
+        {U"\\begin{center} \\begin{calc} p \\end{calc}\n", "[text \\begin{calc} line 1]"},
+        {U"Proof of $p$:\n\n$q$ \\begin{calc}\n  p\n\\CalcStep{=}{(3.5)}\n  q\n\\end{calc}\n"
+         U"\\begin{decls} x : ℤ \\end{decls} $r$ \\begin{calc} s \\end{calc}",
+         "[text \\begin{calc} line 3, decls[type [x] ℤ], text \\begin{calc} line 8]"},
+        // Blanks in \begin {calc} keep the environment from being read.
+        {U"\\begin {calc} p \\end{calc}\n\\begin{\tcalc } q \\end{calc}",
+         "[text \\begin {calc} line 1, text \\begin{\tcalc } line 2]"},
+        // Commented out, part of a longer control word, or after "\\": no calculation.
+        {U"% \\begin{calc} p \\end{calc}\n$x$ 50\\% % \\begin{calc}\n\\xbegin{calc} $y$ \\beginx{calc}\n"
+         U"$z$ \\\\begin{calc}\n$z$ \\begin{calcs} \\begin{calc \\begin",
+         "[]"},
+        {U"$x$ \\%\\begin{calc}", "[text \\begin{calc} line 1]"},
+        // Documents whose characters take two and four bytes.
+        {U"ℤ\n$x$ % \\begin{calc}\n$x$ \\begin{calc}", "[text \\begin{calc} line 3]"},
+        {U"𝔹\n$x$ % \\begin{calc}\n$x$ \\begin{calc}", "[text \\begin{calc} line 3]"},
         // Other environments are ordinary text.
         {U"\\begin{calculation} x \\end{calculation}", "[]"},
         {U"\\begin{expression} x \\end{expression}", "[]"},
@@ -75,6 +91,37 @@ TEST(DocFile, SyntaxErrors) {
     std::string missingEnd = read(U"\\begin{calc}\np \\CalcStep{=}{(1)} q\n");
     EXPECT_THAT(missingEnd, StartsWith("ERROR \"doc.tex\" (line 3, column 1):\nunexpected end of input\nexpecting"));
     EXPECT_THAT(missingEnd, EndsWith("\\nequiv, \\ThisIs{...}, \\CalcStep{_}{...} <expression>, \\also or \\end{calc}"));
+}
+
+// Two calculations in one environment without \also are read as one: the
+// second's first formula continues the last formula of the first, a syntax
+// error at that formula or at the step after it, or, where it begins with
+// "(", an application (as the README says).
+TEST(DocFile, SecondCalculationWithoutAlso) {
+    EXPECT_THAT(read(U"\\begin{calc}\np \\CalcStep{=}{} q \\vee p\n\n r \\CalcStep{=}{} s\n\\end{calc}\n"),
+                StartsWith("ERROR \"doc.tex\" (line 4, column 2):\nunexpected \"r\"\n"));
+    EXPECT_THAT(read(U"\\begin{calc}\np \\CalcStep{=}{} q\n\n r \\CalcStep{=}{} s\n\\end{calc}\n"),
+                StartsWith("ERROR \"doc.tex\" (line 4, column 4):\nunexpected \"\\\\\"\n"));
+    EXPECT_EQ(read(U"\\begin{calc}\np \\CalcStep{=}{} q\n\n (r) \\CalcStep{=}{} s\n\\end{calc}\n"),
+              "[calcs[calc(p ; ={} (. q r) ; ={} s)]]");
+}
+
+// Spellings an author tries first, each refused at its backslash with no
+// more than that, and the spelling the README gives for it, which is read.
+TEST(DocFile, RefusedSpellingsAndTheirReplacements) {
+    const std::vector<std::pair<std::u32string, std::u32string>> spellings = {
+        {U"\\mathbb{Z}", U"\\ZZ"},        {U"\\mathbb{N}", U"\\NN"}, {U"a \\setminus b", U"a - b"},
+        {U"\\varnothing", U"\\emptyset"}, {U"a \\le b", U"a \\leq b"}, {U"a \\ge b", U"a \\geq b"},
+    };
+    for (const auto& [refused, replacement] : spellings) {
+        const std::string error = read(U"\\begin{calc}\n" + refused + U"\n\\end{calc}\n");
+        EXPECT_THAT(error, StartsWith("ERROR \"doc.tex\" (line 2, column ")) << text::encodeUtf8(refused);
+        EXPECT_THAT(error, ::testing::AnyOf(::testing::HasSubstr("unexpected \"\\\\\"\n"),
+                                            ::testing::HasSubstr("unexpected '\\\\'\n")))
+            << text::encodeUtf8(refused);
+        EXPECT_THAT(read(U"\\begin{calc}\n" + replacement + U"\n\\end{calc}\n"), StartsWith("[calcs[calc("))
+            << text::encodeUtf8(replacement);
+    }
 }
 
 TEST(DocFile, SyntaxErrorsInFormulas) {

@@ -148,6 +148,10 @@ const std::vector<std::u32string> formulas = {
     U"a\\\\[: \\wedge \\{n|b\\\\ \\} \\\\[2pt \\{n \\mid b\\\\[1pt]\\spot c\\}",
     // Control words followed by letters, digits, symbols, other control words and the end of the input.
     U"\\neg\\neg p \\wedgeq \\wedge1 \\vee\\neg q \\landx r \\lor{} s \\Rightarrow\\Leftarrow t \\cdot\u00e9 u \\in",
+    // Bound variables typed by a constant before a comma (read without the
+    // levels of the expression grammar), by one before other text, and by more.
+    U"(\\forall x : \\ZZ, y : ℕ , z : \\BB  , w : \\ZZa, v : \\NN \\times \\NN, u : \\ZZ\\,, t : ℤ \\mid x < y "
+    U"\\spot P) \\wedge \\{a : \\NN, b : ℤ, c : \\emptyset \\mid a < b\\} \\wedge (\\exists d : \\ZZ,e : \\ZZ \\mid \\spot q)",
     // Groups and quantified variables that begin with non-ASCII letters, constants and other symbols.
     U"{\u03b1} \u2227 {\u2115} \u2228 {\u00ac p} \u2261 {\u00b7} \\wedge (\\forall \u00e9, \u2200 \\mid \u03b2 \\spot {\u2205})",
 };

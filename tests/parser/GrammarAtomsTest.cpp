@@ -9,6 +9,7 @@
 #include "parser/GrammarAtoms.h"
 #include "parser/GrammarExpr.h"
 #include "support/GrammarOutcome.h"
+#include "texreader/TeXParse.h"
 
 namespace provana::parser {
 namespace {
@@ -198,6 +199,31 @@ TEST(GrammarAtoms, BoundVariableGroups) {
         {U"x,", "fail consumed @1:3 unexpected end of input | expecting <spacing> or <var {: type}>"},
         {U"x; |", "fail consumed @1:4 unexpected \"|\" | expecting <spacing> or <var {: type}>"},
         {U"x :", "fail consumed @1:4 unexpected end of input | expecting <spacing> or <expression>"},
+    });
+}
+
+// A lone constant before a comma is read as the type of a bound variable
+// without the levels of the expression grammar (pDummyType): the value, the
+// place reached, and the errors of the type and of what follows it in a list
+// are those of the expression parser, also where the shortcut does not apply.
+TEST(GrammarAtoms, DummyTypesReadAsTheExpressionParserReadsThem) {
+    const Parser<model::Expr> plain = combinator::label(unlabelledExpr(), "<expression>");
+    auto listOf = [](const Parser<model::Expr>& type) { return combinator::sepBy1(type, texreader::commaSpaced()); };
+    const std::vector<std::u32string> inputs = {
+        U"\\ZZ, y", U"\\ZZ , \\NN", U"\\ZZ,", U"\\ZZ, ,", U"\\ZZ, )", U"ℤ, ℕ", U"ℤ,ℕ", U"𝔹 , x",
+        U"\\NN  , \\BB", U"\\false, x", U"\\true,", U"\\emptyset, \\ZZ", U"\\ZZ", U"\\ZZ | P", U"\\ZZ ",
+        // Where the constant goes on, or something else stands before the comma.
+        U"\\ZZa, b", U"\\ZZ\\,, b", U"\\ZZ_0, x", U"\\ZZ x, y", U"\\Z, y", U"\\ZZZ, y", U"\\ZZ %c\n, y",
+        U"\\ZZ\t, y", U"ℤ⁺, y", U"ℤx, y", U"\\ZZ), y", U"\\ZZ × \\NN, y", U"\\ZZ\\times\\NN, y", U", y", U"",
+    };
+    for (const std::u32string& input : inputs) {
+        EXPECT_EQ(outcome(pDummyType(), input), outcome(plain, input)) << grammartest::utf8(input);
+        EXPECT_EQ(outcome(listOf(pDummyType()), input), outcome(listOf(plain), input)) << grammartest::utf8(input);
+    }
+    expectOutcomes(pQuantVars(), {
+        {U"x_0 : \\ZZ, x_1 : \\ZZ, x_2 : \\NN", "ok [x_0:ℤ, x_1:ℤ, x_2:ℕ]"},
+        {U"x, y : ℤ, z : \\BB , w", "ok [x:ℤ, y:ℤ, z:𝔹, w]"},
+        {U"x : \\ZZ, | P", "fail consumed @1:10 unexpected \"|\" | expecting <spacing> or <var {: type}>"},
     });
 }
 

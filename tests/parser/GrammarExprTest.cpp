@@ -211,7 +211,6 @@ TEST(GrammarExpr, SubstitutionSuffixes) {
         {U"P[ x , y := a , b ]", "ok (subst P [x y] [a b])"},
         {U"P [ x % note\n, \\, y := a ,\n b ] ", "ok (subst P [x y] [a b])"},
         {U"P[x := 1][y := 2]", "ok (subst (subst P [x] [1]) [y] [2])"},
-        {U"e[x, x := a, b]", "ok (subst e [x x] [a b])"},
         {U"P{[x := 1]}", "ok (subst P [x] [1])"},
         {U"e[{x} := 1]", "ok (subst e [x] [1])"},
         {U"e[x := f[y := 1]]", "ok (subst e [x] [(subst f [y] [1])])"},
@@ -252,6 +251,10 @@ TEST(GrammarExpr, SubstitutionCountsMustAgree) {
         {U"e[x, y, z := a]", "fail consumed @1:15 substitution with 3 variables and 1 replacement"},
         {U"e[x, y, z := a, b]", "fail consumed @1:18 substitution with 3 variables and 2 replacements"},
         {U"e[x := a, b]", "fail consumed @1:12 substitution with 1 variable and 2 replacements"},
+        // A variable named twice is refused as lists of different lengths are.
+        {U"e[x, x := a, b]", "fail consumed @1:15 substitution with the variable x twice"},
+        {U"e[y, x, z, x := a, b, c, d]", "fail consumed @1:27 substitution with the variable x twice"},
+        {U"e[x := a][y, y := a, b]", "fail consumed @1:23 substitution with the variable y twice"},
         {U"e[x := a ≡ b, c = d]", "fail consumed @1:20 substitution with 1 variable and 2 replacements"},
         {U"e[x := 1][y, z := 1]", "fail consumed @1:20 substitution with 2 variables and 1 replacement"},
         {U"p ∧ q[x,y := a\n   ]", "fail consumed @2:4 substitution with 2 variables and 1 replacement"},

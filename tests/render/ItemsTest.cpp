@@ -86,6 +86,8 @@ TEST(Declarations, GenericLayoutUsesTheGivenPrinters) {
     EXPECT_EQ(out, "[a], [b]| : E/r#E| :OP 't'");
 }
 
+const model::Item asText = model::CalcAsText{3, "\\begin{calc}"};
+
 TEST(ItemsText, ItemsAreJoinedByARuleLine) {
     const std::string rule = "\n\n=======================\n\n";
     const model::Item calcs = model::Calcs{{calc(p)}};
@@ -101,6 +103,9 @@ TEST(ItemsText, ItemsAreJoinedByARuleLine) {
         {{twoDecls}, "x\t : T\n\ny\t : T"},
         // An empty declarations item still stands between two rule lines.
         {{calcs, noDecls, twoDecls}, "    p" + rule + rule + "x\t : T\n\ny\t : T"},
+        // A calculation read as text is told in the summary, not here.
+        {{asText, calcs, asText, twoDecls, asText}, "    p" + rule + "x\t : T\n\ny\t : T"},
+        {{asText}, ""},
     };
     for (const auto& c : table) {
         std::string out = "<";
@@ -126,6 +131,11 @@ TEST(PageBody, ElementsAreEscapedAndEndWithTheSummary) {
          {model::Decls{{declEqu(v("n"), U'=', std::string("the size"), "a <b>")}}},
          "n\t&nbsp;:=&nbsp;<font color=\"#CCCCCC\">the&nbsp;size</font>&nbsp;&nbsp;&nbsp;&mdash;&nbsp;&nbsp;&nbsp;"
          "a&nbsp;&lt;b&gt;" + hr},
+        {"a calculation read as text", {asText},
+         pageLines({"", "", "<font color=\"#AA0000\">&nbsp;&mdash;&nbsp;Provana:&nbsp;Calculation&nbsp;not&nbsp;"
+                            "checked:&nbsp;the&nbsp;\\begin{calc}&nbsp;in&nbsp;line&nbsp;3&nbsp;was&nbsp;read&nbsp;as&nbsp;"
+                            "text;&nbsp;start&nbsp;it&nbsp;on&nbsp;a&nbsp;line&nbsp;of&nbsp;its&nbsp;own",
+                    "</font>", "", ""})},
         {"one calculation",
          {model::Calcs{{checked({})}}},
          "&nbsp;&nbsp;&nbsp;&nbsp;p" + hr +

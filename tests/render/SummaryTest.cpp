@@ -44,6 +44,17 @@ TEST(Summary, LinesCountFullyCheckedThenTheRest) {
         // Environments are counted together; declarations between them change nothing.
         {"three over two environments", {calcsItem({good}), declsItem(), calcsItem({bad, unchecked})},
          "Provana: 2 out of 3 calculations fully checked\nProvana: 1 out of 3 calculations not fully justified\n"},
+        // A calculation read as text is not counted; each is told after the counts, in document order.
+        {"read as text only", {model::CalcAsText{4, "\\begin{calc}"}},
+         "Provana: Calculation not checked: the \\begin{calc} in line 4 was read as text; start it on a line of its "
+         "own\n"},
+        {"read as text among others",
+         {model::CalcAsText{2, "\\begin {calc}"}, calcsItem({good}), model::CalcAsText{12, "\\begin{\tcalc}"}},
+         "Provana: 1 calculation fully checked\n"
+         "Provana: Calculation not checked: the \\begin {calc} in line 2 was read as text; write \\begin{calc}, "
+         "without blanks, on a line of its own\n"
+         "Provana: Calculation not checked: the \\begin{\tcalc} in line 12 was read as text; write "
+         "\\begin{calc}, without blanks, on a line of its own\n"},
     };
     for (const auto& c : table) EXPECT_EQ(itemsSummaryP(noVersion, c.items), c.expected) << c.what;
 }

@@ -35,6 +35,7 @@ inline model::Expr ev(const std::string& name) { return model::mkVar(name); }
 inline model::Expr eb(char32_t op, const model::Expr& l, const model::Expr& r) { return model::mkBin(op, l, r); }
 inline model::Expr eu(char32_t op, const model::Expr& e) { return model::mkUn(op, e); }
 inline model::Expr etrue() { return model::trueOp(); }
+inline model::Expr efalse() { return model::falseOp(); }
 
 inline std::string show(const Term& t) { return model::showTermText(t); }
 inline std::vector<std::string> show(const std::vector<Term>& ts) {

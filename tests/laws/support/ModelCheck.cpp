@@ -5,6 +5,8 @@
 #include "model/Chars.h"
 #include "model/FreeVars.h"
 #include "model/Operators.h"
+#include "model/Sorts.h"
+#include "model/Terms.h"
 
 #include <algorithm>
 #include <limits>
@@ -134,46 +136,65 @@ std::vector<Reading> readingsOf(const model::Law& law) {
 std::string showReading(const Reading& r) { return model::charText(r.quantifier) + " and " + model::charText(r.op); }
 
 Verdict checkInModels(const model::Law& law, std::size_t position, const std::vector<model::NotOccurs>& provisos,
-                      const Limits& limits) {
+                      const model::SortSchema& sorts, const Limits& limits) {
     Verdict verdict;
     const std::vector<Reading> readings = readingsOf(law);
     const bool generic = readings.size() > 1 || readings.front().quantifier != U'⋆';
+    // The sorts open to a set or a number are read as int, then as sets where the law has any.
+    const std::vector<std::string> open = openToSetOrNum(sorts);
+    std::vector<SetOrNumAs> ways = {SetOrNumAs::Int};
+    if (!open.empty()) ways.push_back(SetOrNumAs::Set);
+    std::string asSets = " with ";
+    for (std::size_t i = 0; i < open.size(); ++i)
+        asSets += (i == 0 ? "" : i + 1 == open.size() ? " and " : ", ") + open[i];
+    asSets += open.size() == 1 ? " a set" : " sets";
     std::string firstCounter;
     for (std::size_t ri = 0; ri < readings.size(); ++ri) {
         const Reading& reading = readings[ri];
-        const std::string under = generic ? " with ⋆ read as " + showReading(reading) : "";
-        try {
-            CompiledLaw compiled = compileReading(law, reading, provisos);
-            std::uint64_t evaluated = 0;
-            for (int atoms = 0; atoms <= (compiled.usesAtoms ? maxAtoms : 0); ++atoms) {
-                Evaluator ev(compiled, atoms);
-                const std::uint64_t count = modelCount(ev.radices());
-                if (count == 0) continue;
-                const bool sampled = count > limits.exhaustive;
-                const std::uint64_t seed = position * 1000003u + ri * 1009u + static_cast<std::uint64_t>(atoms);
-                UniverseResult r = runUniverse(ev, count, sampled, limits.sample, seed);
-                evaluated += r.evaluated;
-                if (sampled) {
-                    verdict.sampled.push_back((generic ? showReading(reading) + ", " : std::string()) +
-                                              (compiled.usesAtoms ? std::to_string(atoms) + " atoms: " : std::string()) +
-                                              std::to_string(limits.sample) +
-                                              " of " + (count == std::numeric_limits<std::uint64_t>::max() ? std::string("more than 2^64") : std::to_string(count)) +
-                                              " models");
+        bool readingFalse = false;
+        for (SetOrNumAs way : ways) {
+            if (readingFalse) break;
+            const std::string under = (generic ? " with ⋆ read as " + showReading(reading) : "") +
+                                      (way == SetOrNumAs::Set ? asSets : "");
+            try {
+                CompiledLaw compiled = compileReading(law, reading, provisos, sorts, way);
+                std::uint64_t evaluated = 0;
+                for (int atoms = 0; atoms <= (compiled.usesAtoms ? maxAtoms : 0); ++atoms) {
+                    Evaluator ev(compiled, atoms);
+                    const std::uint64_t count = modelCount(ev.radices());
+                    if (count == 0) continue;
+                    const bool sampled = count > limits.exhaustive;
+                    const std::uint64_t seed = position * 1000003u + ri * 1009u + static_cast<std::uint64_t>(way) * 101u +
+                                               static_cast<std::uint64_t>(atoms);
+                    UniverseResult r = runUniverse(ev, count, sampled, limits.sample, seed);
+                    evaluated += r.evaluated;
+                    if (sampled) {
+                        verdict.sampled.push_back((generic ? showReading(reading) + ", " : std::string()) +
+                                                  (way == SetOrNumAs::Set ? "as sets, " : std::string()) +
+                                                  (compiled.usesAtoms ? std::to_string(atoms) + " atoms: " : std::string()) +
+                                                  std::to_string(limits.sample) + " of " +
+                                                  (count == std::numeric_limits<std::uint64_t>::max() ? std::string("more than 2^64")
+                                                                                                      : std::to_string(count)) +
+                                                  " models");
+                    }
+                    if (r.counter) {
+                        shrink(ev, *r.counter);
+                        verdict.kind = Verdict::Kind::False;
+                        if (generic) verdict.falseReadings.push_back(showReading(reading));
+                        readingFalse = true;
+                        if (firstCounter.empty())
+                            firstCounter = lawLabel(law, position) + " is false" + under + ":" + ev.describe(*r.counter);
+                        break;
+                    }
                 }
-                if (r.counter) {
-                    shrink(ev, *r.counter);
-                    verdict.kind = Verdict::Kind::False;
-                    if (generic) verdict.falseReadings.push_back(showReading(reading));
-                    if (firstCounter.empty()) firstCounter = lawLabel(law, position) + " is false" + under + ":" + ev.describe(*r.counter);
-                    break;
-                }
+                verdict.evaluated += evaluated;
+                if (evaluated == 0) throw NotEvaluable("no model satisfies its conditions with its terms defined");
+            } catch (const NotEvaluable& e) {
+                verdict.kind = Verdict::Kind::NotEvaluable;
+                verdict.sortsDisagree = dynamic_cast<const SortsDisagree*>(&e) != nullptr;
+                verdict.text = lawLabel(law, position) + under + ": " + e.what();
+                return verdict;
             }
-            verdict.evaluated += evaluated;
-            if (evaluated == 0) throw NotEvaluable("no model satisfies its conditions with its terms defined");
-        } catch (const NotEvaluable& e) {
-            verdict.kind = Verdict::Kind::NotEvaluable;
-            verdict.text = lawLabel(law, position) + under + ": " + e.what();
-            return verdict;
         }
     }
     if (verdict.kind == Verdict::Kind::False) {
@@ -185,6 +206,21 @@ Verdict checkInModels(const model::Law& law, std::size_t position, const std::ve
         }
     }
     return verdict;
+}
+
+Verdict checkInModels(const model::Law& law, std::size_t position, const std::vector<model::NotOccurs>& provisos,
+                      const Limits& limits) {
+    const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), law.overIntegers);
+    if (!sorts) {
+        // The inferences disagree unless the models find no sorts either.
+        Verdict verdict = checkInModels(law, position, provisos, model::SortSchema{}, limits);
+        if (verdict.kind == Verdict::Kind::NotEvaluable) return verdict;
+        verdict.kind = Verdict::Kind::NotEvaluable;
+        verdict.sortsDisagree = true;
+        verdict.text = lawLabel(law, position) + ": the program finds no sorts for it, but the models do";
+        return verdict;
+    }
+    return checkInModels(law, position, provisos, *sorts, limits);
 }
 
 Verdict checkInModels(const model::Law& law, std::size_t position, const Limits& limits) {

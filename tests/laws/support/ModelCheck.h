@@ -1,13 +1,17 @@
-// The check of a law of the collection in small finite models: every reading of
-// the generic quantifier ⋆ (each quantifier with its operator, or only the
-// idempotent ones when the law says ⋆ is idempotent), every universe of 0 to
-// maxAtoms atoms (one universe when no sort of the law involves atoms), every
-// model of the law's variables in which its conditions hold and every term is
-// defined. A universe with at most Limits::exhaustive models is enumerated
-// whole; a larger one gets Limits::sample models drawn by a generator seeded
-// with the law's position, the reading and the universe, so that every run
-// checks the same models. A counter-model is made as small as it goes (each
-// digit lowered while the law stays false) before it is shown.
+// The check of a law of the collection in small finite models, at the sorts the
+// program infers for the law (ModelLawSorts.h): every reading of the generic
+// quantifier ⋆ (each quantifier with its operator, or only the idempotent ones
+// when the law says ⋆ is idempotent); each sort that the program leaves open
+// to a set or a number read as int and, where the law has such a sort, once
+// more as a set over the atoms; every universe of 0 to maxAtoms atoms (one
+// universe when no sort of the law involves atoms); every model of the law's
+// variables in which its conditions hold and every term is defined. A
+// universe with at most Limits::exhaustive models is enumerated whole; a
+// larger one gets Limits::sample models drawn by a generator seeded with the
+// law's position, the reading, the reading of the open sorts and the
+// universe, so that every run checks the same models. A counter-model is made
+// as small as it goes (each digit lowered while the law stays false) before
+// it is shown.
 #pragma once
 
 #include "laws/support/ModelTerm.h"
@@ -28,6 +32,10 @@ struct Limits {
 struct Verdict {
     enum class Kind { Holds, False, NotEvaluable };
     Kind kind = Kind::Holds;
+    // NotEvaluable: the program's sorts of the law and the models' own
+    // disagree (or the program finds none where the models find some), so
+    // one of the two inferences is wrong.
+    bool sortsDisagree = false;
     // False: the law, the reading and the counter-model (the first reading
     // under which the law is false, then the others); NotEvaluable: the reason.
     std::string text;
@@ -52,7 +60,10 @@ std::vector<Reading> readingsOf(const model::Law& law);
 // "∑ and +".
 std::string showReading(const Reading& r);
 
-// The law checked with the given provisos in place of its own (which are model::lawProvisos(law)).
+// The law checked with the given provisos and program sorts in place of its
+// own (which are model::lawProvisos(law) and model::lawSorts of its formula).
+Verdict checkInModels(const model::Law& law, std::size_t position, const std::vector<model::NotOccurs>& provisos,
+                      const model::SortSchema& sorts, const Limits& limits = {});
 Verdict checkInModels(const model::Law& law, std::size_t position, const std::vector<model::NotOccurs>& provisos,
                       const Limits& limits = {});
 Verdict checkInModels(const model::Law& law, std::size_t position, const Limits& limits = {});

@@ -189,6 +189,15 @@ std::optional<bool> Evaluator::conditionsHold(const Digits& model) {
                     hold = false;
                 break;
             }
+            case model::ConditionKind::Bijection: {
+                // f maps the elements of U one to one onto those of T.
+                const Value f = eval(c.operands[0]), from = eval(c.operands[1]), onto = eval(c.operands[2]);
+                std::vector<Value> results;
+                for (const Value& pair : items(f))
+                    if (isMember(items(pair)[0], from)) results.push_back(items(pair)[1]);
+                if (setValue(results) != onto || items(onto).size() != results.size()) hold = false;
+                break;
+            }
             default: break;
         }
     }

@@ -28,8 +28,9 @@
 // its binders: e ∈ T is membership; "f has an inverse" holds where the value
 // of f is a bijection from the carrier of its argument sort onto the carrier of
 // its result sort (for a change of dummy, a permutation of the dummies'
-// domain). "z ranges over pairs" gives z a pair sort (ModelTerm.h), and "⋆ is
-// idempotent" chooses the readings (ModelCheck.h).
+// domain); "f is a bijection from U onto T" holds where f maps the elements
+// of U one to one onto those of T. "z ranges over pairs" gives z a pair sort
+// (ModelTerm.h), and "⋆ is idempotent" chooses the readings (ModelCheck.h).
 #pragma once
 
 #include "laws/support/ModelTerm.h"

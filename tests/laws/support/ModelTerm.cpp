@@ -1,5 +1,6 @@
 #include "laws/support/ModelTerm.h"
 
+#include "laws/support/ModelLawSorts.h"
 #include "laws/support/ModelSort.h"
 #include "model/Chars.h"
 #include "model/FreeVars.h"
@@ -67,7 +68,8 @@ constexpr QuantRow quantRows[] = {
 
 class Compiler {
 public:
-    Compiler(const model::Law& law, const Reading& reading) : law_(law), reading_(reading) {
+    Compiler(const model::Law& law, const Reading& reading, const model::SortSchema& sorts, SetOrNumAs open)
+        : law_(law), reading_(reading), sorts_(sorts), programSorts_(sorts, open) {
         collectBound(law.formula, bound_, dummies_);
         for (const auto& c : law.conditions) {
             if (c.kind != model::ConditionKind::RangesOverPairs) continue;
@@ -98,11 +100,22 @@ public:
                     out.conditions.push_back(std::move(mc));
                     break;
                 }
+                case model::ConditionKind::Bijection: {
+                    if (c.operands.size() != 3) throw NotEvaluable("a bijection condition without three operands");
+                    ModelCondition mc{c.kind, {compile(c.operands[0]), compile(c.operands[1]), compile(c.operands[2])}};
+                    const int from = solver_.fresh(), onto = solver_.fresh();
+                    solver_.unify(mc.operands[0].sortVar, solver_.funS(from, onto), "the condition \"is a bijection\"");
+                    solver_.unify(mc.operands[1].sortVar, solver_.setS(from), "the condition \"is a bijection\"");
+                    solver_.unify(mc.operands[2].sortVar, solver_.setS(onto), "the condition \"is a bijection\"");
+                    out.conditions.push_back(std::move(mc));
+                    break;
+                }
                 case model::ConditionKind::RangesOverPairs:  // read by the constructor
                 case model::ConditionKind::Idempotent:       // read by the choice of readings
                     break;
             }
         }
+        equateProgramSorts();
         solver_.close();
         resolve(out.formula, out.usesAtoms);
         for (auto& c : out.conditions)
@@ -128,6 +141,8 @@ public:
 private:
     const model::Law& law_;
     Reading reading_;
+    const model::SortSchema& sorts_;
+    ProgramSorts programSorts_;
     SortSolver solver_;
     NameSet bound_, dummies_, pairDummies_;
     std::map<std::string, int> slotOf_, metaOf_;
@@ -159,6 +174,36 @@ private:
             metaScopes_.emplace_back();
         }
         return it->second;
+    }
+
+    // Equates the sort of each law variable and bound name with its program
+    // sort. A dummy that a substitution replaces by a pair (and that the law
+    // does not say ranges over pairs) has the program sort of that pair: the
+    // program gives the dummy the sort of what replaces it, while the models
+    // let the dummy range over its own sort too.
+    void equateProgramSorts() {
+        auto equate = [&](int sortVar, int node, const std::string& name) {
+            const std::string own = solver_.show(sortVar);
+            const int program = programSorts_.read(solver_, node, name);
+            try {
+                solver_.unify(sortVar, program, name);
+            } catch (const NotEvaluable&) {
+                throw SortsDisagree("the program's sort of " + name + " is " + showProgramSort(sorts_, node) +
+                                    " but the models' own is " + own + ": one of the two inferences is wrong");
+            }
+        };
+        for (const auto& [name, node] : sorts_.roots) {
+            if (auto s = slotOf_.find(name); s != slotOf_.end()) {
+                const NameInfo& n = names_[static_cast<std::size_t>(s->second)];
+                if (n.extraVars.empty()) {
+                    equate(n.sortVar, node, name);
+                } else {
+                    for (int v : n.extraVars) equate(v, node, name);
+                }
+            } else if (auto m = metaOf_.find(name); m != metaOf_.end()) {
+                equate(metas_[static_cast<std::size_t>(m->second)].sortVar, node, name);
+            }
+        }
     }
 
     static Node leaf(Node::K k, int sortVar) {
@@ -562,8 +607,9 @@ std::set<std::string> boundNames(const model::Expr& formula) {
 }
 
 CompiledLaw compileReading(const model::Law& law, const Reading& reading,
-                           const std::vector<model::NotOccurs>& provisos) {
-    return Compiler(law, reading).run(provisos);
+                           const std::vector<model::NotOccurs>& provisos, const model::SortSchema& sorts,
+                           SetOrNumAs open) {
+    return Compiler(law, reading, sorts, open).run(provisos);
 }
 
 }  // namespace provana::laws::models

@@ -17,8 +17,13 @@
 //   dummy ranges over the generic universe unless the law states that it ranges
 //   over pairs, and what depends on it is a function on both the universe and
 //   the pairs.
+// - Each law variable's and bound name's sort is then equated with the one the
+//   program infers for it (ModelLawSorts.h), so that the law is evaluated at the
+//   program's sorts; where the two cannot be equated, one of the inferences is
+//   wrong. A dummy replaced by a pair takes the program's sort in the pairs only.
 #pragma once
 
+#include "laws/support/ModelLawSorts.h"
 #include "laws/support/ModelValue.h"
 #include "model/Calc.h"
 #include "model/Law.h"
@@ -103,9 +108,12 @@ struct CompiledLaw {
 // comprehensions and the variables of its substitutions.
 std::set<std::string> boundNames(const model::Expr& formula);
 
-// The law's formula and conditions under the reading, with the given provisos.
-// Throws NotEvaluable for what the models do not give a meaning.
+// The law's formula and conditions under the reading, with the given provisos,
+// at the program's sorts of the law (a sort open to a set or a number read as
+// `open` says). Throws NotEvaluable for what the models do not give a meaning,
+// SortsDisagree where the program's sorts differ from the models' own.
 CompiledLaw compileReading(const model::Law& law, const Reading& reading,
-                           const std::vector<model::NotOccurs>& provisos);
+                           const std::vector<model::NotOccurs>& provisos, const model::SortSchema& sorts,
+                           SetOrNumAs open);
 
 }  // namespace provana::laws::models

@@ -116,7 +116,9 @@ std::string show(const model::Decl& d) {
 
 std::string show(const model::Item& item) {
     if (const auto* c = std::get_if<model::Calcs>(&item)) return "calcs" + show(c->calcs);
-    return "decls" + show(std::get<model::Decls>(item).decls);
+    if (const auto* d = std::get_if<model::Decls>(&item)) return "decls" + show(d->decls);
+    const auto& t = std::get<model::CalcAsText>(item);
+    return "text " + t.written + " line " + std::to_string(t.line);
 }
 
 std::string show(const model::BinBuilder& b) { return ch(model::unBin(b)); }

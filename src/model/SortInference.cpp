@@ -1,0 +1,370 @@
+#include "model/SortInference.h"
+
+#include "matching/Budget.h"
+#include "model/Builders.h"
+#include "model/ExprPrint.h"
+#include "model/Operators.h"
+#include "model/SortRules.h"
+#include "model/Terms.h"
+
+#include <algorithm>
+
+namespace provana::model {
+
+namespace m = matching;
+using Id = SortSolver::Id;
+
+SortSolver::Id SortWalk::nameSort(std::string_view name) {
+    if (!bound_.empty()) {
+        // The bindings not in the table are looked through, innermost first,
+        // until looking through has cost more than entering them all would.
+        if (indexed_ < bound_.size() && scanned_ > 4 * bindings_.size() + 64) index();
+        for (std::size_t i = bound_.size(); i > indexed_; --i) {
+            ++scanned_;
+            if (bound_[i - 1].name == name) return bound_[i - 1].sort;
+        }
+        if (indexed_ > 0)
+            if (auto in = scope_.find(name); in != scope_.end()) return bound_[static_cast<std::size_t>(in->second)].sort;
+    }
+    // A free name met again and again (p ⇒ p ⇒ …) is looked up once.
+    if (lastFreeSet_ && lastFree_ == name) return lastFreeSort_;
+    Id sort = -1;
+    if (outer_) {
+        // Under the sorts of a calculation: its names are not new here.
+        if (auto hit = free_.find(name); hit != free_.end())
+            sort = hit->second;
+        else if (auto outer = outer_->find(name); outer != outer_->end())
+            sort = outer->second;
+    }
+    if (sort < 0) {
+        auto [hit, fresh] = free_.try_emplace(name, -1);
+        if (fresh) {
+            added_.push_back(name);
+            hit->second = solver_.any();
+        }
+        sort = hit->second;
+    }
+    lastFree_ = name;
+    lastFreeSet_ = true;
+    lastFreeSort_ = sort;
+    return sort;
+}
+
+void SortWalk::bind(std::string_view name, Id sort) {
+    bound_.push_back({name, sort, -1});
+    bindings_.emplace_back(name, sort);
+}
+
+void SortWalk::index() {
+    for (; indexed_ < bound_.size(); ++indexed_) {
+        Binding& b = bound_[indexed_];
+        const int at = static_cast<int>(indexed_);
+        auto [it, fresh] = scope_.try_emplace(b.name, at);
+        b.hidden = fresh ? -1 : it->second;
+        it->second = at;
+    }
+}
+
+void SortWalk::keepClash(Id found, Id needed, const std::string& whole, const std::string& part) {
+    std::vector<Id> names;
+    clash_ = "sort clash in ‘" + whole + "’: ‘" + part + "’ is ";
+    solver_.shows(found, names, clash_);
+    clash_ += " but must be ";
+    solver_.shows(needed, names, clash_);
+}
+
+namespace {
+
+std::string termText(const Term& t) { return showTermText(t); }
+std::string exprText(const Expr& e) { return showExpr(e); }
+
+}  // namespace
+
+// ---- terms ---------------------------------------------------------------------
+
+bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, Id>>& out) {
+    if (d.kind() == m::TermKind::Var) {
+        out.emplace_back(d.name(), solver_.any());
+        return true;
+    }
+    if (const Term* name = typedDummyName(d)) {
+        auto type = infer(d.args()[1]);
+        if (!type) return false;
+        const Id element = solver_.any();
+        if (!expect(*type, solver_.set(element), d, d.args()[1], termText)) return false;
+        out.emplace_back(name->name(), element);
+        return true;
+    }
+    if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
+        for (const Term& a : d.args())
+            if (!dummies(a, out)) return false;
+        return true;
+    }
+    return infer(d).has_value();
+}
+
+std::optional<Id> TermSorter::quantification(const Term& t) {
+    const auto& args = t.args();
+    std::vector<std::pair<std::string_view, Id>> bound;
+    if (!dummies(args[0], bound)) return std::nullopt;
+    const std::size_t outer = depth();
+    for (const auto& [name, sort] : bound) bind(name, sort);
+    std::optional<Id> result;
+    if (auto range = infer(args[1]); range && expect(*range, solver_.boolean(), t, args[1], termText)) {
+        const char32_t q = t.op();
+        if (auto body = infer(args[2]);
+            body && expect(*body, quantifierSort(solver_, q), t, args[2], termText))
+            result = body;
+    }
+    unbindTo(outer);
+    return result;
+}
+
+std::optional<Id> TermSorter::substitution(const Term& t) {
+    const auto& args = t.args();
+    const std::size_t n = args.size();
+    if (n == 0 || (n - 1) % 2 != 0) {
+        for (const Term& a : args)
+            if (!infer(a)) return std::nullopt;
+        return solver_.any();
+    }
+    const std::size_t k = (n - 1) / 2;
+    std::vector<Id> replaced;
+    for (std::size_t i = k; i < 2 * k; ++i) {
+        auto r = infer(args[i]);
+        if (!r) return std::nullopt;
+        replaced.push_back(*r);
+    }
+    const std::size_t outer = depth();
+    for (std::size_t i = 0; i < k; ++i)
+        if (args[i].kind() == m::TermKind::Var) bind(args[i].name(), replaced[i]);
+    auto body = infer(args.back());
+    unbindTo(outer);
+    return body;
+}
+
+std::optional<Id> TermSorter::infer(const Term& t) {
+    m::spendWork();
+    switch (t.kind()) {
+        case m::TermKind::Const: return solver_.num(sgn(t.value()) >= 0 ? NumLevel::Nat : NumLevel::Int);
+        case m::TermKind::Var: return nameSort(t.name());
+        default: break;
+    }
+    // A term of a well-sorted whole whose operator gives one sort whatever its
+    // operands: that sort, the operands unread.
+    if (shallow_ && !(t.kind() == m::TermKind::Appl && (t.op() == U'⇇' || t.op() == U'⒯' || t.args().empty()))) {
+        if (auto r = groundResult(solver_, t.op())) return r;
+    }
+    // A list of dummies where a term stands (what a law's dummy matched) has
+    // no sort of its own.
+    if (t.kind() == m::TermKind::AC && t.op() == U'∾') return solver_.any();
+    const m::C* pair = t.kind() == m::TermKind::C ? t.get<m::C>() : nullptr;
+    if (!pair && t.kind() == m::TermKind::Appl) {
+        const auto& args = t.args();
+        if (t.op() == U'⇇') return substitution(t);
+        if (args.size() == 3 && quantToBin(t.op())) return quantification(t);
+        if (args.empty()) return constantSort(solver_, t.op());
+    }
+    const std::size_t n = pair ? 2 : t.args().size();
+    auto operand = [&](std::size_t i) -> const Term& { return pair ? (i == 0 ? pair->left : pair->right) : t.args()[i]; };
+    // The operands' sorts: in place for the few operands of most nodes.
+    Id few[4];
+    std::vector<Id> many(n > 4 ? n : 0);
+    Id* sorts = n > 4 ? many.data() : few;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto s = infer(operand(i));
+        if (!s) return std::nullopt;
+        sorts[i] = *s;
+    }
+    if (t.kind() == m::TermKind::Appl && t.op() == U'⒯')
+        return n == 1 ? sorts[0] : solver_.tuple(std::vector<Id>(sorts, sorts + n));
+    if (equalities_ && pair && t.op() == U'=') equalities_->emplace_back(sorts[0], sorts[1]);
+    OperandClash at{};
+    if (auto r = applySortRule(solver_, t.op(), sorts, n, at)) return r;
+    clashAt(sorts[at.operand], at.needed, t, operand(at.operand), termText);
+    return std::nullopt;
+}
+
+// ---- expressions ---------------------------------------------------------------
+
+std::optional<Id> ExprSorter::apply(const Expr& whole, char32_t op, const Expr& first, const Expr* second) {
+    const Expr* operands[2] = {&first, second};
+    Id sorts[2];
+    const std::size_t n = second ? 2 : 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto s = infer(*operands[i]);
+        if (!s) return std::nullopt;
+        sorts[i] = *s;
+    }
+    OperandClash at{};
+    if (auto r = applySortRule(solver_, op, sorts, n, at)) return r;
+    clashAt(sorts[at.operand], at.needed, whole, *operands[at.operand], exprText);
+    return std::nullopt;
+}
+
+namespace {
+
+// The operator of a connective node, or 0.
+char32_t connectiveOf(const Expr& e) {
+    if (const auto* b = as<Bin>(e)) return isConnective(b->op) ? b->op : 0;
+    if (const auto* u = as<Un>(e)) return isConnective(u->op) ? u->op : 0;
+    return 0;
+}
+
+}  // namespace
+
+std::optional<Id> ExprSorter::connectives(const Expr& e) {
+    const Id b = solver_.boolean();
+    // Each connective with the next of its operands to walk: left to right,
+    // depth first, as the recursive walk goes.
+    struct Frame {
+        const Expr* node;
+        int next;
+    };
+    std::vector<Frame> pending{{&e, 0}};
+    while (!pending.empty()) {
+        Frame& f = pending.back();
+        const Expr& x = *f.node;
+        const Bin* bin = as<Bin>(x);
+        if (f.next == (bin ? 2 : 1)) {
+            pending.pop_back();
+            continue;
+        }
+        const Expr& o = bin ? (f.next++ == 0 ? bin->left : bin->right) : (++f.next, as<Un>(x)->operand);
+        if (connectiveOf(o)) {
+            m::spendWork();
+            pending.push_back({&o, 0});
+            continue;
+        }
+        auto sort = o->alt.index() == 0 ? std::optional<Id>(nameSort(as<Var>(o)->name)) : infer(o);
+        if (!sort) return std::nullopt;
+        if (solver_.find(*sort) != solver_.find(b) && !expect(*sort, b, x, o, exprText)) return std::nullopt;
+    }
+    return b;
+}
+
+std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::vector<Dummy>& dummies,
+                                     const std::optional<Expr>& range, const Expr* body, bool comprehension) {
+    // The types are read outside the binder: a name free in a type is free in the whole.
+    std::vector<Id> sorts;
+    for (const Dummy& d : dummies) {
+        const Id element = solver_.any();
+        if (d.second) {
+            auto type = infer(*d.second);
+            if (!type || !expect(*type, solver_.set(element), whole, *d.second, exprText))
+                return std::nullopt;
+        }
+        sorts.push_back(element);
+    }
+    const std::size_t outer = depth();
+    for (std::size_t i = 0; i < dummies.size(); ++i) bind(dummies[i].first, sorts[i]);
+    std::optional<Id> result;
+    auto inside = [&]() -> std::optional<Id> {
+        if (range) {
+            auto r = infer(*range);
+            if (!r || !expect(*r, solver_.boolean(), whole, *range, exprText)) return std::nullopt;
+        }
+        if (comprehension) {
+            if (!body) return solver_.set(sorts.size() == 1 ? sorts.front() : solver_.tuple(sorts));
+            auto b = infer(*body);
+            if (!b) return std::nullopt;
+            return solver_.set(*b);
+        }
+        auto b = infer(*body);
+        if (!b || !expect(*b, quantifierSort(solver_, binToQuant(q).value_or(q)), whole, *body, exprText))
+            return std::nullopt;
+        return b;
+    };
+    result = inside();
+    unbindTo(outer);
+    return result;
+}
+
+std::optional<Id> ExprSorter::infer(const Expr& e) {
+    m::spendWork();
+    switch (e->alt.index()) {
+        case 0: return nameSort(as<Var>(e)->name);
+        case 1: return solver_.num(sgn(as<IntLit>(e)->value) >= 0 ? NumLevel::Nat : NumLevel::Int);
+        case 2: return constantSort(solver_, as<Const>(e)->constant);
+        case 3: {
+            const Un& u = *as<Un>(e);
+            if (isConnective(u.op)) return connectives(e);
+            return apply(e, u.op, u.operand);
+        }
+        case 4: {
+            const Bin& b = *as<Bin>(e);
+            if (isConnective(b.op)) return connectives(e);
+            return apply(e, b.op, b.left, &b.right);
+        }
+        case 5: {
+            std::vector<Id> sorts;
+            for (const Expr& a : as<VarArgs>(e)->args) {
+                auto s = infer(a);
+                if (!s) return std::nullopt;
+                sorts.push_back(*s);
+            }
+            return sorts.size() == 1 ? sorts.front() : solver_.tuple(sorts);
+        }
+        case 6: {
+            const TypeAnn& t = *as<TypeAnn>(e);
+            auto value = infer(t.expr);
+            if (!value) return std::nullopt;
+            auto type = infer(t.type);
+            if (!type || !expect(*type, solver_.set(*value), e, t.type, exprText)) return std::nullopt;
+            return value;
+        }
+        case 7: {
+            // Each operand once; each link as its relation between its two operands.
+            const ConjChain& c = *as<ConjChain>(e);
+            const Expr* left = &c.first;
+            auto leftSort = infer(c.first);
+            for (const ChainPair& link : c.links) {
+                auto rightSort = leftSort ? infer(link.second) : std::nullopt;
+                if (!rightSort) return std::nullopt;
+                OperandClash at{};
+                const Id pair[2] = {*leftSort, *rightSort};
+                if (!applySortRule(solver_, link.first, pair, 2, at)) {
+                    const Expr* part = at.operand == 0 ? left : &link.second;
+                    clashAt(at.operand == 0 ? *leftSort : *rightSort, at.needed, mkBin(link.first, *left, link.second),
+                            *part, exprText);
+                    return std::nullopt;
+                }
+                left = &link.second;
+                leftSort = rightSort;
+            }
+            return solver_.boolean();
+        }
+        case 8: {
+            const Subst& s = *as<Subst>(e);
+            std::vector<Id> replaced;
+            for (const Expr& r : s.replacements) {
+                auto sort = infer(r);
+                if (!sort) return std::nullopt;
+                replaced.push_back(*sort);
+            }
+            const std::size_t outer = depth();
+            for (std::size_t i = 0; i < s.vars.size(); ++i) bind(s.vars[i], i < replaced.size() ? replaced[i] : solver_.any());
+            auto body = infer(s.body);
+            unbindTo(outer);
+            return body;
+        }
+        case 9: {
+            const Quant& q = *as<Quant>(e);
+            return binder(e, q.quantifier, q.dummies, q.range, &q.body, false);
+        }
+        case 10: {
+            const Id element = solver_.any();
+            for (const Expr& x : as<SetEnum>(e)->elements) {
+                auto s = infer(x);
+                if (!s || !expect(*s, element, e, x, exprText)) return std::nullopt;
+            }
+            return solver_.set(element);
+        }
+        default: {
+            const SetCompr& s = *as<SetCompr>(e);
+            return binder(e, U'⨃', s.dummies, s.range, s.term ? &*s.term : nullptr, true);
+        }
+    }
+}
+
+}  // namespace provana::model

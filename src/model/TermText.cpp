@@ -1,0 +1,257 @@
+// The printing of terms: the fully bracketed form of internal-error texts
+// with its leaf printers, and the text and HTML forms with the fewest
+// parentheses that reports use. In the text form a set reads as the formula
+// lines write it: an enumeration {1, 2} (not the singletons joined by ⊍ of
+// the term), a comprehension { x : ℕ | x > 0 • x} (its dummies as a
+// quantification lists them, a range true left out).
+#include "model/Terms.h"
+
+#include "matching/TermPrint.h"
+#include "model/Chars.h"
+#include "model/Operators.h"
+#include "model/Print.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace provana::model {
+
+void showStringDict(const std::string& name, std::string& out) {
+    out += '"';
+    bool afterCode = false;  // the last thing written is a decimal code
+    for (char32_t c : codePoints(name)) {
+        if (afterCode && c >= U'0' && c <= U'9') out += "\\&";
+        afterCode = false;
+        if (c == U'"' || c == U'\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c > U'~') {
+            out += '\\';
+            out += std::to_string(static_cast<std::uint32_t>(c));
+            afterCode = true;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+namespace {
+
+// The standard character literal: 'c', or a backslash and the decimal code above '~'.
+void showCharLiteral(char32_t c, std::string& out) {
+    out += '\'';
+    if (c > U'~') {
+        out += '\\';
+        out += std::to_string(static_cast<std::uint32_t>(c));
+    } else {
+        if (c == U'\'' || c == U'\\') out += '\\';
+        out += static_cast<char>(c);
+    }
+    out += '\'';
+}
+
+}  // namespace
+
+const matching::LeafPrinters& termLeafPrinters() {
+    static const matching::LeafPrinters p{
+        [](std::string& o, const std::string& n) { showStringDict(n, o); },
+        [](std::string& o, char32_t c) { showCharLiteral(c, o); },
+        [](std::string& o, const mpz_class& k) { showsConst(k, o); },
+    };
+    return p;
+}
+
+namespace {
+
+void showsTermWith(bool html, int context, const Term& t, std::string& out) {
+    matching::showsPrecTerm(
+        [](int a, int b) { return a <=> b; },
+        [html](std::string& o, const std::string& n) {
+            if (html)
+                showsTextHTML(n, o);
+            else
+                o += n;
+        },
+        [](std::string& o, const mpz_class& k) { showsConst(k, o); },
+        [html](std::string& o, char32_t c, const std::vector<matching::Shows>& args) {
+            if (html)
+                showsOpHTML(c, args, o);
+            else
+                showsOp(c, args, o);
+        },
+        [html](std::string& o, char32_t c) {
+            if (html)
+                showsTermHTML1(c, o);
+            else
+                infixOp(c, o);
+        },
+        mutual, opPrec, std::nullopt, context, t, out);
+}
+
+}  // namespace
+
+void showsTermPlain(const Term& t, std::string& out) { matching::showsTerm(termLeafPrinters(), t, out); }
+
+namespace {
+
+// The singleton set of one element, and the operator that joins singletons
+// into the term of a set enumeration.
+constexpr char32_t singletonOp = U'︷';
+constexpr char32_t enumerationJoin = U'⊍';
+// The quantifier of a set comprehension: the join of the singletons of its
+// elements.
+constexpr char32_t comprehensionOp = U'⨃';
+
+bool isSingleton(const Term& t) {
+    const auto* a = t.get<matching::Appl>();
+    return a != nullptr && a->op == singletonOp && a->args.size() == 1;
+}
+
+// The elements of a set enumeration's term, a singleton or the join of a
+// singleton and such a term, in order; false for any other term.
+bool enumerationElements(const Term& t, std::vector<const Term*>& elements) {
+    for (const Term* at = &t;;) {
+        if (isSingleton(*at)) {
+            elements.push_back(&at->args().front());
+            return true;
+        }
+        const auto* a = at->get<matching::Appl>();
+        if (a == nullptr || a->op != enumerationJoin || a->args.size() != 2 || !isSingleton(a->args[0]))
+            return false;
+        elements.push_back(&a->args[0].args().front());
+        at = &a->args[1];
+    }
+}
+
+// A set comprehension's term: its quantifier over dummies, range and the
+// singleton of its element.
+bool isComprehension(const Term& t) {
+    const auto* a = t.get<matching::Appl>();
+    return a != nullptr && a->op == comprehensionOp && a->args.size() == 3 && isSingleton(a->args[2]);
+}
+
+// The dummies of a comprehension as a quantification lists them: runs of
+// dummies of one type joined by "; ", the names of a run by ", ", its type
+// after " : ".
+void showsDummies(const Term& dummies, std::string& out) {
+    std::vector<const Term*> list;
+    if (const auto* ac = dummies.get<matching::AC>(); ac != nullptr && ac->op == U'∾') {
+        for (const Term& d : ac->args) list.push_back(&d);
+    } else {
+        list.push_back(&dummies);
+    }
+    auto typeOf = [](const Term& d) -> const Term* {
+        return typedDummyName(d) != nullptr ? &d.args()[1] : nullptr;
+    };
+    for (std::size_t i = 0; i < list.size();) {
+        const Term* type = typeOf(*list[i]);
+        std::size_t end = i + 1;
+        while (end < list.size()) {
+            const Term* next = typeOf(*list[end]);
+            if ((type == nullptr) != (next == nullptr) || (type != nullptr && !matching::termEquals(*type, *next)))
+                break;
+            ++end;
+        }
+        if (i > 0) out += "; ";
+        for (std::size_t k = i; k < end; ++k) {
+            if (k > i) out += commaSepText;
+            const Term* name = typedDummyName(*list[k]);
+            showsTermText(0, name != nullptr ? *name : *list[k], out);
+        }
+        if (type != nullptr) {
+            out += " : ";
+            showsTermText(opPrec(typedDummyOp), *type, out);
+        }
+        i = end;
+    }
+}
+
+bool isTrueTerm(const Term& t) {
+    const auto* a = t.get<matching::Appl>();
+    return a != nullptr && a->op == U'Ⓣ' && a->args.empty();
+}
+
+// A leaf that prints as the given text.
+Term printedAs(std::string text) { return matching::var(std::move(text)); }
+
+// The term with every set enumeration, singleton and set comprehension in
+// it replaced by a leaf that prints as the formula lines write the set, and
+// every other node kept with its operands in their order; the term itself
+// where it holds no set.
+Term setsAsWritten(const Term& t) {
+    if (!t.mayHold(singletonOp)) return t;
+    switch (t.kind()) {
+        case matching::TermKind::Const:
+        case matching::TermKind::Var: return t;
+        case matching::TermKind::C: {
+            const auto& c = *t.get<matching::C>();
+            Term left = setsAsWritten(c.left), right = setsAsWritten(c.right);
+            if (sameNode(left, c.left) && sameNode(right, c.right)) return t;
+            return Term(matching::C{c.op, std::move(left), std::move(right)});
+        }
+        case matching::TermKind::AC:
+        case matching::TermKind::Appl: break;
+    }
+    std::vector<const Term*> elements;
+    if (enumerationElements(t, elements)) {
+        std::string text = "{";
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (i > 0) text += commaSepText;
+            showsTermText(0, *elements[i], text);
+        }
+        text += '}';
+        return printedAs(std::move(text));
+    }
+    if (isComprehension(t)) {
+        const std::vector<Term>& parts = t.args();
+        std::string text = "{ ";
+        showsDummies(parts[0], text);
+        text += " |";
+        if (!isTrueTerm(parts[1])) {
+            text += ' ';
+            showsTermText(0, parts[1], text);
+            text += ' ';
+        }
+        text += "• ";
+        showsTermText(0, parts[2].args().front(), text);
+        text += '}';
+        return printedAs(std::move(text));
+    }
+    std::vector<Term> args;
+    args.reserve(t.args().size());
+    bool changed = false;
+    for (const Term& a : t.args()) {
+        args.push_back(setsAsWritten(a));
+        changed = changed || !sameNode(args.back(), a);
+    }
+    if (!changed) return t;
+    if (t.kind() == matching::TermKind::AC) return Term(matching::AC{t.op(), std::move(args)});
+    return Term(matching::Appl{t.op(), std::move(args)});
+}
+
+}  // namespace
+
+void showsTermText(int context, const Term& t, std::string& out) {
+    showsTermWith(false, context, setsAsWritten(t), out);
+}
+
+std::string showTermText(const Term& t) {
+    std::string s;
+    showsTermText(0, t, s);
+    return s;
+}
+
+void showTermList(const std::vector<Term>& ts, std::string& out) {
+    out += '[';
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        if (i > 0) out += ',';
+        showsTermText(0, ts[i], out);
+    }
+    out += ']';
+}
+
+void showsTermHTML(const Term& t, std::string& out) { showsTermWith(true, 0, t, out); }
+
+}  // namespace provana::model

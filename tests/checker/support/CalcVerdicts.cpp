@@ -1,0 +1,60 @@
+#include "checker/support/CalcVerdicts.h"
+
+#include "checker/CheckCalcs.h"
+#include "parser/Document.h"
+#include "text/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+namespace provana::checker::testing {
+
+Checked check(const std::string& calc) {
+    const std::string doc = "\\begin{calc}" + calc + "\n\\end{calc}\n";
+    auto read = parser::readDocument(*text::decodeUtf8(doc), "doc.tex");
+    if (const auto* error = std::get_if<std::string>(&read)) return {{"syntax error: " + *error}, false};
+    Checked out;
+    for (const model::Item& item : checkItems(std::get<std::vector<model::Item>>(std::move(read)))) {
+        for (const model::Calc& c : std::get<model::Calcs>(item).calcs) {
+            for (const model::CalcStep& s : c.calcSteps) {
+                for (const std::string& line : s.provana.message) out.lines.push_back(line);
+                out.fullyChecked = out.fullyChecked && s.provana.confirmedOK;
+            }
+            for (const model::Report& r : c.calcGoalCheck) {
+                for (const std::string& line : r.message) out.lines.push_back(line);
+                out.fullyChecked = out.fullyChecked && r.confirmedOK;
+            }
+        }
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+std::string statedOf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        const std::size_t ok = line.find("OK: ");
+        if (ok == std::string::npos) continue;
+        if (!out.empty()) out += "; ";
+        out += line.substr(ok + 4);
+    }
+    return out;
+}
+
+void expectVerdicts(const std::vector<Case>& cases) {
+    for (const Case& tc : cases) {
+        const Checked got = check(tc.calc);
+        EXPECT_EQ(got.fullyChecked, tc.holds) << tc.name << "\n" << joined(got.lines);
+        if (tc.holds && got.fullyChecked) {
+            EXPECT_EQ(statedOf(got.lines), tc.stated) << tc.name;
+        }
+    }
+}
+
+}  // namespace provana::checker::testing

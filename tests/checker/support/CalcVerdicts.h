@@ -1,0 +1,41 @@
+// Test helpers for whole calculations: one calc environment read from its
+// text and checked, its verdict lines and whether it is fully checked, and a
+// table of calculations with what each must come to.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace provana::checker::testing {
+
+// The verdict lines of every step, \ThisIs and goal of one calc environment,
+// in order, and whether the calculation is fully checked.
+struct Checked {
+    std::vector<std::string> lines;
+    bool fullyChecked = true;
+};
+
+// The calc environment around `calc` (its goal, start, steps and \ThisIs
+// statements), read and checked.
+Checked check(const std::string& calc);
+
+// The lines, each followed by a line end.
+std::string joined(const std::vector<std::string>& lines);
+
+// What the reports of the lines state after "OK: ", report by report, joined
+// by "; " (empty: nothing stated).
+std::string statedOf(const std::vector<std::string>& lines);
+
+// What a calculation must come to: not fully checked, or fully checked with
+// what its reports state after "OK: " (as statedOf gives it).
+struct Case {
+    const char* name;
+    std::string calc;
+    bool holds;
+    std::string stated = {};
+};
+
+// Checks every case, failing with its name and its verdict lines.
+void expectVerdicts(const std::vector<Case>& cases);
+
+}  // namespace provana::checker::testing
