@@ -4,6 +4,7 @@
 #include "model/FreeVars.h"
 #include "model/LawShapes.h"
 #include "model/Rules.h"
+#include "model/TermVars.h"
 #include "model/Terms.h"
 #include "model/Variants.h"
 

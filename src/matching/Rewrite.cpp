@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "InternalError.h"
 #include "matching/List.h"
