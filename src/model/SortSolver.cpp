@@ -54,7 +54,12 @@ SortSolver::Id SortSolver::setOrNum(NumLevel lo, NumLevel hi) {
 }
 
 SortSolver::Id SortSolver::find(Id id) const {
-    while (cells_[id].parent != id) id = cells_[id].parent;
+    // Union by size keeps the trees shallow: a find takes a logarithmic
+    // number of steps at most.
+    while (cells_[id].parent != id) {
+        ++findSteps_;
+        id = cells_[id].parent;
+    }
     return id;
 }
 
@@ -105,11 +110,16 @@ bool SortSolver::equate(Id a, Id b, bool strict) {
     if (openness(cells_[b].kind) < openness(cells_[a].kind)) std::swap(a, b);
     const Cell ca = cells_[a], cb = cells_[b];
     // A variable that nothing has met yet, with a sort without parts, the
-    // commonest case: it joins b.
+    // commonest case: it joins b, whose tree grows by one (a tree that grew
+    // without its size would be put under a smaller one and deepen at each
+    // equating: a long set enumeration made its finds linear).
     if (ca.kind == Kind::Any && ca.size == 1 && cb.argCount == 0) {
         Cell under = ca;
         under.parent = b;
         change(a, under);
+        Cell root = cb;
+        ++root.size;
+        change(b, root);
         return true;
     }
     // What the sort of the two is once equated; its arguments are b's.

@@ -64,6 +64,8 @@ public:
 
     // The cell that stands for the sort now.
     Id find(Id id) const;
+    // The steps up the trees of cells that the finds have taken so far.
+    std::uint64_t findSteps() const { return findSteps_; }
     Kind kind(Id id) const { return cells_[find(id)].kind; }
     NumLevel lowest(Id id) const { return cells_[find(id)].lo; }
     NumLevel highest(Id id) const { return cells_[find(id)].hi; }
@@ -116,6 +118,7 @@ private:
     // Changes are recorded for the cells made before the latest mark only: a
     // rollback takes away every cell made after the mark it returns to.
     std::size_t recordBelow_ = 0;
+    mutable std::uint64_t findSteps_ = 0;
 
     Id make(Kind kind, const std::vector<Id>& args = {});
     void change(Id id, const Cell& now);

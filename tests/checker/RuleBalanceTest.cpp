@@ -52,9 +52,12 @@ TEST(RuleBalance, ExactAgreesWithEveryChoiceAndRelaxedAllowsIt) {
         for (std::int64_t room = -1; room <= 8; ++room)
             for (std::int64_t change = -12; change <= 12; ++change) {
                 const bool exact = room >= 0 && byEveryChoice(shares, change, room);
-                if (room >= 0)
+                if (room >= 0) {
                     EXPECT_EQ(exactBalanceHolds(shares, change, room), exact) << describe(shares, change, room);
-                if (exact) EXPECT_TRUE(relaxed.holds(change, room)) << describe(shares, change, room);
+                }
+                if (exact) {
+                    EXPECT_TRUE(relaxed.holds(change, room)) << describe(shares, change, room);
+                }
             }
     }
 }
