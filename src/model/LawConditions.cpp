@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace provana::model {
 
@@ -146,10 +147,15 @@ bool dummyTypesHold(const DummyTypeScope& d, const m::Subst& sigma, std::string*
     for (const std::string& v : d.outside)
         if (auto other = sigma.find(v); other != sigma.end()) varListNames(other->second, names);
     if (names.empty()) return true;
+    // Each type's free names looked up among the outside ones: linear in the
+    // two lists, however long both are.
+    m::spendWork(names.size());
+    const std::unordered_set<std::string_view> outside(names.begin(), names.end());
     return forEachDummyType(hit->second, [&](const Term& type) {
         const NameSet free = freeVarsT(type);
-        for (const std::string& n : names) {
-            if (free.count(n) == 0) continue;
+        m::spendWork(free.size());
+        for (const std::string& n : free) {
+            if (outside.count(n) == 0) continue;
             if (why) *why = "occurs(‘" + n + "’, " + quoted(type) + ")";
             return false;
         }
