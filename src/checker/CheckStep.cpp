@@ -89,10 +89,15 @@ bool typedFormsLeftOut(const Term& before, const Term& after, const std::vector<
 // bound names made one, a list where a variable must stand, a sort), and what
 // that match fails; nothing where no such rule does.
 std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::Law>& laws, const Term& before,
-                                                       const Term& after) {
+                                                       const Term& after, const model::RefusalLog& log) {
+    // Only rules that the search made and whose filters refused a match, the
+    // first few of them: the explanation costs a small part of the search.
+    constexpr int mostRulesExplained = 8;
+    int left = mostRulesExplained;
     std::optional<std::vector<std::string>> found;
-    model::forEachRule(laws, [&](const matching::Rule& rule) {
-        if (!rule.extras || !rule.extras->admits || !rule.extras->refusal) return true;
+    model::forEachMadeRule(laws, [&](const matching::Rule& rule) {
+        if (!rule.extras || !rule.extras->refusal || !log.refused(rule.extras.get())) return true;
+        if (left-- == 0) return false;
         // The rule again, letting every match through and saying why it refused one.
         auto extras = std::make_shared<matching::RuleExtras>(*rule.extras);
         extras->admits = nullptr;
@@ -113,7 +118,7 @@ std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::
 
 // The verdict of a step, within the budget in force.
 Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
-    const std::uint64_t refusedBefore = model::refusedMatches();
+    const model::RefusalLog refusals;
     std::vector<model::Law> kept;
     CitedRewriters rewriters(typedFormsLeftOut(before, after, hint.citedLaws, kept) ? kept : hint.citedLaws);
     constexpr std::size_t levels = 2;
@@ -153,10 +158,10 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
     // A law that would justify the step but for a condition of its match names it.
     // Where the budget runs out while it is looked for, the step stays one
     // that the cited laws could not justify.
-    if (model::refusedMatches() != refusedBefore) {
+    if (refusals.any()) {
         std::optional<std::vector<std::string>> why;
         try {
-            why = refusedRewrite(hint.citedLaws, before, after);
+            why = refusedRewrite(hint.citedLaws, before, after, refusals);
         } catch (const matching::BudgetExhausted&) {
         }
         if (why) {

@@ -216,11 +216,17 @@ std::vector<std::string> failedConditions(const DecidedConditions& conditions, c
 }
 
 namespace {
-// Refusals made by the filters of rules on this thread.
-thread_local std::uint64_t refusals = 0;
+thread_local RefusalLog* refusalLogInForce = nullptr;
 }  // namespace
 
-std::uint64_t refusedMatches() { return refusals; }
+RefusalLog::RefusalLog() : outer_(refusalLogInForce) { refusalLogInForce = this; }
+RefusalLog::~RefusalLog() { refusalLogInForce = outer_; }
+
+bool RefusalLog::refused(const m::RuleExtras* extras) const { return refusers_.count(extras) > 0; }
+
+void RefusalLog::note(const m::RuleExtras* extras) {
+    if (refusalLogInForce) refusalLogInForce->refusers_.insert(extras);
+}
 
 std::vector<std::string> refusalOf(const DecidedConditions& decided, const RuleSorts* sorts, const m::Subst& sigma) {
     std::vector<std::string> out = failedConditions(decided, sigma);
@@ -259,19 +265,20 @@ std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equati
                                                                   std::shared_ptr<const RuleSorts> sorts) const {
     DecidedConditions decided = ofRule(sides);
     if (decided.empty() && assumed_.empty() && !sorts) return nullptr;
-    m::AdmitsMatch admits;
-    std::function<std::vector<std::string>(const m::Subst&)> refusal;
+    auto extras = std::make_shared<m::RuleExtras>();
+    extras->assumed = assumed_;
     if (!decided.empty() || sorts) {
-        admits = [decided, sorts](const m::Subst& sigma) {
+        const m::RuleExtras* self = extras.get();
+        extras->admits = [decided, sorts, self](const m::Subst& sigma) {
             const bool holds = holdsUnder(decided, sigma) && (!sorts || sorts->admits(sigma));
-            if (!holds) ++refusals;
+            if (!holds) RefusalLog::note(self);
             return holds;
         };
-        refusal = [decided = std::move(decided), sorts = std::move(sorts)](const m::Subst& sigma) {
+        extras->refusal = [decided = std::move(decided), sorts = std::move(sorts)](const m::Subst& sigma) {
             return refusalOf(decided, sorts.get(), sigma);
         };
     }
-    return std::make_shared<const m::RuleExtras>(m::RuleExtras{std::move(admits), assumed_, std::move(refusal)});
+    return extras;
 }
 
 DecidedConditions statementConditions(const Law& law, const Term& lawTerm) {

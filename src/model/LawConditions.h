@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace provana::model {
@@ -86,10 +87,24 @@ std::vector<std::string> failedConditions(const DecidedConditions& conditions, c
 // The same with the sort test's clash ("‘m’ is ℤ but must be Bool").
 std::vector<std::string> refusalOf(const DecidedConditions& decided, const RuleSorts* sorts,
                                    const matching::Subst& sigma);
-// How many matches the rules' filters have refused on this thread so far:
-// a check that finds no justification explains a refusal only where some
-// match was refused.
-std::uint64_t refusedMatches();
+// The rules whose filters refused a match on this thread while the log
+// lives, by their extras: a check that finds no justification explains a
+// refusal with those rules alone. One log at a time on a thread.
+class RefusalLog {
+public:
+    RefusalLog();
+    ~RefusalLog();
+    RefusalLog(const RefusalLog&) = delete;
+    RefusalLog& operator=(const RefusalLog&) = delete;
+    // Whether the rule with these extras refused a match, and whether any did.
+    bool refused(const matching::RuleExtras* extras) const;
+    bool any() const { return !refusers_.empty(); }
+    // Records a refusal by the rule with these extras in the log in force.
+    static void note(const matching::RuleExtras* extras);
+private:
+    std::unordered_set<const matching::RuleExtras*> refusers_;
+    RefusalLog* outer_;
+};
 
 // Those of a law matched whole, as a statement or a hint's formula is: its
 // bound names and the types of its dummies, given the term of its formula.

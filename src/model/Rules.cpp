@@ -183,6 +183,13 @@ bool forEachRule(const std::vector<Law>& laws, const RuleSink& sink) {
     return true;
 }
 
+bool forEachMadeRule(const std::vector<Law>& laws, const RuleSink& sink) {
+    for (const Law& law : laws)
+        for (const Rule& rule : rulesOf(law).rules)
+            if (!sink(rule)) return false;
+    return true;
+}
+
 std::vector<Rule> mkRules(const std::vector<Law>& laws) {
     std::vector<Rule> all;
     forEachRule(laws, [&](const Rule& r) {

@@ -40,6 +40,8 @@ using RuleSink = std::function<bool(const Rule&)>;
 // reading, equation by equation. Stops when the sink returns false; returns
 // whether it ran to the end.
 bool forEachRule(const std::vector<Law>& laws, const RuleSink& sink);
+// The same over the rules made so far alone, making none.
+bool forEachMadeRule(const std::vector<Law>& laws, const RuleSink& sink);
 // All rules of the laws, in that order.
 std::vector<Rule> mkRules(const std::vector<Law>& laws);
 // The rules of one law followed by rest.
