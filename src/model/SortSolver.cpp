@@ -110,16 +110,19 @@ bool SortSolver::equate(Id a, Id b, bool strict) {
     if (openness(cells_[b].kind) < openness(cells_[a].kind)) std::swap(a, b);
     const Cell ca = cells_[a], cb = cells_[b];
     // A variable that nothing has met yet, with a sort without parts, the
-    // commonest case: it joins b, whose tree grows by one (a tree that grew
-    // without its size would be put under a smaller one and deepen at each
-    // equating: a long set enumeration made its finds linear).
-    if (ca.kind == Kind::Any && ca.size == 1 && cb.argCount == 0) {
+    // commonest case: it joins b, whose rank becomes at least one (a tree
+    // that others joined without its rank would be put under a fresh cell
+    // and deepen at each equating: a long set enumeration made its finds
+    // linear).
+    if (ca.kind == Kind::Any && ca.rank == 0 && cb.argCount == 0) {
         Cell under = ca;
         under.parent = b;
         change(a, under);
-        Cell root = cb;
-        ++root.size;
-        change(b, root);
+        if (cb.rank == 0) {
+            Cell root = cb;
+            root.rank = 1;
+            change(b, root);
+        }
         return true;
     }
     // What the sort of the two is once equated; its arguments are b's.
@@ -150,14 +153,15 @@ bool SortSolver::equate(Id a, Id b, bool strict) {
         if (ca.argCount > 0 && (occurs(a, b) || occurs(b, a))) return false;
         argsToo = true;
     }
-    // The smaller tree goes under the larger, which takes the merged sort:
-    // the trees stay shallow however many equatings there are.
-    const Id root = ca.size > cb.size ? a : b, child = root == a ? b : a;
+    // The tree of lower rank goes under the other, which takes the merged
+    // sort (union by rank): the trees stay shallow however many equatings
+    // there are.
+    const Id root = ca.rank > cb.rank ? a : b, child = root == a ? b : a;
     Cell under = cells_[child];
     under.parent = root;
     change(child, under);
     merged.parent = root;
-    merged.size = ca.size + cb.size;
+    merged.rank = std::max(ca.rank, cb.rank) + (ca.rank == cb.rank ? 1 : 0);
     change(root, merged);
     if (argsToo)
         for (std::uint32_t i = 0; i < ca.argCount; ++i)

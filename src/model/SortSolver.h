@@ -73,7 +73,7 @@ public:
     std::vector<Id> args(Id id) const;
     // Whether the cell is a variable open to any sort that nothing has been
     // equated with.
-    bool untouched(Id id) const { return cells_[id].parent == id && cells_[id].kind == Kind::Any && cells_[id].size == 1; }
+    bool untouched(Id id) const { return cells_[id].parent == id && cells_[id].kind == Kind::Any && cells_[id].rank == 0; }
     // Whether the sort is Mixed or has Mixed in it.
     bool holdsMixed(Id id) const;
 
@@ -108,7 +108,9 @@ private:
         Kind kind;
         NumLevel lo = NumLevel::Nat, hi = NumLevel::Complex;
         Id parent = 0;
-        std::uint32_t size = 1;  // of the tree of cells whose root it is
+        // Of the tree of cells whose root it is: at least the tree's height,
+        // and 0 only where nothing has joined the cell.
+        std::uint32_t rank = 0;
         std::uint32_t argStart = 0, argCount = 0;
     };
     std::vector<Cell> cells_;
