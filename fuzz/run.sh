@@ -11,14 +11,20 @@
 #       fuzz/corpus/TARGET/ with the minimised corpus of all it has seen.
 #       Inputs that fail are kept in BUILD/fuzz-findings/TARGET/.
 #
-# Limits of every input: 2 GB of memory and 10 seconds; an input over them is
-# a finding like a crash.
+# Limits of every input: 2 GB of memory and 10 seconds in a campaign; an
+# input over them is a finding like a crash. The replay allows 30 seconds: it
+# runs on machines of any load (CI), where an input that a campaign at rest
+# kept under 10 seconds may take several times as long. The replay prints its
+# slowest inputs: the committed ones take about a second at most at rest, so
+# that the limit holds by their cost, with room for a busy machine.
 set -euo pipefail
 trap 'echo "fuzz/run.sh: failed at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$PWD
 
-limits=(-rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10)
+memory_limits=(-rss_limit_mb=2048 -malloc_limit_mb=2048)
+limits=("${memory_limits[@]}" -timeout=10)
+replay_limits=("${memory_limits[@]}" -timeout=30)
 all_targets=(document expression)
 # The longest input the campaign makes, per target.
 declare -A max_len=([document]=8192 [expression]=1024)
@@ -73,8 +79,10 @@ replay() {
       continue
     fi
     local start=$SECONDS
-    if committed_inputs "$target" | xargs -0 "$bin" "${limits[@]}" >"$log" 2>&1; then
-      echo "fuzz replay $target: $count inputs passed ($((SECONDS - start)) s)"
+    if committed_inputs "$target" | xargs -0 "$bin" "${replay_limits[@]}" >"$log" 2>&1; then
+      echo "fuzz replay $target: $count inputs passed ($((SECONDS - start)) s); the slowest:"
+      # libFuzzer says "Executed FILE in N ms" of each input.
+      awk '/^Executed / { print "  " $(NF-1) " ms  " $2 }' "$log" | sort -k1,1nr | awk 'NR <= 3'
     else
       # The input that failed and what was said about it. (Read whole: a
       # reader that stops early would end the script on a broken pipe.)
