@@ -269,14 +269,14 @@ std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equati
     extras->assumed = assumed_;
     if (!decided.empty() || sorts) {
         const m::RuleExtras* self = extras.get();
-        extras->admits = [decided, sorts, self](const m::Subst& sigma) {
-            const bool holds = holdsUnder(decided, sigma) && (!sorts || sorts->admits(sigma));
+        // One copy of the conditions for the filter and its explanation.
+        auto shared = std::make_shared<const DecidedConditions>(std::move(decided));
+        extras->admits = [shared, sorts, self](const m::Subst& sigma) {
+            const bool holds = holdsUnder(*shared, sigma) && (!sorts || sorts->admits(sigma));
             if (!holds) RefusalLog::note(self);
             return holds;
         };
-        extras->refusal = [decided = std::move(decided), sorts = std::move(sorts)](const m::Subst& sigma) {
-            return refusalOf(decided, sorts.get(), sigma);
-        };
+        extras->refusal = [shared, sorts](const m::Subst& sigma) { return refusalOf(*shared, sorts.get(), sigma); };
     }
     return extras;
 }
