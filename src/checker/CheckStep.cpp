@@ -56,6 +56,40 @@ namespace {
 // given just the units it spent ends the same way.
 constexpr std::uint64_t firstTryShare = 256;
 
+// Whether a term is deeper than `depth` levels, looking at `nodes` nodes at
+// most (a term that holds more is taken as shallow). A first try that runs
+// out of its share deep in such a term unwinds every level of the walk it
+// was in, work that no unit pays for: thousands of levels cost more than the
+// try could save.
+bool deeperThan(const Term& t, std::size_t depth, std::size_t& nodes) {
+    if (nodes == 0) return false;
+    --nodes;
+    if (depth == 0) return true;
+    switch (t.kind()) {
+        case matching::TermKind::Const:
+        case matching::TermKind::Var: return false;
+        case matching::TermKind::C: {
+            const auto& c = *t.get<matching::C>();
+            return deeperThan(c.left, depth - 1, nodes) || deeperThan(c.right, depth - 1, nodes);
+        }
+        case matching::TermKind::AC:
+        case matching::TermKind::Appl: break;
+    }
+    for (const Term& a : t.args())
+        if (deeperThan(a, depth - 1, nodes)) return true;
+    return false;
+}
+
+// Whether the first tries within a share are worth making for a step's ends:
+// not where one of them is deep (see deeperThan).
+bool firstTriesPay(const Term& before, const Term& after) {
+    constexpr std::size_t deepTerm = 256, nodesLooked = 4096;
+    std::size_t nodes = nodesLooked;
+    const bool deep = deeperThan(before, deepTerm, nodes) || deeperThan(after, deepTerm, nodes);
+    matching::spendWork(1 + (nodesLooked - nodes) / 16);
+    return !deep;
+}
+
 // What a search ended with: the trace it found, or none when it found nothing.
 using SearchOutcome = std::optional<matching::Trace>;
 
@@ -133,7 +167,7 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
     // do, each search first tries within its share, and only then do the
     // searches that did not end run on.
     std::optional<SearchOutcome> fromBefore, fromAfter;
-    if (alike) {
+    if (alike && firstTriesPay(before, after)) {
         const std::uint64_t share = checkWork() / firstTryShare;
         fromBefore = searchWithin(share, forward);
         if (!fromBefore) fromAfter = searchWithin(share, backward);
