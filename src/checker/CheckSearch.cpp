@@ -29,8 +29,12 @@ constexpr std::size_t rulesLookedAhead = 1024;
 // symbols: every variable of the target is one of the start term, and every
 // operator and constant of the target is one of the start term or of a law.
 bool symbolsReachable(CitedRewriters& rewriters, const TermFacts& start, const TermFacts& target) {
+    // Both lists are sorted: one merge of the two.
+    auto have = start.symbols.begin();
+    const auto end = start.symbols.end();
     for (std::uint64_t s : target.symbols) {
-        if (contains(start.symbols, s)) continue;
+        while (have != end && *have < s) ++have;
+        if (have != end && *have == s) continue;
         if (isNameSymbol(s)) return false;
         if (std::none_of(rewriters.laws().begin(), rewriters.laws().end(),
                          [&](const LawRewriters& law) { return law.mayBringIn(s); }))
