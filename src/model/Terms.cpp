@@ -274,8 +274,26 @@ const Term* typedDummyName(const Term& t) {
 
 Term toTerm(const Expr& e) { return Converter()(e); }
 
+namespace {
+// Whether the expression is built of names, true and false and the boolean
+// connectives alone: then no term in it is known not to be boolean and its
+// term keeps nothing apart. Any other node answers no, and the conversion
+// decides.
+bool onlyConnectives(const Expr& e) {
+    constexpr std::u32string_view connectives = U"≡≢∧∨⇒⇐⇏⇍";
+    if (as<Var>(e)) return true;
+    if (const auto* c = as<Const>(e)) return c->constant == U'Ⓣ' || c->constant == U'Ⓕ';
+    if (const auto* u = as<Un>(e)) return u->op == U'¬' && onlyConnectives(u->operand);
+    if (const auto* b = as<Bin>(e))
+        return connectives.find(b->op) != std::u32string_view::npos && onlyConnectives(b->left) &&
+               onlyConnectives(b->right);
+    return false;
+}
+}  // namespace
+
 KeptApart keptApartNodes(const Expr& e) {
     KeptApart apart;
+    if (onlyConnectives(e)) return apart;
     Converter{&apart}(e);
     return apart;
 }
