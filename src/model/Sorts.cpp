@@ -421,72 +421,80 @@ SortCheck ruleSortCheck(const SortCheck& law, const Term& left) {
 
 namespace {
 
-// The law sort of a root of the schema, or null.
-const SortSchema::Node* rootSort(const SortSchema& schema, std::string_view name) {
-    auto at = std::lower_bound(schema.roots.begin(), schema.roots.end(), name,
-                               [](const auto& root, std::string_view n) { return root.first < n; });
-    return at != schema.roots.end() && at->first == name ? &schema.nodes[static_cast<std::size_t>(at->second)] : nullptr;
-}
+// What the places of a rule's left side give its variables: a boolean place
+// (an operand of a connective, the range of a quantification, the body of a
+// ∀, ∃ or ≣) a boolean, any other nothing. The walk marks each law variable
+// met, by its root, and whether some place of it is a boolean one.
+class PlaceWalk {
+public:
+    explicit PlaceWalk(const SortSchema& law) : law_(law), met_(law.roots.size(), Met::No) {}
 
-// What the places of a term give its variables: a boolean place (an operand
-// of a connective, the range of a quantification, the body of a ∀, ∃ or ≣)
-// a boolean, any other nothing. Each variable of the term with its law sort,
-// and whether some place of it is a boolean one.
-struct Placed {
-    const std::string* name;
-    const SortSchema::Node* sort;  // null: the name has none in the law
-    bool booleanPlace;
-};
+    // Whether the places give every variable its law sort.
+    bool giveSorts(const Term& left) {
+        walk(left, false);
+        if (unknown_) return false;
+        // A sort variable stands for whatever its name matches only where one
+        // name alone has it.
+        // (By the variable's number plus one: a node without one counts as -1.)
+        std::vector<int> namesOfVar(static_cast<std::size_t>(std::max(law_.vars, 0)) + 1, 0);
+        for (std::size_t i = 0; i < met_.size(); ++i) {
+            if (met_[i] == Met::No) continue;
+            const SortSchema::Node& sort = law_.nodes[static_cast<std::size_t>(law_.roots[i].second)];
+            if (sort.kind == Kind::Bool) {
+                if (met_[i] != Met::AtBooleanPlace) return false;
+            } else if (sort.kind == Kind::Any) {
+                const std::size_t slot = static_cast<std::size_t>(sort.var + 1);
+                if (slot >= namesOfVar.size()) namesOfVar.resize(slot + 1, 0);
+                if (++namesOfVar[slot] > 1) return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
 
-void varPlaces(const SortSchema& law, const Term& t, bool booleanPlace, std::vector<Placed>& out) {
-    matching::spendWork();
-    switch (t.kind()) {
-        case matching::TermKind::Const: return;
-        case matching::TermKind::Var: {
-            // Each root has a node of its own: the node names the variable.
-            const SortSchema::Node* sort = rootSort(law, t.name());
-            for (Placed& p : out)
-                if (p.sort == sort && sort) {
-                    p.booleanPlace = p.booleanPlace || booleanPlace;
+private:
+    enum class Met : std::uint8_t { No, Yes, AtBooleanPlace };
+
+    void walk(const Term& t, bool booleanPlace) {
+        matching::spendWork();
+        if (unknown_) return;
+        switch (t.kind()) {
+            case matching::TermKind::Const: return;
+            case matching::TermKind::Var: {
+                auto at = std::lower_bound(law_.roots.begin(), law_.roots.end(), std::string_view(t.name()),
+                                           [](const auto& root, std::string_view n) { return root.first < n; });
+                if (at == law_.roots.end() || at->first != t.name()) {
+                    unknown_ = true;  // a name without a sort in the law
                     return;
                 }
-            out.push_back({&t.name(), sort, booleanPlace});
-            return;
+                Met& met = met_[static_cast<std::size_t>(at - law_.roots.begin())];
+                if (booleanPlace) met = Met::AtBooleanPlace;
+                else if (met == Met::No) met = Met::Yes;
+                return;
+            }
+            case matching::TermKind::C: {
+                const auto& c = *t.get<matching::C>();
+                walk(c.left, false);
+                walk(c.right, false);
+                return;
+            }
+            default: break;
         }
-        case matching::TermKind::C: {
-            const auto& c = *t.get<matching::C>();
-            varPlaces(law, c.left, false, out);
-            varPlaces(law, c.right, false, out);
-            return;
-        }
-        default: break;
+        const auto& args = t.args();
+        const bool connective = isConnective(t.op());
+        const bool quantifier = t.kind() == matching::TermKind::Appl && args.size() == 3 && quantToBin(t.op());
+        const bool booleanBody = quantifier && (t.op() == U'∀' || t.op() == U'∃' || t.op() == U'≣');
+        for (std::size_t i = 0; i < args.size(); ++i)
+            walk(args[i], connective || (quantifier && (i == 1 || (i == 2 && booleanBody))));
     }
-    const auto& args = t.args();
-    const bool connective = isConnective(t.op());
-    const bool quantifier = t.kind() == matching::TermKind::Appl && args.size() == 3 && quantToBin(t.op());
-    const bool booleanBody = quantifier && (t.op() == U'∀' || t.op() == U'∃' || t.op() == U'≣');
-    for (std::size_t i = 0; i < args.size(); ++i)
-        varPlaces(law, args[i], connective || (quantifier && (i == 1 || (i == 2 && booleanBody))), out);
-}
 
-// Whether the places of the left side give every variable its law sort.
-bool placesGiveSorts(const SortSchema& law, const Term& left) {
-    std::vector<Placed> placed;
-    varPlaces(law, left, false, placed);
-    for (const Placed& p : placed) {
-        if (!p.sort) return false;
-        if (p.sort->kind == Kind::Bool) {
-            if (!p.booleanPlace) return false;
-        } else if (p.sort->kind == Kind::Any) {
-            // A sort variable of one name alone takes whatever the name matches.
-            for (const Placed& q : placed)
-                if (&q != &p && q.sort && q.sort->kind == Kind::Any && q.sort->var == p.sort->var) return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+    const SortSchema& law_;
+    std::vector<Met> met_;
+    bool unknown_ = false;
+};
+
+bool placesGiveSorts(const SortSchema& law, const Term& left) { return PlaceWalk(law).giveSorts(left); }
 
 }  // namespace
 
