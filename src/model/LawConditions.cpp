@@ -143,6 +143,8 @@ bool forEachDummyType(const Term& dummies, F f) {
 bool dummyTypesHold(const DummyTypeScope& d, const m::Subst& sigma, std::string* why = nullptr) {
     auto hit = sigma.find(d.dummy);
     if (hit == sigma.end() || hit->second.kind() == m::TermKind::Var) return true;
+    // Dummies without types (the commonest list) need no names from outside.
+    if (forEachDummyType(hit->second, [](const Term&) { return false; })) return true;
     std::vector<std::string> names;
     for (const std::string& v : d.outside)
         if (auto other = sigma.find(v); other != sigma.end()) varListNames(other->second, names);
