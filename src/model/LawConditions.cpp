@@ -143,8 +143,14 @@ bool forEachDummyType(const Term& dummies, F f) {
 bool dummyTypesHold(const DummyTypeScope& d, const m::Subst& sigma, std::string* why = nullptr) {
     auto hit = sigma.find(d.dummy);
     if (hit == sigma.end() || hit->second.kind() == m::TermKind::Var) return true;
-    // Dummies without types (the commonest list) need no names from outside.
-    if (forEachDummyType(hit->second, [](const Term&) { return false; })) return true;
+    // The types first: dummies without types (the commonest list) need no
+    // names from outside.
+    std::vector<const Term*> types;
+    forEachDummyType(hit->second, [&](const Term& type) {
+        types.push_back(&type);
+        return true;
+    });
+    if (types.empty()) return true;
     std::vector<std::string> names;
     for (const std::string& v : d.outside)
         if (auto other = sigma.find(v); other != sigma.end()) varListNames(other->second, names);
@@ -153,16 +159,16 @@ bool dummyTypesHold(const DummyTypeScope& d, const m::Subst& sigma, std::string*
     // two lists, however long both are.
     m::spendWork(names.size());
     const std::unordered_set<std::string_view> outside(names.begin(), names.end());
-    return forEachDummyType(hit->second, [&](const Term& type) {
-        const NameSet free = freeVarsT(type);
+    for (const Term* type : types) {
+        const NameSet free = freeVarsT(*type);
         m::spendWork(free.size());
         for (const std::string& n : free) {
             if (outside.count(n) == 0) continue;
-            if (why) *why = "occurs(‘" + n + "’, " + quoted(type) + ")";
+            if (why) *why = "occurs(‘" + n + "’, " + quoted(*type) + ")";
             return false;
         }
-        return true;
-    });
+    }
+    return true;
 }
 
 // Whether some operand of a ≡ or ≢ node of the term, joined or standing
@@ -193,27 +199,42 @@ std::vector<std::string> boundNames(const Term& t) {
 
 }  // namespace
 
-bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
+namespace {
+
+// Goes through the decided conditions under the match and calls `failed` for
+// each that fails, with its text where `explain` asks for the texts (else an
+// empty one); `failed` says whether to go on.
+template <class Failed>
+void eachFailure(const DecidedConditions& conditions, const m::Subst& sigma, bool explain, Failed failed) {
+    std::string why;
+    std::string* const text = explain ? &why : nullptr;
     for (const std::string& v : conditions.plainNames)
-        if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var) return false;
+        if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var) {
+            if (explain) why = "variable(" + quoted(hit->second) + ")";
+            if (!failed(why)) return;
+        }
     for (const DummyTypeScope& d : conditions.dummyTypes)
-        if (!dummyTypesHold(d, sigma)) return false;
-    return (conditions.distinctNames.empty() || boundNamesHold(conditions.distinctNames, sigma, false)) &&
-           (conditions.oneOrApart.empty() || boundNamesHold(conditions.oneOrApart, sigma, true));
+        if (!dummyTypesHold(d, sigma, text) && !failed(why)) return;
+    if (!conditions.distinctNames.empty() && !boundNamesHold(conditions.distinctNames, sigma, false, text) &&
+        !failed(why))
+        return;
+    if (!conditions.oneOrApart.empty() && !boundNamesHold(conditions.oneOrApart, sigma, true, text)) failed(why);
+}
+
+}  // namespace
+
+bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
+    bool holds = true;
+    eachFailure(conditions, sigma, false, [&](const std::string&) { return holds = false; });
+    return holds;
 }
 
 std::vector<std::string> failedConditions(const DecidedConditions& conditions, const m::Subst& sigma) {
     std::vector<std::string> out;
-    for (const std::string& v : conditions.plainNames)
-        if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var)
-            out.push_back("variable(" + quoted(hit->second) + ")");
-    std::string why;
-    for (const DummyTypeScope& d : conditions.dummyTypes)
-        if (!dummyTypesHold(d, sigma, &why)) out.push_back(why);
-    if (!conditions.distinctNames.empty() && !boundNamesHold(conditions.distinctNames, sigma, false, &why))
+    eachFailure(conditions, sigma, true, [&](const std::string& why) {
         out.push_back(why);
-    if (!conditions.oneOrApart.empty() && !boundNamesHold(conditions.oneOrApart, sigma, true, &why))
-        out.push_back(why);
+        return true;
+    });
     return out;
 }
 

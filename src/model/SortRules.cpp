@@ -295,18 +295,20 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, 
     if (!found) return s.any();
     const Signature& sig = *found;
     if (sig.shape.k != Shape::K::Fun) return s.any();
+    // Operand i takes the sort of its place; where it cannot, the clash names
+    // both, and the cells are as they were.
+    auto takesPlace = [&](std::size_t i, Id place) {
+        const SortSolver::Mark m = s.mark();
+        if (s.unify(operands[i], place)) return true;
+        s.rollback(m);
+        clash = {i, place};
+        return false;
+    };
     if (sig.allBool) {
         // The connectives: every operand a boolean, and so the result.
         const Id b = s.boolean(), root = s.find(b);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (s.find(operands[i]) == root) continue;
-            const SortSolver::Mark m = s.mark();
-            if (!s.unify(operands[i], b)) {
-                s.rollback(m);
-                clash = {i, b};
-                return std::nullopt;
-            }
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (s.find(operands[i]) != root && !takesPlace(i, b)) return std::nullopt;
         return b;
     }
     Instance in;
@@ -323,15 +325,8 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, 
         return s.any();
     }
     const Id result = instantiate(s, sig, sig.shape.kids[1], in);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Id place = i == 1 ? second : first;
-        const SortSolver::Mark m = s.mark();
-        if (!s.unify(operands[i], place)) {
-            s.rollback(m);
-            clash = {i, place};
-            return std::nullopt;
-        }
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (!takesPlace(i, i == 1 ? second : first)) return std::nullopt;
     return result;
 }
 
