@@ -17,6 +17,7 @@
 // bound still runs into the time limit.
 #include "StackWorker.h"
 #include "checker/CheckStep.h"
+#include "model/Sorts.h"
 #include "driver/Main.h"
 #include "text/TextIO.h"
 
@@ -59,6 +60,7 @@ const Terminal& droppingTerminal() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     provana::checker::setCheckWorkDivisor(checkWorkDivisor);
+    provana::model::setSortWorkDivisor(checkWorkDivisor);
     return 0;
 }
 

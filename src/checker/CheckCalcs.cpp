@@ -45,12 +45,17 @@ std::vector<model::CalcStep> checkSteps(const model::Expr& start, std::vector<mo
         StepTerm after = stepTerm(step.calcResult, memory);
         // The check has the memory that the step's own terms leave.
         const std::uint64_t own = before.bytes + after.bytes;
-        if (const std::string* clash = sorts ? &sorts->stepClash(i) : nullptr; clash && !clash->empty())
+        if (const std::string* clash = sorts ? &sorts->stepClash(i) : nullptr; clash && !clash->empty()) {
             step.provana = {{hintRules(step.calcOp, step.calcHint).hintMessage + "; " + *clash}, false};
-        else if (before.term && after.term && own < memory)
+        } else if (before.term && after.term && own < memory) {
+            // The tests of the step's instances read where its names stand
+            // in its two formulas; what they add to the sorts goes with it.
+            std::optional<model::StepSortScope> scope;
+            if (sorts && model::sortScopeInForce()) scope.emplace(*before.term, *after.term, i);
             step.provana = checkStep(*before.term, *after.term, step.calcOp, step.calcHint, memory - own);
-        else
+        } else {
             step.provana = termsTooLarge(step.calcOp, step.calcHint);
+        }
         before = std::move(after);
     }
     return steps;

@@ -3,6 +3,7 @@
 #include "checker/Subst.h"
 #include "checker/TermPrint.h"
 #include "matching/Budget.h"
+#include "model/Sorts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -89,6 +90,8 @@ public:
             found->push_back(step);
         };
         auto onVariant = [&](const Term& u) {
+            // The tests of r's instances read the names where they stand in u.
+            const model::SortRoot root(u);
             if (!r.bringsSubst() && !hasPendingSubst(u)) {
                 if (auto step = r.rewriteTo(u, target_)) hit(*step);
                 return !found;
@@ -408,6 +411,7 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
         auto expand = [&](const FrontierElement& element, const StepRewriter& r, const Places& places) {
             const bool firstOnly = r.givesBackItsTerm();
             trySubst(element.term, [&](const Term& u) {
+                const model::SortRoot root(u);
                 r.rewrite(
                     u,
                     [&](const matching::Entry& step, const Term& result) {
@@ -418,6 +422,9 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
                                 matching::TraceNode{step, element.trace});
                             if (beforeLast) {
                                 found = search.lastLevel({std::move(trace), z});
+                                // The formula between the two rewrites has
+                                // sorts, as if the author had written it.
+                                if (found && !model::clashOf(z).empty()) found.reset();
                                 return !found;
                             }
                             next.push_back({std::move(trace), z});

@@ -241,6 +241,7 @@ Report checkStep(const Term& before, const Term& after, char32_t relation, const
     if (const std::string& clash = sorts.stepClash(0); !clash.empty())
         return oneLine(analysed.hintMessage + "; " + clash, false);
     const model::SortScope scope(*sorts.env);
+    const model::StepSortScope step(before, after, 0);
     return justifyStep(before, after, relation, analysed, checkWork(), memory);
 }
 

@@ -5,6 +5,7 @@
 #include "checker/HintLaws.h"
 #include "checker/StatementMatch.h"
 #include "laws/Laws.h"
+#include "model/SortInstance.h"
 #include "model/FreeVars.h"
 #include "model/GoalPrint.h"
 #include "model/LawConditions.h"
@@ -53,6 +54,7 @@ constexpr std::string_view goalNotComparedEnd = ")";
 constexpr std::string_view goalNoInformation = "Could not extract information from stated goal.";
 // A goal whose formula has no sorts: the clash follows.
 constexpr std::string_view goalNotChecked = "Stated goal not checked: ";
+constexpr std::string_view formulaNotChecked = "Formula not checked: ";
 constexpr std::string_view goalAmbiguous = "Ambigous theorem reference in stated goal.";
 // A \ThisIs or goal check that reaches a limit of its budget; the limit follows.
 constexpr std::string_view thisIsNotDecided = " not decided: the search for a match stopped at ";
@@ -396,6 +398,10 @@ std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGo
     ThisIsOutcome outcome = thisIsCheck(start, end, startDecl, endDecl, startClash, endClash);
     std::vector<Report> out;
     if (outcome.report) out.push_back(std::move(*outcome.report));
+    // A formula without a sort that nothing else reports (a calculation of no
+    // steps and no \ThisIs) leaves the calculation unchecked.
+    if (steps.empty() && !startClash.empty() && !outcome.report)
+        out.push_back(report(std::string(formulaNotChecked) + startClash, false));
     if (!relation) {
         // Nothing was proved that a stated goal could be compared with.
         if (model::isNoGoal(goal)) return out;

@@ -381,7 +381,7 @@ StatementConditions& conditionsOf(const laws::LawTerm& law) {
 bool instanceOfLaw(const laws::LawTerm& law, const Term& t) {
     StatementConditions& c = conditionsOf(law);
     const model::DecidedConditions& decided = c.decidedOf(law);
-    if (decided.empty() && !law.first.overIntegers) return matches(law.second, t);
+    if (decided.empty() && !c.sortsOf(law)) return matches(law.second, t);
     return !matching::matchesSkippingRepeats(
         model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law.second, t}}),
         [&](const matching::Subst& sigma) {

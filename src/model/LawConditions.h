@@ -27,6 +27,7 @@
 #include "matching/Rewrite.h"
 #include "matching/Term.h"
 #include "model/Law.h"
+#include "model/SortInstance.h"
 #include "model/Sorts.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"

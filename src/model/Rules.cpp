@@ -137,9 +137,9 @@ struct LawRules {
         if (readable) {
             const Term reading = equivVariant(term, nextReading);
             if (auto readingSorts = sorts->reading(nextReading)) {
-                const SortCheck all = std::make_shared<const SortSchema>(std::move(*readingSorts));
+                const LawSchema all = std::make_shared<const SortSchema>(std::move(*readingSorts));
                 for (Equation& e : equationsP(reading)) {
-                    auto extras = conditions->extrasOfRule(e, ruleSorts(all, e.first));
+                    auto extras = conditions->extrasOfRule(e, ruleSorts(all, e.first, e.second));
                     rules.push_back(Rule{std::move(e), provisos, m::Reason::shared(law), std::move(extras)});
                 }
             }

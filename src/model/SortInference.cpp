@@ -14,18 +14,21 @@ namespace provana::model {
 namespace m = matching;
 using Id = SortSolver::Id;
 
-SortSolver::Id SortWalk::nameSort(std::string_view name) {
-    if (!bound_.empty()) {
-        // The bindings not in the table are looked through, innermost first,
-        // until looking through has cost more than entering them all would.
-        if (indexed_ < bound_.size() && scanned_ > 4 * bindings_.size() + 64) index();
-        for (std::size_t i = bound_.size(); i > indexed_; --i) {
-            ++scanned_;
-            if (bound_[i - 1].name == name) return bound_[i - 1].sort;
-        }
-        if (indexed_ > 0)
-            if (auto in = scope_.find(name); in != scope_.end()) return bound_[static_cast<std::size_t>(in->second)].sort;
+int SortWalk::boundIndex(std::string_view name) {
+    if (bound_.empty()) return -1;
+    // The bindings not in the table are looked through, innermost first,
+    // until looking through has cost more than entering them all would.
+    if (indexed_ < bound_.size() && scanned_ > 4 * bindings_.size() + 64) index();
+    for (std::size_t i = bound_.size(); i > indexed_; --i) {
+        ++scanned_;
+        if (bound_[i - 1].name == name) return static_cast<int>(i - 1);
     }
+    if (indexed_ > 0)
+        if (auto in = scope_.find(name); in != scope_.end()) return in->second;
+    return -1;
+}
+
+SortSolver::Id SortWalk::freeSort(std::string_view name) {
     // A free name met again and again (p ⇒ p ⇒ …) is looked up once.
     if (lastFreeSet_ && lastFree_ == name) return lastFreeSort_;
     Id sort = -1;
@@ -50,6 +53,11 @@ SortSolver::Id SortWalk::nameSort(std::string_view name) {
     return sort;
 }
 
+SortSolver::Id SortWalk::nameSort(std::string_view name) {
+    const Id bound = boundSort(name);
+    return bound >= 0 ? bound : freeSort(name);
+}
+
 void SortWalk::bind(std::string_view name, Id sort) {
     bound_.push_back({name, sort, -1});
     bindings_.emplace_back(name, sort);
@@ -68,9 +76,9 @@ void SortWalk::index() {
 void SortWalk::keepClash(Id found, Id needed, const std::string& whole, const std::string& part) {
     std::vector<Id> names;
     clash_ = "sort clash in ‘" + whole + "’: ‘" + part + "’ is ";
-    solver_.shows(found, names, clash_);
+    solver_.shows(found, names, clash_, SortSolver::Role::Found);
     clash_ += " but must be ";
-    solver_.shows(needed, names, clash_);
+    solver_.shows(needed, names, clash_, SortSolver::Role::Needed);
 }
 
 namespace {
@@ -85,6 +93,7 @@ std::string exprText(const Expr& e) { return showExpr(e); }
 bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, Id>>& out) {
     if (d.kind() == m::TermKind::Var) {
         out.emplace_back(d.name(), solver_.any());
+        if (occurrences_) (*occurrences_)[&d.node()] = out.back().second;
         return true;
     }
     if (const Term* name = typedDummyName(d)) {
@@ -93,6 +102,7 @@ bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, 
         const Id element = solver_.any();
         if (!expect(*type, solver_.set(element), d, d.args()[1], termText)) return false;
         out.emplace_back(name->name(), element);
+        if (occurrences_) (*occurrences_)[&name->node()] = element;
         return true;
     }
     if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
@@ -143,11 +153,52 @@ std::optional<Id> TermSorter::substitution(const Term& t) {
     return body;
 }
 
+std::optional<Id> TermSorter::tupleOf(const Id* sorts, std::size_t n) {
+    // Each component lies below a sort of its own: a number in a pair keeps
+    // its least sort whatever the pair is compared with.
+    Id few[4];
+    std::vector<Id> many(n > 4 ? n : 0);
+    Id* parts = n > 4 ? many.data() : few;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto part = above(sorts[i]);
+        if (!part) return std::nullopt;
+        parts[i] = *part;
+    }
+    return solver_.tuple(parts, n);
+}
+
 std::optional<Id> TermSorter::infer(const Term& t) {
     m::spendWork();
     switch (t.kind()) {
         case m::TermKind::Const: return solver_.num(sgn(t.value()) >= 0 ? NumLevel::Nat : NumLevel::Int);
-        case m::TermKind::Var: return nameSort(t.name());
+        case m::TermKind::Var: {
+            const int at = boundIndex(t.name());
+            Id sort = at < 0 ? -1 : bound_[static_cast<std::size_t>(at)].sort;
+            if (at >= 0 && static_cast<std::size_t>(at) < around_ && resolver_) {
+                // A name bound around the walked part: its occurrence has
+                // the sort of its binding there as well.
+                auto there = resolver_->boundSortOf(t);
+                if (resolver_->stopped()) return std::nullopt;
+                if (there && !solver_.unify(sort, *there)) {
+                    clash_ = "‘" + t.name() + "’ has two sorts here";
+                    return std::nullopt;
+                }
+            }
+            if (sort < 0) {
+                if (resolver_) {
+                    auto resolved = resolver_->sortOf(t);
+                    if (!resolved) {
+                        clash_ = "‘" + t.name() + "’ takes different sorts here";
+                        return std::nullopt;
+                    }
+                    sort = *resolved;
+                } else {
+                    sort = freeSort(t.name());
+                }
+            }
+            if (occurrences_) (*occurrences_)[&t.node()] = sort;
+            return sort;
+        }
         default: break;
     }
     // A term of a well-sorted whole whose operator gives one sort whatever its
@@ -176,8 +227,12 @@ std::optional<Id> TermSorter::infer(const Term& t) {
         if (!s) return std::nullopt;
         sorts[i] = *s;
     }
-    if (t.kind() == m::TermKind::Appl && t.op() == U'⒯')
-        return n == 1 ? sorts[0] : solver_.tuple(std::vector<Id>(sorts, sorts + n));
+    if (t.kind() == m::TermKind::Appl && t.op() == U'⒯') {
+        if (n == 1) return sorts[0];
+        auto tuple = tupleOf(sorts, n);
+        if (!tuple) clash_ = "sort clash";
+        return tuple;
+    }
     if (equalities_ && pair && t.op() == U'=') equalities_->emplace_back(sorts[0], sorts[1]);
     OperandClash at{};
     if (auto r = applySortRule(solver_, t.op(), sorts, n, at)) return r;
@@ -265,10 +320,26 @@ std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::v
             if (!r || !expect(*r, solver_.boolean(), whole, *range, exprText)) return std::nullopt;
         }
         if (comprehension) {
-            if (!body) return solver_.set(sorts.size() == 1 ? sorts.front() : solver_.tuple(sorts));
-            auto b = infer(*body);
-            if (!b) return std::nullopt;
-            return solver_.set(*b);
+            // The elements lie below a sort of their own, as those of an enumeration do.
+            Id term;
+            if (body) {
+                auto b = infer(*body);
+                if (!b) return std::nullopt;
+                term = *b;
+            } else if (sorts.size() == 1) {
+                term = sorts.front();
+            } else {
+                std::vector<Id> parts;
+                for (Id s : sorts) {
+                    auto part = above(s);
+                    if (!part) return std::nullopt;
+                    parts.push_back(*part);
+                }
+                term = solver_.tuple(parts);
+            }
+            const Id element = solver_.any();
+            if (!expect(term, element, whole, body ? *body : whole, exprText, true)) return std::nullopt;
+            return solver_.set(element);
         }
         auto b = infer(*body);
         if (!b || !expect(*b, quantifierSort(solver_, binToQuant(q).value_or(q)), whole, *body, exprText))
@@ -297,20 +368,31 @@ std::optional<Id> ExprSorter::infer(const Expr& e) {
             return apply(e, b.op, b.left, &b.right);
         }
         case 5: {
+            // Each component lies below a sort of its own (see TermSorter).
             std::vector<Id> sorts;
             for (const Expr& a : as<VarArgs>(e)->args) {
                 auto s = infer(a);
                 if (!s) return std::nullopt;
                 sorts.push_back(*s);
             }
-            return sorts.size() == 1 ? sorts.front() : solver_.tuple(sorts);
+            if (sorts.size() == 1) return sorts.front();
+            for (std::size_t i = 0; i < sorts.size(); ++i) {
+                const Id part = solver_.any();
+                if (!expect(sorts[i], part, e, as<VarArgs>(e)->args[i], exprText, true)) return std::nullopt;
+                sorts[i] = part;
+            }
+            return solver_.tuple(sorts);
         }
         case 6: {
+            // A value of the type: it lies below the type's elements.
             const TypeAnn& t = *as<TypeAnn>(e);
             auto value = infer(t.expr);
             if (!value) return std::nullopt;
             auto type = infer(t.type);
-            if (!type || !expect(*type, solver_.set(*value), e, t.type, exprText)) return std::nullopt;
+            const Id element = solver_.any();
+            if (!type || !expect(*type, solver_.set(element), e, t.type, exprText) ||
+                !expect(*value, element, e, t.expr, exprText, true))
+                return std::nullopt;
             return value;
         }
         case 7: {
@@ -356,7 +438,7 @@ std::optional<Id> ExprSorter::infer(const Expr& e) {
             const Id element = solver_.any();
             for (const Expr& x : as<SetEnum>(e)->elements) {
                 auto s = infer(x);
-                if (!s || !expect(*s, element, e, x, exprText)) return std::nullopt;
+                if (!s || !expect(*s, element, e, x, exprText, true)) return std::nullopt;
             }
             return solver_.set(element);
         }

@@ -1,11 +1,15 @@
 // Sort inference: the walks that give every node of a term or an expression
 // a sort in a solver, by the sort rules of its operators, and say where that
-// fails. Names get their sorts from where they are bound: a dummy from its
-// type (the elements of the set the type stands for), or else from its uses
-// as a new variable; a substituted variable from its replacement; a free
-// name from a table of free names that the walks of one calculation (or of
-// one law) share, so that a name has one sort across all of them. Both
-// walks charge the budget in force a unit a node.
+// fails. Each binding is a variable of its own: a dummy gets its sort from
+// its type (the elements of the set the type stands for), or else from its
+// uses under its binder; a substituted variable from its replacement. A
+// free name gets its sort from a table of free names that the walks of one
+// calculation (or of one law) share, so that it has one sort across all of
+// them, or from a resolver that knows where the name stands. An operand lies
+// below the sort of its place (SortSolver::below): a number keeps its own
+// least sort beside a larger one, and so does a component of a tuple, an
+// element of a set enumeration or the term of a comprehension. Both walks
+// charge the budget in force a unit a node.
 #pragma once
 
 #include "matching/Term.h"
@@ -25,6 +29,26 @@ namespace provana::model {
 // outlive the table).
 using NameSorts = std::unordered_map<std::string_view, SortSolver::Id>;
 
+// Where a free name of a term walked stands, for a walk that reads a part of
+// a larger term (the value of a law's variable in a match): the sort of the
+// variable that the occurrence stands for, or nothing where that cannot be
+// told (the walk then fails).
+class NameResolver {
+public:
+    virtual ~NameResolver() = default;
+    virtual std::optional<SortSolver::Id> sortOf(const matching::Term& var) = 0;
+    // The sort of the binding of an occurrence that a binder outside the
+    // walked part binds in the term it was read from, where that is known:
+    // the walk relates it to the sort the binding has around the part.
+    virtual std::optional<SortSolver::Id> boundSortOf(const matching::Term&) { return std::nullopt; }
+    // Whether a walk must stop: the resolver needs something done first.
+    virtual bool stopped() const { return false; }
+};
+
+// The sort of each occurrence of a name that a walk of a term met, by the
+// occurrence's node.
+using OccurrenceSorts = std::unordered_map<const matching::TermNode*, SortSolver::Id>;
+
 // What a walk shares: the solver, the free names, and every binding met.
 class SortWalk {
 public:
@@ -43,6 +67,12 @@ public:
     // Every binding met so far (dummies and substituted variables), in the
     // order met: the name (in the walked tree) and its sort.
     const std::vector<std::pair<std::string_view, Id>>& bindings() const { return bindings_; }
+    // Binds the name to the sort around everything walked next (a name that
+    // a binder outside the walked tree binds).
+    void bindAround(std::string_view name, Id sort) {
+        bind(name, sort);
+        around_ = bound_.size();
+    }
     // The text of the first clash met, once a walk has failed.
     const std::string& clash() const { return clash_; }
     // The free names that the walk added to the table, in the order added.
@@ -77,6 +107,16 @@ protected:
     Id lastFreeSort_ = -1;
 
     Id nameSort(std::string_view name);
+    // The sort of the innermost binding of the name in force; -1 for none.
+    Id boundSort(std::string_view name) {
+        const int at = boundIndex(name);
+        return at < 0 ? -1 : bound_[static_cast<std::size_t>(at)].sort;
+    }
+    // The index in bound_ of the innermost binding of the name in force; -1 for none.
+    int boundIndex(std::string_view name);
+    std::size_t around_ = 0;  // the bindings made by bindAround, at the bottom of bound_
+    // The sort of a free name, from the tables.
+    Id freeSort(std::string_view name);
     void bind(std::string_view name, Id sort);
     // How many bindings are in force, and the return to that many.
     std::size_t depth() const { return bound_.size(); }
@@ -95,16 +135,24 @@ protected:
     }
     // Enters the bindings not in the table yet.
     void index();
-    // Equates found with needed; on a clash, takes the equating back and
-    // keeps "sort clash in ‘whole’: ‘part’ is S but must be T", the texts of
-    // whole and part written by the printer only then.
+    // Equates found with needed (or, `below`, makes found lie below
+    // needed); on a clash, takes it back and keeps "sort clash in ‘whole’:
+    // ‘part’ is S but must be T", the texts of whole and part written by the
+    // printer only then.
     template <class Node, class Show>
-    bool expect(Id found, Id needed, const Node& whole, const Node& part, Show show) {
+    bool expect(Id found, Id needed, const Node& whole, const Node& part, Show show, bool below = false) {
         const SortSolver::Mark mark = solver_.mark();
-        if (solver_.unify(found, needed)) return true;
+        if (below ? solver_.below(found, needed) : solver_.unify(found, needed)) return true;
         solver_.rollback(mark);
         clashAt(found, needed, whole, part, show);
         return false;
+    }
+    // A fresh sort above each of these: the components of a tuple, the
+    // elements of a set.
+    std::optional<Id> above(Id sort) {
+        const Id fresh = solver_.any();
+        if (!solver_.below(sort, fresh)) return std::nullopt;
+        return fresh;
     }
     // The same for an operator rule that failed at an operand.
     template <class Node, class Show>
@@ -132,10 +180,18 @@ public:
     // the order in which its operands end before it (the order of the marks
     // of a reading of = as ≡).
     void recordEqualities(std::vector<std::pair<Id, Id>>* out) { equalities_ = out; }
+    // Where given, the sort of every occurrence of a name met.
+    void recordOccurrences(OccurrenceSorts* out) { occurrences_ = out; }
+    // Where given, free names are looked up there rather than in the tables.
+    void resolveWith(NameResolver* resolver) { resolver_ = resolver; }
 
 private:
     bool shallow_ = false;
     std::vector<std::pair<Id, Id>>* equalities_ = nullptr;
+    OccurrenceSorts* occurrences_ = nullptr;
+    NameResolver* resolver_ = nullptr;
+
+    std::optional<Id> tupleOf(const Id* sorts, std::size_t n);
 
     std::optional<Id> quantification(const matching::Term& t);
     std::optional<Id> substitution(const matching::Term& t);

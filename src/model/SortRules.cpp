@@ -250,10 +250,13 @@ struct Instance {
     std::array<Id, 4> vars{-1, -1, -1, -1}, holes{-1, -1, -1, -1};
 };
 
-Id instantiate(SortSolver& s, const Signature& sig, const Shape& shape, Instance& in) {
+// `place`: the shape is an operand's place, where a number sort of the
+// table is the highest that the operand may have (ℤ for the bounds of a
+// range); elsewhere it is the least, open above.
+Id instantiate(SortSolver& s, const Signature& sig, const Shape& shape, Instance& in, bool place = false) {
     switch (shape.k) {
         case Shape::K::Bool: return s.boolean();
-        case Shape::K::Num: return s.num(shape.lo);
+        case Shape::K::Num: return place ? s.num(shape.lo, shape.lo) : s.num(shape.lo);
         case Shape::K::Var:
             if (in.vars[shape.id] < 0) in.vars[shape.id] = s.any();
             return in.vars[shape.id];
@@ -295,11 +298,11 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, 
     if (!found) return s.any();
     const Signature& sig = *found;
     if (sig.shape.k != Shape::K::Fun) return s.any();
-    // Operand i takes the sort of its place; where it cannot, the clash names
-    // both, and the cells are as they were.
+    // Operand i lies below the sort of its place; where it cannot, the
+    // clash names both, and the cells are as they were.
     auto takesPlace = [&](std::size_t i, Id place) {
         const SortSolver::Mark m = s.mark();
-        if (s.unify(operands[i], place)) return true;
+        if (s.below(operands[i], place)) return true;
         s.rollback(m);
         clash = {i, place};
         return false;
@@ -317,10 +320,10 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, 
     // chain of it beyond the second take the first's place.
     Id first = -1, second = -1;
     if (n >= 2 && domain.k == Shape::K::Tuple) {
-        first = instantiate(s, sig, domain.kids[0], in);
-        second = instantiate(s, sig, domain.kids[1], in);
+        first = instantiate(s, sig, domain.kids[0], in, true);
+        second = instantiate(s, sig, domain.kids[1], in, true);
     } else if (n == 1) {
-        first = instantiate(s, sig, domain, in);
+        first = instantiate(s, sig, domain, in, true);
     } else {
         return s.any();
     }

@@ -13,31 +13,46 @@ namespace {
 constexpr std::string_view levelSymbols[] = {"ℕ", "ℤ", "ℚ", "ℝ", "ℂ"};
 constexpr std::string_view varSymbols[] = {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ"};
 
+using Kind = SortSolver::Kind;
+
+bool numeric(Kind k) { return k == Kind::Num || k == Kind::SetOrNum; }
+// The more open of two kinds gives way when they are equated.
+int openness(Kind k) { return k == Kind::Any ? 0 : k == Kind::SetOrNum ? 1 : 2; }
+
 }  // namespace
 
-SortSolver::Id SortSolver::make(Kind kind, const std::vector<Id>& args) {
+// ---- cells -----------------------------------------------------------------------
+
+SortSolver::Id SortSolver::make(Kind kind, const Id* args, std::size_t n) {
     matching::spendWork();
+    if (cells_.size() >= cellLimit_) matching::reachLimit(matching::BudgetLimit::Memory);
+    const Id id = static_cast<Id>(cells_.size());
     Cell c{kind};
-    c.parent = static_cast<Id>(cells_.size());
+    c.parent = c.levelParent = c.nextMember = id;
     c.argStart = static_cast<std::uint32_t>(args_.size());
-    c.argCount = static_cast<std::uint32_t>(args.size());
-    args_.insert(args_.end(), args.begin(), args.end());
+    c.argCount = static_cast<std::uint32_t>(n);
+    args_.insert(args_.end(), args, args + n);
     cells_.push_back(c);
-    return c.parent;
+    return id;
 }
 
 SortSolver::Id SortSolver::any() { return make(Kind::Any); }
+
 SortSolver::Id SortSolver::boolean() {
-    // One cell serves every boolean while it stands for 𝔹 (a rollback may
-    // have taken it, a Mixed may have taken it over).
-    if (boolCell_ < static_cast<Id>(cells_.size()) && cells_[find(boolCell_)].kind == Kind::Bool) return boolCell_;
+    // One cell serves every boolean while it stands for Bool (a rollback may
+    // have taken it away).
+    if (boolCell_ >= 0 && boolCell_ < static_cast<Id>(cells_.size()) && cells_[find(boolCell_)].kind == Kind::Bool)
+        return boolCell_;
     boolCell_ = make(Kind::Bool);
     return boolCell_;
 }
-SortSolver::Id SortSolver::mixed() { return make(Kind::Mixed); }
-SortSolver::Id SortSolver::set(Id element) { return make(Kind::Set, {element}); }
-SortSolver::Id SortSolver::tuple(const std::vector<Id>& components) { return make(Kind::Tuple, components); }
-SortSolver::Id SortSolver::fun(Id argument, Id result) { return make(Kind::Fun, {argument, result}); }
+
+SortSolver::Id SortSolver::set(Id element) { return make(Kind::Set, &element, 1); }
+SortSolver::Id SortSolver::tuple(const Id* components, std::size_t n) { return make(Kind::Tuple, components, n); }
+SortSolver::Id SortSolver::fun(Id argument, Id result) {
+    const Id parts[2] = {argument, result};
+    return make(Kind::Fun, parts, 2);
+}
 
 SortSolver::Id SortSolver::num(NumLevel lo, NumLevel hi) {
     const Id id = make(Kind::Num);
@@ -54,7 +69,7 @@ SortSolver::Id SortSolver::setOrNum(NumLevel lo, NumLevel hi) {
 }
 
 SortSolver::Id SortSolver::find(Id id) const {
-    // Union by size keeps the trees shallow: a find takes a logarithmic
+    // Union by rank keeps the trees shallow: a find takes a logarithmic
     // number of steps at most.
     while (cells_[id].parent != id) {
         ++findSteps_;
@@ -63,113 +78,445 @@ SortSolver::Id SortSolver::find(Id id) const {
     return id;
 }
 
+SortSolver::Id SortSolver::levelFind(Id id) const {
+    while (cells_[id].levelParent != id) id = cells_[id].levelParent;
+    return id;
+}
+
+NumLevel SortSolver::lowest(Id id) const { return cells_[levelFind(id)].lo; }
+NumLevel SortSolver::highest(Id id) const { return cells_[levelFind(id)].hi; }
+
 std::vector<SortSolver::Id> SortSolver::args(Id id) const {
     const Cell& c = cells_[find(id)];
     return {args_.begin() + c.argStart, args_.begin() + c.argStart + c.argCount};
 }
 
-bool SortSolver::holdsMixed(Id id) const {
-    const Cell& c = cells_[find(id)];
-    if (c.kind == Kind::Mixed) return true;
-    for (std::uint32_t i = 0; i < c.argCount; ++i)
-        if (holdsMixed(args_[c.argStart + i])) return true;
-    return false;
-}
+// ---- changes and their rollback ----------------------------------------------------
 
 void SortSolver::change(Id id, const Cell& now) {
     if (static_cast<std::size_t>(id) < recordBelow_) trail_.emplace_back(id, cells_[id]);
     cells_[id] = now;
 }
 
+void SortSolver::setPendNext(int node, int next) {
+    if (static_cast<std::size_t>(node) < recordPendBelow_) intTrail_.push_back({0, node, pendNext_[node]});
+    pendNext_[node] = next;
+}
+
+void SortSolver::setPendDone(int order) {
+    if (static_cast<std::size_t>(order) < recordOrdersBelow_) intTrail_.push_back({1, order, pendDone_[order]});
+    pendDone_[order] = 1;
+}
+
+SortSolver::Mark SortSolver::mark() {
+    recordBelow_ = std::max(recordBelow_, cells_.size());
+    recordPendBelow_ = std::max(recordPendBelow_, pendNext_.size());
+    recordOrdersBelow_ = std::max(recordOrdersBelow_, pendingOrders_.size());
+    return {cells_.size(), args_.size(), edges_.size(), pendingOrders_.size(), trail_.size(), intTrail_.size()};
+}
+
 void SortSolver::rollback(const Mark& m) {
+    while (intTrail_.size() > m.intTrail) {
+        const IntChange& c = intTrail_.back();
+        (c.which == 0 ? pendNext_ : pendDone_)[static_cast<std::size_t>(c.at)] = c.before;
+        intTrail_.pop_back();
+    }
     while (trail_.size() > m.trail) {
         cells_[trail_.back().first] = trail_.back().second;
         trail_.pop_back();
     }
     cells_.resize(m.cells);
     args_.resize(m.args);
+    edges_.resize(m.edges);
+    pendingOrders_.resize(m.pending);
+    pendDone_.resize(m.pending);
+    pendNext_.resize(2 * m.pending);
+    raise_.clear();
+    lower_.clear();
 }
 
-bool SortSolver::occurs(Id var, Id in) const {
-    matching::spendWork();
-    in = find(in);
-    if (in == var) return true;
-    const Cell& c = cells_[in];
-    for (std::uint32_t i = 0; i < c.argCount; ++i)
-        if (occurs(var, args_[c.argStart + i])) return true;
-    return false;
+// ---- levels --------------------------------------------------------------------------
+
+bool SortSolver::raiseLo(Id root, NumLevel to) {
+    Cell c = cells_[root];
+    c.lo = to;
+    change(root, c);
+    if (c.lo > c.hi) return false;
+    // Every member's order edges carry the new least sort upwards.
+    Id m = root;
+    do {
+        for (int e = cells_[m].outHead; e >= 0; e = edges_[e].next) raise_.emplace_back(edges_[e].other, to);
+        matching::spendWork();
+        m = cells_[m].nextMember;
+    } while (m != root);
+    return true;
 }
 
-bool SortSolver::equate(Id a, Id b, bool strict) {
+bool SortSolver::lowerHi(Id root, NumLevel to) {
+    Cell c = cells_[root];
+    c.hi = to;
+    change(root, c);
+    if (c.lo > c.hi) return false;
+    Id m = root;
+    do {
+        for (int e = cells_[m].inHead; e >= 0; e = edges_[e].next) lower_.emplace_back(edges_[e].other, to);
+        matching::spendWork();
+        m = cells_[m].nextMember;
+    } while (m != root);
+    return true;
+}
+
+bool SortSolver::propagate() {
+    // A class's least sort rises, and its highest falls, four times at most:
+    // each member's edges are read as often.
+    bool ok = true;
+    while (ok && (!raise_.empty() || !lower_.empty())) {
+        if (!raise_.empty()) {
+            const auto [cell, to] = raise_.back();
+            raise_.pop_back();
+            const Id r = levelFind(cell);
+            if (cells_[r].lo < to) ok = raiseLo(r, to);
+        } else {
+            const auto [cell, to] = lower_.back();
+            lower_.pop_back();
+            const Id r = levelFind(cell);
+            if (cells_[r].hi > to) ok = lowerHi(r, to);
+        }
+    }
+    raise_.clear();
+    lower_.clear();
+    return ok;
+}
+
+bool SortSolver::mergeLevels(Id a, Id b) {
+    Id ra = levelFind(a), rb = levelFind(b);
+    if (ra == rb) return true;
+    const NumLevel lo = std::max(cells_[ra].lo, cells_[rb].lo), hi = std::min(cells_[ra].hi, cells_[rb].hi);
+    // The members of a class whose least or highest sort changes carry the
+    // change along their edges; read before the two rings are one.
+    for (const Id r : {ra, rb}) {
+        const bool rises = cells_[r].lo < lo, falls = cells_[r].hi > hi;
+        if (!rises && !falls) continue;
+        Id m = r;
+        do {
+            if (rises)
+                for (int e = cells_[m].outHead; e >= 0; e = edges_[e].next) raise_.emplace_back(edges_[e].other, lo);
+            if (falls)
+                for (int e = cells_[m].inHead; e >= 0; e = edges_[e].next) lower_.emplace_back(edges_[e].other, hi);
+            matching::spendWork();
+            m = cells_[m].nextMember;
+        } while (m != r);
+    }
+    if (cells_[ra].levelRank > cells_[rb].levelRank) std::swap(ra, rb);
+    Cell child = cells_[ra], root = cells_[rb];
+    child.levelParent = rb;
+    std::swap(child.nextMember, root.nextMember);
+    root.lo = lo;
+    root.hi = hi;
+    if (child.levelRank == root.levelRank) ++root.levelRank;
+    change(ra, child);
+    change(rb, root);
+    if (lo > hi) {
+        raise_.clear();
+        lower_.clear();
+        return false;
+    }
+    return propagate();
+}
+
+bool SortSolver::order(Id a, Id b) {
+    const int out = static_cast<int>(edges_.size());
+    edges_.push_back({b, cells_[a].outHead});
+    Cell ca = cells_[a];
+    ca.outHead = out;
+    change(a, ca);
+    edges_.push_back({a, cells_[b].inHead});
+    Cell cb = cells_[b];
+    cb.inHead = out + 1;
+    change(b, cb);
+    raise_.emplace_back(b, lowest(a));
+    lower_.emplace_back(a, highest(b));
+    return propagate();
+}
+
+// ---- undecided orders -------------------------------------------------------------------
+
+void SortSolver::addPending(Id a, Id b) {
+    pendingOrders_.emplace_back(a, b);
+    pendDone_.push_back(0);
+    for (const Id side : {a, b}) {
+        const int node = static_cast<int>(pendNext_.size());
+        pendNext_.push_back(node);
+        const int head = cells_[side].pendHead;
+        if (head < 0) {
+            Cell c = cells_[side];
+            c.pendHead = node;
+            change(side, c);
+        } else {
+            // Two rings become one by exchanging the links of a node of each.
+            pendNext_[node] = pendNext_[head];
+            setPendNext(head, node);
+        }
+    }
+}
+
+void SortSolver::spliceRings(Id into, Id from) {
+    const int h2 = cells_[from].pendHead;
+    if (h2 < 0 || into == from) return;
+    const int h1 = cells_[into].pendHead;
+    if (h1 < 0) {
+        Cell c = cells_[into];
+        c.pendHead = h2;
+        change(into, c);
+    } else {
+        const int n1 = pendNext_[h1], n2 = pendNext_[h2];
+        setPendNext(h1, n2);
+        setPendNext(h2, n1);
+    }
+    Cell f = cells_[from];
+    f.pendHead = -1;
+    change(from, f);
+}
+
+bool SortSolver::resolvePending(Id cell) {
+    const int head = cells_[cell].pendHead;
+    if (head < 0) return true;
+    std::vector<int> orders;
+    int n = head;
+    do {
+        if (!pendDone_[static_cast<std::size_t>(n / 2)]) orders.push_back(n / 2);
+        n = pendNext_[static_cast<std::size_t>(n)];
+    } while (n != head);
+    Cell c = cells_[cell];
+    c.pendHead = -1;
+    change(cell, c);
+    for (int k : orders) {
+        if (pendDone_[static_cast<std::size_t>(k)]) continue;
+        setPendDone(k);
+        const auto [a, b] = pendingOrders_[static_cast<std::size_t>(k)];
+        if (!below(a, b)) return false;
+    }
+    return true;
+}
+
+SortSolver::Id SortSolver::copy(Id id, std::unordered_map<Id, Id>& copies) {
+    id = find(id);
+    if (auto hit = copies.find(id); hit != copies.end()) return hit->second;
+    const Cell c = cells_[id];
+    Id made;
+    switch (c.kind) {
+        case Kind::Any: made = any(); break;
+        case Kind::SetOrNum: made = setOrNum(lowest(id), highest(id)); break;
+        case Kind::Num: made = num(lowest(id), highest(id)); break;
+        case Kind::Bool: made = boolean(); break;
+        default: {
+            std::vector<Id> parts;
+            parts.reserve(c.argCount);
+            for (std::uint32_t i = 0; i < c.argCount; ++i) parts.push_back(copy(args_[c.argStart + i], copies));
+            made = make(c.kind, parts.data(), parts.size());
+        }
+    }
+    copies.emplace(id, made);
+    return made;
+}
+
+bool SortSolver::closeOrders() {
+    for (std::size_t k = 0; k < pendingOrders_.size(); ++k) {
+        if (pendDone_[k]) continue;
+        setPendDone(static_cast<int>(k));
+        if (!equate(pendingOrders_[k].first, pendingOrders_[k].second)) return false;
+    }
+    return true;
+}
+
+bool SortSolver::decide(Id root, Kind kind) {
+    Cell c = cells_[root];
+    c.kind = kind;
+    change(root, c);
+    return resolvePending(root);
+}
+
+// ---- relations ----------------------------------------------------------------------------
+
+SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
+    const Id root = cells_[x].rank > cells_[y].rank ? x : y, child = root == x ? y : x;
+    const Cell s = cells_[shape];
+    Cell under = cells_[child];
+    under.parent = root;
+    change(child, under);
+    Cell top = cells_[root];
+    if (under.rank == top.rank) ++top.rank;
+    top.kind = s.kind;
+    top.argStart = s.argStart;
+    top.argCount = s.argCount;
+    change(root, top);
+    return root;
+}
+
+bool SortSolver::unify(Id a, Id b) { return equate(a, b); }
+
+bool SortSolver::equate(Id a, Id b) {
     matching::spendWork();
     a = find(a);
     b = find(b);
     if (a == b) return true;
-    // The more open of the two gives way: Any, then SetOrNum.
-    auto openness = [](Kind k) { return k == Kind::Any ? 0 : k == Kind::SetOrNum ? 1 : 2; };
     if (openness(cells_[b].kind) < openness(cells_[a].kind)) std::swap(a, b);
+    const Kind ka = cells_[a].kind, kb = cells_[b].kind;
+    if (ka == Kind::Any) {
+        if (occurs_ && cells_[b].argCount > 0 && occursIn(a, b)) return false;
+        const Id root = link(a, b, b);
+        if ((kb == Kind::Any || numeric(kb)) && !mergeLevels(a, b)) return false;
+        // A variable that two variables became keeps the orders of both
+        // undecided; one that became a sort carries its orders out.
+        if (kb == Kind::Any) {
+            spliceRings(root, root == a ? b : a);
+            return true;
+        }
+        return resolvePending(a);
+    }
+    if (ka == Kind::SetOrNum) {
+        if (kb == Kind::SetOrNum) {
+            const Id root = link(a, b, b);
+            if (!mergeLevels(a, b)) return false;
+            spliceRings(root, root == a ? b : a);
+            return true;
+        }
+        if (strict_ || (kb != Kind::Num && kb != Kind::Set)) return false;
+        link(a, b, b);
+        if (kb == Kind::Num && !mergeLevels(a, b)) return false;
+        return resolvePending(a);
+    }
+    if (ka != kb || cells_[a].argCount != cells_[b].argCount) return false;
+    if (ka == Kind::Num) {
+        link(a, b, b);
+        return mergeLevels(a, b);
+    }
     const Cell ca = cells_[a], cb = cells_[b];
-    // A variable that nothing has met yet, with a sort without parts, the
-    // commonest case: it joins b, whose rank becomes at least one (a tree
-    // that others joined without its rank would be put under a fresh cell
-    // and deepen at each equating: a long set enumeration made its finds
-    // linear).
-    if (ca.kind == Kind::Any && ca.rank == 0 && cb.argCount == 0) {
-        Cell under = ca;
-        under.parent = b;
-        change(a, under);
-        if (cb.rank == 0) {
-            Cell root = cb;
-            root.rank = 1;
-            change(b, root);
-        }
-        return true;
-    }
-    // What the sort of the two is once equated; its arguments are b's.
-    Cell merged = cb;
-    auto join = [&](NumLevel lo, NumLevel hi) {
-        merged.lo = std::max(merged.lo, lo);
-        merged.hi = std::min(merged.hi, hi);
-        return merged.lo <= merged.hi;
-    };
-    bool argsToo = false;
-    if (ca.kind == Kind::Any) {
-        if (occurs(a, b)) return false;
-    } else if (ca.kind == Kind::SetOrNum) {
-        if (cb.kind == Kind::SetOrNum || (!strict && cb.kind == Kind::Num)) {
-            if (!join(ca.lo, ca.hi)) return false;
-        } else if (strict || (cb.kind != Kind::Set && cb.kind != Kind::Mixed) || occurs(a, b)) {
-            return false;
-        }
-    } else if (ca.kind == Kind::Mixed || cb.kind == Kind::Mixed) {
-        // Outside the test of an instance, Mixed takes over what it meets.
-        if (strict && ca.kind != cb.kind) return false;
-        merged = ca.kind == Kind::Mixed ? ca : cb;
-    } else {
-        if (ca.kind != cb.kind || ca.argCount != cb.argCount) return false;
-        if (ca.kind == Kind::Num && !join(ca.lo, ca.hi)) return false;
-        // Neither may be part of the other (s = set(s) has no solution): once
-        // linked, the two would be a cycle.
-        if (ca.argCount > 0 && (occurs(a, b) || occurs(b, a))) return false;
-        argsToo = true;
-    }
-    // The tree of lower rank goes under the other, which takes the merged
-    // sort (union by rank): the trees stay shallow however many equatings
-    // there are.
-    const Id root = ca.rank > cb.rank ? a : b, child = root == a ? b : a;
-    Cell under = cells_[child];
-    under.parent = root;
-    change(child, under);
-    merged.parent = root;
-    merged.rank = std::max(ca.rank, cb.rank) + (ca.rank == cb.rank ? 1 : 0);
-    change(root, merged);
-    if (argsToo)
-        for (std::uint32_t i = 0; i < ca.argCount; ++i)
-            if (!equate(args_[ca.argStart + i], args_[cb.argStart + i], strict)) return false;
+    if (occurs_ && ca.argCount > 0 && (occursIn(a, b) || occursIn(b, a))) return false;
+    link(a, b, b);
+    for (std::uint32_t i = 0; i < ca.argCount; ++i)
+        if (!equate(args_[ca.argStart + i], args_[cb.argStart + i])) return false;
     return true;
 }
 
-void SortSolver::shows(Id id, std::vector<Id>& varNames, std::string& out, bool top) const {
+bool SortSolver::below(Id a, Id b) {
+    matching::spendWork();
+    a = find(a);
+    b = find(b);
+    if (a == b) return true;
+    const Kind ka = cells_[a].kind, kb = cells_[b].kind;
+    if (ka == Kind::Any && kb == Kind::Any) {
+        addPending(a, b);
+        return true;
+    }
+    // A variable below or above a number sort is a number sort of its own.
+    if (ka == Kind::Any && numeric(kb)) {
+        if (!decide(a, kb)) return false;
+        if (kb == Kind::SetOrNum) addPending(a, b);
+        return order(a, b);
+    }
+    if (kb == Kind::Any && numeric(ka)) {
+        if (!decide(b, ka)) return false;
+        if (ka == Kind::SetOrNum) addPending(a, b);
+        return order(a, b);
+    }
+    // A variable beside any other sort is that sort.
+    if (ka == Kind::Any || kb == Kind::Any) return equate(a, b);
+    if (ka == Kind::Num && kb == Kind::Num) return order(a, b);
+    if (numeric(ka) && numeric(kb)) {
+        if (ka == kb) {
+            addPending(a, b);
+            return order(a, b);
+        }
+        if (strict_) return false;
+        if (!decide(ka == Kind::SetOrNum ? a : b, Kind::Num)) return false;
+        return order(a, b);
+    }
+    if ((ka == Kind::SetOrNum && kb == Kind::Set) || (ka == Kind::Set && kb == Kind::SetOrNum))
+        return !strict_ && equate(a, b);
+    if (ka != kb) return false;
+    if (ka == Kind::Bool) return true;
+    return equate(a, b);
+}
+
+// ---- cycles ----------------------------------------------------------------------------------
+
+bool SortSolver::occursIn(Id var, Id in) {
+    if (seen_.size() < cells_.size()) seen_.resize(cells_.size(), 0);
+    const std::uint32_t mark = 2 * ++stamp_ + 1;
+    std::vector<Id> stack{find(in)};
+    while (!stack.empty()) {
+        const Id c = stack.back();
+        stack.pop_back();
+        matching::spendWork();
+        if (c == var) return true;
+        if (seen_[c] == mark) continue;
+        seen_[c] = mark;
+        const Cell& cell = cells_[c];
+        for (std::uint32_t i = 0; i < cell.argCount; ++i) stack.push_back(find(args_[cell.argStart + i]));
+    }
+    return false;
+}
+
+bool SortSolver::cyclicSince(std::size_t cellsAtMark, std::size_t trailAtMark) {
+    if (seen_.size() < cells_.size()) seen_.resize(cells_.size(), 0);
+    if (stamp_ >= 0x7ffffffeu) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 0;
+    }
+    ++stamp_;
+    const std::uint32_t grey = 2 * stamp_, black = 2 * stamp_ + 1;
+    // Depth first from every cell made or changed since the mark: a cycle
+    // passes through a link made since then. Each cell is entered once.
+    struct Frame {
+        Id cell;
+        std::uint32_t next;
+    };
+    std::vector<Frame> stack;
+    auto from = [&](Id start) {
+        start = find(start);
+        if (seen_[start] == black) return false;
+        stack.push_back({start, 0});
+        seen_[start] = grey;
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const Cell& c = cells_[f.cell];
+            if (f.next == c.argCount) {
+                seen_[f.cell] = black;
+                stack.pop_back();
+                continue;
+            }
+            const Id next = find(args_[c.argStart + f.next++]);
+            matching::spendWork();
+            if (seen_[next] == black) continue;
+            if (seen_[next] == grey) return true;
+            seen_[next] = grey;
+            stack.push_back({next, 0});
+        }
+        return false;
+    };
+    for (std::size_t i = cellsAtMark; i < cells_.size(); ++i)
+        if (from(static_cast<Id>(i))) return true;
+    for (std::size_t i = trailAtMark; i < trail_.size(); ++i)
+        if (from(trail_[i].first)) return true;
+    return false;
+}
+
+// ---- text ----------------------------------------------------------------------------------
+
+void SortSolver::shows(Id id, std::vector<Id>& varNames, std::string& out, Role role) const {
+    // A sort of shared parts could print as a tree of exponential size: a
+    // few dozen parts, then "…".
+    int budget = 48;
+    showsSort(id, varNames, out, role, true, budget);
+}
+
+void SortSolver::showsSort(Id id, std::vector<Id>& varNames, std::string& out, Role role, bool top,
+                           int& budget) const {
+    if (budget-- <= 0) {
+        if (budget == -1) out += "…";
+        return;
+    }
     id = find(id);
     const Cell& c = cells_[id];
     auto arg = [&](std::uint32_t i) { return args_[c.argStart + i]; };
@@ -187,35 +534,41 @@ void SortSolver::shows(Id id, std::vector<Id>& varNames, std::string& out, bool 
             return;
         }
         case Kind::SetOrNum: out += "a set or a number"; return;
-        case Kind::Num:
-            // A number sort narrowed to the integers (a law of them) is ℤ.
-            if (c.hi <= NumLevel::Int)
-                out += levelSymbols[static_cast<int>(c.hi)];
-            else if (top && c.lo == NumLevel::Nat)
+        case Kind::Num: {
+            const NumLevel lo = lowest(id), hi = highest(id);
+            if (role == Role::Needed) {
+                if (hi < NumLevel::Complex)
+                    out += levelSymbols[static_cast<int>(hi)];
+                else if (top)
+                    out += "a number";
+                else
+                    out += levelSymbols[static_cast<int>(lo)];
+            } else if (top && lo == NumLevel::Nat) {
                 out += "a number";
-            else
-                out += levelSymbols[static_cast<int>(c.lo)];
+            } else {
+                out += levelSymbols[static_cast<int>(lo)];
+            }
             return;
-        case Kind::Bool: out += "𝔹"; return;
-        case Kind::Mixed: out += "mixed"; return;
+        }
+        case Kind::Bool: out += "Bool"; return;
         case Kind::Set:
             out += "set(";
-            shows(arg(0), varNames, out, false);
+            showsSort(arg(0), varNames, out, role, false, budget);
             out += ')';
             return;
         case Kind::Tuple:
             if (!top) out += '(';
             for (std::uint32_t i = 0; i < c.argCount; ++i) {
                 if (i > 0) out += " × ";
-                shows(arg(i), varNames, out, false);
+                showsSort(arg(i), varNames, out, role, false, budget);
             }
             if (!top) out += ')';
             return;
         case Kind::Fun:
             if (!top) out += '(';
-            shows(arg(0), varNames, out, false);
+            showsSort(arg(0), varNames, out, role, false, budget);
             out += " → ";
-            shows(arg(1), varNames, out, false);
+            showsSort(arg(1), varNames, out, role, false, budget);
             if (!top) out += ')';
             return;
     }

@@ -3,13 +3,10 @@
 #include "matching/Budget.h"
 #include "model/Chars.h"
 #include "model/ExprPrint.h"
-#include "model/Operators.h"
 #include "model/SortRules.h"
-#include "model/Terms.h"
 
 #include <algorithm>
-#include <limits>
-#include <map>
+#include <atomic>
 
 namespace provana::model {
 
@@ -19,32 +16,23 @@ using Id = SortSolver::Id;
 using Kind = SortSolver::Kind;
 
 thread_local SortEnv* current = nullptr;
+thread_local StepSortScope::State* currentStep = nullptr;
+thread_local const Term* currentRoot = nullptr;
 
 SortEnv& envInForce() {
     thread_local SortEnv empty;
     return current ? *current : empty;
 }
 
-// Each name's one sort: its free sort and the sorts of its bindings,
-// equated; Mixed where they cannot be. `leaveUntouched`: a binding whose
-// sort nothing has touched is left out (as a name not met, it has any sort),
-// so that a long list of dummies costs no look-ups.
-void nameSorts(SortSolver& solver, NameSorts free, const std::vector<std::pair<std::string_view, Id>>& bindings,
-               NameSorts& out, bool leaveUntouched = false) {
-    NameSorts& merged = out;
-    merged = std::move(free);
-    merged.reserve(free.size() + bindings.size());
-    std::vector<std::string_view> mixed;
-    for (const auto& [name, sort] : bindings) {
-        if (leaveUntouched && solver.untouched(sort)) continue;
-        auto [it, fresh] = merged.try_emplace(name, sort);
-        if (fresh || it->second == sort || std::find(mixed.begin(), mixed.end(), name) != mixed.end()) continue;
-        const SortSolver::Mark mark = solver.mark();
-        if (solver.unify(it->second, sort)) continue;
-        solver.rollback(mark);
-        it->second = solver.mixed();
-        mixed.push_back(name);
-    }
+// The names that a walk bound, sorted without repeats.
+std::vector<std::string_view> boundNamesOf(const std::vector<std::pair<std::string_view, Id>>& bindings) {
+    std::vector<std::string_view> names;
+    names.reserve(bindings.size());
+    for (const auto& b : bindings) names.push_back(b.first);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    matching::spendWork(names.size() / 16);
+    return names;
 }
 
 // The walk of formulas that share their free names: a formula that fails is
@@ -52,20 +40,38 @@ void nameSorts(SortSolver& solver, NameSorts free, const std::vector<std::pair<s
 template <class Sorter, class Formula>
 class SharedWalk {
 public:
-    SharedWalk(SortSolver& solver, bool explain) : solver_(solver), explain_(explain) {}
+    SharedWalk(SortSolver& solver, bool explain, bool checkCycles)
+        : solver_(solver), explain_(explain), checkCycles_(checkCycles) {}
 
-    std::optional<Id> infer(const Formula& f, std::string& clash) {
+    std::optional<Id> infer(const Formula& f, std::string& clash, std::vector<std::string_view>* bound = nullptr) {
         const SortSolver::Mark mark = solver_.mark();
         Sorter w(solver_, free_);
         w.explain(explain_);
         auto sort = w.infer(f);
-        if (!sort) {
+        auto takeBack = [&](const Sorter& walk) {
             solver_.rollback(mark);
-            for (std::string_view n : w.added()) free_.erase(n);
+            for (std::string_view n : walk.added()) free_.erase(n);
+        };
+        if (!sort) {
             clash = w.clash();
+            takeBack(w);
             return std::nullopt;
         }
-        bindings_.insert(bindings_.end(), w.bindings().begin(), w.bindings().end());
+        if (checkCycles_ && solver_.cyclicSince(mark.cells, mark.trail)) {
+            // Only where a walk of all the sorts found a cycle: the formula
+            // is read again with the cycles looked for at each equating, so
+            // that the clash names the operand that makes one.
+            takeBack(w);
+            solver_.occursChecks(true);
+            Sorter again(solver_, free_);
+            again.explain(explain_);
+            again.infer(f);
+            solver_.occursChecks(false);
+            clash = again.clash().empty() ? std::string("sort clash: a sort that holds itself") : again.clash();
+            takeBack(again);
+            return std::nullopt;
+        }
+        if (bound) *bound = boundNamesOf(w.bindings());
         return sort;
     }
 
@@ -82,20 +88,19 @@ public:
         clash += "’: ‘";
         clash += showSide(at.operand);
         clash += "’ is ";
-        solver_.shows(at.operand == 0 ? left : right, names, clash);
+        solver_.shows(at.operand == 0 ? left : right, names, clash, SortSolver::Role::Found);
         clash += " but must be ";
-        solver_.shows(at.needed, names, clash);
+        solver_.shows(at.needed, names, clash, SortSolver::Role::Needed);
         solver_.rollback(mark);
         return false;
     }
 
-    void finish(NameSorts& names) { nameSorts(solver_, std::move(free_), bindings_, names, true); }
+    NameSorts& free() { return free_; }
 
 private:
     SortSolver& solver_;
-    bool explain_;
+    bool explain_, checkCycles_;
     NameSorts free_;
-    std::vector<std::pair<std::string_view, Id>> bindings_;
 };
 
 const std::string& noClash() {
@@ -103,7 +108,51 @@ const std::string& noClash() {
     return none;
 }
 
+// Runs the inference of some formulas under a budget of its own: first
+// without looking for cycles at each equating, then, only where one walk
+// of all the sorts finds one, again with the cycles looked for formula by
+// formula. Where the budget ends it, nothing is known.
+template <class Infer>
+void inferTwice(SortEnv& env, Infer infer) {
+    env.solver.limitBytes(sortMemory);
+    const SortSolver::Mark start = env.solver.mark();
+    infer(false);
+    if (env.solver.cyclic()) {
+        env.solver.rollback(start);
+        infer(true);
+    }
+}
+
+std::atomic<std::uint64_t> sortWorkUnits{sortWork};
+
+// Where the budget ends the inference, every formula and relation has the
+// clash that says so.
+template <class Infer>
+void inferUnderBudget(CalcSorts& out, Infer infer) {
+    const matching::SeparateBudget budget(sortWorkUnits.load(std::memory_order_relaxed), sortMemory);
+    try {
+        inferTwice(*out.env, infer);
+    } catch (const matching::BudgetExhausted& e) {
+        out.stopped = e.limit;
+        out.env = std::make_shared<SortEnv>();
+        const std::string clash = sortsNotDecided(e.limit);
+        for (std::string& c : out.formulaClash) c = clash;
+        for (std::string& c : out.relationClash) c = clash;
+        out.goalClash = clash;
+        out.env->bound.assign(out.formulaClash.size(), {});
+    }
+}
+
 }  // namespace
+
+void setSortWorkDivisor(std::uint64_t divisor) {
+    sortWorkUnits.store(sortWork / std::max<std::uint64_t>(divisor, 1), std::memory_order_relaxed);
+}
+
+std::string sortsNotDecided(matching::BudgetLimit limit) {
+    return std::string("not decided: the sort inference of this calculation stopped at its limit of ") +
+           (limit == matching::BudgetLimit::Memory ? "200 MB of memory" : "20 million steps");
+}
 
 const std::string& CalcSorts::stepClash(std::size_t i) const {
     if (i < formulaClash.size() && !formulaClash[i].empty()) return formulaClash[i];
@@ -115,59 +164,251 @@ const std::string& CalcSorts::stepClash(std::size_t i) const {
 CalcSorts calcSorts(const Calc& calc) {
     CalcSorts out;
     out.env = std::make_shared<SortEnv>();
-    SharedWalk<ExprSorter, Expr> walk(out.env->solver, true);
-    out.formulaClash.resize(calc.calcSteps.size() + 1);
-    out.relationClash.resize(calc.calcSteps.size());
-    std::optional<Id> before = walk.infer(calc.calcStart, out.formulaClash[0]);
-    const Expr* beforeExpr = &calc.calcStart;
-    for (std::size_t i = 0; i < calc.calcSteps.size(); ++i) {
-        const CalcStep& step = calc.calcSteps[i];
-        std::optional<Id> after = walk.infer(step.calcResult, out.formulaClash[i + 1]);
-        if (before && after)
-            walk.relate(step.calcOp, *before, *after, out.relationClash[i],
-                        [&](std::size_t side) { return showExpr(side == 0 ? *beforeExpr : step.calcResult); });
-        before = after;
-        beforeExpr = &step.calcResult;
-    }
-    if (calc.calcGoal.goalExpr) walk.infer(*calc.calcGoal.goalExpr, out.goalClash);
-    walk.finish(out.env->names);
+    inferUnderBudget(out, [&](bool checkCycles) {
+        SortEnv& env = *out.env;
+        SharedWalk<ExprSorter, Expr> walk(env.solver, true, checkCycles);
+        const std::size_t n = calc.calcSteps.size();
+        out.formulaClash.assign(n + 1, std::string());
+        out.relationClash.assign(n, std::string());
+        out.goalClash.clear();
+        env.bound.assign(n + 1, {});
+        std::optional<Id> before = walk.infer(calc.calcStart, out.formulaClash[0], &env.bound[0]);
+        const Expr* beforeExpr = &calc.calcStart;
+        for (std::size_t i = 0; i < n; ++i) {
+            const CalcStep& step = calc.calcSteps[i];
+            std::optional<Id> after = walk.infer(step.calcResult, out.formulaClash[i + 1], &env.bound[i + 1]);
+            if (before && after)
+                walk.relate(step.calcOp, *before, *after, out.relationClash[i],
+                            [&](std::size_t side) { return showExpr(side == 0 ? *beforeExpr : step.calcResult); });
+            before = after;
+            beforeExpr = &step.calcResult;
+        }
+        if (calc.calcGoal.goalExpr) walk.infer(*calc.calcGoal.goalExpr, out.goalClash);
+        env.free = std::move(walk.free());
+    });
     return out;
 }
 
 CalcSorts stepSorts(const Term& before, const Term& after, char32_t relation) {
     CalcSorts out;
     out.env = std::make_shared<SortEnv>();
-    SharedWalk<TermSorter, Term> walk(out.env->solver, true);
-    out.formulaClash.resize(2);
-    out.relationClash.resize(1);
-    auto b = walk.infer(before, out.formulaClash[0]);
-    auto a = walk.infer(after, out.formulaClash[1]);
-    if (b && a)
-        walk.relate(relation, *b, *a, out.relationClash[0],
-                    [&](std::size_t side) { return showTermText(side == 0 ? before : after); });
-    walk.finish(out.env->names);
+    inferUnderBudget(out, [&](bool checkCycles) {
+        SortEnv& env = *out.env;
+        SharedWalk<TermSorter, Term> walk(env.solver, true, checkCycles);
+        out.formulaClash.assign(2, std::string());
+        out.relationClash.assign(1, std::string());
+        env.bound.assign(2, {});
+        auto b = walk.infer(before, out.formulaClash[0], &env.bound[0]);
+        auto a = walk.infer(after, out.formulaClash[1], &env.bound[1]);
+        if (b && a)
+            walk.relate(relation, *b, *a, out.relationClash[0],
+                        [&](std::size_t side) { return showTermText(side == 0 ? before : after); });
+        env.free = std::move(walk.free());
+    });
     return out;
 }
 
 std::pair<std::string, std::shared_ptr<SortEnv>> formulaSorts(const Term& t) {
+    // Under the budget in force: the lookup of a hint's formula pays for it.
     auto env = std::make_shared<SortEnv>();
-    SharedWalk<TermSorter, Term> walk(env->solver, false);
     std::string clash;
-    walk.infer(t, clash);
-    walk.finish(env->names);
+    inferTwice(*env, [&](bool checkCycles) {
+        SharedWalk<TermSorter, Term> walk(env->solver, false, checkCycles);
+        clash.clear();
+        walk.infer(t, clash);
+        env->free = std::move(walk.free());
+    });
     return {std::move(clash), std::move(env)};
 }
+
+// ---- scopes --------------------------------------------------------------------------
 
 SortScope::SortScope(SortEnv& env) : outer_(current) { current = &env; }
 bool sortScopeInForce() { return current != nullptr; }
 SortScope::~SortScope() { current = outer_; }
 
+struct StepSortScope::State {
+    SortEnv* env;
+    const Term* before;
+    const Term* after;
+    std::size_t index;
+    SortSolver::Mark mark;
+    // A term of the step read for the sorts of its names' occurrences.
+    struct Read {
+        Term root;  // held, so that no other node takes the place of one of its nodes
+        OccurrenceSorts occurrences;
+        bool sorted = false;
+    };
+    std::vector<std::unique_ptr<Read>> reads;
+
+    const Read* readOf(const Term& root) const {
+        for (const auto& r : reads)
+            if (sameNode(r->root, root)) return r.get();
+        return nullptr;
+    }
+    bool boundInStep(std::string_view name) const {
+        for (std::size_t i = index; i < index + 2 && i < env->bound.size(); ++i)
+            if (std::binary_search(env->bound[i].begin(), env->bound[i].end(), name)) return true;
+        return false;
+    }
+};
+
+StepSortScope::StepSortScope(const Term& before, const Term& after, std::size_t beforeIndex)
+    : outer_(currentStep), state_(std::make_unique<State>()) {
+    SortEnv& env = envInForce();
+    state_->env = &env;
+    state_->before = &before;
+    state_->after = &after;
+    state_->index = beforeIndex;
+    state_->mark = env.solver.mark();
+    currentStep = state_.get();
+}
+
+StepSortScope::~StepSortScope() {
+    state_->reads.clear();
+    state_->env->solver.rollback(state_->mark);
+    currentStep = outer_;
+}
+
+SortRoot::SortRoot(const Term& t) : outer_(currentRoot) { currentRoot = &t; }
+SortRoot::~SortRoot() { currentRoot = outer_; }
+
+SortSolver& solverInForce() { return envInForce().solver; }
+
+void readRoot(const Term& root) {
+    StepSortScope::State* st = currentStep;
+    if (!st || st->readOf(root)) return;
+    // A term that rewrites made of a formula of the step: its occurrences
+    // that the formula holds as well keep the sorts they have there.
+    const bool formula = sameNode(root, *st->before) || sameNode(root, *st->after);
+    if (!formula) {
+        readRoot(*st->before);
+        readRoot(*st->after);
+    }
+    auto read = std::make_unique<StepSortScope::State::Read>();
+    read->root = root;
+    SortEnv& env = *st->env;
+    const SortSolver::Mark mark = env.solver.mark();
+    NameSorts local;
+    TermSorter w(env.solver, local, &env.free);
+    w.explain(false);
+    w.recordOccurrences(&read->occurrences);
+    read->sorted = w.infer(read->root).has_value();
+    if (read->sorted && !formula) {
+        // A binder that a rewrite made takes the sort that the occurrences
+        // under it had in the formula they came from: where two rewrites
+        // justify a step, their instances read one sort of each variable of
+        // the term between them. The formula's sorts are copied, so that
+        // they stay as they are for other terms.
+        std::unordered_map<SortSolver::Id, SortSolver::Id> copies;
+        for (const auto& [node, sort] : read->occurrences) {
+            for (const Term* f : {st->before, st->after}) {
+                const StepSortScope::State::Read* from = st->readOf(*f);
+                if (!from || !from->sorted) continue;
+                auto at = from->occurrences.find(node);
+                if (at == from->occurrences.end()) continue;
+                if (!env.solver.unify(sort, env.solver.copy(at->second, copies))) read->sorted = false;
+                break;
+            }
+            if (!read->sorted) break;
+        }
+    }
+    read->sorted = read->sorted && !env.solver.cyclicSince(mark.cells, mark.trail);
+    st->reads.push_back(std::move(read));
+}
+
+std::optional<Id> DocNames::sortOf(const Term& var) {
+    SortEnv& env = envInForce();
+    const std::string& name = var.name();
+    StepSortScope::State* st = currentStep;
+    const bool known = env.free.count(name) > 0;
+    if (st && (st->boundInStep(name) || !known)) {
+        // Where the name stands tells which variable it is: in the term the
+        // rewrites look at, or else in one of the step's formulas.
+        const Term* roots[2] = {currentRoot ? currentRoot : st->before, currentRoot ? nullptr : st->after};
+        for (const Term* root : roots) {
+            if (!root) continue;
+            const StepSortScope::State::Read* read = st->readOf(*root);
+            if (!read) {
+                needed = root;
+                return std::nullopt;
+            }
+            if (!read->sorted) return std::nullopt;
+            if (auto at = read->occurrences.find(&var.node()); at != read->occurrences.end()) return at->second;
+        }
+        if (!known) return std::nullopt;
+    }
+    if (auto hit = env.free.find(name); hit != env.free.end()) return hit->second;
+    auto [hit, fresh] = local.try_emplace(name, -1);
+    if (fresh) hit->second = env.solver.any();
+    return hit->second;
+}
+
+std::optional<Id> DocNames::boundSortOf(const Term& var) {
+    StepSortScope::State* st = currentStep;
+    if (!st) return std::nullopt;
+    const Term* roots[2] = {currentRoot ? currentRoot : st->before, currentRoot ? nullptr : st->after};
+    for (const Term* root : roots) {
+        if (!root) continue;
+        const StepSortScope::State::Read* read = st->readOf(*root);
+        if (!read) {
+            needed = root;
+            return std::nullopt;
+        }
+        if (!read->sorted) return std::nullopt;
+        if (auto at = read->occurrences.find(&var.node()); at != read->occurrences.end()) return at->second;
+    }
+    return std::nullopt;
+}
+
+std::string clashOf(const Term& t) {
+    if (StepSortScope::State* st = currentStep) {
+        readRoot(t);
+        const StepSortScope::State::Read* read = st->readOf(t);
+        return read && read->sorted ? std::string() : std::string("sort clash");
+    }
+    SortEnv& env = envInForce();
+    const SortSolver::Mark mark = env.solver.mark();
+    NameSorts local;
+    TermSorter w(env.solver, local, &env.free);
+    w.explain(false);
+    std::string clash;
+    if (!w.infer(t))
+        clash = w.clash().empty() ? std::string("sort clash") : w.clash();
+    else if (env.solver.cyclicSince(mark.cells, mark.trail))
+        clash = "sort clash: a sort that holds itself";
+    env.solver.rollback(mark);
+    return clash;
+}
+
+bool mayBeBoolean(const Term& t) {
+    SortEnv& env = envInForce();
+    const SortSolver::Mark mark = env.solver.mark();
+    NameSorts local;
+    TermSorter w(env.solver, local, &env.free);
+    w.explain(false);
+    w.shallow(true);
+    auto sort = w.infer(t);
+    env.solver.strict(true);
+    const bool ok = sort && env.solver.unify(*sort, env.solver.boolean());
+    env.solver.strict(false);
+    env.solver.rollback(mark);
+    return ok;
+}
+
 // ---- law sorts -------------------------------------------------------------------
+
+const std::pair<std::string, int>* SortSchema::root(std::string_view name) const {
+    auto at = std::lower_bound(roots.begin(), roots.end(), name,
+                               [](const auto& r, std::string_view n) { return r.first < n; });
+    return at != roots.end() && at->first == name ? &*at : nullptr;
+}
 
 namespace {
 
 // Copies the sort into the schema: the variables numbered as first met.
-int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::pair<Id, int>>& vars, SortSchema& out) {
+int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::pair<Id, int>>& vars, SortSchema& out,
+               int depth = 0) {
     id = s.find(id);
     SortSchema::Node node;
     node.kind = s.kind(id);
@@ -190,7 +431,13 @@ int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::p
         case Kind::Set:
         case Kind::Tuple:
         case Kind::Fun:
-            for (Id a : s.args(id)) node.kids.push_back(exportSort(s, a, overIntegers, vars, out));
+            // A law's sorts are a few levels deep; a deeper one is cut off as open.
+            if (depth > 32) {
+                node.kind = Kind::Any;
+                node.var = out.vars++;
+                break;
+            }
+            for (Id a : s.args(id)) node.kids.push_back(exportSort(s, a, overIntegers, vars, out, depth + 1));
             break;
         default: break;
     }
@@ -216,128 +463,23 @@ SortSchema exportNames(const SortSolver& s, const SortedNames& names, bool overI
     return out;
 }
 
-// Whether the solver's sort is the schema's, the variables of the two named
-// one to one alike (the pairs met so far in `pairs`).
-bool sameSort(const SortSolver& s, Id id, const SortSchema& schema, int node, std::vector<std::pair<Id, int>>& pairs) {
-    id = s.find(id);
-    const SortSchema::Node& n = schema.nodes[static_cast<std::size_t>(node)];
-    if (s.kind(id) != n.kind) return false;
-    switch (n.kind) {
-        case Kind::Any: {
-            for (const auto& [cell, var] : pairs)
-                if (cell == id || var == n.var) return cell == id && var == n.var;
-            pairs.emplace_back(id, n.var);
-            return true;
-        }
-        case Kind::SetOrNum:
-        case Kind::Num: return s.lowest(id) == n.lo && s.highest(id) == n.hi;
-        case Kind::Set:
-        case Kind::Tuple:
-        case Kind::Fun: {
-            const std::vector<Id> args = s.args(id);
-            if (args.size() != n.kids.size()) return false;
-            for (std::size_t i = 0; i < args.size(); ++i)
-                if (!sameSort(s, args[i], schema, n.kids[i], pairs)) return false;
-            return true;
-        }
-        default: return true;
-    }
-}
+}  // namespace
 
-// Whether every name has the same sort in the solver as in the schema, up to
-// the naming of variables.
-bool sameSorts(const SortSolver& s, const NameSorts& names, const SortSchema& schema) {
-    std::vector<std::pair<Id, int>> pairs;
-    for (const auto& [name, id] : names) {
-        auto at = std::lower_bound(schema.roots.begin(), schema.roots.end(), name,
-                                   [](const auto& root, std::string_view n) { return root.first < n; });
-        if (at == schema.roots.end() || at->first != name || !sameSort(s, id, schema, at->second, pairs)) return false;
-    }
-    return true;
-}
-
-Id instantiate(SortSolver& s, const SortSchema& schema, int node, std::vector<Id>& vars) {
-    const SortSchema::Node& n = schema.nodes[static_cast<std::size_t>(node)];
-    switch (n.kind) {
-        case Kind::Any:
-            if (vars[static_cast<std::size_t>(n.var)] < 0) vars[static_cast<std::size_t>(n.var)] = s.any();
-            return vars[static_cast<std::size_t>(n.var)];
-        case Kind::SetOrNum: return s.setOrNum(n.lo, n.hi);
-        case Kind::Num: return s.num(n.lo, n.hi);
-        case Kind::Bool: return s.boolean();
-        case Kind::Mixed: return s.mixed();
-        case Kind::Set: return s.set(instantiate(s, schema, n.kids[0], vars));
-        case Kind::Tuple: {
-            std::vector<Id> parts;
-            for (int k : n.kids) parts.push_back(instantiate(s, schema, k, vars));
-            return s.tuple(parts);
-        }
-        case Kind::Fun: {
-            const Id a = instantiate(s, schema, n.kids[0], vars);
-            return s.fun(a, instantiate(s, schema, n.kids[1], vars));
-        }
-    }
-    return s.any();
-}
-
-// The inference of one term alone, with its names' sorts; nothing on a clash.
 std::optional<NameSorts> termNames(SortSolver& solver, const Term& t) {
+    const SortSolver::Mark mark = solver.mark();
     NameSorts free;
     TermSorter w(solver, free);
     w.explain(false);
-    if (!w.infer(t)) return std::nullopt;
-    NameSorts names;
-    nameSorts(solver, free, w.bindings(), names);
+    if (!w.infer(t) || solver.cyclicSince(mark.cells, mark.trail)) return std::nullopt;
+    // Each variable of a law has one sort, in every binder of it too.
+    NameSorts names = std::move(free);
+    for (const auto& [name, sort] : w.bindings()) {
+        auto [it, fresh] = names.try_emplace(name, sort);
+        if (!fresh && !solver.unify(it->second, sort)) return std::nullopt;
+    }
+    if (!solver.closeOrders() || solver.cyclicSince(mark.cells, mark.trail)) return std::nullopt;
     return names;
 }
-
-// Tests the bound terms of the listed law variables against their law sorts;
-// where one fails and `why` is given, says so.
-template <class Bound>
-bool admits(const SortSchema& schema, Bound boundTerm, std::string* why = nullptr) {
-    SortEnv& env = envInForce();
-    const SortSolver::Mark mark = env.solver.mark();
-    NameSorts local;
-    std::vector<Id> vars(static_cast<std::size_t>(schema.vars), -1);
-    bool ok = true;
-    for (const auto& [name, root] : schema.roots) {
-        const Term* bound = boundTerm(name);
-        if (!bound) continue;
-        TermSorter w(env.solver, local, &env.names);
-        w.explain(false);
-        w.shallow(true);
-        auto sort = w.infer(*bound);
-        if (!sort) {
-            if (why) *why = "‘" + showTermText(*bound) + "’ has no sort";
-            ok = false;
-            break;
-        }
-        const Id lawSort = instantiate(env.solver, schema, root, vars);
-        const SortSolver::Mark before = env.solver.mark();
-        if (!env.solver.unifyStrict(*sort, lawSort)) {
-            if (why) {
-                env.solver.rollback(before);
-                std::vector<Id> names;
-                *why = "‘" + showTermText(*bound) + "’ ";
-                if (env.solver.holdsMixed(*sort)) {
-                    // a name bound with different sorts in this calculation
-                    *why += "takes different sorts in this calculation";
-                } else {
-                    *why += "is ";
-                    env.solver.shows(*sort, names, *why);
-                }
-                *why += " but must be ";
-                env.solver.shows(lawSort, names, *why);
-            }
-            ok = false;
-            break;
-        }
-    }
-    env.solver.rollback(mark);
-    return ok;
-}
-
-}  // namespace
 
 void showsSchemaSort(const SortSchema& schema, int node, std::string& out) {
     static constexpr std::string_view varSymbols[] = {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ"};
@@ -361,7 +503,6 @@ void showsSchemaSort(const SortSchema& schema, int node, std::string& out) {
         case Kind::SetOrNum: out += "a set or a number"; return;
         case Kind::Num: out += n.hi <= NumLevel::Int ? "ℤ" : "a number"; return;
         case Kind::Bool: out += "Bool"; return;
-        case Kind::Mixed: out += "mixed"; return;
         case Kind::Set:
             out += "set(";
             showsSchemaSort(schema, n.kids[0], out);
@@ -381,14 +522,41 @@ void showsSchemaSort(const SortSchema& schema, int node, std::string& out) {
     }
 }
 
+Id instantiateSchema(SortSolver& s, const SortSchema& schema, int node, std::vector<Id>& vars) {
+    const SortSchema::Node& n = schema.nodes[static_cast<std::size_t>(node)];
+    switch (n.kind) {
+        case Kind::Any:
+            if (vars[static_cast<std::size_t>(n.var)] < 0) vars[static_cast<std::size_t>(n.var)] = s.any();
+            return vars[static_cast<std::size_t>(n.var)];
+        case Kind::SetOrNum: return s.setOrNum(n.lo, n.hi);
+        case Kind::Num: return s.num(n.lo, n.hi);
+        case Kind::Bool: return s.boolean();
+        case Kind::Set: return s.set(instantiateSchema(s, schema, n.kids[0], vars));
+        case Kind::Tuple: {
+            std::vector<Id> parts;
+            for (int k : n.kids) parts.push_back(instantiateSchema(s, schema, k, vars));
+            return s.tuple(parts);
+        }
+        case Kind::Fun: {
+            const Id a = instantiateSchema(s, schema, n.kids[0], vars);
+            return s.fun(a, instantiateSchema(s, schema, n.kids[1], vars));
+        }
+    }
+    return s.any();
+}
+
 LawSortBase::LawSortBase(const Term& law, bool overIntegers) : overIntegers_(overIntegers) {
     NameSorts free;
     TermSorter w(solver_, free);
     w.explain(false);
     w.recordEqualities(&equalities_);
-    if (!w.infer(law)) return;
-    NameSorts names;
-    nameSorts(solver_, free, w.bindings(), names);
+    if (!w.infer(law) || solver_.cyclic()) return;
+    NameSorts names = std::move(free);
+    for (const auto& [name, sort] : w.bindings()) {
+        auto [it, fresh] = names.try_emplace(name, sort);
+        if (!fresh && !solver_.unify(it->second, sort)) return;
+    }
+    if (!solver_.closeOrders() || solver_.cyclic()) return;
     names_ = sortedNames(names);
 }
 
@@ -400,7 +568,7 @@ std::optional<SortSchema> LawSortBase::reading(const std::vector<bool>& asEquiv)
         sorted = !asEquiv[i] || (solver_.unify(equalities_[i].first, solver_.boolean()) &&
                                  solver_.unify(equalities_[i].second, solver_.boolean()));
     std::optional<SortSchema> out;
-    if (sorted) out = exportNames(solver_, *names_, overIntegers_);
+    if (sorted && !solver_.cyclicSince(mark.cells, mark.trail)) out = exportNames(solver_, *names_, overIntegers_);
     solver_.rollback(mark);
     return out;
 }
@@ -410,165 +578,6 @@ std::optional<SortSchema> lawSorts(const Term& law, bool overIntegers) {
     auto names = termNames(solver, law);
     if (!names) return std::nullopt;
     return exportNames(solver, sortedNames(*names), overIntegers);
-}
-
-SortCheck ruleSortCheck(const SortCheck& law, const Term& left) {
-    if (!law) return nullptr;
-    SortSolver solver;
-    auto names = termNames(solver, left);
-    return names && sameSorts(solver, *names, *law) ? nullptr : law;
-}
-
-namespace {
-
-// What the places of a rule's left side give its variables: a boolean place
-// (an operand of a connective, the range of a quantification, the body of a
-// ∀, ∃ or ≣) a boolean, any other nothing. The walk marks each law variable
-// met, by its root, and whether some place of it is a boolean one.
-class PlaceWalk {
-public:
-    explicit PlaceWalk(const SortSchema& law) : law_(law), met_(law.roots.size(), Met::No) {}
-
-    // Whether the places give every variable its law sort.
-    bool giveSorts(const Term& left) {
-        walk(left, false);
-        if (unknown_) return false;
-        // A sort variable stands for whatever its name matches only where one
-        // name alone has it.
-        // (By the variable's number plus one: a node without one counts as -1.)
-        std::vector<int> namesOfVar(static_cast<std::size_t>(std::max(law_.vars, 0)) + 1, 0);
-        for (std::size_t i = 0; i < met_.size(); ++i) {
-            if (met_[i] == Met::No) continue;
-            const SortSchema::Node& sort = law_.nodes[static_cast<std::size_t>(law_.roots[i].second)];
-            if (sort.kind == Kind::Bool) {
-                if (met_[i] != Met::AtBooleanPlace) return false;
-            } else if (sort.kind == Kind::Any) {
-                const std::size_t slot = static_cast<std::size_t>(sort.var + 1);
-                if (slot >= namesOfVar.size()) namesOfVar.resize(slot + 1, 0);
-                if (++namesOfVar[slot] > 1) return false;
-            } else {
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    enum class Met : std::uint8_t { No, Yes, AtBooleanPlace };
-
-    void walk(const Term& t, bool booleanPlace) {
-        matching::spendWork();
-        if (unknown_) return;
-        switch (t.kind()) {
-            case matching::TermKind::Const: return;
-            case matching::TermKind::Var: {
-                auto at = std::lower_bound(law_.roots.begin(), law_.roots.end(), std::string_view(t.name()),
-                                           [](const auto& root, std::string_view n) { return root.first < n; });
-                if (at == law_.roots.end() || at->first != t.name()) {
-                    unknown_ = true;  // a name without a sort in the law
-                    return;
-                }
-                Met& met = met_[static_cast<std::size_t>(at - law_.roots.begin())];
-                if (booleanPlace) met = Met::AtBooleanPlace;
-                else if (met == Met::No) met = Met::Yes;
-                return;
-            }
-            case matching::TermKind::C: {
-                const auto& c = *t.get<matching::C>();
-                walk(c.left, false);
-                walk(c.right, false);
-                return;
-            }
-            default: break;
-        }
-        const auto& args = t.args();
-        const bool connective = isConnective(t.op());
-        const bool quantifier = t.kind() == matching::TermKind::Appl && args.size() == 3 && quantToBin(t.op());
-        const bool booleanBody = quantifier && (t.op() == U'∀' || t.op() == U'∃' || t.op() == U'≣');
-        for (std::size_t i = 0; i < args.size(); ++i)
-            walk(args[i], connective || (quantifier && (i == 1 || (i == 2 && booleanBody))));
-    }
-
-    const SortSchema& law_;
-    std::vector<Met> met_;
-    bool unknown_ = false;
-};
-
-bool placesGiveSorts(const SortSchema& law, const Term& left) { return PlaceWalk(law).giveSorts(left); }
-
-}  // namespace
-
-bool RuleSorts::admits(const matching::Subst& sigma) const {
-    std::call_once(decided_, [this] {
-        // Worked out once for the run, apart from the budget of the check
-        // that first needs it: the rule's making paid for it.
-        constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
-        const matching::SeparateBudget apart(unlimited, unlimited);
-        check_ = ruleSortCheck(law_, left_);
-    });
-    return sortsAdmit(check_, sigma);
-}
-
-std::shared_ptr<const RuleSorts> ruleSorts(const SortCheck& law, const Term& left) {
-    if (!law || placesGiveSorts(*law, left)) return nullptr;
-    return std::make_shared<const RuleSorts>(law, left);
-}
-
-SortCheck statementSortCheck(const Term& law, bool overIntegers) {
-    if (!overIntegers) return nullptr;
-    auto sorts = lawSorts(law, true);
-    return sorts ? std::make_shared<const SortSchema>(std::move(*sorts)) : nullptr;
-}
-
-bool sortsAdmit(const SortCheck& check, const matching::Subst& sigma) {
-    if (!check) return true;
-    return admits(*check, [&](const std::string& name) -> const Term* {
-        auto hit = sigma.find(name);
-        return hit == sigma.end() ? nullptr : &hit->second;
-    });
-}
-
-std::string sortRefusal(const SortCheck& check, const matching::Subst& sigma) {
-    std::string why;
-    if (check)
-        admits(
-            *check,
-            [&](const std::string& name) -> const Term* {
-                auto hit = sigma.find(name);
-                return hit == sigma.end() ? nullptr : &hit->second;
-            },
-            &why);
-    return why;
-}
-
-std::string RuleSorts::refusal(const matching::Subst& sigma) const {
-    admits(sigma);  // the test decided
-    return sortRefusal(check_, sigma);
-}
-
-bool sortsAdmitAsWritten(const SortCheck& check) {
-    if (!check) return true;
-    std::vector<Term> asWritten;
-    asWritten.reserve(check->roots.size());
-    for (const auto& root : check->roots) asWritten.push_back(matching::var(root.first));
-    return admits(*check, [&](const std::string& name) -> const Term* {
-        for (std::size_t i = 0; i < asWritten.size(); ++i)
-            if (check->roots[i].first == name) return &asWritten[i];
-        return nullptr;
-    });
-}
-
-bool mayBeBoolean(const Term& t) {
-    SortEnv& env = envInForce();
-    const SortSolver::Mark mark = env.solver.mark();
-    NameSorts local;
-    TermSorter w(env.solver, local, &env.names);
-    w.explain(false);
-    w.shallow(true);
-    auto sort = w.infer(t);
-    const bool ok = sort && env.solver.unifyStrict(*sort, env.solver.boolean());
-    env.solver.rollback(mark);
-    return ok;
 }
 
 }  // namespace provana::model

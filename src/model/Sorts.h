@@ -1,28 +1,28 @@
-// The sorts of a calculation and of the laws, and the test that an instance
-// of a law is well-sorted at the law's sorts.
+// The sorts of a calculation and of the laws.
 //
 // A calculation is inferred as a whole: its start, the result of each step
 // joined to the one before by the step's relation, and its goal's formula, in
-// that order, so that a variable has one sort across all of them; a formula
-// that has no sort on its own, or none beside the formulas before it, is
-// marked with the text of the clash and left out of the rest. Each name then
-// gets one sort for the test of instances: its sorts wherever it is free or
-// bound, equated, or Mixed where they cannot be.
+// that order, so that a free variable has one sort across all of them; each
+// binding (a dummy of a quantification or comprehension, a substituted
+// variable) is a variable of its own, with the sort its binding gives it. A
+// formula that has no sort on its own, or none beside the formulas before it,
+// is marked with the text of the clash and left out of the rest. The
+// inference runs under a budget of its own, like a check's: a calculation
+// whose sorts reach it is not decided.
 //
-// A law's sorts come from its formula by the same inference; the laws over
-// the integers have their number sorts narrowed to ℤ at most. A rule needs
-// the test only where its left side alone leaves the sorts of its variables
-// more open than the whole law does: elsewhere every match in a well-sorted
-// term already has them. The test equates, for each law variable, the sort
-// of what the match binds it to with the law's sort of it (strictly: an
-// operand of - that the term leaves a set or a number stays undecided, and
-// a Mixed name equals nothing but a variable); it reads the names of the
-// calculation being checked (SortScope), or, outside any, their sorts from
-// the bound terms alone.
+// While a step is checked (StepSortScope), a name that the test of an
+// instance meets in a part of the step's term is given the sort of the
+// variable that the occurrence stands for: a free name its sort in the
+// calculation, a name that a binder of the term outside the part binds the
+// sort of that binder, found by the occurrence's place in the term it was
+// read from (the term that the rewrites look at now, SortRoot).
+//
+// A law's sorts come from its formula by the same inference, the binders of
+// one dummy of the law made one variable; the laws over the integers have
+// their number sorts narrowed to ℤ at most.
 #pragma once
 
-#include "matching/Equations.h"
-#include "matching/Match.h"
+#include "matching/Budget.h"
 #include "matching/Term.h"
 #include "model/Calc.h"
 #include "model/SortInference.h"
@@ -30,18 +30,21 @@
 #include "model/Terms.h"
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace provana::model {
 
-// The sorts that instances are tested in: a solver and each name's sort.
+// The sorts that a calculation's checks read: a solver, each free name's
+// sort, and per formula (the start, then each step's result) the names it
+// binds somewhere, sorted without repeats.
 struct SortEnv {
     SortSolver solver;
-    NameSorts names;
+    NameSorts free;
+    std::vector<std::vector<std::string_view>> bound;
 };
 
 // What the sort inference of a calculation found.
@@ -53,12 +56,26 @@ struct CalcSorts {
     // relation, or empty.
     std::vector<std::string> relationClash;
     std::string goalClash;
+    // Where the inference reached a limit of its budget: which. No formula
+    // then has sorts that a check could read.
+    std::optional<matching::BudgetLimit> stopped;
     std::shared_ptr<SortEnv> env;
 
     // The clash that leaves step i (0 for the first) unjustified: of its
     // formula before or after, or of its relation; empty when none.
     const std::string& stepClash(std::size_t i) const;
 };
+
+// The units of work and the bytes that the sort inference of one calculation
+// may spend (those of the check of a step; the units may be divided as a
+// check's are, see setSortWorkDivisor).
+inline constexpr std::uint64_t sortWork = 20'000'000;
+inline constexpr std::uint64_t sortMemory = 200'000'000;
+void setSortWorkDivisor(std::uint64_t divisor);
+// The clash of every formula of a calculation whose inference reached a
+// limit: "not decided: the sort inference of this calculation stopped at its
+// limit of 20 million steps" (or "of 200 MB of memory").
+std::string sortsNotDecided(matching::BudgetLimit limit);
 
 CalcSorts calcSorts(const Calc& calc);
 // The same for the two sides of one step checked alone, as terms.
@@ -81,6 +98,45 @@ private:
 // Whether some scope is in force.
 bool sortScopeInForce();
 
+// The step being checked, under the scope in force: its two formulas as
+// terms, with the indexes of their entries in the env's `bound`. What the
+// step's tests add to the solver is taken back when it ends.
+class StepSortScope {
+public:
+    StepSortScope(const Term& before, const Term& after, std::size_t beforeIndex);
+    ~StepSortScope();
+    StepSortScope(const StepSortScope&) = delete;
+    StepSortScope& operator=(const StepSortScope&) = delete;
+
+    struct State;
+
+private:
+    State* outer_;
+    std::unique_ptr<State> state_;
+};
+
+// The term that the rewrites of a step look at while it lives (a formula of
+// the step, a variant of one, or a term that a rewrite made of one).
+class SortRoot {
+public:
+    explicit SortRoot(const Term& t);
+    ~SortRoot();
+    SortRoot(const SortRoot&) = delete;
+    SortRoot& operator=(const SortRoot&) = delete;
+
+private:
+    const Term* outer_;
+};
+
+// The clash of a formula that a check makes on its way (the middle formula of
+// a step of two rewrites), as if the author had written it, in the sorts in
+// force; empty where it has sorts.
+std::string clashOf(const Term& t);
+
+// Whether the term may stand for a boolean in the scope in force: its sort
+// equals Bool, an undecided operand of - staying undecided.
+bool mayBeBoolean(const Term& t);
+
 // The law sorts of some law variables, apart from any solver; variables of
 // sorts numbered from 0, shared where the law shares them.
 struct SortSchema {
@@ -91,18 +147,17 @@ struct SortSchema {
         std::vector<int> kids;
     };
     std::vector<Node> nodes;
-    std::vector<std::pair<std::string, int>> roots;  // law variable, its node
+    std::vector<std::pair<std::string, int>> roots;  // law variable, its node; sorted by variable
     int vars = 0;
+
+    // The root of the variable, or null.
+    const std::pair<std::string, int>* root(std::string_view name) const;
 };
 
 // The text of a schema's sort, as a law list shows it: Bool, ℤ (a number
 // sort of the integers at most), "a number" (any other), set(α), α × β,
-// α → β, "a set or a number", "mixed"; variables α, β, … by their number.
+// α → β, "a set or a number"; variables α, β, … by their number.
 void showsSchemaSort(const SortSchema& schema, int node, std::string& out);
-
-// What a match must meet as to sorts: nothing, or the law sorts of the
-// variables it binds.
-using SortCheck = std::shared_ptr<const SortSchema>;
 
 // The sorts of a law's term (or of one of its readings): nothing when it has
 // none, else the sorts of all its variables, narrowed to the integers where
@@ -125,46 +180,31 @@ private:
     bool overIntegers_;
 };
 
-// What a rule with these sides of such a term must test: null where its
-// left side alone gives its variables their sorts in the law.
-SortCheck ruleSortCheck(const SortCheck& law, const Term& left);
-// What the match of a rule with this left side must test: null where the
-// left side's own places give every variable its sort in the law (a
-// variable that is an operand of a connective, or the range of a
-// quantification, is a boolean; one of a sort all its own takes whatever
-// it matches), else the test, whose need ruleSortCheck decides on the
-// rule's first match (so that a rule never matched costs no more). The
-// places are looked through at a unit each.
-class RuleSorts {
+// Makes a schema's sort in the solver, its variables shared through `vars`
+// (one cell per schema variable, -1 where not made yet).
+SortSolver::Id instantiateSchema(SortSolver& s, const SortSchema& schema, int node, std::vector<SortSolver::Id>& vars);
+
+// The sorts of one term alone in the solver, each law variable's one sort:
+// its free sort and the sorts of all its bindings made one; nothing where
+// the term has no sort or they cannot be one.
+std::optional<NameSorts> termNames(SortSolver& solver, const Term& t);
+
+// What a test of an instance reads of the sorts in force: the solver, and
+// the sort of each name that a part of the step's term holds free.
+SortSolver& solverInForce();
+// The resolver of the step in force (or of the formulas of the scope where
+// no step is); when it cannot tell and the place where the name stands is a
+// term that it has not read yet, `needed` names that term, which the caller
+// then has it read (readRoot) outside the mark of its test, and tries again.
+class DocNames : public NameResolver {
 public:
-    RuleSorts(SortCheck law, Term left) : law_(std::move(law)), left_(std::move(left)) {}
-    bool admits(const matching::Subst& sigma) const;
-    // Why the match fails the test (sortRefusal); empty when it does not.
-    std::string refusal(const matching::Subst& sigma) const;
-
-private:
-    SortCheck law_;
-    Term left_;
-    mutable std::once_flag decided_;
-    mutable SortCheck check_;
+    std::optional<SortSolver::Id> sortOf(const Term& var) override;
+    std::optional<SortSolver::Id> boundSortOf(const Term& var) override;
+    bool stopped() const override { return needed != nullptr; }
+    const Term* needed = nullptr;
+    NameSorts local;  // names new to the calculation
 };
-std::shared_ptr<const RuleSorts> ruleSorts(const SortCheck& law, const Term& left);
-
-// What a match of the whole law must test: null where the law is not
-// narrowed to the integers (its own operators then give every variable its
-// sort in any well-sorted term it matches).
-SortCheck statementSortCheck(const Term& law, bool overIntegers);
-
-// Whether the match is well-sorted at the law's sorts, in the sorts of the
-// scope in force.
-bool sortsAdmit(const SortCheck& check, const matching::Subst& sigma);
-// Where the match fails the test: "‘m’ is ℤ but must be Bool", for the
-// first law variable that fails; empty where it holds.
-std::string sortRefusal(const SortCheck& check, const matching::Subst& sigma);
-// The same for the law's formula standing as it is (a goal given by number).
-bool sortsAdmitAsWritten(const SortCheck& check);
-// Whether the term may stand for a boolean in the scope in force: its sort
-// equals 𝔹 strictly.
-bool mayBeBoolean(const Term& t);
+// Reads the term's occurrences for the step in force (see DocNames).
+void readRoot(const Term& root);
 
 }  // namespace provana::model

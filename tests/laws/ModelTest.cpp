@@ -338,8 +338,6 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
          ": the program finds no sorts for it, but the models do"},
         {"∪ and ∧ of the same operands", unsorted, 0, std::nullopt, Verdict::Kind::NotEvaluable, false,
          ": the sorts set(?) and bool differ in the operands of ∧"},
-        {"(3.24) with p mixed", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Mixed),
-         Verdict::Kind::NotEvaluable, false, ": the program gives p a mixed sort"},
         {"(3.24) with p a triple", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Tuple, 3),
          Verdict::Kind::NotEvaluable, false, ": the program gives p the sort α × β × γ, a tuple of 3 components"},
     };

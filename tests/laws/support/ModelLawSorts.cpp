@@ -51,7 +51,6 @@ void showsNode(const model::SortSchema& sorts, int node, bool top, std::string& 
             }
             return;
         case ProgramKind::Bool: out += "𝔹"; return;
-        case ProgramKind::Mixed: out += "mixed"; return;
         case ProgramKind::Set:
             out += "set(";
             part(n.kids[0]);
@@ -109,9 +108,8 @@ int ProgramSorts::read(SortSolver& solver, int node, const std::string& name) {
             const int argument = read(solver, n.kids[0], name);
             return solver.funS(argument, read(solver, n.kids[1], name));
         }
-        case ProgramKind::Mixed: break;
     }
-    throw NotEvaluable("the program gives " + name + " a mixed sort");
+    throw NotEvaluable("the program gives " + name + " no sort");
 }
 
 }  // namespace provana::laws::models

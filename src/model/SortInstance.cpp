@@ -1,0 +1,496 @@
+#include "model/SortInstance.h"
+
+#include "matching/Budget.h"
+#include "model/Operators.h"
+#include "model/SortRules.h"
+#include "model/Terms.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+namespace provana::model {
+
+namespace {
+
+namespace m = matching;
+using Id = SortSolver::Id;
+using Kind = SortSolver::Kind;
+
+bool isQuantification(const Term& t) {
+    return t.kind() == m::TermKind::Appl && t.args().size() == 3 && quantToBin(t.op()).has_value();
+}
+
+// ---- whether a rule needs the test -------------------------------------------------
+
+// Whether the solver's sort is the schema's, the variables of the two named
+// one to one alike (the pairs met so far in `pairs`).
+bool sameSort(const SortSolver& s, Id id, const SortSchema& schema, int node, std::vector<std::pair<Id, int>>& pairs,
+              int depth = 0) {
+    id = s.find(id);
+    const SortSchema::Node& n = schema.nodes[static_cast<std::size_t>(node)];
+    if (s.kind(id) != n.kind || depth > 32) return false;
+    switch (n.kind) {
+        case Kind::Any: {
+            for (const auto& [cell, var] : pairs)
+                if (cell == id || var == n.var) return cell == id && var == n.var;
+            pairs.emplace_back(id, n.var);
+            return true;
+        }
+        case Kind::SetOrNum:
+        case Kind::Num: return s.lowest(id) == n.lo && s.highest(id) == n.hi;
+        case Kind::Set:
+        case Kind::Tuple:
+        case Kind::Fun: {
+            if (s.arity(id) != n.kids.size()) return false;
+            for (std::size_t i = 0; i < n.kids.size(); ++i)
+                if (!sameSort(s, s.arg(id, i), schema, n.kids[i], pairs, depth + 1)) return false;
+            return true;
+        }
+        default: return true;
+    }
+}
+
+// Whether the left side alone gives every name the sort that the law gives
+// it, up to the naming of variables.
+bool leftGivesLawSorts(const SortSchema& law, const Term& left) {
+    SortSolver s;
+    auto names = termNames(s, left);
+    if (!names) return false;
+    std::vector<std::pair<Id, int>> pairs;
+    for (const auto& [name, id] : *names) {
+        const auto* root = law.root(name);
+        if (!root || !sameSort(s, id, law, root->second, pairs)) return false;
+    }
+    return true;
+}
+
+// What the places of a rule's left side give its variables: a boolean place
+// (an operand of a connective, the range of a quantification, the body of a
+// ∀, ∃ or ≣) a boolean, any other nothing. The walk marks each law variable
+// met, by its root, and whether some place of it is a boolean one.
+class PlaceWalk {
+public:
+    explicit PlaceWalk(const SortSchema& law) : law_(law), met_(law.roots.size(), Met::No) {}
+
+    // Whether the places give every variable its law sort.
+    bool giveSorts(const Term& left) {
+        walk(left, false);
+        if (unknown_) return false;
+        // A sort variable stands for whatever its name matches only where one
+        // name alone has it (by the variable's number plus one: a node
+        // without one counts as -1).
+        std::vector<int> namesOfVar(static_cast<std::size_t>(std::max(law_.vars, 0)) + 1, 0);
+        for (std::size_t i = 0; i < met_.size(); ++i) {
+            if (met_[i] == Met::No) continue;
+            const SortSchema::Node& sort = law_.nodes[static_cast<std::size_t>(law_.roots[i].second)];
+            if (sort.kind == Kind::Bool) {
+                if (met_[i] != Met::AtBooleanPlace) return false;
+            } else if (sort.kind == Kind::Any) {
+                const std::size_t slot = static_cast<std::size_t>(sort.var + 1);
+                if (slot >= namesOfVar.size()) namesOfVar.resize(slot + 1, 0);
+                if (++namesOfVar[slot] > 1) return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    enum class Met : std::uint8_t { No, Yes, AtBooleanPlace };
+
+    void walk(const Term& t, bool booleanPlace) {
+        m::spendWork();
+        if (unknown_) return;
+        switch (t.kind()) {
+            case m::TermKind::Const: return;
+            case m::TermKind::Var: {
+                const auto* root = law_.root(t.name());
+                if (!root) {
+                    unknown_ = true;  // a name without a sort in the law
+                    return;
+                }
+                Met& met = met_[static_cast<std::size_t>(root - law_.roots.data())];
+                if (booleanPlace)
+                    met = Met::AtBooleanPlace;
+                else if (met == Met::No)
+                    met = Met::Yes;
+                return;
+            }
+            case m::TermKind::C: {
+                const auto& c = *t.get<m::C>();
+                walk(c.left, false);
+                walk(c.right, false);
+                return;
+            }
+            default: break;
+        }
+        const auto& args = t.args();
+        const bool connective = isConnective(t.op());
+        const bool quantifier = isQuantification(t);
+        const bool booleanBody = quantifier && (t.op() == U'∀' || t.op() == U'∃' || t.op() == U'≣');
+        for (std::size_t i = 0; i < args.size(); ++i)
+            walk(args[i], connective || (quantifier && (i == 1 || (i == 2 && booleanBody))));
+    }
+
+    const SortSchema& law_;
+    std::vector<Met> met_;
+    bool unknown_ = false;
+};
+
+// The names of the dummies of a binder (plain, typed, or a list of them).
+void dummyNames(const Term& d, std::vector<std::string_view>& out) {
+    if (d.kind() == m::TermKind::Var) {
+        out.push_back(d.name());
+    } else if (const Term* name = typedDummyName(d)) {
+        out.push_back(name->name());
+    } else if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
+        for (const Term& a : d.args()) dummyNames(a, out);
+    }
+}
+
+void bindersOf(const Term& t, std::vector<std::string_view>& out) {
+    m::spendWork();
+    if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return;
+    if (isQuantification(t)) dummyNames(t.args()[0], out);
+    for (const Term& a : t.args()) bindersOf(a, out);
+}
+
+// ---- the test -----------------------------------------------------------------------
+
+// A name bound around the value read next: by a binder of the law, to the
+// sort of the law's dummy.
+struct Bound {
+    std::string_view name;
+    Id sort;
+    std::uint64_t bits;  // the name's symbol bits
+};
+
+class InstanceWalk {
+public:
+    InstanceWalk(SortSolver& s, const SortSchema& schema, const m::Subst& sigma, DocNames& names, std::string* why)
+        : s_(s), schema_(schema), sigma_(sigma), names_(names), why_(why),
+          vars_(static_cast<std::size_t>(schema.vars), -1), cells_(schema.roots.size(), -1) {}
+
+    // The sort of a part of the pattern in the instance; nothing where the
+    // instance fails there.
+    std::optional<Id> pattern(const Term& p) {
+        m::spendWork();
+        switch (p.kind()) {
+            case m::TermKind::Const: return s_.num(sgn(p.value()) >= 0 ? NumLevel::Nat : NumLevel::Int);
+            case m::TermKind::Var: return variable(p.name());
+            case m::TermKind::C: {
+                const auto& c = *p.get<m::C>();
+                auto l = pattern(c.left);
+                auto r = l ? pattern(c.right) : std::nullopt;
+                if (!r) return std::nullopt;
+                const Id sorts[2] = {*l, *r};
+                return apply(p.op(), sorts, 2);
+            }
+            default: break;
+        }
+        const auto& args = p.args();
+        if (p.kind() == m::TermKind::AC && p.op() == U'∾') return s_.any();
+        if (p.kind() == m::TermKind::Appl) {
+            if (p.op() == m::substitutionOp) return substitution(p);
+            if (isQuantification(p)) return quantification(p);
+            if (args.empty()) return constantSort(s_, p.op());
+        }
+        std::vector<Id> sorts;
+        sorts.reserve(args.size());
+        for (const Term& a : args) {
+            auto sort = pattern(a);
+            if (!sort) return std::nullopt;
+            sorts.push_back(*sort);
+        }
+        if (p.kind() == m::TermKind::Appl && p.op() == U'⒯') {
+            if (sorts.size() == 1) return sorts.front();
+            for (Id& part : sorts) {
+                const Id above = s_.any();
+                if (!s_.below(part, above)) return fail("sort clash");
+                part = above;
+            }
+            return s_.tuple(sorts);
+        }
+        return apply(p.op(), sorts.data(), sorts.size());
+    }
+
+private:
+    std::optional<Id> fail(const std::string& why) {
+        if (why_ && why_->empty()) *why_ = why;
+        return std::nullopt;
+    }
+
+    // The dummy's sort is that of the binder it is in the term read.
+    bool sameAsBinder(const Term& name, Id sort) {
+        auto there = names_.boundSortOf(name);
+        if (names_.needed) return false;
+        if (!there || s_.unify(sort, *there)) return true;
+        return noSortHere(name);
+    }
+
+    bool noSortHere(const Term& v) {
+        if (why_ && why_->empty()) *why_ = "‘" + showTermText(v) + "’ has no sort here";
+        return false;
+    }
+
+    std::optional<Id> apply(char32_t op, const Id* sorts, std::size_t n) {
+        OperandClash at{};
+        if (auto r = applySortRule(s_, op, sorts, n, at)) return r;
+        return fail("sort clash");
+    }
+
+    Id cellOf(const std::pair<std::string, int>* root) {
+        Id& cell = cells_[static_cast<std::size_t>(root - schema_.roots.data())];
+        if (cell < 0) cell = instantiateSchema(s_, schema_, root->second, vars_);
+        return cell;
+    }
+
+    // The sort of a value of the match, its free names read where they stand
+    // (DocNames) but for those that a binder of the law binds.
+    std::optional<Id> value(const Term& v) {
+        NameSorts unused;
+        TermSorter w(s_, unused);
+        w.resolveWith(&names_);
+        w.explain(why_ != nullptr);
+        std::uint64_t bits = 0;
+        for (const Bound& b : scope_) {
+            w.bindAround(b.name, b.sort);
+            bits |= b.bits;
+        }
+        w.shallow((v.symbolBits() & bits) == 0);
+        auto sort = w.infer(v);
+        if (!sort && why_ && why_->empty() && !names_.needed)
+            *why_ = w.clash().empty() || w.clash() == "sort clash" ? "‘" + showTermText(v) + "’ has no sort here"
+                                                                   : w.clash();
+        return sort;
+    }
+
+    // A law variable where it stands: its value lies below its sort.
+    std::optional<Id> variable(const std::string& name) {
+        const auto* root = schema_.root(name);
+        if (!root) return s_.any();
+        const Id cell = cellOf(root);
+        auto hit = sigma_.find(name);
+        if (hit == sigma_.end()) return cell;
+        auto sort = value(hit->second);
+        if (!sort) return std::nullopt;
+        const SortSolver::Mark before = s_.mark();
+        s_.strict(true);
+        const bool ok = s_.below(*sort, cell);
+        s_.strict(false);
+        if (ok) return cell;
+        if (why_ && why_->empty()) {
+            s_.rollback(before);
+            std::vector<Id> names;
+            *why_ = "‘" + showTermText(hit->second) + "’ is ";
+            s_.shows(*sort, names, *why_, SortSolver::Role::Found);
+            *why_ += " but must be ";
+            s_.shows(cell, names, *why_, SortSolver::Role::Needed);
+        }
+        return std::nullopt;
+    }
+
+    // The names of a value that a dummy of the law matched, bound to `sort`
+    // (a list of dummies to a tuple of sorts of their own); their types
+    // read before any is bound.
+    bool bindValue(const Term& v, Id sort, std::vector<Bound>& out) {
+        if (v.kind() == m::TermKind::Var) {
+            if (!sameAsBinder(v, sort)) return false;
+            out.push_back({v.name(), sort, v.symbolBits()});
+            return true;
+        }
+        if (const Term* name = typedDummyName(v)) {
+            auto type = value(v.args()[1]);
+            if (!type) return false;
+            if (!s_.unify(*type, s_.set(sort)) || !sameAsBinder(*name, sort)) return noSortHere(v);
+            out.push_back({name->name(), sort, name->symbolBits()});
+            return true;
+        }
+        if (v.kind() == m::TermKind::AC && v.op() == U'∾') {
+            std::vector<Id> parts;
+            for (const Term& a : v.args()) {
+                parts.push_back(s_.any());
+                if (!bindValue(a, parts.back(), out)) return false;
+            }
+            if (!s_.unify(sort, s_.tuple(parts))) return noSortHere(v);
+        }
+        return true;
+    }
+
+    // A dummy of the law, plain, typed or a list.
+    bool dummies(const Term& d, std::vector<Bound>& out) {
+        if (d.kind() == m::TermKind::Var) return dummy(d.name(), nullptr, out);
+        if (const Term* name = typedDummyName(d)) return dummy(name->name(), &d.args()[1], out);
+        if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
+            for (const Term& a : d.args())
+                if (!dummies(a, out)) return false;
+        }
+        return true;
+    }
+
+    bool dummy(const std::string& lawName, const Term* typePattern, std::vector<Bound>& out) {
+        const auto* root = schema_.root(lawName);
+        const Id sort = root ? cellOf(root) : s_.any();
+        if (typePattern) {
+            auto type = pattern(*typePattern);
+            if (!type) return false;
+            if (!s_.unify(*type, s_.set(sort))) return fail("sort clash").has_value();
+        }
+        auto hit = sigma_.find(lawName);
+        return hit == sigma_.end() || bindValue(hit->second, sort, out);
+    }
+
+    std::optional<Id> quantification(const Term& p) {
+        const std::size_t depth = scope_.size();
+        std::vector<Bound> bound;
+        if (!dummies(p.args()[0], bound)) return std::nullopt;
+        scope_.insert(scope_.end(), bound.begin(), bound.end());
+        std::optional<Id> result;
+        auto range = pattern(p.args()[1]);
+        if (range && s_.unify(*range, s_.boolean())) {
+            auto body = pattern(p.args()[2]);
+            if (body && s_.unify(*body, quantifierSort(s_, p.op()))) result = body;
+        }
+        if (!result) fail("sort clash");
+        scope_.resize(depth);
+        return result;
+    }
+
+    std::optional<Id> substitution(const Term& p) {
+        const auto& args = p.args();
+        const std::size_t n = args.size();
+        if (n == 0 || (n - 1) % 2 != 0) return s_.any();
+        const std::size_t k = (n - 1) / 2, depth = scope_.size();
+        std::vector<Bound> bound;
+        for (std::size_t i = 0; i < k; ++i) {
+            auto replaced = pattern(args[k + i]);
+            if (!replaced) return std::nullopt;
+            if (args[i].kind() != m::TermKind::Var) continue;
+            const auto* root = schema_.root(args[i].name());
+            const Id sort = root ? cellOf(root) : s_.any();
+            if (!s_.below(*replaced, sort)) return fail("sort clash");
+            auto hit = sigma_.find(args[i].name());
+            if (hit != sigma_.end() && !bindValue(hit->second, sort, bound)) return std::nullopt;
+        }
+        scope_.insert(scope_.end(), bound.begin(), bound.end());
+        auto body = pattern(args.back());
+        scope_.resize(depth);
+        return body;
+    }
+
+    SortSolver& s_;
+    const SortSchema& schema_;
+    const m::Subst& sigma_;
+    DocNames& names_;
+    std::string* why_;
+    std::vector<Id> vars_;   // per schema variable
+    std::vector<Id> cells_;  // per law variable
+    std::vector<Bound> scope_;
+};
+
+// The pattern's right side is walked as well where it binds: a law variable
+// there may stand under a binder or a substitution that it does not stand
+// under on the left.
+bool bindsSomething(const Term& t) {
+    if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return false;
+    if (t.kind() == m::TermKind::Appl && (t.op() == m::substitutionOp || isQuantification(t))) return true;
+    for (const Term& a : t.args())
+        if (bindsSomething(a)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool dummyOfTwoBinders(const Term& pattern) {
+    std::vector<std::string_view> names;
+    bindersOf(pattern, names);
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
+bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
+    SortSolver& s = solverInForce();
+    DocNames names;
+    // A name whose place is in a term not read yet has it read, outside the
+    // test's mark, and the test runs again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const SortSolver::Mark mark = s.mark();
+        bool ok;
+        {
+            InstanceWalk walk(s, *schema_, sigma, names, why);
+            ok = walk.pattern(left_).has_value();
+            if (ok && right_ && bindsSomething(*right_)) ok = walk.pattern(*right_).has_value();
+        }
+        if (ok && s.cyclicSince(mark.cells, mark.trail)) {
+            ok = false;
+            if (why && why->empty()) *why = "a sort that holds itself";
+        }
+        s.strict(false);
+        s.rollback(mark);
+        names.local.clear();
+        if (!names.needed) return ok;
+        const Term* root = names.needed;
+        names.needed = nullptr;
+        if (why) why->clear();
+        readRoot(*root);
+    }
+    return false;
+}
+
+bool InstanceSorts::admits(const m::Subst& sigma) const { return test(sigma, nullptr); }
+
+std::string InstanceSorts::refusal(const m::Subst& sigma) const {
+    std::string why;
+    if (test(sigma, &why)) return {};
+    if (why.empty()) why = "no sort";
+    return why;
+}
+
+const SortCheck& RuleSorts::check() const {
+    std::call_once(decided_, [this] {
+        // Worked out once for the run, apart from the budget of the check
+        // that first needs it: the rule's making paid for it.
+        constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+        const m::SeparateBudget apart(unlimited, unlimited);
+        if (forced_ || !leftGivesLawSorts(*law_, left_)) check_ = std::make_shared<const InstanceSorts>(law_, left_, right_);
+    });
+    return check_;
+}
+
+bool RuleSorts::admits(const m::Subst& sigma) const { return sortsAdmit(check(), sigma); }
+std::string RuleSorts::refusal(const m::Subst& sigma) const { return sortRefusal(check(), sigma); }
+
+std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const Term& left, const Term& right) {
+    if (!law) return nullptr;
+    const bool forced = dummyOfTwoBinders(left);
+    if (!forced && PlaceWalk(*law).giveSorts(left)) return nullptr;
+    return std::make_shared<const RuleSorts>(law, left, right, forced);
+}
+
+SortCheck statementSortCheck(const Term& law, bool overIntegers) {
+    if (!overIntegers && !dummyOfTwoBinders(law)) return nullptr;
+    auto sorts = lawSorts(law, overIntegers);
+    if (!sorts) return nullptr;
+    return std::make_shared<const InstanceSorts>(std::make_shared<const SortSchema>(std::move(*sorts)), law,
+                                                 std::nullopt);
+}
+
+bool sortsAdmit(const SortCheck& check, const m::Subst& sigma) { return !check || check->admits(sigma); }
+
+std::string sortRefusal(const SortCheck& check, const m::Subst& sigma) {
+    return check ? check->refusal(sigma) : std::string();
+}
+
+bool InstanceSorts::admitsAsWritten() const {
+    // Each law variable stands for its own name: the test reads the names'
+    // sorts in the calculation.
+    m::Subst asWritten;
+    for (const auto& root : schema_->roots) asWritten.emplace(root.first, m::var(root.first));
+    return test(asWritten, nullptr);
+}
+
+bool sortsAdmitAsWritten(const SortCheck& check) { return !check || check->admitsAsWritten(); }
+
+}  // namespace provana::model
