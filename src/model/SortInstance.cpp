@@ -173,47 +173,35 @@ public:
         : s_(s), schema_(schema), sigma_(sigma), names_(names), why_(why),
           vars_(static_cast<std::size_t>(schema.vars), -1), cells_(schema.roots.size(), -1) {}
 
-    // The sort of a part of the pattern in the instance; nothing where the
-    // instance fails there.
-    std::optional<Id> pattern(const Term& p) {
+    // Walks a part of the pattern in the instance: false where the instance
+    // fails there. The law's own operators relate its variables as its
+    // sorts already do: only its variables and its binders are read.
+    bool pattern(const Term& p) {
         m::spendWork();
         switch (p.kind()) {
-            case m::TermKind::Const: return s_.num(sgn(p.value()) >= 0 ? NumLevel::Nat : NumLevel::Int);
-            case m::TermKind::Var: return variable(p.name());
+            case m::TermKind::Const: return true;
+            case m::TermKind::Var: return variable(p.name()).has_value();
             case m::TermKind::C: {
                 const auto& c = *p.get<m::C>();
-                auto l = pattern(c.left);
-                auto r = l ? pattern(c.right) : std::nullopt;
-                if (!r) return std::nullopt;
-                const Id sorts[2] = {*l, *r};
-                return apply(p.op(), sorts, 2);
+                return pattern(c.left) && pattern(c.right);
             }
             default: break;
         }
-        const auto& args = p.args();
-        if (p.kind() == m::TermKind::AC && p.op() == U'∾') return s_.any();
         if (p.kind() == m::TermKind::Appl) {
             if (p.op() == m::substitutionOp) return substitution(p);
             if (isQuantification(p)) return quantification(p);
-            if (args.empty()) return constantSort(s_, p.op());
         }
-        std::vector<Id> sorts;
-        sorts.reserve(args.size());
-        for (const Term& a : args) {
-            auto sort = pattern(a);
-            if (!sort) return std::nullopt;
-            sorts.push_back(*sort);
-        }
-        if (p.kind() == m::TermKind::Appl && p.op() == U'⒯') {
-            if (sorts.size() == 1) return sorts.front();
-            for (Id& part : sorts) {
-                const Id above = s_.any();
-                if (!s_.below(part, above)) return fail("sort clash");
-                part = above;
-            }
-            return s_.tuple(sorts);
-        }
-        return apply(p.op(), sorts.data(), sorts.size());
+        for (const Term& a : p.args())
+            if (!pattern(a)) return false;
+        return true;
+    }
+
+    // Each law variable that the match binds once, where the pattern binds
+    // nothing: the value of each stands in one place.
+    bool variables() {
+        for (const auto& root : schema_.roots)
+            if (sigma_.count(root.first) && !variable(root.first)) return false;
+        return true;
     }
 
 private:
@@ -235,10 +223,13 @@ private:
         return false;
     }
 
-    std::optional<Id> apply(char32_t op, const Id* sorts, std::size_t n) {
-        OperandClash at{};
-        if (auto r = applySortRule(s_, op, sorts, n, at)) return r;
-        return fail("sort clash");
+    // The sort of a part of the pattern that a binder needs (a dummy's type,
+    // a replacement): that of the law variable it is, else one of its own
+    // (the law's sorts relate it), its variables read.
+    std::optional<Id> sortOf(const Term& p) {
+        if (p.kind() == m::TermKind::Var) return variable(p.name());
+        if (!pattern(p)) return std::nullopt;
+        return s_.any();
     }
 
     Id cellOf(const std::pair<std::string, int>* root) {
@@ -334,7 +325,7 @@ private:
         const auto* root = schema_.root(lawName);
         const Id sort = root ? cellOf(root) : s_.any();
         if (typePattern) {
-            auto type = pattern(*typePattern);
+            auto type = sortOf(*typePattern);
             if (!type) return false;
             if (!s_.unify(*type, s_.set(sort))) return fail("sort clash").has_value();
         }
@@ -342,42 +333,36 @@ private:
         return hit == sigma_.end() || bindValue(hit->second, sort, out);
     }
 
-    std::optional<Id> quantification(const Term& p) {
+    bool quantification(const Term& p) {
         const std::size_t depth = scope_.size();
         std::vector<Bound> bound;
-        if (!dummies(p.args()[0], bound)) return std::nullopt;
+        if (!dummies(p.args()[0], bound)) return false;
         scope_.insert(scope_.end(), bound.begin(), bound.end());
-        std::optional<Id> result;
-        auto range = pattern(p.args()[1]);
-        if (range && s_.unify(*range, s_.boolean())) {
-            auto body = pattern(p.args()[2]);
-            if (body && s_.unify(*body, quantifierSort(s_, p.op()))) result = body;
-        }
-        if (!result) fail("sort clash");
+        const bool ok = pattern(p.args()[1]) && pattern(p.args()[2]);
         scope_.resize(depth);
-        return result;
+        return ok;
     }
 
-    std::optional<Id> substitution(const Term& p) {
+    bool substitution(const Term& p) {
         const auto& args = p.args();
         const std::size_t n = args.size();
-        if (n == 0 || (n - 1) % 2 != 0) return s_.any();
+        if (n == 0 || (n - 1) % 2 != 0) return true;
         const std::size_t k = (n - 1) / 2, depth = scope_.size();
         std::vector<Bound> bound;
         for (std::size_t i = 0; i < k; ++i) {
-            auto replaced = pattern(args[k + i]);
-            if (!replaced) return std::nullopt;
+            auto replaced = sortOf(args[k + i]);
+            if (!replaced) return false;
             if (args[i].kind() != m::TermKind::Var) continue;
             const auto* root = schema_.root(args[i].name());
             const Id sort = root ? cellOf(root) : s_.any();
-            if (!s_.below(*replaced, sort)) return fail("sort clash");
+            if (!s_.below(*replaced, sort)) return fail("sort clash").has_value();
             auto hit = sigma_.find(args[i].name());
-            if (hit != sigma_.end() && !bindValue(hit->second, sort, bound)) return std::nullopt;
+            if (hit != sigma_.end() && !bindValue(hit->second, sort, bound)) return false;
         }
         scope_.insert(scope_.end(), bound.begin(), bound.end());
-        auto body = pattern(args.back());
+        const bool ok = pattern(args.back());
         scope_.resize(depth);
-        return body;
+        return ok;
     }
 
     SortSolver& s_;
@@ -390,9 +375,10 @@ private:
     std::vector<Bound> scope_;
 };
 
-// The pattern's right side is walked as well where it binds: a law variable
-// there may stand under a binder or a substitution that it does not stand
-// under on the left.
+// Whether the pattern holds a binder or a substitution: then its variables
+// are read where they stand, under the law's binders (the right side's too:
+// a law variable there may stand under a binder that it does not stand
+// under on the left); else each once.
 bool bindsSomething(const Term& t) {
     if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return false;
     if (t.kind() == m::TermKind::Appl && (t.op() == m::substitutionOp || isQuantification(t))) return true;
@@ -410,6 +396,12 @@ bool dummyOfTwoBinders(const Term& pattern) {
     return std::adjacent_find(names.begin(), names.end()) != names.end();
 }
 
+InstanceSorts::InstanceSorts(LawSchema schema, Term left, std::optional<Term> right)
+    : schema_(std::move(schema)), left_(std::move(left)), right_(std::move(right)) {
+    leftBinds_ = bindsSomething(left_);
+    rightBinds_ = right_ && bindsSomething(*right_);
+}
+
 bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
     SortSolver& s = solverInForce();
     DocNames names;
@@ -420,10 +412,12 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
         bool ok;
         {
             InstanceWalk walk(s, *schema_, sigma, names, why);
-            ok = walk.pattern(left_).has_value();
-            if (ok && right_ && bindsSomething(*right_)) ok = walk.pattern(*right_).has_value();
+            if (!leftBinds_ && !rightBinds_)
+                ok = walk.variables();
+            else
+                ok = walk.pattern(left_) && (!rightBinds_ || walk.pattern(*right_));
         }
-        if (ok && s.cyclicSince(mark.cells, mark.trail)) {
+        if (ok && s.cyclicSince(mark)) {
             ok = false;
             if (why && why->empty()) *why = "a sort that holds itself";
         }

@@ -35,8 +35,7 @@ using LawSchema = std::shared_ptr<const SortSchema>;
 // The test of a match of a law's pattern.
 class InstanceSorts {
 public:
-    InstanceSorts(LawSchema schema, Term left, std::optional<Term> right)
-        : schema_(std::move(schema)), left_(std::move(left)), right_(std::move(right)) {}
+    InstanceSorts(LawSchema schema, Term left, std::optional<Term> right);
     bool admits(const matching::Subst& sigma) const;
     // Whether the law's formula as it stands, each variable its own name, is one.
     bool admitsAsWritten() const;
@@ -49,6 +48,7 @@ private:
     LawSchema schema_;
     Term left_;
     std::optional<Term> right_;
+    bool leftBinds_, rightBinds_;  // whether a side holds a binder or a substitution
 };
 
 // What a match must meet as to sorts: nothing (null), or the test.

@@ -112,7 +112,7 @@ SortSolver::Mark SortSolver::mark() {
     recordBelow_ = std::max(recordBelow_, cells_.size());
     recordPendBelow_ = std::max(recordPendBelow_, pendNext_.size());
     recordOrdersBelow_ = std::max(recordOrdersBelow_, pendingOrders_.size());
-    return {cells_.size(), args_.size(), edges_.size(), pendingOrders_.size(), trail_.size(), intTrail_.size()};
+    return {cells_.size(), args_.size(), edges_.size(), pendingOrders_.size(), trail_.size(), intTrail_.size(), links_};
 }
 
 void SortSolver::rollback(const Mark& m) {
@@ -339,6 +339,7 @@ bool SortSolver::decide(Id root, Kind kind) {
 // ---- relations ----------------------------------------------------------------------------
 
 SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
+    if (cells_[shape].argCount > 0) ++links_;
     const Id root = cells_[x].rank > cells_[y].rank ? x : y, child = root == x ? y : x;
     const Cell s = cells_[shape];
     Cell under = cells_[child];
@@ -458,7 +459,14 @@ bool SortSolver::occursIn(Id var, Id in) {
     return false;
 }
 
-bool SortSolver::cyclicSince(std::size_t cellsAtMark, std::size_t trailAtMark) {
+bool SortSolver::cyclicSince(const Mark& m) {
+    if (links_ == m.links) return false;
+    return cyclicFrom(m.cells, m.trail);
+}
+
+bool SortSolver::cyclic() { return links_ > 0 && cyclicFrom(0, 0); }
+
+bool SortSolver::cyclicFrom(std::size_t cellsAtMark, std::size_t trailAtMark) {
     if (seen_.size() < cells_.size()) seen_.resize(cells_.size(), 0);
     if (stamp_ >= 0x7ffffffeu) {
         std::fill(seen_.begin(), seen_.end(), 0);
@@ -497,6 +505,8 @@ bool SortSolver::cyclicSince(std::size_t cellsAtMark, std::size_t trailAtMark) {
     };
     for (std::size_t i = cellsAtMark; i < cells_.size(); ++i)
         if (from(static_cast<Id>(i))) return true;
+    // (From every cell, the trail adds nothing.)
+    if (cellsAtMark == 0) return false;
     for (std::size_t i = trailAtMark; i < trail_.size(); ++i)
         if (from(trail_[i].first)) return true;
     return false;

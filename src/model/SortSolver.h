@@ -98,18 +98,22 @@ public:
     // by the cells copied): a snapshot that whatever it is related to
     // leaves the original as it is.
     Id copy(Id id, std::unordered_map<Id, Id>& copies);
+    // The walk of cyclicSince from these cells and those of the trail from `trailAt` on.
+    bool cyclicFrom(std::size_t cellsAt, std::size_t trailAt);
     // Equates the two sides of every order between variables that nothing
     // has decided yet: where the inference is over (a law's sorts), two
     // such variables stand for one sort. False on a clash.
     bool closeOrders();
-    // Whether some sort made or changed since the mark holds itself.
-    bool cyclicSince(std::size_t cellsAtMark, std::size_t trailAtMark);
-    // Whether some sort holds itself.
-    bool cyclic() { return cyclicSince(0, 0); }
-
     struct Mark {
         std::size_t cells, args, edges, pending, trail, intTrail;
+        std::uint64_t links;
     };
+    // Whether some sort made or changed since the mark holds itself: none
+    // where no sort has taken parts since (a cycle needs a link to a sort
+    // with parts).
+    bool cyclicSince(const Mark& m);
+    // Whether some sort holds itself.
+    bool cyclic();
     Mark mark();
     // Limits the bytes that the cells may take: making one more ends the
     // work at the budget's memory limit.
@@ -164,6 +168,7 @@ private:
     // rollback takes away everything made after the mark it returns to.
     std::size_t recordBelow_ = 0, recordPendBelow_ = 0, recordOrdersBelow_ = 0;
     bool strict_ = false, occurs_ = false;
+    std::uint64_t links_ = 0;  // the links made under or between sorts with parts
     std::uint64_t cellLimit_ = ~std::uint64_t{0};
     // Levels that the order edges still have to carry: a cell and the least
     // sort it must reach, or the highest it may have.

@@ -24,15 +24,12 @@ SortEnv& envInForce() {
     return current ? *current : empty;
 }
 
-// The names that a walk bound, sorted without repeats.
-std::vector<std::string_view> boundNamesOf(const std::vector<std::pair<std::string_view, Id>>& bindings) {
+// The names that a walk bound.
+BoundNames boundNamesOf(const std::vector<std::pair<std::string_view, Id>>& bindings) {
     std::vector<std::string_view> names;
     names.reserve(bindings.size());
     for (const auto& b : bindings) names.push_back(b.first);
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    matching::spendWork(names.size() / 16);
-    return names;
+    return BoundNames(std::move(names));
 }
 
 // The walk of formulas that share their free names: a formula that fails is
@@ -43,7 +40,7 @@ public:
     SharedWalk(SortSolver& solver, bool explain, bool checkCycles)
         : solver_(solver), explain_(explain), checkCycles_(checkCycles) {}
 
-    std::optional<Id> infer(const Formula& f, std::string& clash, std::vector<std::string_view>* bound = nullptr) {
+    std::optional<Id> infer(const Formula& f, std::string& clash, BoundNames* bound = nullptr) {
         const SortSolver::Mark mark = solver_.mark();
         Sorter w(solver_, free_);
         w.explain(explain_);
@@ -57,7 +54,7 @@ public:
             takeBack(w);
             return std::nullopt;
         }
-        if (checkCycles_ && solver_.cyclicSince(mark.cells, mark.trail)) {
+        if (checkCycles_ && solver_.cyclicSince(mark)) {
             // Only where a walk of all the sorts found a cycle: the formula
             // is read again with the cycles looked for at each equating, so
             // that the clash names the operand that makes one.
@@ -144,6 +141,15 @@ void inferUnderBudget(CalcSorts& out, Infer infer) {
 }
 
 }  // namespace
+
+bool BoundNames::holds(std::string_view name) const {
+    if (names_.empty()) return false;
+    if (!set_) {
+        matching::spendWork(names_.size() / 4);
+        set_.emplace(names_.begin(), names_.end());
+    }
+    return set_->count(name) > 0;
+}
 
 void setSortWorkDivisor(std::uint64_t divisor) {
     sortWorkUnits.store(sortWork / std::max<std::uint64_t>(divisor, 1), std::memory_order_relaxed);
@@ -248,7 +254,7 @@ struct StepSortScope::State {
     }
     bool boundInStep(std::string_view name) const {
         for (std::size_t i = index; i < index + 2 && i < env->bound.size(); ++i)
-            if (std::binary_search(env->bound[i].begin(), env->bound[i].end(), name)) return true;
+            if (env->bound[i].holds(name)) return true;
         return false;
     }
 };
@@ -313,7 +319,7 @@ void readRoot(const Term& root) {
             if (!read->sorted) break;
         }
     }
-    read->sorted = read->sorted && !env.solver.cyclicSince(mark.cells, mark.trail);
+    read->sorted = read->sorted && !env.solver.cyclicSince(mark);
     st->reads.push_back(std::move(read));
 }
 
@@ -375,7 +381,7 @@ std::string clashOf(const Term& t) {
     std::string clash;
     if (!w.infer(t))
         clash = w.clash().empty() ? std::string("sort clash") : w.clash();
-    else if (env.solver.cyclicSince(mark.cells, mark.trail))
+    else if (env.solver.cyclicSince(mark))
         clash = "sort clash: a sort that holds itself";
     env.solver.rollback(mark);
     return clash;
@@ -470,14 +476,14 @@ std::optional<NameSorts> termNames(SortSolver& solver, const Term& t) {
     NameSorts free;
     TermSorter w(solver, free);
     w.explain(false);
-    if (!w.infer(t) || solver.cyclicSince(mark.cells, mark.trail)) return std::nullopt;
+    if (!w.infer(t) || solver.cyclicSince(mark)) return std::nullopt;
     // Each variable of a law has one sort, in every binder of it too.
     NameSorts names = std::move(free);
     for (const auto& [name, sort] : w.bindings()) {
         auto [it, fresh] = names.try_emplace(name, sort);
         if (!fresh && !solver.unify(it->second, sort)) return std::nullopt;
     }
-    if (!solver.closeOrders() || solver.cyclicSince(mark.cells, mark.trail)) return std::nullopt;
+    if (!solver.closeOrders() || solver.cyclicSince(mark)) return std::nullopt;
     return names;
 }
 
@@ -568,7 +574,7 @@ std::optional<SortSchema> LawSortBase::reading(const std::vector<bool>& asEquiv)
         sorted = !asEquiv[i] || (solver_.unify(equalities_[i].first, solver_.boolean()) &&
                                  solver_.unify(equalities_[i].second, solver_.boolean()));
     std::optional<SortSchema> out;
-    if (sorted && !solver_.cyclicSince(mark.cells, mark.trail)) out = exportNames(solver_, *names_, overIntegers_);
+    if (sorted && !solver_.cyclicSince(mark)) out = exportNames(solver_, *names_, overIntegers_);
     solver_.rollback(mark);
     return out;
 }

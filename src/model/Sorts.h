@@ -33,18 +33,32 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace provana::model {
 
+// The names that a formula binds somewhere, as the walk met them; looked up
+// in a set made at the first look-up (most formulas are never asked).
+class BoundNames {
+public:
+    BoundNames() = default;
+    explicit BoundNames(std::vector<std::string_view> names) : names_(std::move(names)) {}
+    bool holds(std::string_view name) const;
+
+private:
+    std::vector<std::string_view> names_;
+    mutable std::optional<std::unordered_set<std::string_view>> set_;
+};
+
 // The sorts that a calculation's checks read: a solver, each free name's
 // sort, and per formula (the start, then each step's result) the names it
-// binds somewhere, sorted without repeats.
+// binds somewhere.
 struct SortEnv {
     SortSolver solver;
     NameSorts free;
-    std::vector<std::vector<std::string_view>> bound;
+    std::vector<BoundNames> bound;
 };
 
 // What the sort inference of a calculation found.
