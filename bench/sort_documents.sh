@@ -285,6 +285,6 @@ for shape in $series; do
   printf '%-26s %9s %7s s %6d MB %9s %9s  %s\n' "$shape-$n" "$(bytes "$size")" "$seconds" "$megabytes" \
     "$(bytes "$printed")" "$(bytes "$page")" "$result"
 done
-count=$(echo $series | wc -w)
+count=$(wc -w <<<"$series")
 echo "$((count - failed)) of $count sort documents within their limits"
 [ "$failed" = 0 ]
