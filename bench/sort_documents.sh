@@ -44,7 +44,8 @@
 #                       p ∧ x = {{…{1}…}} (OK);
 #   substitution-chain-N
 #                       ((…((xN ∧ p)[xN := (x(N−1), x(N−1))])…)[x1 := (x0, x0)])
-#                       alone as a calculation, no step (checked);
+#                       alone as a calculation, no step (a sort clash: x26 is a
+#                       pair where ∧ needs a boolean);
 #   bound-free-N        two chains of N links, x0 = {x1} ∧ … ∧ x(N−1) = {xN} ∧ xN = 1
 #                       and y0 = {y1} ∧ … ∧ yN = true, and (∀ x0, x2, … x(N−2) |
 #                       • x0 = y0 ∧ x2 = y2 ∧ …): N/2 names each bound at a
@@ -82,7 +83,7 @@ sizes() {
 expected() {
   case $1 in
     shared-clash) echo 'sort clash' ;;
-    substitution-chain) echo checked ;;
+    substitution-chain) echo 'sort clash' ;;
     *) echo OK ;;
   esac
 }

@@ -516,15 +516,16 @@ bool SortSolver::cyclicFrom(std::size_t cellsAtMark, std::size_t trailAtMark) {
 
 void SortSolver::shows(Id id, std::vector<Id>& varNames, std::string& out, Role role) const {
     // A sort of shared parts could print as a tree of exponential size: a
-    // few dozen parts, then "…".
+    // few dozen parts, then "…" where the rest would stand.
     int budget = 48;
     showsSort(id, varNames, out, role, true, budget);
 }
 
 void SortSolver::showsSort(Id id, std::vector<Id>& varNames, std::string& out, Role role, bool top,
                            int& budget) const {
-    if (budget-- <= 0) {
-        if (budget == -1) out += "…";
+    if (budget <= 0) return;
+    if (--budget == 0) {
+        out += "…";
         return;
     }
     id = find(id);
@@ -567,20 +568,16 @@ void SortSolver::showsSort(Id id, std::vector<Id>& varNames, std::string& out, R
             out += ')';
             return;
         case Kind::Tuple:
+        case Kind::Fun: {
+            const std::string_view between = c.kind == Kind::Tuple ? " × " : " → ";
             if (!top) out += '(';
-            for (std::uint32_t i = 0; i < c.argCount; ++i) {
-                if (i > 0) out += " × ";
+            for (std::uint32_t i = 0; i < c.argCount && budget > 0; ++i) {
+                if (i > 0) out += between;
                 showsSort(arg(i), varNames, out, role, false, budget);
             }
             if (!top) out += ')';
             return;
-        case Kind::Fun:
-            if (!top) out += '(';
-            showsSort(arg(0), varNames, out, role, false, budget);
-            out += " → ";
-            showsSort(arg(1), varNames, out, role, false, budget);
-            if (!top) out += ')';
-            return;
+        }
     }
 }
 
