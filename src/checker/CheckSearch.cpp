@@ -3,6 +3,7 @@
 #include "checker/Subst.h"
 #include "checker/TermPrint.h"
 #include "matching/Budget.h"
+#include "model/LawConditions.h"
 #include "model/Sorts.h"
 
 #include <algorithm>
@@ -21,6 +22,10 @@ namespace {
 using matching::TermKind;
 using matching::FrontierElement;
 using matching::Places;
+
+// How many terms between two rewrites at which a filter refused a match a
+// search keeps, for the explanation of a step it could not justify.
+constexpr std::size_t nearMissesKept = 4;
 
 // How many rules of the cited laws the look one step ahead goes through at
 // most; past that it gives up and the rewrites are made.
@@ -373,7 +378,8 @@ private:
 };
 
 std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t levels, const Term& start,
-                                          const Term& target, const StepEndFacts* ends, TraceWanted wanted) {
+                                          const Term& target, const StepEndFacts* ends, TraceWanted wanted,
+                                          NearMisses* misses) {
     const Search search(rewriters, target, ends);
     if (levels == 0) return std::nullopt;
     {
@@ -421,10 +427,17 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
                             auto trace = std::make_shared<const matching::TraceNode>(
                                 matching::TraceNode{step, element.trace});
                             if (beforeLast) {
+                                const std::uint64_t refused = model::RefusalLog::notesInForce();
                                 found = search.lastLevel({std::move(trace), z});
                                 // The formula between the two rewrites has
                                 // sorts, as if the author had written it.
-                                if (found && !model::clashOf(z).empty()) found.reset();
+                                if (found && !model::clashOf(z).empty()) {
+                                    found.reset();
+                                    if (misses && !misses->middleClash) misses->middleClash = model::explainedClashOf(z);
+                                } else if (!found && misses && misses->refusedAt.size() < nearMissesKept &&
+                                           model::RefusalLog::notesInForce() > refused) {
+                                    misses->refusedAt.emplace_back(z, target);
+                                }
                                 return !found;
                             }
                             next.push_back({std::move(trace), z});
@@ -467,12 +480,13 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
 
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target, TraceWanted wanted) {
-    return searchWith(rewriters, levels, start, target, nullptr, wanted);
+    return searchWith(rewriters, levels, start, target, nullptr, wanted, nullptr);
 }
 
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
-                                           const Term& target, const StepEndFacts& ends, TraceWanted wanted) {
-    return searchWith(rewriters, levels, start, target, &ends, wanted);
+                                           const Term& target, const StepEndFacts& ends, TraceWanted wanted,
+                                           NearMisses* misses) {
+    return searchWith(rewriters, levels, start, target, &ends, wanted, misses);
 }
 
 }  // namespace provana::checker

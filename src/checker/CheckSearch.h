@@ -29,6 +29,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace provana::checker {
 
@@ -38,6 +41,16 @@ namespace provana::checker {
 // exactly where the other finds the first, and leaves out the matches of a
 // level that only give another match's term again (matching::Mirrors).
 enum class TraceWanted { First, Any };
+
+// What a search saw of steps of two rewrites that a sort or another
+// condition of a match kept from justifying the step: the terms between the
+// two (with the target) at which a rule's filter refused a match, a few, in
+// order; and the explained clash of the first term between two rewrites
+// that reached the target but had no sort.
+struct NearMisses {
+    std::vector<std::pair<Term, Term>> refusedAt;
+    std::optional<std::string> middleClash;
+};
 
 // The trace of the first term equal to the target that `levels` rewriting steps
 // reach from the start term, the pending substitutions of every term carried
@@ -51,6 +64,6 @@ std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_
 // term of the frontier is one of them.
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target, const StepEndFacts& ends,
-                                           TraceWanted wanted = TraceWanted::First);
+                                           TraceWanted wanted = TraceWanted::First, NearMisses* misses = nullptr);
 
 }  // namespace provana::checker

@@ -160,8 +160,9 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
     // Where every trace gives the same verdict, any one will do.
     const bool alike = rewriters.everyTraceAlike();
     const TraceWanted wanted = alike ? TraceWanted::Any : TraceWanted::First;
-    auto forward = [&] { return searchTrace(rewriters, levels, before, after, ends, wanted); };
-    auto backward = [&] { return searchTrace(rewriters, levels, after, before, ends, wanted); };
+    NearMisses misses;
+    auto forward = [&] { return searchTrace(rewriters, levels, before, after, ends, wanted, &misses); };
+    auto backward = [&] { return searchTrace(rewriters, levels, after, before, ends, wanted, &misses); };
     // The searches from the term before and from the term after, in that
     // order; the first trace found gives the verdict. Where any trace will
     // do, each search first tries within its share, and only then do the
@@ -192,10 +193,16 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
     // A law that would justify the step but for a condition of its match names it.
     // Where the budget runs out while it is looked for, the step stays one
     // that the cited laws could not justify.
+    // So does one of two rewrites, from the term between them; and where
+    // that term had no sort, its clash is the reason.
     if (refusals.any()) {
         std::optional<std::vector<std::string>> why;
         try {
             why = refusedRewrite(hint.citedLaws, before, after, refusals);
+            for (std::size_t i = 0; !why && i < misses.refusedAt.size(); ++i) {
+                const model::SortRoot root(misses.refusedAt[i].first);
+                why = refusedRewrite(hint.citedLaws, misses.refusedAt[i].first, misses.refusedAt[i].second, refusals);
+            }
         } catch (const matching::BudgetExhausted&) {
         }
         if (why) {
@@ -204,6 +211,7 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
             return oneLine(std::move(line), false);
         }
     }
+    if (misses.middleClash) return oneLine(hint.hintMessage + "; " + *misses.middleClash, false);
     return oneLine(hint.hintMessage + std::string(notJustifiedText), false);
 }
 

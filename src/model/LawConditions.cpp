@@ -248,8 +248,12 @@ RefusalLog::~RefusalLog() { refusalLogInForce = outer_; }
 bool RefusalLog::refused(const m::RuleExtras* extras) const { return refusers_.count(extras) > 0; }
 
 void RefusalLog::note(const m::RuleExtras* extras) {
-    if (refusalLogInForce) refusalLogInForce->refusers_.insert(extras);
+    if (!refusalLogInForce) return;
+    refusalLogInForce->refusers_.insert(extras);
+    ++refusalLogInForce->notes_;
 }
+
+std::uint64_t RefusalLog::notesInForce() { return refusalLogInForce ? refusalLogInForce->notes_ : 0; }
 
 std::vector<std::string> refusalOf(const DecidedConditions& decided, const RuleSorts* sorts, const m::Subst& sigma) {
     std::vector<std::string> out = failedConditions(decided, sigma);

@@ -102,8 +102,11 @@ public:
     bool any() const { return !refusers_.empty(); }
     // Records a refusal by the rule with these extras in the log in force.
     static void note(const matching::RuleExtras* extras);
+    // How many refusals the log in force has recorded (0 where none is).
+    static std::uint64_t notesInForce();
 private:
     std::unordered_set<const matching::RuleExtras*> refusers_;
+    std::uint64_t notes_ = 0;
     RefusalLog* outer_;
 };
 

@@ -179,8 +179,19 @@ std::optional<Id> TermSorter::infer(const Term& t) {
                 // the sort of its binding there as well.
                 auto there = resolver_->boundSortOf(t);
                 if (resolver_->stopped()) return std::nullopt;
+                const SortSolver::Mark mark = solver_.mark();
                 if (there && !solver_.unify(sort, *there)) {
-                    clash_ = "‘" + t.name() + "’ has two sorts here";
+                    solver_.rollback(mark);
+                    if (explain_) {
+                        std::vector<Id> names;
+                        clash_ = "‘" + t.name() + "’ is ";
+                        solver_.shows(*there, names, clash_, SortSolver::Role::Found);
+                        clash_ += " here but ";
+                        solver_.shows(sort, names, clash_, SortSolver::Role::Found);
+                        clash_ += " there";
+                    } else {
+                        clash_ = "sort clash";
+                    }
                     return std::nullopt;
                 }
             }

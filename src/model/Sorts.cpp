@@ -387,6 +387,19 @@ std::string clashOf(const Term& t) {
     return clash;
 }
 
+std::string explainedClashOf(const Term& t) {
+    SortEnv& env = envInForce();
+    const SortSolver::Mark mark = env.solver.mark();
+    NameSorts local;
+    TermSorter w(env.solver, local, &env.free);
+    std::string clash;
+    if (!w.infer(t)) clash = w.clash();
+    env.solver.rollback(mark);
+    if (clash.empty() || clash == "sort clash")
+        clash = "sort clash in the formula between two rewrites, ‘" + showTermText(t) + "’";
+    return clash;
+}
+
 bool mayBeBoolean(const Term& t) {
     SortEnv& env = envInForce();
     const SortSolver::Mark mark = env.solver.mark();

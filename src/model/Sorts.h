@@ -147,6 +147,12 @@ private:
 // force; empty where it has sorts.
 std::string clashOf(const Term& t);
 
+// The same with the clash explained: "sort clash in ‘y + 0’: ‘y’ is Bool
+// but must be a number", or, where the term has sorts of its own but not
+// those its occurrences had in the step's formulas, "sort clash in the
+// formula between two rewrites, ‘…’".
+std::string explainedClashOf(const Term& t);
+
 // Whether the term may stand for a boolean in the scope in force: its sort
 // equals Bool, an undecided operand of - staying undecided.
 bool mayBeBoolean(const Term& t);
