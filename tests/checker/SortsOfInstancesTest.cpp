@@ -1,0 +1,252 @@
+// The sorts of a law's instance: one sort per law variable, dummies included,
+// at every binder it matched; number sorts ordered, so that an integer stays
+// an integer beside a rational or a real; every binding a variable of its
+// own; the formula between two rewrites read as if written; and a formula
+// alone without a sort left unchecked. Whole calculations, read and checked.
+#include "checker/support/CalcVerdicts.h"
+#include "laws/Laws.h"
+#include "model/ExprPrint.h"
+#include "model/SortInstance.h"
+#include "model/Terms.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+
+namespace provana::checker {
+namespace {
+
+using testing::Checked;
+using testing::check;
+using testing::expectVerdicts;
+using testing::joined;
+
+// A law's dummy that matched binders of different sorts makes no instance.
+TEST(SortsOfInstances, ADummyHasOneSortAtEveryBinder) {
+    const std::string mixed2 =
+        "(\\forall y \\mid \\bullet (y \\vee \\neg y) \\wedge (\\forall a, b \\mid \\bullet a = b \\vee a = y \\vee b = y)) "
+        "\\wedge (\\forall y \\mid \\bullet y + 0 = y)";
+    const std::string antitone =
+        "(\\forall x \\mid \\bullet \\fst.x = 1 \\Rightarrow \\snd.x) \\Rightarrow ((\\forall x \\mid \\snd.x \\bullet "
+        "\\fst.x = \\snd.x) \\Rightarrow (\\forall x \\mid \\fst.x = 1 \\bullet \\fst.x = \\snd.x))";
+    expectVerdicts({
+        // Two rewrites whose middle formula is hidden: split, then merged.
+        {"(8.15) by two rewrites", mixed2 +
+                                       " \\CalcStep{=}{(8.15)} (\\forall y \\mid \\bullet y \\vee \\neg y) \\wedge "
+                                       "(\\forall y \\mid \\bullet (\\forall a, b \\mid \\bullet a = b \\vee a = y "
+                                       "\\vee b = y) \\wedge y + 0 = y)",
+         false},
+        {"(8.15) by two rewrites, as a goal",
+         "[$" + mixed2 +
+             " \\equiv (\\forall y \\mid \\bullet y \\vee \\neg y) \\wedge (\\forall y \\mid \\bullet (\\forall a, b "
+             "\\mid \\bullet a = b \\vee a = y \\vee b = y) \\wedge y + 0 = y)$] " +
+             mixed2 +
+             " \\CalcStep{=}{(8.15)} (\\forall y \\mid \\bullet y \\vee \\neg y) \\wedge (\\forall y \\mid \\bullet "
+             "(\\forall a, b \\mid \\bullet a = b \\vee a = y \\vee b = y) \\wedge y + 0 = y)",
+         false},
+        {"(8.15) for ∃ by two rewrites",
+         "(\\exists y \\mid \\bullet y \\wedge (\\forall a, b \\mid \\bullet a = b \\vee a = y \\vee b = y)) \\vee "
+         "(\\exists y \\mid \\bullet y + 0 = 1) \\CalcStep{=}{(8.15)} (\\exists y \\mid \\bullet y) \\vee (\\exists y "
+         "\\mid \\bullet (\\forall a, b \\mid \\bullet a = b \\vee a = y \\vee b = y) \\vee y + 0 = 1)",
+         false},
+        // One rewrite whose three binders take three sorts.
+        {"(9.12a) to true", antitone + " \\CalcStep{=}{(9.12a)} \\true", false},
+        {"(9.12a) stated", antitone + " \\ThisIs{(9.12a)}", false},
+        {"(9.12a) stated by formula",
+         antitone + " \\ThisIs{$(\\forall x \\mid \\bullet Q \\Rightarrow R) \\Rightarrow ((\\forall x \\mid R "
+                    "\\bullet P) \\Rightarrow (\\forall x \\mid Q \\bullet P))$}",
+         false},
+        {"(9.12a) as a hint's formula",
+         antitone + " \\CalcStep{=}{$(\\forall x \\mid \\bullet Q \\Rightarrow R) \\Rightarrow ((\\forall x \\mid R "
+                    "\\bullet P) \\Rightarrow (\\forall x \\mid Q \\bullet P)) \\equiv \\true$} \\true",
+         false},
+        {"(9.27a) to true",
+         "(\\forall x \\mid \\bullet \\fst.x = 1 \\Rightarrow \\snd.x) \\Rightarrow ((\\exists x \\mid \\fst.x = 1 "
+         "\\bullet \\fst.x = \\snd.x) \\Rightarrow (\\exists x \\mid \\snd.x \\bullet \\fst.x = \\snd.x)) "
+         "\\CalcStep{=}{(9.27a)} \\true",
+         false},
+        // Merging binders of two sorts, the result written out.
+        {"(8.15) merging typed dummies of the universe",
+         "(\\forall y : \\Universe \\mid \\bullet y + 0 = y) \\wedge (\\forall y : \\Universe \\mid \\bullet y \\vee \\neg y) "
+         "\\CalcStep{=}{(8.15)} (\\forall y : \\Universe \\mid \\bullet y + 0 = y \\wedge (y \\vee \\neg y))",
+         false},
+        {"(8.18) merging a boolean and a numeric range",
+         "(\\forall y \\mid y = 1 \\bullet P) \\wedge (\\forall y \\mid y \\bullet P) \\CalcStep{=}{(8.18)} "
+         "(\\forall y \\mid y = 1 \\vee y \\bullet P)",
+         false},
+        // Where the binders have one sort, nothing changes.
+        {"(8.15) over numbers", "(\\forall y \\mid \\bullet y + 1 = 1 + y) \\wedge (\\forall y \\mid \\bullet y + 0 = y) "
+                                "\\CalcStep{=}{(8.15)} (\\forall y \\mid \\bullet y + 1 = 1 + y \\wedge y + 0 = y)",
+         true},
+        {"(8.18) over numbers", "(\\forall y \\mid y = 1 \\bullet y + 0 = y) \\wedge (\\forall y \\mid y = 2 \\bullet "
+                                "y + 0 = y) \\CalcStep{=}{(8.18)} (\\forall y \\mid y = 1 \\vee y = 2 \\bullet y + 0 = y)",
+         true},
+        {"(8.15) one sort and one open", "(\\forall y \\mid \\bullet P.y) \\wedge (\\forall y \\mid \\bullet y + 0 = y) "
+                                         "\\CalcStep{=}{(8.15)} (\\forall y \\mid \\bullet P.y \\wedge y + 0 = y)",
+         true},
+        {"(9.12a) at one sort",
+         "(\\forall x \\mid \\bullet \\fst.x = 1 \\Rightarrow \\snd.x = 1) \\Rightarrow ((\\forall x \\mid \\snd.x = 1 "
+         "\\bullet \\fst.x = \\snd.x) \\Rightarrow (\\forall x \\mid \\fst.x = 1 \\bullet \\fst.x = \\snd.x)) "
+         "\\ThisIs{(9.12a)}",
+         true},
+    });
+}
+
+// Number sorts are ordered: an integer stays an integer beside a quotient or
+// a real, a declared type stays the sort of its dummy, and a bound name is a
+// variable of its own.
+TEST(SortsOfInstances, NumberSortsAreOrdered) {
+    expectVerdicts({
+        {"a homework over the integers",
+         "[Exercise: $(2 \\cdot (a + b)) / 2 - b = a$] (2 \\cdot (a + b)) / 2 - b \\CalcStep{=}{Cancellation (1.9)} "
+         "(a + b) - b \\CalcStep{=}{Subtraction (15.14)} (a + b) + -b \\CalcStep{=}{Associativity (15.1a)} "
+         "a + (b + -b) \\CalcStep{=}{Unary minus (15.13)} a + 0 \\CalcStep{=}{Identity of $+$ (15.3b)} a",
+         true},
+        {"an integer dummy compared with a real one",
+         "(\\forall n : \\ZZ; x : \\RR \\mid \\bullet n + 0 \\leq x) \\CalcStep{=}{(15.3b)} "
+         "(\\forall n : \\ZZ; x : \\RR \\mid \\bullet n \\leq x)",
+         true},
+        {"an integer dummy divided", "(\\forall n : \\ZZ \\mid \\bullet n / 2 = 1 \\wedge n + 0 = n) "
+                                     "\\CalcStep{=}{(15.3b)} (\\forall n : \\ZZ \\mid \\bullet n / 2 = 1 \\wedge n = n)",
+         true},
+        {"a free name beside a real dummy of its spelling",
+         "x + 0 = 1 \\wedge (\\forall x : \\RR \\mid \\bullet x = x) \\CalcStep{=}{(15.3b)} "
+         "x = 1 \\wedge (\\forall x : \\RR \\mid \\bullet x = x)",
+         true},
+        {"a free name beside a set dummy of its spelling",
+         "x + 0 = 1 \\wedge (\\forall x : \\power \\ZZ \\mid \\bullet x = x) \\CalcStep{=}{(15.3b)} "
+         "x = 1 \\wedge (\\forall x : \\power \\ZZ \\mid \\bullet x = x)",
+         true},
+        {"a free name equal to a quotient keeps its own sort",
+         "x = y \\wedge y = 1 / 2 \\wedge x + 0 = x \\CalcStep{=}{(15.3b)} x = y \\wedge y = 1 / 2 \\wedge x = x",
+         true},
+        {"names of two quantifications of one spelling",
+         "(\\forall n : \\NN \\mid \\bullet n + 0 = n) \\wedge (\\forall n : \\power \\NN \\mid \\bullet n = n) "
+         "\\CalcStep{=}{(15.3b)} (\\forall n : \\NN \\mid \\bullet n = n) \\wedge (\\forall n : \\power \\NN \\mid "
+         "\\bullet n = n)",
+         true},
+        // What stays refused.
+        {"a quotient is no integer", "(\\forall n : \\ZZ \\mid \\bullet (n / 2 + 0) \\in 0 \\upto n) "
+                                     "\\CalcStep{=}{(15.3b)} (\\forall n : \\ZZ \\mid \\bullet n / 2 \\in 0 \\upto n)",
+         false},
+        {"a rational bound of a range", "1 / 2 \\in 0 \\upto 1 \\CalcStep{=}{(15.201.2)} 0 \\leq 1 / 2 \\wedge 1 / 2 \\leq 1",
+         false},
+    });
+}
+
+// What the reports say.
+TEST(SortsOfInstances, Messages) {
+    struct Row {
+        const char* calc;
+        const char* line;
+    };
+    const std::vector<Row> rows = {
+        // Two rewrites whose second merges a binder that the first split off.
+        {"(\\forall y \\mid \\bullet (y \\vee \\neg y) \\wedge (\\forall a, b \\mid \\bullet a = b \\vee a = y \\vee b "
+         "= y)) \\wedge (\\forall y \\mid \\bullet y + 0 = y) \\CalcStep{=}{(8.15)} (\\forall y \\mid \\bullet y \\vee "
+         "\\neg y) \\wedge (\\forall y \\mid \\bullet (\\forall a, b \\mid \\bullet a = b \\vee a = y \\vee b = y) "
+         "\\wedge y + 0 = y)",
+         "proviso violated: ‘y’ is"},
+
+        {"(\\forall x : \\RR \\mid \\bullet x \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} "
+         "(\\forall x : \\RR \\mid \\bullet 0 \\leq x \\wedge x \\leq 1)",
+         "‘x’ is ℝ but must be ℤ"},
+        {"i < 1 \\wedge (\\forall z : \\CC \\mid \\bullet z < 1) \\CalcStep{=}{(3.36)} "
+         "(\\forall z : \\CC \\mid \\bullet z < 1) \\wedge i < 1",
+         "‘z’ is ℂ but must be ℝ"},
+        {"\\{1\\} + 2", "Formula not checked: sort clash in ‘{1} + 2’"},
+        {"x \\wedge x + 1 = 2", "Formula not checked: sort clash in ‘x + 1’: ‘x’ is Bool but must be a number"},
+    };
+    for (const Row& row : rows) {
+        const Checked got = check(row.calc);
+        EXPECT_FALSE(got.fullyChecked) << row.calc;
+        EXPECT_NE(joined(got.lines).find(row.line), std::string::npos) << row.calc << "\n" << joined(got.lines);
+    }
+}
+
+// Every law of the collection whose dummy binds two or more of its binders,
+// stated at instances whose binders get their sorts from what the law's
+// variables stand for: an instance whose binders take different sorts is
+// refused, one whose binders take one sort is accepted.
+TEST(SortsOfInstances, LawsOfOneDummyAtSeveralBinders) {
+    // What a law variable under the binders of dummy y stands for, by the
+    // sort it gives y.
+    const std::map<char, std::string> forms = {
+        {'B', "(y \\vee \\neg y)"}, {'N', "(y + 0 = y)"}, {'S', "(y \\cup y = y)"}, {'-', "\\true"}};
+    std::size_t lawsTried = 0, refused = 0, accepted = 0;
+    for (const laws::LawTerm& law : laws::lawsP()) {
+        if (laws::isTypedForm(law.first) || !model::dummyOfTwoBinders(law.second)) continue;
+        const std::string formula = model::showExpr(law.first.formula);
+        // The laws whose only dummy is y, and whose variables under it are P, Q, R.
+        auto count = [&](const std::string& what) {
+            std::size_t n = 0;
+            for (std::size_t at = formula.find(what); at != std::string::npos; at = formula.find(what, at + 1)) ++n;
+            return n;
+        };
+        if (count("(∀ y") + count("(∃ y") != count("(∀ ") + count("(∃ ") || formula.find('⋆') != std::string::npos)
+            continue;
+        std::vector<char> vars;
+        for (char v : std::string("PQR"))
+            if (std::regex_search(formula, std::regex(std::string("\\b") + v + "\\b"))) vars.push_back(v);
+        if (vars.empty()) continue;
+        ++lawsTried;
+        // The binders of y and the variables that stand under each.
+        std::vector<std::set<char>> binders;
+        for (std::size_t y = formula.find(" y "); y != std::string::npos; y = formula.find(" y ", y + 1)) {
+            const std::size_t opening = std::string("(∀").size();  // as long as "(∃"
+            if (y < opening || (formula.compare(y - opening, opening, "(∀") != 0 &&
+                                formula.compare(y - opening, opening, "(∃") != 0))
+                continue;
+            const std::size_t at = y - opening;
+            int depth = 0;
+            std::size_t end = at;
+            for (; end < formula.size(); ++end) {
+                if (formula[end] == '(') ++depth;
+                if (formula[end] == ')' && --depth == 0) break;
+            }
+            std::set<char> under;
+            for (char v : vars)
+                if (formula.substr(at, end - at).find(v) != std::string::npos) under.insert(v);
+            binders.push_back(under);
+        }
+        if (binders.size() < 2) continue;
+        // Every way of giving each variable a form.
+        std::vector<std::size_t> choice(vars.size(), 0);
+        const std::string sortsOf = "BNS-";
+        for (;;) {
+            std::map<char, char> sortOf;
+            for (std::size_t i = 0; i < vars.size(); ++i) sortOf[vars[i]] = sortsOf[choice[i]];
+            std::set<char> bindersSorts;
+            bool eachBinderOneSort = true;
+            for (const auto& under : binders) {
+                std::set<char> here;
+                for (char v : under)
+                    if (sortOf[v] != '-') here.insert(sortOf[v]);
+                eachBinderOneSort = eachBinderOneSort && here.size() <= 1;
+                bindersSorts.insert(here.begin(), here.end());
+            }
+            if (eachBinderOneSort) {
+                std::string instance = formula;
+                for (char v : vars)
+                    instance = std::regex_replace(instance, std::regex(std::string("\\b") + v + "\\b"),
+                                                  forms.at(sortOf[v]));
+                const std::string calc = instance + " \\ThisIs{" + law.first.numbers.front() + "}";
+                const Checked got = check(calc);
+                const bool oneSort = bindersSorts.size() <= 1;
+                EXPECT_EQ(got.fullyChecked, oneSort) << calc << "\n" << joined(got.lines);
+                (oneSort ? accepted : refused) += 1;
+            }
+            std::size_t i = 0;
+            while (i < choice.size() && ++choice[i] == sortsOf.size()) choice[i++] = 0;
+            if (i == choice.size()) break;
+        }
+    }
+    EXPECT_GE(lawsTried, 4u);
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(accepted, 0u);
+}
+
+}  // namespace
+}  // namespace provana::checker
