@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -171,70 +172,107 @@ TEST(SortsOfInstances, Messages) {
 // variables stand for: an instance whose binders take different sorts is
 // refused, one whose binders take one sort is accepted.
 TEST(SortsOfInstances, LawsOfOneDummyAtSeveralBinders) {
-    // What a law variable under the binders of dummy y stands for, by the
-    // sort it gives y.
+    // What a law variable under the binders of the dummy stands for (written
+    // here for the dummy y), by the sort it gives the dummy: a boolean, a
+    // number, a set, a pair whose first is a number, one whose second is a
+    // boolean, one of two parts of one sort; or nothing.
     const std::map<char, std::string> forms = {
-        {'B', "(y \\vee \\neg y)"}, {'N', "(y + 0 = y)"}, {'S', "(y \\cup y = y)"}, {'-', "\\true"}};
+        {'B', "(y \\vee \\neg y)"}, {'N', "(y + 0 = y)"},            {'S', "(y \\cup y = y)"},
+        {'F', "(\\fst.y = 1)"},      {'G', "\\snd.y"},               {'E', "(\\fst.y = \\snd.y)"},
+        {'-', "\\true"}};
+    const std::string sortsOf = "BNSFGE-";
+    // Those sorts: a kind ('?' open), the kinds of a pair's parts, and
+    // whether the parts are one sort.
+    struct Sort {
+        char kind = '?', first = '?', second = '?';
+        bool same = false;
+    };
+    const std::map<char, Sort> sortOfForm = {{'B', {'B'}},           {'N', {'N'}},           {'S', {'S'}},
+                                             {'F', {'P', 'N', '?'}}, {'G', {'P', '?', 'B'}}, {'E', {'P', '?', '?', true}},
+                                             {'-', {}}};
+    auto meet = [](char a, char b, char& out) {
+        out = a == '?' ? b : a;
+        return a == '?' || b == '?' || a == b;
+    };
+    // The one sort of some sorts, where they have one.
+    auto oneOf = [&](const std::vector<Sort>& sorts, Sort& out) {
+        out = Sort{};
+        for (const Sort& x : sorts) {
+            if (!meet(out.kind, x.kind, out.kind) || !meet(out.first, x.first, out.first) ||
+                !meet(out.second, x.second, out.second))
+                return false;
+            out.same = out.same || x.same;
+            if (out.same && !meet(out.first, out.second, out.first)) return false;
+            if (out.same) out.second = out.first;
+        }
+        return true;
+    };
     std::size_t lawsTried = 0, refused = 0, accepted = 0;
     for (const laws::LawTerm& law : laws::lawsP()) {
         if (laws::isTypedForm(law.first) || !model::dummyOfTwoBinders(law.second)) continue;
         const std::string formula = model::showExpr(law.first.formula);
-        // The laws whose only dummy is y, and whose variables under it are P, Q, R.
-        auto count = [&](const std::string& what) {
-            std::size_t n = 0;
-            for (std::size_t at = formula.find(what); at != std::string::npos; at = formula.find(what, at + 1)) ++n;
-            return n;
+        if (formula.find('⋆') != std::string::npos) continue;
+        // The binders: where a quantification opens, its dummy, and the law
+        // variables P, Q, R in its parentheses.
+        struct Binder {
+            std::string dummy;
+            std::set<char> under;
         };
-        if (count("(∀ y") + count("(∃ y") != count("(∀ ") + count("(∃ ") || formula.find('⋆') != std::string::npos)
-            continue;
+        std::vector<Binder> binders;
         std::vector<char> vars;
+        std::string outside = formula;  // the formula with every binder's parentheses blanked
         for (char v : std::string("PQR"))
             if (std::regex_search(formula, std::regex(std::string("\\b") + v + "\\b"))) vars.push_back(v);
-        if (vars.empty()) continue;
-        ++lawsTried;
-        // The binders of y and the variables that stand under each.
-        std::vector<std::set<char>> binders;
-        for (std::size_t y = formula.find(" y "); y != std::string::npos; y = formula.find(" y ", y + 1)) {
-            const std::size_t opening = std::string("(∀").size();  // as long as "(∃"
-            if (y < opening || (formula.compare(y - opening, opening, "(∀") != 0 &&
-                                formula.compare(y - opening, opening, "(∃") != 0))
-                continue;
-            const std::size_t at = y - opening;
-            int depth = 0;
-            std::size_t end = at;
-            for (; end < formula.size(); ++end) {
-                if (formula[end] == '(') ++depth;
-                if (formula[end] == ')' && --depth == 0) break;
+        for (const std::string opening : {"(∀ ", "(∃ "})
+            for (std::size_t at = formula.find(opening); at != std::string::npos; at = formula.find(opening, at + 1)) {
+                const std::size_t name = at + opening.size();
+                const std::string dummy = formula.substr(name, formula.find(' ', name) - name);
+                int depth = 0;
+                std::size_t end = at;
+                for (; end < formula.size(); ++end) {
+                    if (formula[end] == '(') ++depth;
+                    if (formula[end] == ')' && --depth == 0) break;
+                }
+                std::fill(outside.begin() + static_cast<std::ptrdiff_t>(at),
+                          outside.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, outside.size())), ' ');
+                Binder b{dummy, {}};
+                for (char v : vars)
+                    if (formula.substr(at, end - at).find(v) != std::string::npos) b.under.insert(v);
+                binders.push_back(b);
             }
-            std::set<char> under;
-            for (char v : vars)
-                if (formula.substr(at, end - at).find(v) != std::string::npos) under.insert(v);
-            binders.push_back(under);
-        }
-        if (binders.size() < 2) continue;
+        // Laws of one dummy, all of whose binders hold a variable, and whose
+        // variables all stand under the dummy.
+        if (binders.size() < 2 || vars.empty() ||
+            std::any_of(vars.begin(), vars.end(),
+                        [&](char v) { return outside.find(v) != std::string::npos; }) ||
+            std::any_of(binders.begin(), binders.end(),
+                        [&](const Binder& b) { return b.dummy != binders.front().dummy || b.under.empty(); }))
+            continue;
+        const std::string dummy = binders.front().dummy;
+        ++lawsTried;
         // Every way of giving each variable a form.
         std::vector<std::size_t> choice(vars.size(), 0);
-        const std::string sortsOf = "BNS-";
         for (;;) {
             std::map<char, char> sortOf;
             for (std::size_t i = 0; i < vars.size(); ++i) sortOf[vars[i]] = sortsOf[choice[i]];
-            std::set<char> bindersSorts;
+            std::vector<Sort> bindersSorts;
             bool eachBinderOneSort = true;
-            for (const auto& under : binders) {
-                std::set<char> here;
-                for (char v : under)
-                    if (sortOf[v] != '-') here.insert(sortOf[v]);
-                eachBinderOneSort = eachBinderOneSort && here.size() <= 1;
-                bindersSorts.insert(here.begin(), here.end());
+            for (const Binder& b : binders) {
+                std::vector<Sort> here;
+                for (char v : b.under) here.push_back(sortOfForm.at(sortOf[v]));
+                Sort one;
+                eachBinderOneSort = eachBinderOneSort && oneOf(here, one);
+                bindersSorts.push_back(one);
             }
             if (eachBinderOneSort) {
                 std::string instance = formula;
                 for (char v : vars)
                     instance = std::regex_replace(instance, std::regex(std::string("\\b") + v + "\\b"),
-                                                  forms.at(sortOf[v]));
+                                                  std::regex_replace(forms.at(sortOf[v]), std::regex("y"), dummy));
                 const std::string calc = instance + " \\ThisIs{" + law.first.numbers.front() + "}";
                 const Checked got = check(calc);
-                const bool oneSort = bindersSorts.size() <= 1;
+                Sort all;
+                const bool oneSort = oneOf(bindersSorts, all);
                 EXPECT_EQ(got.fullyChecked, oneSort) << calc << "\n" << joined(got.lines);
                 (oneSort ? accepted : refused) += 1;
             }
