@@ -28,7 +28,9 @@ using matching::NotOccursAC;
 // [dummies, range, body], the dummies joined by ∾ (a typed dummy as : over
 // its name and its type); substitutions become ⇇ over
 // the variables, the replacements and the body; set enumerations join
-// singletons (︷) with ⊍; set comprehensions become ⨃ quantifications.
+// singletons (︷) with ⊍; set comprehensions become ⨃ quantifications over
+// the singleton of their element, which for {x | R} is x and for
+// {x, y | R} the tuple (x, y), as if written {x | R • x}, {x, y | R • (x, y)}.
 Term toTerm(const Expr& e);
 // The nodes of an expression that its term keeps apart from the run of their
 // operator around them: a ≡ or ≢ with an operand known not to be boolean

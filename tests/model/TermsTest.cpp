@@ -153,9 +153,21 @@ TEST(ToTerm, BindersAndSets) {
 
     EXPECT_EQ(toTerm(mkSetCompr({dummy("x")}, bin(U'∈', x, S), bin(U'+', x, num(1)))),
               tapp(U'⨃', {tv("x"), tapp(U'∈', {tv("x"), tv("S")}), tapp(U'︷', {tac(U'+', {tk(1), tv("x")})})}));
+    // Without an element, the element is the dummy, or the tuple of the
+    // dummies in the order written: one formula for the two spellings.
     EXPECT_EQ(toTerm(mkSetCompr({dummy("x")}, R, std::nullopt)),
-              tapp(U'⨃', {tv("x"), tv("R"), tapp(U'︷', {tapp(U'⒯', {tv("x")})})}));
-    EXPECT_NE(toTerm(mkSetCompr({dummy("x")}, R, std::nullopt)), toTerm(mkSetCompr({dummy("x")}, R, x)));
+              tapp(U'⨃', {tv("x"), tv("R"), tapp(U'︷', {tv("x")})}));
+    const std::vector<std::pair<Expr, Expr>> spellings = {
+        {mkSetCompr({dummy("x")}, R, std::nullopt), mkSetCompr({dummy("x")}, R, x)},
+        {mkSetCompr({dummy("x", nat())}, std::nullopt, std::nullopt), mkSetCompr({dummy("x", nat())}, std::nullopt, x)},
+        {mkSetCompr({dummy("y"), dummy("x")}, R, std::nullopt), mkSetCompr({dummy("y"), dummy("x")}, R, pair(y, x))},
+        {mkSetCompr({dummy("x", nat()), dummy("y", integer()), dummy("c")}, R, std::nullopt),
+         mkSetCompr({dummy("x", nat()), dummy("y", integer()), dummy("c")}, R, tuple({x, y, c}))},
+    };
+    for (const auto& [shortForm, longForm] : spellings) EXPECT_EQ(toTerm(shortForm), toTerm(longForm));
+    EXPECT_NE(toTerm(mkSetCompr({dummy("y"), dummy("x")}, R, std::nullopt)),
+              toTerm(mkSetCompr({dummy("y"), dummy("x")}, R, pair(x, y))));
+    EXPECT_NE(toTerm(mkSetCompr({dummy("x")}, R, std::nullopt)), toTerm(mkSetCompr({dummy("x")}, R, pair(x, x))));
 }
 
 TEST(NotOccursToAC, JoinsAdjacentProvisosOnEqualTerms) {
