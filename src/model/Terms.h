@@ -82,7 +82,9 @@ void showsTermPlain(const Term& t, std::string& out);
 inline matching::FreshSupply freshVars() { return {}; }
 
 // The text of a term with the fewest parentheses, at a context precedence.
-// Sets read as the formula lines write them: {1, 2}, {x}, { x | x > 0 • x}.
+// Sets and quantifications read as the formula lines write them, so that
+// the text parses back to the term: {1, 2}, {x}, { x | x > 0 }, { x | x > 0 • x + 1},
+// (∀ x, y : ℕ | x < y • p ).
 void showsTermText(int context, const Term& t, std::string& out);
 // The whole text of a term (context 0).
 std::string showTermText(const Term& t);
