@@ -266,9 +266,9 @@ Report reportFromTrace(const std::string& hintMessage, const matching::Trace& tr
         r.message.insert(r.message.end(), provisos.errors.begin(), provisos.errors.end());
         return r;
     }
-    if (!provisos.violated.empty()) {
+    if (!provisos.holds()) {
         std::string line = hintMessage + std::string(provisoViolatedText);
-        showsViolatedProvisos(provisos.violated, line);
+        showsViolated(provisos, line);
         return oneLine(std::move(line), false);
     }
     if (!provisos.standing()) return oneLine(hintMessage + std::string(okText), true);

@@ -178,7 +178,7 @@ void showsRefusal(const LawFit& fit, std::string& out) {
         return;
     }
     out += provisoViolatedWords;
-    showsViolatedProvisos(provisos.violated, out);
+    showsViolated(provisos, out);
 }
 
 // The one-sided check of a \ThisIs statement D against the target. The target

@@ -1,0 +1,343 @@
+#include "model/StatedConditions.h"
+
+#include "matching/Budget.h"
+#include "model/Law.h"
+#include "model/LawConditions.h"
+#include "model/Operators.h"
+#include "model/TermVars.h"
+#include "model/Terms.h"
+
+#include <gmpxx.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace provana::model {
+
+namespace {
+
+namespace m = matching;
+
+// ---- numbers -------------------------------------------------------------------
+
+// Past this many bits in a numerator or denominator a number is left
+// unevaluated: the condition stays stated.
+constexpr std::size_t mostBits = 1 << 16;
+
+bool tooLarge(const mpq_class& q) {
+    return mpz_sizeinbase(q.get_num_mpz_t(), 2) > mostBits || mpz_sizeinbase(q.get_den_mpz_t(), 2) > mostBits;
+}
+
+// The value of a term built from numerals with + - · / and unary minus;
+// nothing for any other term, and where it divides by zero.
+std::optional<mpq_class> numberOf(const Term& t) {
+    m::spendWork();
+    switch (t.kind()) {
+        case m::TermKind::Const: return mpq_class(t.get<m::Const>()->value);
+        case m::TermKind::Var:
+        case m::TermKind::C: return std::nullopt;
+        case m::TermKind::AC: {
+            if (t.op() != U'+' && t.op() != U'·') return std::nullopt;
+            mpq_class value = t.op() == U'+' ? 0 : 1;
+            for (const Term& a : t.args()) {
+                const std::optional<mpq_class> x = numberOf(a);
+                if (!x) return std::nullopt;
+                if (t.op() == U'+')
+                    value += *x;
+                else
+                    value *= *x;
+                if (tooLarge(value)) return std::nullopt;
+            }
+            return value;
+        }
+        case m::TermKind::Appl: break;
+    }
+    const std::vector<Term>& args = t.args();
+    if (t.op() == U'₋' && args.size() == 1) {
+        std::optional<mpq_class> x = numberOf(args[0]);
+        if (x) *x = -*x;
+        return x;
+    }
+    if ((t.op() != U'-' && t.op() != U'/') || args.size() != 2) return std::nullopt;
+    const std::optional<mpq_class> x = numberOf(args[0]);
+    if (!x) return std::nullopt;
+    const std::optional<mpq_class> y = numberOf(args[1]);
+    if (!y) return std::nullopt;
+    if (t.op() == U'-') return mpq_class(*x - *y);
+    if (*y == 0) return std::nullopt;
+    mpq_class q = *x / *y;
+    if (tooLarge(q)) return std::nullopt;
+    return q;
+}
+
+bool isInteger(const mpq_class& q) { return q.get_den() == 1; }
+
+// ---- sets ----------------------------------------------------------------------
+
+// The number sets, each within the next.
+constexpr std::u32string_view numberSetHeads = U"ℕℤℚℝℂ";
+
+// What the numerals tell of a set.
+struct SetOf {
+    enum class Kind { Numbers, Finite, Range, Power, Other } kind = Kind::Other;
+    std::size_t level = 0;            // Numbers: the place in numberSetHeads
+    std::vector<mpq_class> elements;  // Finite: the elements that evaluate
+    bool complete = true;             // Finite: whether every element does
+    mpz_class lo, hi;                 // Range: the integers from lo to hi
+    std::shared_ptr<const SetOf> of;  // Power: the set whose subsets it holds
+    const Term* term = nullptr;       // the set's term
+};
+
+SetOf setOf(const Term& t);
+
+// The elements of a set enumeration's term (singletons joined by ⊍), in
+// order; false for any other term.
+bool enumeratedNumbers(const Term& t, std::vector<const Term*>& elements) {
+    for (const Term* at = &t;;) {
+        m::spendWork();
+        const auto* a = at->get<m::Appl>();
+        if (a == nullptr) return false;
+        if (a->op == U'︷' && a->args.size() == 1) {
+            elements.push_back(&a->args.front());
+            return true;
+        }
+        if (a->op != U'⊍' || a->args.size() != 2) return false;
+        const auto* first = a->args[0].get<m::Appl>();
+        if (first == nullptr || first->op != U'︷' || first->args.size() != 1) return false;
+        elements.push_back(&first->args.front());
+        at = &a->args[1];
+    }
+}
+
+SetOf setOf(const Term& t) {
+    SetOf s;
+    s.term = &t;
+    const auto* a = t.get<m::Appl>();
+    if (a == nullptr) return s;
+    if (a->args.empty()) {
+        if (const std::size_t at = numberSetHeads.find(a->op); at != std::u32string_view::npos) {
+            s.kind = SetOf::Kind::Numbers;
+            s.level = at;
+        } else if (a->op == U'∅') {
+            s.kind = SetOf::Kind::Finite;
+        }
+        return s;
+    }
+    if (a->op == U'ℙ' && a->args.size() == 1) {
+        s.kind = SetOf::Kind::Power;
+        s.of = std::make_shared<const SetOf>(setOf(a->args[0]));
+        return s;
+    }
+    if (a->op == U'⋯' && a->args.size() == 2) {
+        const std::optional<mpq_class> lo = numberOf(a->args[0]), hi = numberOf(a->args[1]);
+        if (lo && hi && isInteger(*lo) && isInteger(*hi)) {
+            s.kind = SetOf::Kind::Range;
+            s.lo = lo->get_num();
+            s.hi = hi->get_num();
+        }
+        return s;
+    }
+    std::vector<const Term*> elements;
+    if (enumeratedNumbers(t, elements)) {
+        s.kind = SetOf::Kind::Finite;
+        for (const Term* e : elements) {
+            if (std::optional<mpq_class> x = numberOf(*e))
+                s.elements.push_back(std::move(*x));
+            else
+                s.complete = false;
+        }
+    }
+    return s;
+}
+
+// Whether the number is in the set, where the set's numerals decide it.
+std::optional<bool> contains(const SetOf& s, const mpq_class& x) {
+    switch (s.kind) {
+        case SetOf::Kind::Numbers:
+            if (s.level == 0) return isInteger(x) && x >= 0;
+            if (s.level == 1) return isInteger(x);
+            return true;
+        case SetOf::Kind::Finite:
+            m::spendWork(s.elements.size());
+            if (std::find(s.elements.begin(), s.elements.end(), x) != s.elements.end()) return true;
+            if (s.complete) return false;
+            return std::nullopt;
+        case SetOf::Kind::Range: return isInteger(x) && s.lo <= x && x <= s.hi;
+        case SetOf::Kind::Power:
+        case SetOf::Kind::Other: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Whether every element of d is in s, where the numerals decide it: false
+// only where some element of d is not in s.
+std::optional<bool> subsetOf(const SetOf& d, const SetOf& s) {
+    using Kind = SetOf::Kind;
+    if (d.term && s.term && m::termEquals(*d.term, *s.term)) return true;
+    switch (d.kind) {
+        case Kind::Numbers:
+            if (s.kind == Kind::Numbers) return d.level <= s.level;
+            // A number set is infinite; a range or an enumeration is not.
+            if (s.kind == Kind::Range || s.kind == Kind::Finite) return false;
+            return std::nullopt;
+        case Kind::Finite: {
+            bool undecided = !d.complete;
+            for (const mpq_class& x : d.elements) {
+                const std::optional<bool> in = contains(s, x);
+                if (in == false) return false;
+                undecided = undecided || !in;
+            }
+            if (undecided) return std::nullopt;
+            return true;
+        }
+        case Kind::Range: {
+            if (d.lo > d.hi) return true;  // empty
+            if (s.kind == Kind::Numbers) return s.level > 0 || d.lo >= 0;
+            if (s.kind == Kind::Range) return s.lo <= d.lo && d.hi <= s.hi;
+            if (s.kind != Kind::Finite) return std::nullopt;
+            // More integers than s has elements: some is not in s.
+            const mpz_class count = d.hi - d.lo + 1;
+            if (s.complete && count > s.elements.size()) return false;
+            if (count > s.elements.size() + 1) return std::nullopt;
+            bool undecided = false;
+            for (mpz_class i = d.lo; i <= d.hi; ++i) {
+                const std::optional<bool> in = contains(s, mpq_class(i));
+                if (in == false) return false;
+                undecided = undecided || !in;
+            }
+            if (undecided) return std::nullopt;
+            return true;
+        }
+        case Kind::Power:
+            // ℙ X ⊆ ℙ Y exactly where X ⊆ Y: where some x of X is not in Y, {x} is not in ℙ Y.
+            if (s.kind == Kind::Power) return subsetOf(*d.of, *s.of);
+            return std::nullopt;
+        case Kind::Other: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<bool> decideMembership(const Term& member, const Term& set, const DeclaredTypes& types) {
+    const SetOf s = setOf(set);
+    if (const std::optional<mpq_class> x = numberOf(member)) return contains(s, *x);
+    // A set of numerals is in ℙ T where it is within T.
+    if (s.kind == SetOf::Kind::Power) {
+        const SetOf d = setOf(member);
+        if (d.kind != SetOf::Kind::Other) return subsetOf(d, *s.of);
+    }
+    if (member.kind() != m::TermKind::Var) return std::nullopt;
+    const auto declared = types.find(member.name());
+    if (declared == types.end()) return std::nullopt;
+    // A set that mentions the dummy is another set for each of its values.
+    const NameSet free = freeVarsT(set);
+    if (free.count(member.name())) return std::nullopt;
+    const std::optional<bool> in = subsetOf(setOf(declared->second.type), s);
+    // Some value of the type is not in the set: the membership fails there,
+    // where the dummy takes every value of its type.
+    if (in == false && !declared->second.whole) return std::nullopt;
+    return in;
+}
+
+bool operator==(const StatedCondition& a, const StatedCondition& b) {
+    return a.kind == b.kind && a.binders == b.binders && m::termEquals(a.term, b.term);
+}
+
+namespace {
+
+// ---- conditions under binders -------------------------------------------------
+
+// The dummies of a binder's first argument: the one dummy, or the
+// arguments of their ∾ node.
+std::vector<const Term*> dummyTerms(const Term& dummies) {
+    std::vector<const Term*> out;
+    if (dummies.kind() == m::TermKind::AC && dummies.op() == U'∾') {
+        for (const Term& d : dummies.args()) out.push_back(&d);
+    } else {
+        out.push_back(&dummies);
+    }
+    return out;
+}
+
+// The name of a dummy, typed or not; null for anything else.
+const Term* dummyName(const Term& d) {
+    if (d.kind() == m::TermKind::Var) return &d;
+    return typedDummyName(d);
+}
+
+bool isTrueRange(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'Ⓣ' && t.args().empty(); }
+
+// The ∀ layers of a stated condition, outermost first, and its own term.
+const Term& peel(const StatedCondition& c, std::vector<const Term*>& layers) {
+    const Term* t = &c.term;
+    for (std::size_t i = 0; i < c.binders; ++i) {
+        layers.push_back(t);
+        t = &t->args()[2];
+    }
+    return *t;
+}
+
+// The name that stands in for a condition's own text while its binders print.
+constexpr std::string_view ownTextMark = "\x1f";
+
+Term withBody(const Term& t, std::size_t depth, const Term& body) {
+    if (depth == 0) return body;
+    const std::vector<Term>& args = t.args();
+    return m::apply(t.op(), {args[0], args[1], withBody(args[2], depth - 1, body)});
+}
+
+}  // namespace
+
+std::optional<bool> decideStated(const StatedCondition& condition) {
+    if (static_cast<ConditionKind>(condition.kind) != ConditionKind::Member) return std::nullopt;
+    std::vector<const Term*> layers;
+    const Term& member = peel(condition, layers);
+    if (member.kind() != m::TermKind::Appl || member.op() != U'∈' || member.args().size() != 2) return std::nullopt;
+    const Term& element = member.args()[0];
+    const Term& set = member.args()[1];
+    // The dummies of the layers with their types; a range anywhere narrows
+    // them all.
+    bool whole = true;
+    NameSet bound;
+    for (const Term* layer : layers) {
+        whole = whole && isTrueRange(layer->args()[1]);
+        for (const Term* d : dummyTerms(layer->args()[0])) bound.insert(dummyName(*d)->name());
+    }
+    DeclaredTypes types;
+    for (const Term* layer : layers)
+        for (const Term* d : dummyTerms(layer->args()[0])) {
+            const std::string& name = dummyName(*d)->name();
+            types.erase(name);
+            // A type that mentions a dummy of the layers is not read.
+            if (typedDummyName(*d) == nullptr) continue;
+            const Term& type = d->args()[1];
+            const NameSet free = freeVarsT(type);
+            if (std::none_of(free.begin(), free.end(), [&](const std::string& n) { return bound.count(n) > 0; }))
+                types.insert_or_assign(name, DeclaredType{type, whole});
+        }
+    // A set that mentions a dummy of the layers is decided by its numerals alone.
+    const NameSet setFree = freeVarsT(set);
+    if (std::any_of(setFree.begin(), setFree.end(), [&](const std::string& n) { return bound.count(n) > 0; }))
+        types.clear();
+    return decideMembership(element, set, types);
+}
+
+void showsStated(const StatedCondition& condition, std::string& out) {
+    std::vector<const Term*> layers;
+    const Term& own = peel(condition, layers);
+    if (layers.empty()) return showsAssumed({condition.kind, condition.term}, out);
+    if (static_cast<ConditionKind>(condition.kind) == ConditionKind::Member)
+        return showsTermText(0, condition.term, out);
+    // The binders as a formula around a stand-in, and the condition's own text in its place.
+    std::string text;
+    showsTermText(0, withBody(condition.term, layers.size(), m::var(std::string(ownTextMark))), text);
+    std::string inner;
+    showsAssumed({condition.kind, own}, inner);
+    const std::size_t at = text.find(ownTextMark);
+    if (at != std::string::npos) text.replace(at, ownTextMark.size(), inner);
+    out += text;
+}
+
+}  // namespace provana::model

@@ -1,0 +1,107 @@
+// The memberships that laws state, in whole calculations: decided where
+// numerals decide them (a false one refuses the step or \ThisIs, as a
+// violated proviso does; a true one is not listed), the others stated.
+#include "checker/support/CalcVerdicts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace provana::checker {
+namespace {
+
+// Checks every case; one that does not hold must be refused for a violated
+// proviso (not for a syntax error or a sort clash).
+void expectVerdicts(const std::vector<testing::Case>& cases) {
+    testing::expectVerdicts(cases);
+    for (const testing::Case& c : cases) {
+        if (c.holds) continue;
+        const std::string lines = testing::joined(testing::check(c.calc).lines);
+        EXPECT_NE(lines.find("proviso violated: "), std::string::npos) << c.name << "\n" << lines;
+    }
+}
+
+TEST(StatedConditions, NumeralsDecideMemberships) {
+    expectVerdicts({
+        {"a goal proved through a value outside the type",
+         R"tex([$(\forall x : \NN \mid x = 0 - 1 \bullet \false) = \false$] (\forall x : \NN \mid x = 0 - 1 \bullet \false))tex"
+         R"tex( \CalcStep{=}{(8.14)} \false[x := 0 - 1] \CalcStep{=}{Substitution} \false)tex",
+         false},
+        {"a value in the type", R"tex((\forall x : \NN \mid x = 3 \bullet f.x) \CalcStep{=}{(8.14)} f.3)tex", true,
+         "¬occurs(‘x’, ‘3’)"},
+        {"a negative integer", R"tex((\forall x : \ZZ \mid x = 0 - 3 \bullet f.x) \CalcStep{=}{(8.14)} f.(0 - 3))tex",
+         true, "¬occurs(‘x’, ‘0 - 3’)"},
+        {"a fraction that is an integer",
+         R"tex((\forall x : \NN \mid x = 4 / 2 \bullet f.x) \CalcStep{=}{(8.14)} f.(4 / 2))tex", true,
+         "¬occurs(‘x’, ‘4 / 2’)"},
+        {"a fraction", R"tex((\forall x : \ZZ \mid x = 1 / 2 \bullet f.x) \CalcStep{=}{(8.14)} f.(1 / 2))tex", false},
+        {"a division by zero stays stated",
+         R"tex((\forall x : \NN \mid x = 1 / 0 \bullet f.x) \CalcStep{=}{(8.14)} f.(1 / 0))tex", true,
+         "¬occurs(‘x’, ‘1 / 0’), 1 / 0 ∈ ℕ"},
+        {"a free variable stays stated", R"tex((\forall x : \NN \mid x = n \bullet f.x) \CalcStep{=}{(8.14)} f.n)tex",
+         true, "¬occurs(‘x’, ‘n’), n ∈ ℕ"},
+        {"in a range", R"tex((\forall x : 1 \upto 3 \mid x = 2 \bullet f.x) \CalcStep{=}{(8.14)} f.2)tex", true,
+         "¬occurs(‘x’, ‘2’)"},
+        {"outside a range", R"tex((\forall x : 1 \upto 3 \mid x = 5 \bullet f.x) \CalcStep{=}{(8.14)} f.5)tex", false},
+        {"outside an enumeration", R"tex((\star x : \{1, 2\} \mid x = 3 \bullet P) \CalcStep{=}{(8.14)} P[x := 3])tex",
+         false},
+        {"in a comprehension stays stated",
+         R"tex((\forall x : \{z \mid z > 0\} \mid x = 3 \bullet f.x) \CalcStep{=}{(8.14)} f.3)tex", true,
+         "¬occurs(‘x’, ‘3’), 3 ∈ { z | z > 0 }"},
+        // Other laws that state a membership.
+        {"(9.13) instantiating",
+         R"tex((\forall x : \NN \mid \bullet x \geq 0) \Rightarrow (x \geq 0)[x := 5])tex"
+         R"tex( \CalcStep{=}{(9.13)} \true)tex",
+         true},
+        {"(9.13) instantiating outside the type",
+         R"tex((\forall x : \NN \mid \bullet x \geq 0) \Rightarrow (x \geq 0)[x := 0 - 5])tex"
+         R"tex( \CalcStep{=}{(9.13)} \true)tex",
+         false},
+        {"(11.13) of a set of naturals",
+         R"tex(\{1, 2\} \subseteq T \CalcStep{=}{(11.13)} (\forall x : \NN \mid x \in \{1, 2\} \bullet x \in T))tex",
+         true, "¬occurs(‘x’, ‘{1, 2}, T’)"},
+        {"(11.13) of a set of integers",
+         R"tex(\{0 - 1\} \subseteq T \CalcStep{=}{(11.13)} (\forall x : \NN \mid x \in \{0 - 1\} \bullet x \in T))tex",
+         false},
+        // \ThisIs statements.
+        {"(9.28) as a \\ThisIs",
+         R"tex((x = 5)[x := 5] \Rightarrow (\exists x : \NN \mid \bullet x = 5) \ThisIs{(9.28)})tex"
+         R"tex( \CalcStep{=}{Parentheses} (x = 5)[x := 5] \Rightarrow (\exists x : \NN \mid \bullet x = 5))tex",
+         true},
+        {"(9.28) as a \\ThisIs outside the type",
+         R"tex((x = 0 - 1)[x := 0 - 1] \Rightarrow (\exists x : \NN \mid \bullet x = 0 - 1) \ThisIs{(9.28)})tex"
+         R"tex( \CalcStep{=}{Parentheses} (x = 0 - 1)[x := 0 - 1] \Rightarrow (\exists x : \NN \mid \bullet x = 0 - 1))tex",
+         false},
+        {"(15.6a) as a \\ThisIs over ℤ",
+         R"tex((\exists x : \ZZ \mid \bullet x + 3 = 0) \ThisIs{(15.6a)})tex"
+         R"tex( \CalcStep{=}{Parentheses} (\exists x : \ZZ \mid \bullet x + 3 = 0))tex",
+         true, "¬occurs(‘x’, ‘3’)"},
+        {"(15.6a) as a \\ThisIs over ℕ",
+         R"tex((\exists x : \NN \mid \bullet x + 3 = 0) \ThisIs{(15.6a)})tex"
+         R"tex( \CalcStep{=}{Parentheses} (\exists x : \NN \mid \bullet x + 3 = 0))tex",
+         false},
+    });
+}
+
+TEST(StatedConditions, AFalseMembershipIsAViolatedProviso) {
+    struct Row {
+        const char* name;
+        std::string calc;
+        std::string verdict;
+    };
+    const std::vector<Row> rows = {
+        {"step", R"tex((\forall x : \NN \mid x = 0 - 1 \bullet \false) \CalcStep{=}{(8.14)} \false[x := 0 - 1])tex",
+         "(8.14) One-point rule   ─   proviso violated: 0 - 1 ∈ ℕ"},
+        {"\\ThisIs", R"tex((\exists x : \NN \mid \bullet x + 3 = 0) \ThisIs{(15.6a)})tex",
+         "Initial \\ThisIs{  (15.6a)} does not match: proviso violated: ₋3 ∈ ℕ"},
+    };
+    for (const Row& row : rows) {
+        const testing::Checked got = testing::check(row.calc);
+        ASSERT_FALSE(got.lines.empty()) << row.name;
+        EXPECT_EQ(got.lines.front(), row.verdict) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace provana::checker
