@@ -36,7 +36,8 @@ matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matc
     return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos, assumed);
 }
 
-ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps) {
+ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps,
+                              const std::vector<const matching::Term*>& formulas) {
     ProvisoOutcome out;
     for (const matching::NOR* nor : steps)
         for (const std::string& text : nor->errors)
@@ -47,10 +48,11 @@ ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps) {
         for (const matching::Assumed& a : nor->assumed) {
             if (std::find(seen.begin(), seen.end(), a) != seen.end()) continue;
             seen.push_back(a);
-            const model::StatedCondition stated{a.kind, a.term, 0};
-            const std::optional<bool> holds = model::decideStated(stated);
-            if (holds == true) continue;
-            (holds == false ? out.failed : out.assumed).push_back(stated);
+            model::PlacedCondition placed = model::placeAndDecide(a, formulas);
+            if (placed.holds == true) continue;
+            std::vector<model::StatedCondition>& list = placed.holds == false ? out.failed : out.assumed;
+            if (std::find(list.begin(), list.end(), placed.stated) == list.end())
+                list.push_back(std::move(placed.stated));
         }
     std::vector<model::StepConditions> conditions;
     conditions.reserve(steps.size());

@@ -7,8 +7,9 @@
 // merged: conditions on the same variable first, then variables that must
 // stay out of exactly the same terms, as in ¬occurs(‘x, y’, ‘P, Q’); the
 // instances of the conditions a law states (model/LawConditions) follow them,
-// except those that are decided (model/StatedConditions): one that holds is
-// left out, one that fails is violated as a proviso is.
+// each under the binders of the formula that bind its names, except those
+// that are decided (model/StatedConditions): one that holds is left out, one
+// that fails is violated as a proviso is.
 // What else a law asks of a match (distinct bound names, boolean operands of
 // ≡) is decided by model/LawConditions, for the rules as they rewrite and for
 // the statements here.
@@ -50,7 +51,11 @@ struct ProvisoOutcome {
     // Whether conditions are left for the author.
     bool standing() const { return !remaining.empty() || !assumed.empty(); }
 };
-ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps);
+// The outcome of the steps of a justification whose rewrites were made in
+// the formulas given (the two sides of a step, a statement's formula): the
+// stated conditions stand under the binders of those formulas.
+ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps,
+                              const std::vector<const matching::Term*>& formulas = {});
 
 // "occurs(‘v’, ‘t’)".
 void showsViolatedProviso(const NotOccursCondition& condition, std::string& out);

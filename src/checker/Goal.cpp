@@ -141,7 +141,7 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
                 return true;
             }
             const matching::NOR nor = provisosUnder(sigma, law.provisos, law.assumed);
-            ProvisoOutcome outcome = provisoOutcome({&nor});
+            ProvisoOutcome outcome = provisoOutcome({&nor}, {&t});
             if (outcome.holds()) {
                 fit.matched = true;
                 fit.provisos = std::move(outcome);

@@ -247,7 +247,22 @@ bool operator==(const StatedCondition& a, const StatedCondition& b) {
 
 namespace {
 
-// ---- conditions under binders -------------------------------------------------
+// ---- binders -------------------------------------------------------------------
+
+// A binder around a place: a quantification or comprehension (the place in
+// its range or its body) or a substitution (the place in its body).
+struct BinderFrame {
+    const Term* binder;
+    bool inBody;
+};
+
+bool isSubstitution(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'⇇'; }
+
+// A quantification's or a comprehension's term: its quantifier over
+// dummies, range and body.
+bool isQuantifierNode(const Term& t) {
+    return t.kind() == m::TermKind::Appl && t.args().size() == 3 && quantToBin(t.op()).has_value();
+}
 
 // The dummies of a binder's first argument: the one dummy, or the
 // arguments of their ∾ node.
@@ -269,6 +284,166 @@ const Term* dummyName(const Term& d) {
 
 bool isTrueRange(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'Ⓣ' && t.args().empty(); }
 
+// Whether every one of the names is free.
+bool allFreeIn(const NameSet& names, const NameSet& free) {
+    return std::all_of(names.begin(), names.end(), [&](const std::string& n) { return free.count(n) > 0; });
+}
+
+// The substitutedNames variables of a substitution's term.
+std::vector<std::string> substitutedNames(const Term& t) {
+    const std::size_t n = (t.args().size() - 1) / 2;
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < n; ++i)
+        if (t.args()[i].kind() == m::TermKind::Var) out.push_back(t.args()[i].name());
+    return out;
+}
+
+// The places in formulas where a condition may stand, and what each makes
+// of it: the condition under the binders in force there, each distinct one
+// once. A place whose binders are not told (a substitution of one of the
+// condition's names, dummies that are no names) makes the condition as it is.
+class Placement {
+public:
+    explicit Placement(const Term& condition) : condition_(condition), names_(freeVarsT(condition)) {}
+
+    bool mentionsNames() const { return !names_.empty(); }
+
+    void place(const Term& formula) {
+        if (allFreeIn(names_, freeVarsT(formula))) consider({});
+        std::vector<BinderFrame> chain;
+        walk(formula, chain);
+    }
+
+    // What the places make of the condition, in the order first met.
+    std::vector<std::pair<Term, std::size_t>>& made() { return made_; }
+
+private:
+    // Whether one of the binder's names is the condition's.
+    template <class Names>
+    bool bindsOne(const Names& bound) const {
+        return std::any_of(bound.begin(), bound.end(), [&](const std::string& n) { return names_.count(n) > 0; });
+    }
+
+    void walk(const Term& t, std::vector<BinderFrame>& chain) {
+        m::spendWork();
+        switch (t.kind()) {
+            case m::TermKind::Const:
+            case m::TermKind::Var: return;
+            case m::TermKind::C: {
+                const auto& c = *t.get<m::C>();
+                walk(c.left, chain);
+                walk(c.right, chain);
+                return;
+            }
+            case m::TermKind::AC:
+                for (const Term& a : t.args()) walk(a, chain);
+                return;
+            case m::TermKind::Appl: break;
+        }
+        const std::vector<Term>& args = t.args();
+        if (isSubstitution(t) && args.size() % 2 == 1) {
+            const std::size_t n = (args.size() - 1) / 2;
+            for (std::size_t i = n; i < 2 * n; ++i) walk(args[i], chain);
+            const Term& body = args.back();
+            chain.push_back({&t, true});
+            if (bindsOne(substitutedNames(t)) && allFreeIn(names_, freeVarsT(body))) consider(chain);
+            walk(body, chain);
+            chain.pop_back();
+            return;
+        }
+        if (isQuantifierNode(t)) {
+            const std::vector<const Term*> dummies = dummyTerms(args[0]);
+            std::vector<std::string> bound;
+            for (const Term* d : dummies) {
+                if (const Term* name = dummyName(*d)) bound.push_back(name->name());
+                // A dummy's type stands outside the binder's scope.
+                if (typedDummyName(*d)) walk(d->args()[1], chain);
+            }
+            if (bound.size() != dummies.size()) {
+                // Dummies that are no names: a place under them is not told.
+                addAsItIs();
+                return;
+            }
+            const bool binds = bindsOne(bound);
+            for (std::size_t part = 1; part <= 2; ++part) {
+                chain.push_back({&t, part == 2});
+                if (binds && allFreeIn(names_, freeVarsT(args[part]))) consider(chain);
+                walk(args[part], chain);
+                chain.pop_back();
+            }
+            return;
+        }
+        if (bindsArgument(t, 0)) {
+            // Another node that binds names: a place under it is not told.
+            std::vector<std::string> bound;
+            varListNames(args[0], bound);
+            if (bindsOne(bound)) addAsItIs();
+        }
+        for (const Term& a : args) walk(a, chain);
+    }
+
+    void add(Term term, std::size_t layers) {
+        for (const auto& [t, l] : made_)
+            if (l == layers && m::termEquals(t, term)) return;
+        made_.emplace_back(std::move(term), layers);
+    }
+    void addAsItIs() { add(condition_, 0); }
+
+    // The condition under the binders of the chain, innermost first, that
+    // bind its names (and the names of the ranges taken along): a ∀ over
+    // those dummies, with the range where the place is in the body. Under a
+    // substitution of one of its names, the condition as it is.
+    void consider(const std::vector<BinderFrame>& chain) {
+        Term current = condition_;
+        NameSet free = names_;
+        std::size_t layers = 0;
+        for (auto frame = chain.rbegin(); frame != chain.rend(); ++frame) {
+            const Term& binder = *frame->binder;
+            m::spendWork();
+            if (isSubstitution(binder)) {
+                for (const std::string& v : substitutedNames(binder))
+                    if (free.count(v)) return addAsItIs();
+                continue;
+            }
+            const std::vector<const Term*> dummies = dummyTerms(binder.args()[0]);
+            const Term& range = binder.args()[1];
+            const bool ranged = frame->inBody && !isTrueRange(range);
+            const NameSet rangeFree = ranged ? freeVarsT(range) : NameSet{};
+            std::vector<Term> kept;
+            bool mentioned = false;
+            for (const Term* d : dummies) {
+                const std::string& name = dummyName(*d)->name();
+                mentioned = mentioned || free.count(name) > 0;
+                if (free.count(name) || rangeFree.count(name)) kept.push_back(*d);
+            }
+            if (!mentioned) continue;
+            Term joined = kept.size() == 1 ? kept.front() : m::applyACs(U'∾', kept);
+            current = m::apply(U'∀', {std::move(joined), ranged ? range : m::apply(U'Ⓣ', {}), std::move(current)});
+            ++layers;
+            free = freeVarsT(current);
+        }
+        add(std::move(current), layers);
+    }
+
+    const Term& condition_;
+    const NameSet names_;
+    std::vector<std::pair<Term, std::size_t>> made_;
+};
+
+// Whether a condition of this kind is one on values that binders may bind:
+// a membership, an inverse, a bijection (not one on a law's own dummy or on
+// no term).
+bool placedUnderBinders(unsigned kind) {
+    switch (static_cast<ConditionKind>(kind)) {
+        case ConditionKind::Member:
+        case ConditionKind::HasInverse:
+        case ConditionKind::Bijection: return true;
+        case ConditionKind::RangesOverPairs:
+        case ConditionKind::Idempotent: return false;
+    }
+    return false;
+}
+
 // The ∀ layers of a stated condition, outermost first, and its own term.
 const Term& peel(const StatedCondition& c, std::vector<const Term*>& layers) {
     const Term* t = &c.term;
@@ -289,6 +464,30 @@ Term withBody(const Term& t, std::size_t depth, const Term& body) {
 }
 
 }  // namespace
+
+std::vector<StatedCondition> placedConditions(const m::Assumed& condition, const std::vector<const Term*>& formulas) {
+    std::vector<StatedCondition> out;
+    if (placedUnderBinders(condition.kind)) {
+        Placement placement(condition.term);
+        if (placement.mentionsNames())
+            for (const Term* f : formulas) placement.place(*f);
+        for (auto& [term, layers] : placement.made()) out.push_back({condition.kind, std::move(term), layers});
+    }
+    if (out.empty()) out.push_back({condition.kind, condition.term, 0});
+    return out;
+}
+
+PlacedCondition placeAndDecide(const m::Assumed& condition, const std::vector<const Term*>& formulas) {
+    std::vector<StatedCondition> places = placedConditions(condition, formulas);
+    // Decided where every place decides it alike: the condition holds at
+    // the place where it stands, one of them.
+    std::optional<bool> holds = decideStated(places.front());
+    for (std::size_t i = 1; i < places.size() && holds; ++i)
+        if (decideStated(places[i]) != holds) holds = std::nullopt;
+    // Stated under the binders of its place where the places agree on them.
+    if (places.size() == 1 || holds == false) return {std::move(places.front()), holds};
+    return {{condition.kind, condition.term, 0}, holds};
+}
 
 std::optional<bool> decideStated(const StatedCondition& condition) {
     if (static_cast<ConditionKind>(condition.kind) != ConditionKind::Member) return std::nullopt;

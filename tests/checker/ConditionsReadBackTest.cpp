@@ -175,6 +175,25 @@ TEST(ConditionsReadBack, EveryPrintedConditionParsesToTheFormulaTheStepNeeds) {
         {"(14.3), a set of pairs",
          R"tex(S \times T \CalcStep{=}{(14.3)} \{ b : \NN, c : \ZZ \mid b \in S \wedge c \in T \})tex",
          {notOccurs("b, c", {"S", "T"}), formula(R"tex(S \in \power \NN)tex"), formula(R"tex(T \in \power \ZZ)tex")}},
+        // Memberships under the binders of dummies bound outside the step.
+        {"(8.14) under an untyped binder",
+         R"tex((\exists z \mid \bullet (\forall x : \NN \mid x = z \bullet P)))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\exists z \mid \bullet P[x := z]))tex",
+         {notOccurs("x", {"z"}), formula(R"tex((\forall z \mid \bullet z \in \NN))tex")}},
+        {"(8.14) under a binder with a range",
+         R"tex((\forall z : \ZZ; w : \NN \mid w > 0 \bullet (\forall x : \NN \mid x = z \bullet x < w)))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall z : \ZZ; w : \NN \mid w > 0 \bullet (x < w)[x := z]))tex",
+         {notOccurs("x", {"z"}), formula(R"tex((\forall z : \ZZ; w : \NN \mid w > 0 \bullet z \in \NN))tex")}},
+        {"(8.14) under nested binders",
+         R"tex((\forall n : \NN \mid \bullet (\forall z : \ZZ \mid \bullet (\forall x : \NN \mid x = z + n \bullet P))))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall n : \NN \mid \bullet (\forall z : \ZZ \mid \bullet P[x := z + n])))tex",
+         {notOccurs("x", {"z + n"}),
+          formula(R"tex((\forall n : \NN \mid \bullet (\forall z : \ZZ \mid \bullet z + n \in \NN)))tex")}},
+        {"(8.14) under a binder whose type reads another",
+         R"tex((\forall n : \NN \mid \bullet (\exists z : 0 \upto n \mid \bullet (\forall x : \ZZ \mid x = z \bullet P))))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall n : \NN \mid \bullet (\exists z : 0 \upto n \mid \bullet P[x := z])))tex",
+         {notOccurs("x", {"z"}),
+          formula(R"tex((\forall n : \NN \mid \bullet (\forall z : 0 \upto n \mid \bullet z \in \ZZ)))tex")}},
         {"(15.6a), a negation",
          R"tex((\exists x : \ZZ \mid \bullet x + b = 0) \CalcStep{=}{(15.6a)} \true)tex",
          {notOccurs("x", {"b"}), formula(R"tex(-b \in \ZZ)tex")}},

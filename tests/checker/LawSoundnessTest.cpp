@@ -89,6 +89,10 @@ TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
          "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P) \\ThisIs{(9.28)} \\CalcStep{=}{Parentheses} "
          "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P)",
          false},
+        {"(8.14) with the value a dummy of a wider type",
+         "(\\forall z : \\ZZ \\mid \\bullet (\\forall x : \\NN \\mid x = z \\bullet 0 \\leq x)) \\CalcStep{=}{(8.14)} "
+         "(\\forall z : \\ZZ \\mid \\bullet (0 \\leq x)[x := z])",
+         false},
         // The range split over ⋆ read as + gives 1 = 1 + 1.
         {"(8.14), (3.26), (8.18), (8.14), substitution",
          "1 \\CalcStep{=}{(8.14)} (\\star y \\mid y = 1 \\bullet y) "

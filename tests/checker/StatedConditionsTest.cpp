@@ -1,6 +1,8 @@
 // The memberships that laws state, in whole calculations: decided where
-// numerals decide them (a false one refuses the step or \ThisIs, as a
-// violated proviso does; a true one is not listed), the others stated.
+// numerals or the declared types of dummies decide them (a false one refuses
+// the step or \ThisIs, as a violated proviso does; a true one is not
+// listed), the others stated, under the binder of a dummy bound outside the
+// step where the place of the step tells which binder that is.
 #include "checker/support/CalcVerdicts.h"
 
 #include <gtest/gtest.h>
@@ -95,12 +97,82 @@ TEST(StatedConditions, AFalseMembershipIsAViolatedProviso) {
          "(8.14) One-point rule   ─   proviso violated: 0 - 1 ∈ ℕ"},
         {"\\ThisIs", R"tex((\exists x : \NN \mid \bullet x + 3 = 0) \ThisIs{(15.6a)})tex",
          "Initial \\ThisIs{  (15.6a)} does not match: proviso violated: ₋3 ∈ ℕ"},
+        {"step under a binder",
+         R"tex((\forall z : \ZZ \mid \bullet (\forall x : \NN \mid x = z \bullet 0 \leq x)))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall z : \ZZ \mid \bullet (0 \leq x)[x := z]))tex",
+         "(8.14) One-point rule   ─   proviso violated: (∀ z : ℤ |• z ∈ ℕ )"},
     };
     for (const Row& row : rows) {
         const testing::Checked got = testing::check(row.calc);
         ASSERT_FALSE(got.lines.empty()) << row.name;
         EXPECT_EQ(got.lines.front(), row.verdict) << row.name;
     }
+}
+
+TEST(StatedConditions, AConditionUnderABinderOutsideTheStep) {
+    // The one-point rule applied in the body of a quantification over z:
+    // the step needs its membership for every value of z.
+    auto under = [](const std::string& binder, const std::string& value = "z") {
+        return "(" + binder + R"tex( \bullet (\forall x : \NN \mid x = )tex" + value +
+               R"tex( \bullet P)) \CalcStep{=}{(8.14)} ()tex" + binder + R"tex( \bullet P[x := )tex" + value + "])";
+    };
+    expectVerdicts({
+        {"a dummy of a wider type", under(R"tex(\forall z : \ZZ \mid)tex"), false},
+        {"a dummy of a wider type under ∃", under(R"tex(\exists z : \ZZ \mid)tex"), false},
+        {"a dummy of a wider type, with more dummies", under(R"tex(\forall z : \ZZ; w, v : \NN \mid)tex"), false},
+        {"a dummy of a narrower type", under(R"tex(\forall z : \NN \mid)tex"), true, "¬occurs(‘x’, ‘z’)"},
+        {"a dummy of a range type", under(R"tex(\forall z : 1 \upto 3 \mid)tex"), true, "¬occurs(‘x’, ‘z’)"},
+        {"a dummy of a range type with a negative end", under(R"tex(\forall z : 0 - 3 \upto 3 \mid)tex"), false},
+        {"an untyped dummy", under(R"tex(\exists z \mid)tex"), true, "¬occurs(‘x’, ‘z’), (∀ z |• z ∈ ℕ )"},
+        {"a range of another dummy", under(R"tex(\forall z : \ZZ; w : \NN \mid w > 0)tex"), true,
+         "¬occurs(‘x’, ‘z’), (∀ w : ℕ; z : ℤ | w > 0 • z ∈ ℕ )"},
+        {"a dummy whose type reads another",
+         R"tex((\forall n : \NN \mid \bullet (\forall z : 0 \upto n \mid \bullet (\forall x : \NN \mid x = z \bullet P))))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall n : \NN \mid \bullet (\forall z : 0 \upto n \mid \bullet P[x := z])))tex",
+         true, "¬occurs(‘x’, ‘z’), (∀ n : ℕ |• (∀ z : (0 ⋯ n) |• z ∈ ℕ ) )"},
+        {"a sum of two dummies",
+         R"tex((\forall n : \NN \mid \bullet (\forall z : \ZZ \mid \bullet (\forall x : \NN \mid x = z + n \bullet P))))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall n : \NN \mid \bullet (\forall z : \ZZ \mid \bullet P[x := z + n])))tex",
+         true, "¬occurs(‘x’, ‘n + z’), (∀ n : ℕ |• (∀ z : ℤ |• n + z ∈ ℕ ) )"},
+        {"a comprehension",
+         R"tex(\{z : \ZZ \mid \bullet (\sum x : \NN \mid x = z \bullet x)\})tex"
+         R"tex( \CalcStep{=}{(8.14)} \{z : \ZZ \mid \bullet x[x := z]\})tex",
+         false},
+        // Where the place of the step does not tell the binder, the
+        // membership is stated as it is, and decided only where every place
+        // decides it alike.
+        {"a range of the dummy", under(R"tex(\forall z : \ZZ \mid 0 \leq z)tex"), true, "¬occurs(‘x’, ‘z’), z ∈ ℕ"},
+        {"a range of the dummy, a narrower type", under(R"tex(\forall z : \NN \mid 0 \leq z)tex"), true,
+         "¬occurs(‘x’, ‘z’)"},
+        {"bound at two places with different types",
+         R"tex((\forall z : \ZZ \mid \bullet z > 0) \wedge (\forall z : \NN \mid \bullet (\forall x : \NN \mid x = z \bullet P)))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall z : \ZZ \mid \bullet z > 0) \wedge (\forall z : \NN \mid \bullet P[x := z]))tex",
+         true, "¬occurs(‘x’, ‘z’), z ∈ ℕ"},
+        {"free beside the binder",
+         R"tex(z > 0 \wedge (\forall z : \ZZ \mid \bullet (\forall x : \NN \mid x = z \bullet P)))tex"
+         R"tex( \CalcStep{=}{(8.14)} z > 0 \wedge (\forall z : \ZZ \mid \bullet P[x := z]))tex",
+         true, "¬occurs(‘x’, ‘z’), z ∈ ℕ"},
+        {"under a substitution of the name",
+         R"tex((\forall y : \NN \mid y = x \bullet y > 0)[x := 3] \CalcStep{=}{(8.14)} (y > 0)[y := x][x := 3])tex",
+         true, "¬occurs(‘y’, ‘x’), x ∈ ℕ"},
+        // Other laws that state a membership, under a binder.
+        {"(11.13) over a dummy set of integers",
+         R"tex((\forall S : \power \ZZ \mid \bullet S \subseteq T))tex"
+         R"tex( \CalcStep{=}{(11.13)} (\forall S : \power \ZZ \mid \bullet (\forall x : \NN \mid x \in S \bullet x \in T)))tex",
+         false},
+        {"(11.13) over a dummy set of naturals",
+         R"tex((\forall S : \power \NN \mid \bullet S \subseteq T))tex"
+         R"tex( \CalcStep{=}{(11.13)} (\forall S : \power \NN \mid \bullet (\forall x : \ZZ \mid x \in S \bullet x \in T)))tex",
+         true, "¬occurs(‘x’, ‘S, T’)"},
+        {"(9.13) instantiating with a dummy of a narrower type",
+         R"tex((\forall n : \NN \mid \bullet (\forall x : \ZZ \mid \bullet P) \Rightarrow P[x := n]))tex"
+         R"tex( \CalcStep{=}{(9.13)} (\forall n : \NN \mid \bullet \true))tex",
+         true},
+        {"(8.22) with a function of a dummy",
+         R"tex((\forall n : \NN \mid \bullet (\bigstar x \mid x < 3 \bullet h.x)))tex"
+         R"tex( \CalcStep{=}{(8.22)} (\forall n : \NN \mid \bullet (\bigstar y \mid (x < 3)[x := (g.n).y] \bullet (h.x)[x := (g.n).y])))tex",
+         true, "¬occurs(‘y’, ‘g.n, h.x, x < 3’), (∀ n : ℕ |• g.n has an inverse )"},
+    });
 }
 
 }  // namespace

@@ -124,5 +124,79 @@ TEST(DecideMembership, DeclaredTypesOfDummies) {
     EXPECT_EQ(decideMembership(toTerm(x), toTerm(N), {{"y", {toTerm(N), true}}}), std::nullopt);
 }
 
+// A membership that a rewrite somewhere in a formula states, as each place
+// in the formula puts it, how a step lists it, and whether it holds.
+TEST(PlaceAndDecide, UnderTheBindersOfItsPlace) {
+    const auto member = [](const Expr& e, const Expr& t) {
+        return matching::Assumed{static_cast<unsigned>(ConditionKind::Member), toTerm(bin(U'∈', e, t))};
+    };
+    const Expr P = v("P"), w = v("w"), r = v("r");
+    const Expr inner = quant(U'∀', {dummy("x", N)}, bin(U'=', x, z), P);
+    struct Row {
+        const char* name;
+        Expr formula;
+        matching::Assumed condition;
+        std::string stated;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"no binder", inner, member(minus(num(0), num(1)), N), "0 - 1 ∈ ℕ", "fails"},
+        {"a free name", inner, member(z, N), "z ∈ ℕ", "undecided"},
+        {"a dummy of a wider type", quant(U'∀', {dummy("z", Z)}, std::nullopt, inner), member(z, N),
+         "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
+        {"a dummy of a narrower type", quant(U'∃', {dummy("z", N)}, std::nullopt, inner), member(z, Z),
+         "(∀ z : ℕ |• z ∈ ℤ )", "holds"},
+        {"an untyped dummy", quant(U'∃', {dummy("z")}, std::nullopt, inner), member(z, N), "(∀ z |• z ∈ ℕ )",
+         "undecided"},
+        {"a range of another dummy", quant(U'∀', {dummy("z", Z), dummy("w", N)}, bin(U'>', w, num(0)), inner),
+         member(z, N), "(∀ w : ℕ; z : ℤ | w > 0 • z ∈ ℕ )", "undecided"},
+        // Range or body: where the places disagree, the condition stays as it
+        // is, decided where they all decide alike.
+        {"a range of the dummy", quant(U'∀', {dummy("z", Z)}, bin(U'≤', num(0), z), inner), member(z, N), "z ∈ ℕ",
+         "undecided"},
+        {"a range of the dummy, decided", quant(U'∀', {dummy("z", N)}, bin(U'≤', num(0), z), inner), member(z, Z),
+         "z ∈ ℤ", "holds"},
+        {"bound at two places with different types",
+         bin(U'∧', quant(U'∀', {dummy("z", Z)}, std::nullopt, bin(U'>', z, num(0))),
+             quant(U'∀', {dummy("z", N)}, std::nullopt, inner)),
+         member(z, N), "z ∈ ℕ", "undecided"},
+        {"bound at two places with one type",
+         bin(U'∧', quant(U'∀', {dummy("z", Z)}, std::nullopt, bin(U'>', z, num(0))),
+             quant(U'∀', {dummy("z", Z)}, std::nullopt, inner)),
+         member(z, N), "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
+        {"free and bound", bin(U'∧', bin(U'>', z, num(0)), quant(U'∀', {dummy("z", Z)}, std::nullopt, inner)),
+         member(z, N), "z ∈ ℕ", "undecided"},
+        {"under a substitution of its name", mkSubst(inner, {"z"}, {num(3)}), member(z, N), "z ∈ ℕ", "undecided"},
+        {"nested binders",
+         quant(U'∀', {dummy("n", N)}, std::nullopt, quant(U'∀', {dummy("z", upto(num(0), n))}, std::nullopt, inner)),
+         member(z, N), "(∀ n : ℕ |• (∀ z : (0 ⋯ n) |• z ∈ ℕ ) )", "undecided"},
+        {"a comprehension", mkSetCompr({dummy("z", Z)}, bin(U'>', r, num(0)), inner), member(z, N),
+         "(∀ z : ℤ | r > 0 • z ∈ ℕ )", "undecided"},
+        {"a comprehension without a range", mkSetCompr({dummy("z", Z)}, std::nullopt, inner), member(z, N),
+         "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
+    };
+    for (const Row& row : rows) {
+        const Term formula = toTerm(row.formula);
+        const PlacedCondition placed = placeAndDecide(row.condition, {&formula});
+        EXPECT_EQ(printed([&](std::string& o) { showsStated(placed.stated, o); }), row.stated) << row.name;
+        EXPECT_EQ(verdict(placed.holds), row.expected) << row.name;
+    }
+}
+
+TEST(PlaceAndDecide, OtherConditionsUnderBinders) {
+    const Expr g = v("g");
+    const Term formula =
+        toTerm(quant(U'∀', {dummy("n", N)}, std::nullopt, bin(U'=', bin(U'.', bin(U'.', g, n), x), x)));
+    const matching::Assumed inverse{static_cast<unsigned>(ConditionKind::HasInverse), toTerm(bin(U'.', g, n))};
+    const PlacedCondition placed = placeAndDecide(inverse, {&formula});
+    EXPECT_EQ(printed([&](std::string& o) { showsStated(placed.stated, o); }), "(∀ n : ℕ |• g.n has an inverse )");
+    EXPECT_EQ(placed.holds, std::nullopt);
+    // A condition on a law's own dummy stays as it is.
+    const Term pairs = toTerm(quant(U'∀', {dummy("z")}, std::nullopt, bin(U'∈', z, S)));
+    const matching::Assumed overPairs{static_cast<unsigned>(ConditionKind::RangesOverPairs), toTerm(z)};
+    EXPECT_EQ(printed([&](std::string& o) { showsStated(placeAndDecide(overPairs, {&pairs}).stated, o); }),
+              "z ranges over pairs");
+}
+
 }  // namespace
 }  // namespace provana::model
