@@ -261,7 +261,12 @@ Report reportFromTrace(const std::string& hintMessage, const matching::Trace& tr
     std::vector<const matching::NOR*> steps;
     steps.reserve(trace.size());
     for (const matching::Entry& e : trace) steps.push_back(&e.e_nor());
-    const ProvisoOutcome provisos = provisoOutcome(steps, formulas);
+    // A rewrite of a trace of one is made in one of the two sides (or in
+    // a term they become by carrying out substitutions), where the binders
+    // of its place stand as in that side; the later rewrite of a longer
+    // trace is made in a term between the two, where they may not.
+    const std::vector<const Term*> none;
+    const ProvisoOutcome provisos = provisoOutcome(steps, trace.size() == 1 ? formulas : none);
     if (!provisos.errors.empty()) {
         Report r{{hintMessage + std::string(internalErrorText)}, false};
         r.message.insert(r.message.end(), provisos.errors.begin(), provisos.errors.end());

@@ -112,8 +112,8 @@ matching::Rewriter lawRewriter(const matching::Rule& rule);
 matching::Rewriter symEquivRewriter(const model::Law& law);
 
 // The verdict of a step justified by the trace, whose rewrites were made in
-// the formulas given (its two sides): a stated condition stands under the
-// binders of its names there.
+// the formulas given (its two sides): a stated condition of a trace of one
+// rewrite stands under the binders of its names there.
 model::Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace,
                               const std::vector<const matching::Term*>& formulas = {});
 

@@ -152,6 +152,10 @@ TEST(StatedConditions, AConditionUnderABinderOutsideTheStep) {
          R"tex(z > 0 \wedge (\forall z : \ZZ \mid \bullet (\forall x : \NN \mid x = z \bullet P)))tex"
          R"tex( \CalcStep{=}{(8.14)} z > 0 \wedge (\forall z : \ZZ \mid \bullet P[x := z]))tex",
          true, "¬occurs(‘x’, ‘z’), z ∈ ℕ"},
+        {"a step of two rewrites",
+         R"tex((\forall z : \ZZ \mid \bullet (\forall x : \NN \mid x = z \bullet P) \wedge (\forall y : \NN \mid y = z \bullet Q)))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall z : \ZZ \mid \bullet P[x := z] \wedge Q[y := z]))tex",
+         true, "¬occurs(‘x, y’, ‘z’), z ∈ ℕ"},
         {"under a substitution of the name",
          R"tex((\forall y : \NN \mid y = x \bullet y > 0)[x := 3] \CalcStep{=}{(8.14)} (y > 0)[y := x][x := 3])tex",
          true, "¬occurs(‘y’, ‘x’), x ∈ ℕ"},
