@@ -25,13 +25,13 @@ namespace m = matching;
 // unevaluated: the condition stays stated.
 constexpr std::size_t mostBits = 1 << 16;
 
-bool tooLarge(const mpq_class& q) {
+bool pastMostBits(const mpq_class& q) {
     return mpz_sizeinbase(q.get_num_mpz_t(), 2) > mostBits || mpz_sizeinbase(q.get_den_mpz_t(), 2) > mostBits;
 }
 
 // The value of a term built from numerals with + - · / and unary minus;
 // nothing for any other term, and where it divides by zero.
-std::optional<mpq_class> numberOf(const Term& t) {
+std::optional<mpq_class> numeralValue(const Term& t) {
     m::spendWork();
     switch (t.kind()) {
         case m::TermKind::Const: return mpq_class(t.get<m::Const>()->value);
@@ -41,13 +41,13 @@ std::optional<mpq_class> numberOf(const Term& t) {
             if (t.op() != U'+' && t.op() != U'·') return std::nullopt;
             mpq_class value = t.op() == U'+' ? 0 : 1;
             for (const Term& a : t.args()) {
-                const std::optional<mpq_class> x = numberOf(a);
+                const std::optional<mpq_class> x = numeralValue(a);
                 if (!x) return std::nullopt;
                 if (t.op() == U'+')
                     value += *x;
                 else
                     value *= *x;
-                if (tooLarge(value)) return std::nullopt;
+                if (pastMostBits(value)) return std::nullopt;
             }
             return value;
         }
@@ -55,23 +55,23 @@ std::optional<mpq_class> numberOf(const Term& t) {
     }
     const std::vector<Term>& args = t.args();
     if (t.op() == U'₋' && args.size() == 1) {
-        std::optional<mpq_class> x = numberOf(args[0]);
+        std::optional<mpq_class> x = numeralValue(args[0]);
         if (x) *x = -*x;
         return x;
     }
     if ((t.op() != U'-' && t.op() != U'/') || args.size() != 2) return std::nullopt;
-    const std::optional<mpq_class> x = numberOf(args[0]);
+    const std::optional<mpq_class> x = numeralValue(args[0]);
     if (!x) return std::nullopt;
-    const std::optional<mpq_class> y = numberOf(args[1]);
+    const std::optional<mpq_class> y = numeralValue(args[1]);
     if (!y) return std::nullopt;
     if (t.op() == U'-') return mpq_class(*x - *y);
     if (*y == 0) return std::nullopt;
     mpq_class q = *x / *y;
-    if (tooLarge(q)) return std::nullopt;
+    if (pastMostBits(q)) return std::nullopt;
     return q;
 }
 
-bool isInteger(const mpq_class& q) { return q.get_den() == 1; }
+bool isWholeNumber(const mpq_class& q) { return q.get_den() == 1; }
 
 // ---- sets ----------------------------------------------------------------------
 
@@ -79,17 +79,17 @@ bool isInteger(const mpq_class& q) { return q.get_den() == 1; }
 constexpr std::u32string_view numberSetHeads = U"ℕℤℚℝℂ";
 
 // What the numerals tell of a set.
-struct SetOf {
+struct NumeralSet {
     enum class Kind { Numbers, Finite, Range, Power, Other } kind = Kind::Other;
     std::size_t level = 0;            // Numbers: the place in numberSetHeads
     std::vector<mpq_class> elements;  // Finite: the elements that evaluate
     bool complete = true;             // Finite: whether every element does
     mpz_class lo, hi;                 // Range: the integers from lo to hi
-    std::shared_ptr<const SetOf> of;  // Power: the set whose subsets it holds
+    std::shared_ptr<const NumeralSet> of;  // Power: the set whose subsets it holds
     const Term* term = nullptr;       // the set's term
 };
 
-SetOf setOf(const Term& t);
+NumeralSet numeralSet(const Term& t);
 
 // The elements of a set enumeration's term (singletons joined by ⊍), in
 // order; false for any other term.
@@ -110,29 +110,29 @@ bool enumeratedNumbers(const Term& t, std::vector<const Term*>& elements) {
     }
 }
 
-SetOf setOf(const Term& t) {
-    SetOf s;
+NumeralSet numeralSet(const Term& t) {
+    NumeralSet s;
     s.term = &t;
     const auto* a = t.get<m::Appl>();
     if (a == nullptr) return s;
     if (a->args.empty()) {
         if (const std::size_t at = numberSetHeads.find(a->op); at != std::u32string_view::npos) {
-            s.kind = SetOf::Kind::Numbers;
+            s.kind = NumeralSet::Kind::Numbers;
             s.level = at;
         } else if (a->op == U'∅') {
-            s.kind = SetOf::Kind::Finite;
+            s.kind = NumeralSet::Kind::Finite;
         }
         return s;
     }
     if (a->op == U'ℙ' && a->args.size() == 1) {
-        s.kind = SetOf::Kind::Power;
-        s.of = std::make_shared<const SetOf>(setOf(a->args[0]));
+        s.kind = NumeralSet::Kind::Power;
+        s.of = std::make_shared<const NumeralSet>(numeralSet(a->args[0]));
         return s;
     }
     if (a->op == U'⋯' && a->args.size() == 2) {
-        const std::optional<mpq_class> lo = numberOf(a->args[0]), hi = numberOf(a->args[1]);
-        if (lo && hi && isInteger(*lo) && isInteger(*hi)) {
-            s.kind = SetOf::Kind::Range;
+        const std::optional<mpq_class> lo = numeralValue(a->args[0]), hi = numeralValue(a->args[1]);
+        if (lo && hi && isWholeNumber(*lo) && isWholeNumber(*hi)) {
+            s.kind = NumeralSet::Kind::Range;
             s.lo = lo->get_num();
             s.hi = hi->get_num();
         }
@@ -140,9 +140,9 @@ SetOf setOf(const Term& t) {
     }
     std::vector<const Term*> elements;
     if (enumeratedNumbers(t, elements)) {
-        s.kind = SetOf::Kind::Finite;
+        s.kind = NumeralSet::Kind::Finite;
         for (const Term* e : elements) {
-            if (std::optional<mpq_class> x = numberOf(*e))
+            if (std::optional<mpq_class> x = numeralValue(*e))
                 s.elements.push_back(std::move(*x));
             else
                 s.complete = false;
@@ -152,28 +152,28 @@ SetOf setOf(const Term& t) {
 }
 
 // Whether the number is in the set, where the set's numerals decide it.
-std::optional<bool> contains(const SetOf& s, const mpq_class& x) {
+std::optional<bool> inNumeralSet(const NumeralSet& s, const mpq_class& x) {
     switch (s.kind) {
-        case SetOf::Kind::Numbers:
-            if (s.level == 0) return isInteger(x) && x >= 0;
-            if (s.level == 1) return isInteger(x);
+        case NumeralSet::Kind::Numbers:
+            if (s.level == 0) return isWholeNumber(x) && x >= 0;
+            if (s.level == 1) return isWholeNumber(x);
             return true;
-        case SetOf::Kind::Finite:
+        case NumeralSet::Kind::Finite:
             m::spendWork(s.elements.size());
             if (std::find(s.elements.begin(), s.elements.end(), x) != s.elements.end()) return true;
             if (s.complete) return false;
             return std::nullopt;
-        case SetOf::Kind::Range: return isInteger(x) && s.lo <= x && x <= s.hi;
-        case SetOf::Kind::Power:
-        case SetOf::Kind::Other: return std::nullopt;
+        case NumeralSet::Kind::Range: return isWholeNumber(x) && s.lo <= x && x <= s.hi;
+        case NumeralSet::Kind::Power:
+        case NumeralSet::Kind::Other: return std::nullopt;
     }
     return std::nullopt;
 }
 
 // Whether every element of d is in s, where the numerals decide it: false
 // only where some element of d is not in s.
-std::optional<bool> subsetOf(const SetOf& d, const SetOf& s) {
-    using Kind = SetOf::Kind;
+std::optional<bool> subsetOf(const NumeralSet& d, const NumeralSet& s) {
+    using Kind = NumeralSet::Kind;
     if (d.term && s.term && m::termEquals(*d.term, *s.term)) return true;
     switch (d.kind) {
         case Kind::Numbers:
@@ -184,7 +184,7 @@ std::optional<bool> subsetOf(const SetOf& d, const SetOf& s) {
         case Kind::Finite: {
             bool undecided = !d.complete;
             for (const mpq_class& x : d.elements) {
-                const std::optional<bool> in = contains(s, x);
+                const std::optional<bool> in = inNumeralSet(s, x);
                 if (in == false) return false;
                 undecided = undecided || !in;
             }
@@ -202,7 +202,7 @@ std::optional<bool> subsetOf(const SetOf& d, const SetOf& s) {
             if (count > s.elements.size() + 1) return std::nullopt;
             bool undecided = false;
             for (mpz_class i = d.lo; i <= d.hi; ++i) {
-                const std::optional<bool> in = contains(s, mpq_class(i));
+                const std::optional<bool> in = inNumeralSet(s, mpq_class(i));
                 if (in == false) return false;
                 undecided = undecided || !in;
             }
@@ -221,12 +221,12 @@ std::optional<bool> subsetOf(const SetOf& d, const SetOf& s) {
 }  // namespace
 
 std::optional<bool> decideMembership(const Term& member, const Term& set, const DeclaredTypes& types) {
-    const SetOf s = setOf(set);
-    if (const std::optional<mpq_class> x = numberOf(member)) return contains(s, *x);
+    const NumeralSet s = numeralSet(set);
+    if (const std::optional<mpq_class> x = numeralValue(member)) return inNumeralSet(s, *x);
     // A set of numerals is in ℙ T where it is within T.
-    if (s.kind == SetOf::Kind::Power) {
-        const SetOf d = setOf(member);
-        if (d.kind != SetOf::Kind::Other) return subsetOf(d, *s.of);
+    if (s.kind == NumeralSet::Kind::Power) {
+        const NumeralSet d = numeralSet(member);
+        if (d.kind != NumeralSet::Kind::Other) return subsetOf(d, *s.of);
     }
     if (member.kind() != m::TermKind::Var) return std::nullopt;
     const auto declared = types.find(member.name());
@@ -234,7 +234,7 @@ std::optional<bool> decideMembership(const Term& member, const Term& set, const 
     // A set that mentions the dummy is another set for each of its values.
     const NameSet free = freeVarsT(set);
     if (free.count(member.name())) return std::nullopt;
-    const std::optional<bool> in = subsetOf(setOf(declared->second.type), s);
+    const std::optional<bool> in = subsetOf(numeralSet(declared->second.type), s);
     // Some value of the type is not in the set: the membership fails there,
     // where the dummy takes every value of its type.
     if (in == false && !declared->second.whole) return std::nullopt;
@@ -256,7 +256,7 @@ struct BinderFrame {
     bool inBody;
 };
 
-bool isSubstitution(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'⇇'; }
+bool isSubstitutionNode(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'⇇'; }
 
 // A quantification's or a comprehension's term: its quantifier over
 // dummies, range and body.
@@ -302,9 +302,9 @@ std::vector<std::string> substitutedNames(const Term& t) {
 // of it: the condition under the binders in force there, each distinct one
 // once. A place whose binders are not told (a substitution of one of the
 // condition's names, dummies that are no names) makes the condition as it is.
-class Placement {
+class ConditionPlaces {
 public:
-    explicit Placement(const Term& condition) : condition_(condition), names_(freeVarsT(condition)) {}
+    explicit ConditionPlaces(const Term& condition) : condition_(condition), names_(freeVarsT(condition)) {}
 
     bool mentionsNames() const { return !names_.empty(); }
 
@@ -341,7 +341,7 @@ private:
             case m::TermKind::Appl: break;
         }
         const std::vector<Term>& args = t.args();
-        if (isSubstitution(t) && args.size() % 2 == 1) {
+        if (isSubstitutionNode(t) && args.size() % 2 == 1) {
             const std::size_t n = (args.size() - 1) / 2;
             for (std::size_t i = n; i < 2 * n; ++i) walk(args[i], chain);
             const Term& body = args.back();
@@ -400,7 +400,7 @@ private:
         for (auto frame = chain.rbegin(); frame != chain.rend(); ++frame) {
             const Term& binder = *frame->binder;
             m::spendWork();
-            if (isSubstitution(binder)) {
+            if (isSubstitutionNode(binder)) {
                 for (const std::string& v : substitutedNames(binder))
                     if (free.count(v)) return addAsItIs();
                 continue;
@@ -445,7 +445,7 @@ bool placedUnderBinders(unsigned kind) {
 }
 
 // The ∀ layers of a stated condition, outermost first, and its own term.
-const Term& peel(const StatedCondition& c, std::vector<const Term*>& layers) {
+const Term& peelLayers(const StatedCondition& c, std::vector<const Term*>& layers) {
     const Term* t = &c.term;
     for (std::size_t i = 0; i < c.binders; ++i) {
         layers.push_back(t);
@@ -457,10 +457,10 @@ const Term& peel(const StatedCondition& c, std::vector<const Term*>& layers) {
 // The name that stands in for a condition's own text while its binders print.
 constexpr std::string_view ownTextMark = "\x1f";
 
-Term withBody(const Term& t, std::size_t depth, const Term& body) {
+Term withInnermostBody(const Term& t, std::size_t depth, const Term& body) {
     if (depth == 0) return body;
     const std::vector<Term>& args = t.args();
-    return m::apply(t.op(), {args[0], args[1], withBody(args[2], depth - 1, body)});
+    return m::apply(t.op(), {args[0], args[1], withInnermostBody(args[2], depth - 1, body)});
 }
 
 }  // namespace
@@ -468,7 +468,7 @@ Term withBody(const Term& t, std::size_t depth, const Term& body) {
 std::vector<StatedCondition> placedConditions(const m::Assumed& condition, const std::vector<const Term*>& formulas) {
     std::vector<StatedCondition> out;
     if (placedUnderBinders(condition.kind)) {
-        Placement placement(condition.term);
+        ConditionPlaces placement(condition.term);
         if (placement.mentionsNames())
             for (const Term* f : formulas) placement.place(*f);
         for (auto& [term, layers] : placement.made()) out.push_back({condition.kind, std::move(term), layers});
@@ -492,7 +492,7 @@ PlacedCondition placeAndDecide(const m::Assumed& condition, const std::vector<co
 std::optional<bool> decideStated(const StatedCondition& condition) {
     if (static_cast<ConditionKind>(condition.kind) != ConditionKind::Member) return std::nullopt;
     std::vector<const Term*> layers;
-    const Term& member = peel(condition, layers);
+    const Term& member = peelLayers(condition, layers);
     if (member.kind() != m::TermKind::Appl || member.op() != U'∈' || member.args().size() != 2) return std::nullopt;
     const Term& element = member.args()[0];
     const Term& set = member.args()[1];
@@ -525,13 +525,13 @@ std::optional<bool> decideStated(const StatedCondition& condition) {
 
 void showsStated(const StatedCondition& condition, std::string& out) {
     std::vector<const Term*> layers;
-    const Term& own = peel(condition, layers);
+    const Term& own = peelLayers(condition, layers);
     if (layers.empty()) return showsAssumed({condition.kind, condition.term}, out);
     if (static_cast<ConditionKind>(condition.kind) == ConditionKind::Member)
         return showsTermText(0, condition.term, out);
     // The binders as a formula around a stand-in, and the condition's own text in its place.
     std::string text;
-    showsTermText(0, withBody(condition.term, layers.size(), m::var(std::string(ownTextMark))), text);
+    showsTermText(0, withInnermostBody(condition.term, layers.size(), m::var(std::string(ownTextMark))), text);
     std::string inner;
     showsAssumed({condition.kind, own}, inner);
     const std::size_t at = text.find(ownTextMark);
