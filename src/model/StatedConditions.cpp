@@ -196,10 +196,10 @@ std::optional<bool> subsetOf(const NumeralSet& d, const NumeralSet& s) {
             if (s.kind == Kind::Numbers) return s.level > 0 || d.lo >= 0;
             if (s.kind == Kind::Range) return s.lo <= d.lo && d.hi <= s.hi;
             if (s.kind != Kind::Finite) return std::nullopt;
-            // More integers than s has elements: some is not in s.
+            // More integers than s has elements: some is not in s, or not
+            // among those that evaluate.
             const mpz_class count = d.hi - d.lo + 1;
-            if (s.complete && count > s.elements.size()) return false;
-            if (count > s.elements.size() + 1) return std::nullopt;
+            if (count > s.elements.size()) return s.complete ? std::optional<bool>(false) : std::nullopt;
             bool undecided = false;
             for (mpz_class i = d.lo; i <= d.hi; ++i) {
                 const std::optional<bool> in = inNumeralSet(s, mpq_class(i));

@@ -98,6 +98,9 @@ TEST(DecideMembership, DeclaredTypesOfDummies) {
         {x, setOf({num(1), num(2), num(3)}), upto(num(1), num(3)), true, "holds"},
         {x, setOf({num(1), num(2)}), upto(num(1), num(3)), true, "fails"},
         {x, upto(num(0), num(5)), upto(num(1), num(3)), true, "holds"},
+        {x, setOf({num(1), num(2), a}), upto(num(1), num(2)), true, "holds"},
+        {x, setOf({num(1), num(2), a}), upto(num(1), num(3)), true, "undecided"},
+        {x, setOf({num(1), a}), upto(num(1), num(3)), true, "undecided"},
         {x, N, upto(num(3), num(1)), true, "holds"},  // the empty range
         {x, Z, setOf({num(1), num(2)}), true, "holds"},
         {x, N, setOf({num(1), neg(num(1))}), true, "fails"},
