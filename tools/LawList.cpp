@@ -233,11 +233,13 @@ const char* const introductionAfterCopies = R"(
   free in what P stands for. A step justified by the law lists the provisos
   of its instance after `OK:`, or is not justified when one of them fails
   (`proviso violated`).
-- A condition that the program cannot decide, such as `f has an inverse`,
+- A condition that a match does not decide, such as `f has an inverse`,
   `z ranges over pairs`, `⋆ is idempotent` or the membership `E ∈ T` of the
   one-point rule over a typed dummy, stands in the same column; a step
   justified by the law states its instance after `OK:` for the author to
-  make sure of.
+  make sure of, except a membership that numerals or the declared type of a
+  dummy decide (see the README): one that holds is not stated, and one that
+  fails refuses the step.
 - Two different bound variables of a law (the dummies of its
   quantifications and the variables of its substitutions) stand for two
   different names in every instance of a law marked `bound names apart`, one

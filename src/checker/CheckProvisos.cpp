@@ -7,6 +7,7 @@
 #include "model/Terms.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace provana::checker {
@@ -35,15 +36,24 @@ matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matc
     return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos, assumed);
 }
 
-ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps) {
+ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps,
+                              const std::vector<const matching::Term*>& formulas) {
     ProvisoOutcome out;
     for (const matching::NOR* nor : steps)
         for (const std::string& text : nor->errors)
             if (std::find(out.errors.begin(), out.errors.end(), text) == out.errors.end()) out.errors.push_back(text);
     if (!out.errors.empty()) return out;
+    std::vector<matching::Assumed> seen;
     for (const matching::NOR* nor : steps)
-        for (const matching::Assumed& a : nor->assumed)
-            if (std::find(out.assumed.begin(), out.assumed.end(), a) == out.assumed.end()) out.assumed.push_back(a);
+        for (const matching::Assumed& a : nor->assumed) {
+            if (std::find(seen.begin(), seen.end(), a) != seen.end()) continue;
+            seen.push_back(a);
+            model::PlacedCondition placed = model::placeAndDecide(a, formulas);
+            if (placed.holds == true) continue;
+            std::vector<model::StatedCondition>& list = placed.holds == false ? out.failed : out.assumed;
+            if (std::find(list.begin(), list.end(), placed.stated) == list.end())
+                list.push_back(std::move(placed.stated));
+        }
     std::vector<model::StepConditions> conditions;
     conditions.reserve(steps.size());
     for (const matching::NOR* nor : steps) conditions.emplace_back(nor->occurs, nor->notOccurs);
@@ -61,6 +71,14 @@ void showsViolatedProvisos(const std::vector<NotOccursCondition>& violated, std:
     items.reserve(violated.size());
     for (const auto& c : violated) items.push_back([&c](std::string& o) { showsViolatedProviso(c, o); });
     model::showsCommaSep(items, out);
+}
+
+void showsViolated(const ProvisoOutcome& outcome, std::string& out) {
+    showsViolatedProvisos(outcome.violated, out);
+    for (std::size_t i = 0; i < outcome.failed.size(); ++i) {
+        if (i > 0 || !outcome.violated.empty()) out += ", ";
+        model::showsStated(outcome.failed[i], out);
+    }
 }
 
 void showsNotOccursP(const std::vector<NotOccursCondition>& conditions, std::string& out) {
@@ -100,7 +118,7 @@ void showsStanding(const ProvisoOutcome& outcome, std::string& out) {
     if (!outcome.remaining.empty()) showsNotOccursP(outcome.remaining, out);
     for (std::size_t i = 0; i < outcome.assumed.size(); ++i) {
         if (i > 0 || !outcome.remaining.empty()) out += ", ";
-        model::showsAssumed(outcome.assumed[i], out);
+        model::showsStated(outcome.assumed[i], out);
     }
 }
 

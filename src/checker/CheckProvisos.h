@@ -6,7 +6,10 @@
 // standing for the author to ensure. The pairs left standing are listed
 // merged: conditions on the same variable first, then variables that must
 // stay out of exactly the same terms, as in ¬occurs(‘x, y’, ‘P, Q’); the
-// instances of the conditions a law states (model/LawConditions) follow them.
+// instances of the conditions a law states (model/LawConditions) follow them,
+// each under the binders of the formula that bind its names, except those
+// that are decided (model/StatedConditions): one that holds is left out, one
+// that fails is violated as a proviso is.
 // What else a law asks of a match (distinct bound names, boolean operands of
 // ≡) is decided by model/LawConditions, for the rules as they rewrite and for
 // the statements here.
@@ -15,6 +18,7 @@
 #include "matching/Match.h"
 #include "matching/Rewrite.h"
 #include "matching/Term.h"
+#include "model/StatedConditions.h"
 
 #include <string>
 #include <utility>
@@ -37,21 +41,29 @@ matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matc
 // The provisos of a whole justification: the outcomes of its steps, in order,
 // sorted into what counts.
 struct ProvisoOutcome {
-    std::vector<std::string> errors;              // each distinct error text once, in order
-    std::vector<NotOccursCondition> violated;     // the name occurs free in the term
-    std::vector<NotOccursCondition> remaining;    // to be ensured by the author; repeats removed
-    std::vector<matching::Assumed> assumed;       // stated conditions to be ensured; repeats removed
+    std::vector<std::string> errors;               // each distinct error text once, in order
+    std::vector<NotOccursCondition> violated;      // the name occurs free in the term
+    std::vector<NotOccursCondition> remaining;     // to be ensured by the author; repeats removed
+    std::vector<model::StatedCondition> assumed;   // stated conditions to be ensured; repeats removed
+    std::vector<model::StatedCondition> failed;    // stated conditions decided false; repeats removed
 
-    bool holds() const { return errors.empty() && violated.empty(); }
+    bool holds() const { return errors.empty() && violated.empty() && failed.empty(); }
     // Whether conditions are left for the author.
     bool standing() const { return !remaining.empty() || !assumed.empty(); }
 };
-ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps);
+// The outcome of the steps of a justification whose rewrites were made in
+// the formulas given (the two sides of a step, a statement's formula): the
+// stated conditions stand under the binders of those formulas.
+ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps,
+                              const std::vector<const matching::Term*>& formulas = {});
 
 // "occurs(‘v’, ‘t’)".
 void showsViolatedProviso(const NotOccursCondition& condition, std::string& out);
 // Every violated condition by itself, joined by ", ".
 void showsViolatedProvisos(const std::vector<NotOccursCondition>& violated, std::string& out);
+// What an outcome that does not hold violates: every violated proviso by
+// itself, then every stated condition decided false, joined by ", ".
+void showsViolated(const ProvisoOutcome& outcome, std::string& out);
 
 // Appends the listing of a non-empty list of conditions: one
 // "¬occurs(‘vars’, ‘terms’)" per group of variables with equal term lists,

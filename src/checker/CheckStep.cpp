@@ -173,12 +173,12 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
         fromBefore = searchWithin(share, forward);
         if (!fromBefore) fromAfter = searchWithin(share, backward);
         for (const auto* tried : {&fromBefore, &fromAfter})
-            if (*tried && **tried) return reportFromTrace(hint.hintMessage, ***tried);
+            if (*tried && **tried) return reportFromTrace(hint.hintMessage, ***tried, {&before, &after});
     }
     if (!fromBefore) fromBefore = forward();
-    if (*fromBefore) return reportFromTrace(hint.hintMessage, **fromBefore);
+    if (*fromBefore) return reportFromTrace(hint.hintMessage, **fromBefore, {&before, &after});
     if (!fromAfter) fromAfter = backward();
-    if (*fromAfter) return reportFromTrace(hint.hintMessage, **fromAfter);
+    if (*fromAfter) return reportFromTrace(hint.hintMessage, **fromAfter, {&before, &after});
     const bool noLaw = hint.citedLaws.empty();
     if (reflexiveRelation(relation)) {
         if (matching::termEquals(before, after)) {
@@ -265,19 +265,25 @@ matching::Rewriter lawRewriter(const matching::Rule& rule) { return StepRewriter
 
 matching::Rewriter symEquivRewriter(const model::Law& law) { return StepRewriter::symEquiv(law).rewriter(); }
 
-Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace) {
+Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace,
+                       const std::vector<const Term*>& formulas) {
     std::vector<const matching::NOR*> steps;
     steps.reserve(trace.size());
     for (const matching::Entry& e : trace) steps.push_back(&e.e_nor());
-    const ProvisoOutcome provisos = provisoOutcome(steps);
+    // A rewrite of a trace of one is made in one of the two sides (or in
+    // a term they become by carrying out substitutions), where the binders
+    // of its place stand as in that side; the later rewrite of a longer
+    // trace is made in a term between the two, where they may not.
+    const std::vector<const Term*> none;
+    const ProvisoOutcome provisos = provisoOutcome(steps, trace.size() == 1 ? formulas : none);
     if (!provisos.errors.empty()) {
         Report r{{hintMessage + std::string(internalErrorText)}, false};
         r.message.insert(r.message.end(), provisos.errors.begin(), provisos.errors.end());
         return r;
     }
-    if (!provisos.violated.empty()) {
+    if (!provisos.holds()) {
         std::string line = hintMessage + std::string(provisoViolatedText);
-        showsViolatedProvisos(provisos.violated, line);
+        showsViolated(provisos, line);
         return oneLine(std::move(line), false);
     }
     if (!provisos.standing()) return oneLine(hintMessage + std::string(okText), true);

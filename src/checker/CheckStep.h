@@ -111,7 +111,10 @@ matching::Rewriter lawRewriter(const matching::Rule& rule);
 // The rewriter that cancels pairs of equal operands of ≡, recording the law.
 matching::Rewriter symEquivRewriter(const model::Law& law);
 
-// The verdict of a step justified by the trace.
-model::Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace);
+// The verdict of a step justified by the trace, whose rewrites were made in
+// the formulas given (its two sides): a stated condition of a trace of one
+// rewrite stands under the binders of its names there.
+model::Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace,
+                              const std::vector<const matching::Term*>& formulas = {});
 
 }  // namespace provana::checker

@@ -143,7 +143,7 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
                 return true;
             }
             const matching::NOR nor = provisosUnder(sigma, law.provisos, law.assumed);
-            ProvisoOutcome outcome = provisoOutcome({&nor});
+            ProvisoOutcome outcome = provisoOutcome({&nor}, {&t});
             if (outcome.holds()) {
                 fit.matched = true;
                 fit.provisos = std::move(outcome);
@@ -180,7 +180,7 @@ void showsRefusal(const LawFit& fit, std::string& out) {
         return;
     }
     out += provisoViolatedWords;
-    showsViolatedProvisos(provisos.violated, out);
+    showsViolated(provisos, out);
 }
 
 // The one-sided check of a \ThisIs statement D against the target. The target

@@ -1,9 +1,12 @@
 // The printing of terms: the fully bracketed form of internal-error texts
 // with its leaf printers, and the text and HTML forms with the fewest
-// parentheses that reports use. In the text form a set reads as the formula
-// lines write it: an enumeration {1, 2} (not the singletons joined by ⊍ of
-// the term), a comprehension { x : ℕ | x > 0 • x} (its dummies as a
-// quantification lists them, a range true left out).
+// parentheses that reports use. In the text form sets and quantifications
+// read as the formula lines write them, so that the text reads back as the
+// term: an enumeration {1, 2} (not the singletons joined by ⊍ of the term), a
+// comprehension { x : ℕ | x > 0 • x + 1} or, where its element is its dummy
+// or the tuple of its dummies, { x : ℕ | x > 0 }, a quantification
+// (∀ x, y : ℕ | x < y • p ) (the dummies joined by commas, runs of one type
+// by semicolons, a range true left out).
 #include "model/Terms.h"
 
 #include "matching/TermPrint.h"
@@ -13,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace provana::model {
@@ -132,16 +136,38 @@ bool isComprehension(const Term& t) {
     return a != nullptr && a->op == comprehensionOp && a->args.size() == 3 && isSingleton(a->args[2]);
 }
 
-// The dummies of a comprehension as a quantification lists them: runs of
-// dummies of one type joined by "; ", the names of a run by ", ", its type
-// after " : ".
-void showsDummies(const Term& dummies, std::string& out) {
+// A quantification's term: a quantifier symbol over dummies, range and body.
+bool isQuantification(const Term& t) {
+    const auto* a = t.get<matching::Appl>();
+    return a != nullptr && a->op != comprehensionOp && a->args.size() == 3 && quantToBin(a->op).has_value();
+}
+
+// Whether the term may hold a set or a quantification (by the bits of their heads).
+bool mayHoldBinderOrSet(const Term& t) {
+    static const std::uint64_t heads = [] {
+        std::uint64_t bits = matching::operatorBit(singletonOp);
+        for (char32_t q : std::u32string_view(U"≣∏∑⋂⋃⇊⇈∀∃★⨃")) bits |= matching::operatorBit(q);
+        return bits;
+    }();
+    return (t.symbolBits() & heads) != 0;
+}
+
+// The dummies of a binder's term in the order they print: the arguments of
+// their ∾ node, or the one dummy.
+std::vector<const Term*> dummyList(const Term& dummies) {
     std::vector<const Term*> list;
     if (const auto* ac = dummies.get<matching::AC>(); ac != nullptr && ac->op == U'∾') {
         for (const Term& d : ac->args) list.push_back(&d);
     } else {
         list.push_back(&dummies);
     }
+    return list;
+}
+
+// The dummies of a binder as a quantification lists them: runs of dummies of
+// one type joined by "; ", the names of a run by ", ", its type after " : ".
+void showsDummies(const Term& dummies, std::string& out) {
+    const std::vector<const Term*> list = dummyList(dummies);
     auto typeOf = [](const Term& d) -> const Term* {
         return typedDummyName(d) != nullptr ? &d.args()[1] : nullptr;
     };
@@ -173,21 +199,52 @@ bool isTrueTerm(const Term& t) {
     return a != nullptr && a->op == U'Ⓣ' && a->args.empty();
 }
 
+// Whether a comprehension's element is what its dummies make when it is left
+// out: the one dummy, or the tuple of the dummies in the order they print.
+bool elementOfDummies(const Term& dummies, const Term& element) {
+    const std::vector<const Term*> list = dummyList(dummies);
+    auto nameOf = [](const Term& d) { return typedDummyName(d) != nullptr ? typedDummyName(d) : &d; };
+    if (list.size() == 1) return matching::termEquals(*nameOf(*list.front()), element);
+    const auto* tuple = element.get<matching::Appl>();
+    if (tuple == nullptr || tuple->op != U'⒯' || tuple->args.size() != list.size()) return false;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!matching::termEquals(*nameOf(*list[i]), tuple->args[i])) return false;
+    return true;
+}
+
+// The dummies, range and body of a binder as the formula lines write them:
+// " dummies |", the range between blanks unless it is true, "• " and the
+// body unless it is left out.
+void showsBinderParts(const Term& dummies, const Term& range, const Term* body, std::string& out) {
+    out += ' ';
+    showsDummies(dummies, out);
+    out += " |";
+    if (!isTrueTerm(range)) {
+        out += ' ';
+        showsTermText(0, range, out);
+        out += ' ';
+    }
+    if (body != nullptr) {
+        out += "• ";
+        showsTermText(0, *body, out);
+    }
+}
+
 // A leaf that prints as the given text.
 Term printedAs(std::string text) { return matching::var(std::move(text)); }
 
-// The term with every set enumeration, singleton and set comprehension in
-// it replaced by a leaf that prints as the formula lines write the set, and
+// The term with every set enumeration, set comprehension and quantification
+// in it replaced by a leaf that prints as the formula lines write it, and
 // every other node kept with its operands in their order; the term itself
-// where it holds no set.
-Term setsAsWritten(const Term& t) {
-    if (!t.mayHold(singletonOp)) return t;
+// where it holds none of them.
+Term asWritten(const Term& t) {
+    if (!mayHoldBinderOrSet(t)) return t;
     switch (t.kind()) {
         case matching::TermKind::Const:
         case matching::TermKind::Var: return t;
         case matching::TermKind::C: {
             const auto& c = *t.get<matching::C>();
-            Term left = setsAsWritten(c.left), right = setsAsWritten(c.right);
+            Term left = asWritten(c.left), right = asWritten(c.right);
             if (sameNode(left, c.left) && sameNode(right, c.right)) return t;
             return Term(matching::C{c.op, std::move(left), std::move(right)});
         }
@@ -205,25 +262,27 @@ Term setsAsWritten(const Term& t) {
         return printedAs(std::move(text));
     }
     if (isComprehension(t)) {
+        // {x | R} for {x | R • x}, as the formula lines write it.
         const std::vector<Term>& parts = t.args();
-        std::string text = "{ ";
-        showsDummies(parts[0], text);
-        text += " |";
-        if (!isTrueTerm(parts[1])) {
-            text += ' ';
-            showsTermText(0, parts[1], text);
-            text += ' ';
-        }
-        text += "• ";
-        showsTermText(0, parts[2].args().front(), text);
+        const Term& element = parts[2].args().front();
+        std::string text = "{";
+        showsBinderParts(parts[0], parts[1], elementOfDummies(parts[0], element) ? nullptr : &element, text);
         text += '}';
+        return printedAs(std::move(text));
+    }
+    if (isQuantification(t)) {
+        const std::vector<Term>& parts = t.args();
+        std::string text = "(";
+        appendUtf8(t.op(), text);
+        showsBinderParts(parts[0], parts[1], &parts[2], text);
+        text += " )";
         return printedAs(std::move(text));
     }
     std::vector<Term> args;
     args.reserve(t.args().size());
     bool changed = false;
     for (const Term& a : t.args()) {
-        args.push_back(setsAsWritten(a));
+        args.push_back(asWritten(a));
         changed = changed || !sameNode(args.back(), a);
     }
     if (!changed) return t;
@@ -234,7 +293,7 @@ Term setsAsWritten(const Term& t) {
 }  // namespace
 
 void showsTermText(int context, const Term& t, std::string& out) {
-    showsTermWith(false, context, setsAsWritten(t), out);
+    showsTermWith(false, context, asWritten(t), out);
 }
 
 std::string showTermText(const Term& t) {

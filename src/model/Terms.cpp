@@ -222,8 +222,13 @@ Term Converter::operator()(const Expr& e) const {
             return t;
         }
         default: {
+            // {x | R} is short for {x | R • x}, and {x, y | R} for
+            // {x, y | R • (x, y)}: the element of a comprehension written
+            // without one is its dummy, or the tuple of its dummies in the
+            // order written.
             const SetCompr& s = *as<SetCompr>(e);
             std::optional<Expr> element = s.term;
+            if (!element && s.dummies.size() == 1) element = mkVar(s.dummies.front().first);
             if (!element) {
                 std::vector<Expr> names;
                 names.reserve(s.dummies.size());

@@ -28,7 +28,9 @@ using matching::NotOccursAC;
 // [dummies, range, body], the dummies joined by ∾ (a typed dummy as : over
 // its name and its type); substitutions become ⇇ over
 // the variables, the replacements and the body; set enumerations join
-// singletons (︷) with ⊍; set comprehensions become ⨃ quantifications.
+// singletons (︷) with ⊍; set comprehensions become ⨃ quantifications over
+// the singleton of their element, which for {x | R} is x and for
+// {x, y | R} the tuple (x, y), as if written {x | R • x}, {x, y | R • (x, y)}.
 Term toTerm(const Expr& e);
 // The nodes of an expression that its term keeps apart from the run of their
 // operator around them: a ≡ or ≢ with an operand known not to be boolean
@@ -80,7 +82,9 @@ void showsTermPlain(const Term& t, std::string& out);
 inline matching::FreshSupply freshVars() { return {}; }
 
 // The text of a term with the fewest parentheses, at a context precedence.
-// Sets read as the formula lines write them: {1, 2}, {x}, { x | x > 0 • x}.
+// Sets and quantifications read as the formula lines write them, so that
+// the text parses back to the term: {1, 2}, {x}, { x | x > 0 }, { x | x > 0 • x + 1},
+// (∀ x, y : ℕ | x < y • p ).
 void showsTermText(int context, const Term& t, std::string& out);
 // The whole text of a term (context 0).
 std::string showTermText(const Term& t);

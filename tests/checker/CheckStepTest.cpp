@@ -397,6 +397,9 @@ TEST(ReportFromTrace, VerdictOfAFoundTrace) {
     };
     const matching::Assumed inN{static_cast<unsigned>(model::ConditionKind::Member), f(U'∈', {a, f(U'ℕ', {})})};
     const matching::Assumed inverse{static_cast<unsigned>(model::ConditionKind::HasInverse), v("g")};
+    const matching::Assumed threeInN{static_cast<unsigned>(model::ConditionKind::Member), f(U'∈', {k(3), f(U'ℕ', {})})};
+    const matching::Assumed belowZeroInN{static_cast<unsigned>(model::ConditionKind::Member),
+                                         f(U'∈', {f(U'-', {k(0), k(1)}), f(U'ℕ', {})})};
     const std::vector<Case> cases = {
         {"nothing to check", {{}, {}}, {"m   ─   OK"}, true},
         {"errors first, each once",
@@ -420,6 +423,18 @@ TEST(ReportFromTrace, VerdictOfAFoundTrace) {
          {{{}, {}, {}, {inverse}}},
          {"m\n         ─   OK: g has an inverse"},
          true},
+        // Memberships that the numerals decide: one that holds is left out,
+        // one that fails is violated after the violated provisos.
+        {"a membership that holds", {{{}, {}, {{"y", a}}, {threeInN}}}, {"m\n         ─   OK: ¬occurs(‘y’, ‘a’)"}, true},
+        {"a membership that holds, alone", {{{}, {}, {}, {threeInN}}}, {"m   ─   OK"}, true},
+        {"a membership that fails",
+         {{{}, {}, {{"y", a}}, {inN, belowZeroInN, inverse}}},
+         {"m   ─   proviso violated: 0 - 1 ∈ ℕ"},
+         false},
+        {"a membership that fails after a violated proviso",
+         {{{}, {{"x", notX}}, {}, {belowZeroInN}}},
+         {"m   ─   proviso violated: occurs(‘x’, ‘¬x’), 0 - 1 ∈ ℕ"},
+         false},
     };
     for (const auto& tc : cases) {
         matching::Trace trace;

@@ -76,6 +76,23 @@ TEST(LawSoundness, FalseCalculationsAreNotFullyChecked) {
          false},
         {"(8.21) renaming a typed dummy to an untyped one",
          "(\\forall x : \\NN \\mid \\bullet P) \\CalcStep{=}{(8.21)} (\\forall y \\mid \\bullet P[x := y])", false},
+        // A value moved out of a typed dummy that is not in its type.
+        {"(8.14) over a typed ∃ with a value outside the type",
+         "(\\exists x : \\NN \\mid x = 0 - 2 \\bullet \\true) \\CalcStep{=}{(8.14)} \\true[x := 0 - 2]", false},
+        {"(8.14) over ⋆ with a value outside the type",
+         "(\\star x : \\NN \\mid x = 0 - 2 \\bullet P) \\CalcStep{=}{(8.14)} P[x := 0 - 2]", false},
+        {"(9.13) instantiating a typed dummy outside its type",
+         "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2] \\ThisIs{(9.13)} \\CalcStep{=}{Parentheses} "
+         "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2]",
+         false},
+        {"(9.28) introducing a typed dummy outside its type",
+         "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P) \\ThisIs{(9.28)} \\CalcStep{=}{Parentheses} "
+         "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P)",
+         false},
+        {"(8.14) with the value a dummy of a wider type",
+         "(\\forall z : \\ZZ \\mid \\bullet (\\forall x : \\NN \\mid x = z \\bullet 0 \\leq x)) \\CalcStep{=}{(8.14)} "
+         "(\\forall z : \\ZZ \\mid \\bullet (0 \\leq x)[x := z])",
+         false},
         // The range split over ⋆ read as + gives 1 = 1 + 1.
         {"(8.14), (3.26), (8.18), (8.14), substitution",
          "1 \\CalcStep{=}{(8.14)} (\\star y \\mid y = 1 \\bullet y) "
@@ -92,9 +109,9 @@ TEST(LawSoundness, RightStepsOfTheMendedLawsStayJustified) {
     expectVerdicts({
         {"one-point rule, untyped dummy", "(\\forall x \\mid x = E \\bullet P) \\CalcStep{=}{(8.14)} P[x := E]", true,
          "¬occurs(‘x’, ‘E’)"},
-        {"one-point rule over ⋆, typed dummy", "(\\star x : \\NN \\mid x = 0 - 2 \\bullet P) \\CalcStep{=}{(8.14)} "
-                                               "P[x := 0 - 2]",
-         true, "¬occurs(‘x’, ‘0 - 2’), 0 - 2 ∈ ℕ"},
+        {"one-point rule over ⋆, typed dummy", "(\\star x : \\NN \\mid x = y - 2 \\bullet P) \\CalcStep{=}{(8.14)} "
+                                               "P[x := y - 2]",
+         true, "¬occurs(‘x’, ‘y - 2’), y - 2 ∈ ℕ"},
         {"range split over ∀", "(\\forall y \\mid Q \\vee R \\bullet P) \\CalcStep{=}{(8.18)} "
                                "(\\forall y \\mid Q \\bullet P) \\wedge (\\forall y \\mid R \\bullet P)",
          true},
@@ -180,16 +197,19 @@ TEST(LawSoundness, RightStepsOfTheMendedLawsStayJustified) {
         {"(8.14) over a typed ∀", "(\\forall x : \\NN \\mid x = E \\bullet P) \\CalcStep{=}{(8.14)} P[x := E]", true,
          "¬occurs(‘x’, ‘E’), E ∈ ℕ"},
         {"(8.14) over a typed ∃",
-         "(\\exists x : \\NN \\mid x = 0 - 2 \\bullet \\true) \\CalcStep{=}{(8.14)} \\true[x := 0 - 2]", true,
-         "¬occurs(‘x’, ‘0 - 2’), 0 - 2 ∈ ℕ"},
-        {"(9.13) instantiating a typed dummy", "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2] "
+         "(\\exists x : \\NN \\mid x = y - 2 \\bullet \\true) \\CalcStep{=}{(8.14)} \\true[x := y - 2]", true,
+         "¬occurs(‘x’, ‘y - 2’), y - 2 ∈ ℕ"},
+        {"(9.13) instantiating a typed dummy", "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := y - 2] "
                                                "\\ThisIs{(9.13)} \\CalcStep{=}{Parentheses} "
-                                               "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := 0 - 2]",
-         true, "0 - 2 ∈ ℕ"},
-        {"(9.28) introducing a typed dummy", "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P) "
+                                               "(\\forall x : \\NN \\mid \\bullet P) \\Rightarrow P[x := y - 2]",
+         true, "y - 2 ∈ ℕ"},
+        {"(9.28) introducing a typed dummy", "P[x := y - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P) "
                                              "\\ThisIs{(9.28)} \\CalcStep{=}{Parentheses} "
-                                             "P[x := 0 - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P)",
-         true, "0 - 2 ∈ ℕ"},
+                                             "P[x := y - 2] \\Rightarrow (\\exists x : \\NN \\mid \\bullet P)",
+         true, "y - 2 ∈ ℕ"},
+        // A membership that the numerals decide is left out where it holds.
+        {"(8.14) over a typed ∃, a natural number", "(\\exists x : \\NN \\mid x = 2 \\bullet \\true) \\CalcStep{=}{(8.14)} \\true[x := 2]",
+         true, "¬occurs(‘x’, ‘2’)"},
     });
 }
 

@@ -1,7 +1,8 @@
 // Typed dummies are as usable as untyped ones, and their types take part in
 // the scopes of the laws: one right step over typed dummies for every law of
 // the collection that binds a dummy (for every quantifier copy), each
-// justified with the memberships it assumes stated after "OK:", and the
+// justified with the memberships it assumes stated after "OK:" (those of
+// numerals decided, and left out where they hold), and the
 // wrong steps of the same laws refused, whether a type changes or is left
 // out, or a step moves a type into or out of the scope of another dummy or
 // of a substitution.
@@ -50,7 +51,7 @@ TEST(TypedDummies, EveryLawThatBindsADummyTakesATypedStep) {
         {"(8.14) over ⋆",
          R"tex((\bigstar x : \NN \mid x = 3 \bullet x + y))tex"
          R"tex( \CalcStep{=}{(8.14)} 3 + y)tex",
-         true, "¬occurs(‘x’, ‘3’), 3 ∈ ℕ"},
+         true, "¬occurs(‘x’, ‘3’)"},
         {"(8.14) over ⋆, typed",
          R"tex((\bigstar x : \ZZ \mid x = y - 1 \bullet x \cdot x))tex"
          R"tex( \CalcStep{=}{(8.14)} (y - 1) \cdot (y - 1))tex",
@@ -58,7 +59,7 @@ TEST(TypedDummies, EveryLawThatBindsADummyTakesATypedStep) {
         {"(8.14∧)",
          R"tex((\forall x : \NN \mid x = 3 \bullet x + y > 0))tex"
          R"tex( \CalcStep{=}{(8.14)} 3 + y > 0)tex",
-         true, "¬occurs(‘x’, ‘3’), 3 ∈ ℕ"},
+         true, "¬occurs(‘x’, ‘3’)"},
         {"(8.14∨)",
          R"tex((\exists x : \ZZ \mid x = y + 1 \bullet x > y))tex"
          R"tex( \CalcStep{=}{(8.14)} y + 1 > y)tex",
@@ -66,35 +67,35 @@ TEST(TypedDummies, EveryLawThatBindsADummyTakesATypedStep) {
         {"(8.14+)",
          R"tex((\sum x : \NN \mid x = 2 \bullet x \cdot x))tex"
          R"tex( \CalcStep{=}{(8.14)} 2 \cdot 2)tex",
-         true, "¬occurs(‘x’, ‘2’), 2 ∈ ℕ"},
+         true, "¬occurs(‘x’, ‘2’)"},
         {"(8.14·)",
          R"tex((\prod x : \NN \mid x = 2 \bullet x + 1))tex"
          R"tex( \CalcStep{=}{(8.14)} 2 + 1)tex",
-         true, "¬occurs(‘x’, ‘2’), 2 ∈ ℕ"},
+         true, "¬occurs(‘x’, ‘2’)"},
         {"(8.14∩)",
          R"tex((\bigcap x : \NN \mid x = 1 \bullet \{x, 2\}))tex"
          R"tex( \CalcStep{=}{(8.14)} \{1, 2\})tex",
-         true, "¬occurs(‘x’, ‘1’), 1 ∈ ℕ"},
+         true, "¬occurs(‘x’, ‘1’)"},
         {"(8.14∪)",
          R"tex((\bigcup x : \NN \mid x = 1 \bullet \{x, 2\}))tex"
          R"tex( \CalcStep{=}{(8.14)} \{1, 2\})tex",
-         true, "¬occurs(‘x’, ‘1’), 1 ∈ ℕ"},
+         true, "¬occurs(‘x’, ‘1’)"},
         {"(8.14↓)",
          R"tex((\bigMin x : \ZZ \mid x = 3 \bullet x - 1))tex"
          R"tex( \CalcStep{=}{(8.14)} 3 - 1)tex",
-         true, "¬occurs(‘x’, ‘3’), 3 ∈ ℤ"},
+         true, "¬occurs(‘x’, ‘3’)"},
         {"(8.14↑)",
          R"tex((\bigMax x : \ZZ \mid x = 3 \bullet x - 1))tex"
          R"tex( \CalcStep{=}{(8.14)} 3 - 1)tex",
-         true, "¬occurs(‘x’, ‘3’), 3 ∈ ℤ"},
+         true, "¬occurs(‘x’, ‘3’)"},
         {"(8.14⊍)",
          R"tex(\{ x : \NN \mid x = 3 \bullet x + 1 \})tex"
          R"tex( \CalcStep{=}{(8.14)} \{3 + 1\})tex",
-         true, "¬occurs(‘x’, ‘3’), 3 ∈ ℕ"},
+         true, "¬occurs(‘x’, ‘3’)"},
         {"(8.14≡)",
          R"tex((\bigequiv x : \NN \mid x = 3 \bullet x > 2))tex"
          R"tex( \CalcStep{=}{(8.14)} 3 > 2)tex",
-         true, "¬occurs(‘x’, ‘3’), 3 ∈ ℕ"},
+         true, "¬occurs(‘x’, ‘3’)"},
         {"(8.19)",
          R"tex((\bigstar x : \NN \mid x < 3 \bullet (\bigstar y : \ZZ \mid y > 0 \bullet x + y)))tex"
          R"tex( \CalcStep{=}{(8.19)} (\bigstar y : \ZZ \mid y > 0 \bullet (\bigstar x : \NN \mid x < 3 \bullet x + y)))tex",
@@ -279,7 +280,7 @@ TEST(TypedDummies, EveryLawThatBindsADummyTakesATypedStep) {
         {"(9.13)",
          R"tex((\forall x : \NN \mid \bullet x \geq 0) \Rightarrow (x \geq 0)[x := 5])tex"
          R"tex( \CalcStep{=}{(9.13)} \true)tex",
-         true, "5 ∈ ℕ"},
+         true},
         {"(9.17)",
          R"tex((\exists x : \NN \mid x > 2 \bullet x < 4))tex"
          R"tex( \CalcStep{=}{(9.17)} \neg (\forall x : \NN \mid x > 2 \bullet \neg (x < 4)))tex",
@@ -335,7 +336,7 @@ TEST(TypedDummies, EveryLawThatBindsADummyTakesATypedStep) {
         {"(9.28)",
          R"tex((x \geq 0)[x := 5] \Rightarrow (\exists x : \NN \mid \bullet x \geq 0))tex"
          R"tex( \CalcStep{=}{(9.28)} \true)tex",
-         true, "5 ∈ ℕ"},
+         true},
         // The laws with provisos ((9.21) stands here too, the same law as above).
         {"(8.19∧), ≡",
          R"tex((\forall x : \NN \mid x < 3 \bullet (\forall y : \ZZ \mid y > 0 \bullet x + y > 0)) \equiv (\forall y : \ZZ \mid y > 0 \bullet (\forall x : \NN \mid x < 3 \bullet x + y > 0)))tex"

@@ -153,9 +153,21 @@ TEST(ToTerm, BindersAndSets) {
 
     EXPECT_EQ(toTerm(mkSetCompr({dummy("x")}, bin(U'∈', x, S), bin(U'+', x, num(1)))),
               tapp(U'⨃', {tv("x"), tapp(U'∈', {tv("x"), tv("S")}), tapp(U'︷', {tac(U'+', {tk(1), tv("x")})})}));
+    // Without an element, the element is the dummy, or the tuple of the
+    // dummies in the order written: one formula for the two spellings.
     EXPECT_EQ(toTerm(mkSetCompr({dummy("x")}, R, std::nullopt)),
-              tapp(U'⨃', {tv("x"), tv("R"), tapp(U'︷', {tapp(U'⒯', {tv("x")})})}));
-    EXPECT_NE(toTerm(mkSetCompr({dummy("x")}, R, std::nullopt)), toTerm(mkSetCompr({dummy("x")}, R, x)));
+              tapp(U'⨃', {tv("x"), tv("R"), tapp(U'︷', {tv("x")})}));
+    const std::vector<std::pair<Expr, Expr>> spellings = {
+        {mkSetCompr({dummy("x")}, R, std::nullopt), mkSetCompr({dummy("x")}, R, x)},
+        {mkSetCompr({dummy("x", nat())}, std::nullopt, std::nullopt), mkSetCompr({dummy("x", nat())}, std::nullopt, x)},
+        {mkSetCompr({dummy("y"), dummy("x")}, R, std::nullopt), mkSetCompr({dummy("y"), dummy("x")}, R, pair(y, x))},
+        {mkSetCompr({dummy("x", nat()), dummy("y", integer()), dummy("c")}, R, std::nullopt),
+         mkSetCompr({dummy("x", nat()), dummy("y", integer()), dummy("c")}, R, tuple({x, y, c}))},
+    };
+    for (const auto& [shortForm, longForm] : spellings) EXPECT_EQ(toTerm(shortForm), toTerm(longForm));
+    EXPECT_NE(toTerm(mkSetCompr({dummy("y"), dummy("x")}, R, std::nullopt)),
+              toTerm(mkSetCompr({dummy("y"), dummy("x")}, R, pair(x, y))));
+    EXPECT_NE(toTerm(mkSetCompr({dummy("x")}, R, std::nullopt)), toTerm(mkSetCompr({dummy("x")}, R, pair(x, x))));
 }
 
 TEST(NotOccursToAC, JoinsAdjacentProvisosOnEqualTerms) {
@@ -208,9 +220,9 @@ TEST(TermText, MinimalParentheses) {
         {lnot(lnot(p)), "¬(¬p)"},
         {bin(U'=', b, a), "a = b"},
         {mkSubst(P, {"x", "y"}, {a, b}), "(P)[y, x := b, a]"},
-        {quant(U'∀', {dummy("x")}, R, P), "(∀ x |R• P)"},
-        {quant(U'∃', {dummy("x")}, std::nullopt, P), "(∃ x |true• P)"},
-        {mkSetCompr({dummy("x")}, R, x), "{ x | R • x}"},
+        {quant(U'∀', {dummy("x")}, R, P), "(∀ x | R • P )"},
+        {quant(U'∃', {dummy("x")}, std::nullopt, P), "(∃ x |• P )"},
+        {mkSetCompr({dummy("x")}, R, x), "{ x | R }"},
         {mkSetEnum({a, b}), "{a, b}"},
         {num(-5), "-5"},
     };
@@ -236,19 +248,28 @@ TEST(TermText, ShowsTheGroupingOfAChainKeptApart) {
 }
 
 TEST(TermText, EveryQuantificationTermPrints) {
-    // Several bound variables and quantifiers other than ∀ and ∃ take the quantification form.
+    // Several bound variables and quantifiers other than ∀ and ∃ take the
+    // quantification form, the dummies listed as the formula lines list them
+    // (in the order of the term), a range true left out.
+    const Expr n = nat(), z = integer();
     const std::vector<std::pair<Expr, std::string>> table = {
-        {quant(U'∀', {dummy("x"), dummy("y")}, R, P), "(∀ x ∾ y |R• P)"},
-        {quant(U'∑', {dummy("i")}, R, v("E")), "(∑ i |R• E)"},
-        {quant(U'+', {dummy("i"), dummy("j")}, std::nullopt, v("E")), "(∑ i ∾ j |true• E)"},
-        {quant(U'⋆', {dummy("x")}, R, P), "(★ x |R• P)"},
-        {mkSetCompr({dummy("x"), dummy("y")}, R, pair(x, y)), "{ x, y | R • (x, y)}"},
+        {quant(U'∀', {dummy("x"), dummy("y")}, R, P), "(∀ x, y | R • P )"},
+        {quant(U'∀', {dummy("y"), dummy("x")}, R, P), "(∀ x, y | R • P )"},
+        {quant(U'∑', {dummy("i")}, R, v("E")), "(∑ i | R • E )"},
+        {quant(U'+', {dummy("i"), dummy("j")}, std::nullopt, v("E")), "(∑ i, j |• E )"},
+        {quant(U'⋆', {dummy("x")}, R, P), "(★ x | R • P )"},
+        {quant(U'∀', {dummy("z", n), dummy("w")}, bin(U'<', v("z"), v("w")), P), "(∀ z : ℕ; w | z < w • P )"},
+        {quant(U'∃', {dummy("x", n), dummy("y", n), dummy("w", z)}, std::nullopt, P), "(∃ w : ℤ; x, y : ℕ |• P )"},
+        {quant(U'∀', {dummy("x", bin(U'⋯', num(1), num(3)))}, R, P), "(∀ x : (1 ⋯ 3) | R • P )"},
+        {quant(U'∀', {dummy("x")}, R, quant(U'∃', {dummy("y")}, std::nullopt, P)), "(∀ x | R • (∃ y |• P ) )"},
+        {mkSetCompr({dummy("x"), dummy("y")}, R, pair(x, y)), "{ x, y | R }"},
+        {mkSetCompr({dummy("x"), dummy("y")}, R, pair(y, x)), "{ x, y | R • (y, x)}"},
     };
     for (char32_t qs : std::u32string_view(U"∏⋂⋃⇊⇈≣"))
         EXPECT_EQ(internalErrorOf([&] { showTermText(toTerm(quant(qs, {dummy("x")}, R, P))); }), "<no error>");
     for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);
     EXPECT_EQ(printed([&](std::string& o) { showsTermText(3, toTerm(quant(U'∀', {dummy("x")}, R, P)), o); }),
-              "((∀ x |R• P))");
+              "(∀ x | R • P )");
 }
 
 // Sets read as the formula lines write them, wherever they stand; the rest of
@@ -262,13 +283,16 @@ TEST(TermText, SetsAsWritten) {
         {bin(U'∈', num(1), mkSetEnum({num(1), num(2)})), "1 ∈ {1, 2}"},
         {un(U'#', mkSetEnum({x})), "#{x}"},
         {bin(U'∪', mkSetEnum({mkSetEnum({a})}), S), "{{a}} ∪ S"},
-        {bin(U'∈', v("E"), mkSetCompr({dummy("x")}, bin(U'>', x, num(0)), x)), "E ∈ { x | x > 0 • x}"},
+        {bin(U'∈', v("E"), mkSetCompr({dummy("x")}, bin(U'>', x, num(0)), x)), "E ∈ { x | x > 0 }"},
+        {bin(U'∈', v("E"), mkSetCompr({dummy("x")}, bin(U'>', x, num(0)), bin(U'+', x, num(1)))), "E ∈ { x | x > 0 • 1 + x}"},
+        {mkSetCompr({dummy("x")}, std::nullopt, std::nullopt), "{ x |}"},
         {mkSetCompr({dummy("x")}, std::nullopt, mkSetEnum({x})), "{ x |• {x}}"},
-        {mkSetCompr({dummy("x"), dummy("y")}, R, std::nullopt), "{ x, y | R • (x, y)}"},
+        {mkSetCompr({dummy("x"), dummy("y")}, R, std::nullopt), "{ x, y | R }"},
+        {mkSetCompr({dummy("y"), dummy("x")}, R, std::nullopt), "{ x, y | R • (y, x)}"},
         {mkSetCompr({dummy("x", n), dummy("y", n)}, R, x), "{ x, y : ℕ | R • x}"},
         {mkSetCompr({dummy("x", n), dummy("y", z), dummy("w")}, R, x), "{ x : ℕ; y : ℤ; w | R • x}"},
-        {mkSetCompr({dummy("x", mkSetEnum({a, b}))}, R, x), "{ x : {a, b} | R • x}"},
-        {quant(U'∀', {dummy("x")}, R, bin(U'∈', x, mkSetEnum({a}))), "(∀ x |R• x ∈ {a})"},
+        {mkSetCompr({dummy("x", mkSetEnum({a, b}))}, R, x), "{ x : {a, b} | R }"},
+        {quant(U'∀', {dummy("x")}, R, bin(U'∈', x, mkSetEnum({a}))), "(∀ x | R • x ∈ {a} )"},
         {bin(U'·', bin(U'+', b, c), mkSetEnum({a})), "{a} · (b + c)"},
     };
     for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);

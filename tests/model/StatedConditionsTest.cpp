@@ -1,0 +1,205 @@
+#include "model/StatedConditions.h"
+
+#include "model/Law.h"
+#include "model/Terms.h"
+#include "support/Exprs.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace provana::model {
+namespace {
+
+using namespace testing;
+
+const Expr x = v("x"), z = v("z"), n = v("n"), S = v("S"), a = v("a");
+const Expr N = nat(), Z = integer(), Q = rational(), R = real(), C = complex();
+
+Expr minus(const Expr& l, const Expr& r) { return bin(U'-', l, r); }
+Expr over(const Expr& l, const Expr& r) { return bin(U'/', l, r); }
+Expr neg(const Expr& e) { return un(U'₋', e); }
+Expr upto(const Expr& l, const Expr& r) { return bin(U'⋯', l, r); }
+Expr setOf(std::vector<Expr> elements) { return mkSetEnum(std::move(elements)); }
+
+std::string verdict(std::optional<bool> holds) {
+    if (!holds) return "undecided";
+    return *holds ? "holds" : "fails";
+}
+
+TEST(DecideMembership, NumeralsEvaluatedExactly) {
+    struct Row {
+        Expr member, set;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {num(3), N, "holds"},
+        {minus(num(0), num(1)), N, "fails"},
+        {minus(num(0), num(1)), Z, "holds"},
+        {neg(minus(num(0), num(2))), N, "holds"},
+        {minus(bin(U'·', num(2), num(3)), num(6)), N, "holds"},
+        {bin(U'+', num(1), neg(num(3))), N, "fails"},
+        {over(num(1), num(2)), Z, "fails"},
+        {over(num(1), num(2)), Q, "holds"},
+        {over(num(4), num(2)), N, "holds"},
+        {over(num(1), num(2)), R, "holds"},
+        {neg(over(num(1), num(2))), C, "holds"},
+        // Division by zero has no value.
+        {over(num(1), num(0)), N, "undecided"},
+        {over(num(1), minus(num(1), num(1))), C, "undecided"},
+        // Enumerations and ranges.
+        {num(2), setOf({num(1), num(2)}), "holds"},
+        {num(3), setOf({num(1), num(2)}), "fails"},
+        {over(num(4), num(2)), setOf({num(1), num(2)}), "holds"},
+        {num(1), setOf({num(1), a}), "holds"},
+        {num(3), setOf({num(1), a}), "undecided"},
+        {num(3), setOf({num(1), over(num(1), num(0))}), "undecided"},
+        {num(0), emptyset(), "fails"},
+        {num(2), upto(num(1), num(3)), "holds"},
+        {num(4), upto(num(1), num(3)), "fails"},
+        {neg(num(1)), upto(neg(num(2)), num(3)), "holds"},
+        {over(num(1), num(2)), upto(num(0), num(3)), "fails"},
+        {num(2), upto(num(1), n), "undecided"},
+        {num(2), upto(num(1), over(num(5), num(2))), "undecided"},
+        // Sets of numerals in a power set.
+        {setOf({num(1), num(2)}), power(N), "holds"},
+        {setOf({minus(num(0), num(1))}), power(N), "fails"},
+        {upto(num(1), num(3)), power(N), "holds"},
+        {emptyset(), power(N), "holds"},
+        // What numerals alone do not decide.
+        {a, N, "undecided"},
+        {bin(U'+', a, num(1)), Z, "undecided"},
+        {num(3), S, "undecided"},
+        {pair(num(1), num(2)), setOf({pair(num(1), num(2))}), "undecided"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(verdict(decideMembership(toTerm(row.member), toTerm(row.set), {})), row.expected)
+            << showTermText(toTerm(row.member)) << " ∈ " << showTermText(toTerm(row.set));
+}
+
+TEST(DecideMembership, DeclaredTypesOfDummies) {
+    struct Row {
+        Expr member, set, type;
+        bool whole;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {n, Z, N, true, "holds"},
+        {n, Z, N, false, "holds"},
+        {z, N, Z, true, "fails"},
+        // A dummy that ranges over part of its type may be in the set.
+        {z, N, Z, false, "undecided"},
+        {z, N, N, true, "holds"},
+        {x, Z, upto(num(1), num(3)), true, "holds"},
+        {x, N, upto(neg(num(1)), num(3)), true, "fails"},
+        {x, setOf({num(1), num(2), num(3)}), upto(num(1), num(3)), true, "holds"},
+        {x, setOf({num(1), num(2)}), upto(num(1), num(3)), true, "fails"},
+        {x, upto(num(0), num(5)), upto(num(1), num(3)), true, "holds"},
+        {x, setOf({num(1), num(2), a}), upto(num(1), num(2)), true, "holds"},
+        {x, setOf({num(1), num(2), a}), upto(num(1), num(3)), true, "undecided"},
+        {x, setOf({num(1), a}), upto(num(1), num(3)), true, "undecided"},
+        {x, N, upto(num(3), num(1)), true, "holds"},  // the empty range
+        {x, Z, setOf({num(1), num(2)}), true, "holds"},
+        {x, N, setOf({num(1), neg(num(1))}), true, "fails"},
+        {x, upto(num(1), num(3)), N, true, "fails"},
+        {x, setOf({num(1)}), Z, true, "fails"},
+        {S, power(Z), power(N), true, "holds"},
+        {S, power(N), power(Z), true, "fails"},
+        // A dummy is in its own type, whatever the type.
+        {x, S, S, true, "holds"},
+        {x, power(S), power(S), false, "holds"},
+        // A set that mentions the dummy is another set for each of its values.
+        {x, setOf({x}), N, true, "undecided"},
+        // A type that is no set of numerals decides nothing else.
+        {x, N, S, true, "undecided"},
+        {x, Z, upto(num(1), n), true, "undecided"},
+    };
+    for (const Row& row : rows) {
+        const DeclaredTypes types{{as<Var>(row.member)->name, {toTerm(row.type), row.whole}}};
+        EXPECT_EQ(verdict(decideMembership(toTerm(row.member), toTerm(row.set), types)), row.expected)
+            << showTermText(toTerm(row.member)) << " : " << showTermText(toTerm(row.type))
+            << (row.whole ? "" : ", ranged") << ", in " << showTermText(toTerm(row.set));
+    }
+    // A name without a declared type decides nothing.
+    EXPECT_EQ(decideMembership(toTerm(x), toTerm(N), {{"y", {toTerm(N), true}}}), std::nullopt);
+}
+
+// A membership that a rewrite somewhere in a formula states, as each place
+// in the formula puts it, how a step lists it, and whether it holds.
+TEST(PlaceAndDecide, UnderTheBindersOfItsPlace) {
+    const auto member = [](const Expr& e, const Expr& t) {
+        return matching::Assumed{static_cast<unsigned>(ConditionKind::Member), toTerm(bin(U'∈', e, t))};
+    };
+    const Expr P = v("P"), w = v("w"), r = v("r");
+    const Expr inner = quant(U'∀', {dummy("x", N)}, bin(U'=', x, z), P);
+    struct Row {
+        const char* name;
+        Expr formula;
+        matching::Assumed condition;
+        std::string stated;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"no binder", inner, member(minus(num(0), num(1)), N), "0 - 1 ∈ ℕ", "fails"},
+        {"a free name", inner, member(z, N), "z ∈ ℕ", "undecided"},
+        {"a dummy of a wider type", quant(U'∀', {dummy("z", Z)}, std::nullopt, inner), member(z, N),
+         "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
+        {"a dummy of a narrower type", quant(U'∃', {dummy("z", N)}, std::nullopt, inner), member(z, Z),
+         "(∀ z : ℕ |• z ∈ ℤ )", "holds"},
+        {"an untyped dummy", quant(U'∃', {dummy("z")}, std::nullopt, inner), member(z, N), "(∀ z |• z ∈ ℕ )",
+         "undecided"},
+        {"a range of another dummy", quant(U'∀', {dummy("z", Z), dummy("w", N)}, bin(U'>', w, num(0)), inner),
+         member(z, N), "(∀ w : ℕ; z : ℤ | w > 0 • z ∈ ℕ )", "undecided"},
+        // Range or body: where the places disagree, the condition stays as it
+        // is, decided where they all decide alike.
+        {"a range of the dummy", quant(U'∀', {dummy("z", Z)}, bin(U'≤', num(0), z), inner), member(z, N), "z ∈ ℕ",
+         "undecided"},
+        {"a range of the dummy, decided", quant(U'∀', {dummy("z", N)}, bin(U'≤', num(0), z), inner), member(z, Z),
+         "z ∈ ℤ", "holds"},
+        {"bound at two places with different types",
+         bin(U'∧', quant(U'∀', {dummy("z", Z)}, std::nullopt, bin(U'>', z, num(0))),
+             quant(U'∀', {dummy("z", N)}, std::nullopt, inner)),
+         member(z, N), "z ∈ ℕ", "undecided"},
+        {"bound at two places with one type",
+         bin(U'∧', quant(U'∀', {dummy("z", Z)}, std::nullopt, bin(U'>', z, num(0))),
+             quant(U'∀', {dummy("z", Z)}, std::nullopt, inner)),
+         member(z, N), "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
+        {"free and bound", bin(U'∧', bin(U'>', z, num(0)), quant(U'∀', {dummy("z", Z)}, std::nullopt, inner)),
+         member(z, N), "z ∈ ℕ", "undecided"},
+        {"under a substitution of its name", mkSubst(inner, {"z"}, {num(3)}), member(z, N), "z ∈ ℕ", "undecided"},
+        {"nested binders",
+         quant(U'∀', {dummy("n", N)}, std::nullopt, quant(U'∀', {dummy("z", upto(num(0), n))}, std::nullopt, inner)),
+         member(z, N), "(∀ n : ℕ |• (∀ z : (0 ⋯ n) |• z ∈ ℕ ) )", "undecided"},
+        {"a comprehension", mkSetCompr({dummy("z", Z)}, bin(U'>', r, num(0)), inner), member(z, N),
+         "(∀ z : ℤ | r > 0 • z ∈ ℕ )", "undecided"},
+        {"a comprehension without a range", mkSetCompr({dummy("z", Z)}, std::nullopt, inner), member(z, N),
+         "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
+    };
+    for (const Row& row : rows) {
+        const Term formula = toTerm(row.formula);
+        const PlacedCondition placed = placeAndDecide(row.condition, {&formula});
+        EXPECT_EQ(printed([&](std::string& o) { showsStated(placed.stated, o); }), row.stated) << row.name;
+        EXPECT_EQ(verdict(placed.holds), row.expected) << row.name;
+    }
+}
+
+TEST(PlaceAndDecide, OtherConditionsUnderBinders) {
+    const Expr g = v("g");
+    const Term formula =
+        toTerm(quant(U'∀', {dummy("n", N)}, std::nullopt, bin(U'=', bin(U'.', bin(U'.', g, n), x), x)));
+    const matching::Assumed inverse{static_cast<unsigned>(ConditionKind::HasInverse), toTerm(bin(U'.', g, n))};
+    const PlacedCondition placed = placeAndDecide(inverse, {&formula});
+    EXPECT_EQ(printed([&](std::string& o) { showsStated(placed.stated, o); }), "(∀ n : ℕ |• g.n has an inverse )");
+    EXPECT_EQ(placed.holds, std::nullopt);
+    // A condition on a law's own dummy stays as it is.
+    const Term pairs = toTerm(quant(U'∀', {dummy("z")}, std::nullopt, bin(U'∈', z, S)));
+    const matching::Assumed overPairs{static_cast<unsigned>(ConditionKind::RangesOverPairs), toTerm(z)};
+    EXPECT_EQ(printed([&](std::string& o) { showsStated(placeAndDecide(overPairs, {&pairs}).stated, o); }),
+              "z ranges over pairs");
+}
+
+}  // namespace
+}  // namespace provana::model
