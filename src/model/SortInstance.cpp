@@ -17,7 +17,7 @@ namespace m = matching;
 using Id = SortSolver::Id;
 using Kind = SortSolver::Kind;
 
-bool isQuantification(const Term& t) {
+bool isBinderNode(const Term& t) {
     return t.kind() == m::TermKind::Appl && t.args().size() == 3 && quantToBin(t.op()).has_value();
 }
 
@@ -128,7 +128,7 @@ private:
         }
         const auto& args = t.args();
         const bool connective = isConnective(t.op());
-        const bool quantifier = isQuantification(t);
+        const bool quantifier = isBinderNode(t);
         const bool booleanBody = quantifier && (t.op() == U'∀' || t.op() == U'∃' || t.op() == U'≣');
         for (std::size_t i = 0; i < args.size(); ++i)
             walk(args[i], connective || (quantifier && (i == 1 || (i == 2 && booleanBody))));
@@ -153,7 +153,7 @@ void dummyNames(const Term& d, std::vector<std::string_view>& out) {
 void bindersOf(const Term& t, std::vector<std::string_view>& out) {
     m::spendWork();
     if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return;
-    if (isQuantification(t)) dummyNames(t.args()[0], out);
+    if (isBinderNode(t)) dummyNames(t.args()[0], out);
     for (const Term& a : t.args()) bindersOf(a, out);
 }
 
@@ -189,7 +189,7 @@ public:
         }
         if (p.kind() == m::TermKind::Appl) {
             if (p.op() == m::substitutionOp) return substitution(p);
-            if (isQuantification(p)) return quantification(p);
+            if (isBinderNode(p)) return quantification(p);
         }
         for (const Term& a : p.args())
             if (!pattern(a)) return false;
@@ -381,7 +381,7 @@ private:
 // under on the left); else each once.
 bool bindsSomething(const Term& t) {
     if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return false;
-    if (t.kind() == m::TermKind::Appl && (t.op() == m::substitutionOp || isQuantification(t))) return true;
+    if (t.kind() == m::TermKind::Appl && (t.op() == m::substitutionOp || isBinderNode(t))) return true;
     for (const Term& a : t.args())
         if (bindsSomething(a)) return true;
     return false;
