@@ -283,9 +283,12 @@ model::SortSchema plantSort(const Law& law, const std::string& name, model::Sort
 // The law test evaluates each law at the program's sorts, and finds planted
 // faults of sorts: a law that holds over the integers only, written with -
 // alone, so that its sorts are open to sets as well unless it is marked as a
-// law of the integers; and a program sort that is not the one the law's
-// operators give (the two inferences then disagree) or that has no reading
-// in the models.
+// law of the integers; a law that holds over the integers only, not over the
+// rationals, which the program applies to every number unless it is marked
+// so; and a program sort that is not the one the law's operators give (the
+// two inferences then disagree) or that has no reading in the models. A law
+// true at the rationals holds, evaluated at both: ＾ is defined where its
+// exponent is a natural number, and / where its divisor is not 0.
 TEST(LawModels, FindsPlantedFaultsOfSorts) {
     using Kind = model::SortSolver::Kind;
     const Expr a = model::mkVar("a"), b = model::mkVar("b"), c = model::mkVar("c");
@@ -296,6 +299,24 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
     const Law overSetsToo{{"(0.1)"}, {"Planted subtraction"}, subtraction};
     Law overIntegers = overSetsToo;
     overIntegers.overIntegers = true;
+    auto plus = [](const Expr& l, const Expr& r) { return model::mkBin(U'+', l, r); };
+    auto power = [](const Expr& l, const Expr& r) { return model::mkBin(U'＾', l, r); };
+    const Expr one = model::mkIntLit(mpz_class(1)), two = model::mkIntLit(mpz_class(2));
+    // (a < b) ≡ ((a + 1) ≤ b): there is no number between a and a + 1.
+    const Law successor{{"(0.4)"}, {"Planted successor"},
+                        model::mkBin(U'≡', model::mkBin(U'<', a, b), model::mkBin(U'≤', plus(a, one), b))};
+    Law successorOverIntegers = successor;
+    successorOverIntegers.overIntegers = true;
+    // (a ＾ 2) ≥ a: no number lies strictly between 0 and 1.
+    const Law square{{"(0.5)"}, {"Planted square"}, model::mkBin(U'≥', power(a, two), a)};
+    // ((a ＾ b) · (a ＾ c)) = (a ＾ (b + c)), where the exponents are natural numbers.
+    const Law exponents{{"(0.6)"}, {"Planted exponents"},
+                        model::mkBin(U'=', model::mkBin(U'·', power(a, b), power(a, c)), power(a, plus(b, c)))};
+    // ((a ↓ b) ≤ ((a + b) / 2)) ∧ (((a + b) / 2) ≤ (a ↑ b)): the mean lies between.
+    const Expr mean = model::mkBin(U'/', plus(a, b), two);
+    const Law between{{"(0.7)"}, {"Planted mean"},
+                      model::mkBin(U'∧', model::mkBin(U'≤', model::mkBin(U'↓', a, b), mean),
+                                   model::mkBin(U'≤', mean, model::mkBin(U'↑', a, b)))};
     const Expr S = model::mkVar("S"), T = model::mkVar("T");
     // (S ∪ T) ≡ (T ∪ S): the models read ≡ between sets as their equality,
     // the program gives ≡ booleans only.
@@ -317,6 +338,7 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
         Verdict::Kind expected;
         bool disagree;
         std::string text;  // the verdict's text after the law's label
+        std::uint64_t evaluated = 0;  // the models it holds in, or 0 where any number does
     };
     const std::vector<Case> cases = {
         {"- open to sets", overSetsToo, 0, std::nullopt, Verdict::Kind::False, false,
@@ -327,6 +349,22 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
          "  c = {u0}\n"
          "  left side {u0}, right side {}"},
         {"- over the integers", overIntegers, 0, std::nullopt, Verdict::Kind::Holds, false, ""},
+        {"a successor between two numbers", successor, 0, std::nullopt, Verdict::Kind::False, false,
+         " is false with a and b rational:\n"
+         "  a = -1/2\n"
+         "  b = 0\n"
+         "  left side true, right side false"},
+        // The integers from -3 to 3, two by two.
+        {"a successor over the integers", successorOverIntegers, 0, std::nullopt, Verdict::Kind::Holds, false, "", 49},
+        {"a square below its root", square, 0, std::nullopt, Verdict::Kind::False, false,
+         " is false with a rational:\n"
+         "  a = 1/2\n"
+         "  left side 1/4, right side 1/2"},
+        // The integers with natural exponents b and c from 0 to 3 (7 · 4 · 4),
+        // then the 11 rationals with natural exponents 0 to 2 (11 · 3 · 3).
+        {"powers of natural exponents", exponents, 0, std::nullopt, Verdict::Kind::Holds, false, "", 112 + 99},
+        // 7 · 7 integers, then 11 · 11 rationals.
+        {"the mean between two numbers", between, 0, std::nullopt, Verdict::Kind::Holds, false, "", 49 + 121},
         {"(3.24) with p an integer", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Num),
          Verdict::Kind::NotEvaluable, true,
          ": the program's sort of p is ℤ but the models' own is bool: one of the two inferences is wrong"},
@@ -349,6 +387,9 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
                                   : models::checkInModels(c.law, c.position, provisos);
         EXPECT_EQ(v.kind, c.expected) << c.fault << "\n" << v.text;
         EXPECT_EQ(v.sortsDisagree, c.disagree) << c.fault << "\n" << v.text;
+        if (c.evaluated) {
+            EXPECT_EQ(v.evaluated, c.evaluated) << c.fault;
+        }
         const std::string label = models::lawLabel(c.law, c.position);
         if (!c.text.empty()) {
             EXPECT_EQ(v.text.substr(0, label.size()), label) << c.fault;
