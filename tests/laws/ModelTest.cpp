@@ -398,6 +398,41 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
     }
 }
 
+// The laws stated for the integers alone are so for their reason, checked
+// both ways with their numbers not narrowed: a law whose reason is "false at
+// the rationals: ..." is false in some model of the rationals, and a law
+// narrowed for another reason is not (it holds there). Every law not
+// narrowed holds at the rationals by EveryLawOfTheTable.
+TEST(LawModels, TheLawsOverIntegersAreFalseAtTheRationalsWhereTheySaySo) {
+    const std::string falseAtRationals = "false at the rationals";
+    std::size_t narrowed = 0;
+    for (std::size_t position = 0; position < laws().size(); ++position) {
+        const Law& law = laws()[position];
+        if (!law.overIntegers) continue;
+        ++narrowed;
+        const std::string label = models::lawLabel(law, position);
+        const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), false);
+        if (!sorts) {
+            ADD_FAILURE() << "the program finds no sorts for " << label << " not narrowed";
+            continue;
+        }
+        const Verdict v = models::checkInModels(law, position, model::lawProvisos(law), *sorts);
+        const std::string firstLine = v.text.substr(0, v.text.find('\n'));
+        const std::string atRationals = " rational:";
+        const bool falseThere = v.kind == Verdict::Kind::False && firstLine.size() >= atRationals.size() &&
+                                firstLine.compare(firstLine.size() - atRationals.size(), atRationals.size(), atRationals) == 0;
+        if (law.integersBecause.compare(0, falseAtRationals.size(), falseAtRationals) == 0) {
+            EXPECT_TRUE(falseThere) << label << " is narrowed as false at the rationals, but not narrowed it "
+                                    << (v.kind == Verdict::Kind::Holds ? "holds there" : "gives: " + v.text);
+            if (falseThere) std::cout << "over the integers: " << v.text << "\n";
+        } else {
+            EXPECT_EQ(v.kind, Verdict::Kind::Holds)
+                << label << " is narrowed for another reason (" << law.integersBecause << "), but not narrowed: " << v.text;
+        }
+    }
+    EXPECT_GT(narrowed, 0u);
+}
+
 // Every proviso of the collection is needed: without any one name of any
 // proviso its law is false in the models. So the models see what each proviso
 // guards against, and no law refuses right steps for a proviso it does not
