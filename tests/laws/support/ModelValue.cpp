@@ -153,15 +153,19 @@ Value divNum(const Value& a, const Value& b) {
     return numValue(static_cast<__int128>(a.n) * b.den, static_cast<__int128>(a.den) * b.n);
 }
 
-int compareNum(const Value& a, const Value& b) {
+// Kept out of compare, whose every call it would otherwise slow.
+[[gnu::noinline]] int compareNum(const Value& a, const Value& b) {
     const __int128 l = static_cast<__int128>(a.n) * b.den, r = static_cast<__int128>(b.n) * a.den;
     return l < r ? -1 : l > r ? 1 : 0;
 }
 
 int compare(const Value& a, const Value& b) {
     if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
-    if (a.kind == Kind::Num && (a.den != 1 || b.den != 1)) return compareNum(a, b);
-    if (a.n != b.n) return a.n < b.n ? -1 : 1;
+    if (a.n != b.n) {
+        if (a.kind == Kind::Num && (a.den != 1 || b.den != 1)) return compareNum(a, b);
+        return a.n < b.n ? -1 : 1;
+    }
+    if (a.kind == Kind::Num) return a.den == b.den ? 0 : compareNum(a, b);
     if (a.items == b.items) return 0;
     const auto& x = items(a);
     const auto& y = items(b);

@@ -43,7 +43,9 @@ struct NotEvaluable : std::runtime_error {
     explicit NotEvaluable(const std::string& message) : std::runtime_error(message) {}
 };
 
-enum class Kind : std::uint8_t { Bool, Num, Atom, Pair, Set, Fun };
+// Four bytes, as many as Value::den beside it, so that a copy of a value
+// moves the two at once.
+enum class Kind : std::uint32_t { Bool, Num, Atom, Pair, Set, Fun };
 
 struct Value {
     Kind kind = Kind::Bool;
