@@ -2,7 +2,8 @@
 // built-in collection, table by table in collection order, with its numbers,
 // its names (their TeX written out, constants as the reports name them), its
 // formula (as the reports print it, with the grouping of associative operators
-// kept) and provisos, and the notes on the laws whose form differs from the
+// kept) and provisos, the laws stated for the integers alone with the reason,
+// the sorts of the laws, and the notes on the laws whose form differs from the
 // textbook's statement. The test laws_md compares the committed file with this
 // output; after a change to the collection, run `build/law_list >
 // docs/laws.md`. A note names its law by number and printed formula, so a
@@ -193,6 +194,7 @@ void showsLawRow(const Law& law, const std::string& anchor, std::string& out) {
         provisos.push_back(code(text));
     }
     if (law.boundNamesApart) provisos.push_back("bound names apart");
+    if (law.overIntegers) provisos.push_back("integers only");
     out += joined(provisos, ", ");
     out += " |\n";
 }
@@ -264,6 +266,9 @@ const char* const introductionAfterCopies = R"(
   law makes `≡` of an operand known not to be boolean (a number, or an
   arithmetic, set, pair or relation expression): `(2 = 2) = (3 = 4)` is not
   `2 ≡ 2 ≡ 3 ≡ 4`.
+- A law marked `integers only` applies to integers alone; the section
+  [Numbers](#numbers) says why, and at which numbers the other laws of
+  chapter 15 apply.
 - † marks a law whose form differs from the textbook's statement; the notes
   at the end say how.
 )";
@@ -342,22 +347,31 @@ void showsContents(const std::map<int, std::vector<ChapterPart>>& chapters, std:
         out += joined(links, ", ");
         out += '\n';
     }
+    out += "- [Numbers](#numbers)\n";
     out += "- [Sorts](#sorts)\n";
     out += "- [Notes](#notes)\n";
 }
 
-// The sorts of a law's variables other than Bool and, in a law over the
-// integers, ℤ: "S, T: set(α); x: α"; empty when there are none.
+// Whether the law is one of the table of numbers.
+bool ofNumbers(const Law& law) {
+    const std::vector<Law>& table = laws::integerLaws();
+    return std::any_of(table.begin(), table.end(), [&](const Law& l) { return l.formula == law.formula; });
+}
+
+// The sorts of a law's variables other than Bool and, in a law of the table
+// of numbers, "a number" or (where it is stated for the integers) ℤ: "S, T:
+// set(α); x: α"; empty when there are none.
 std::string otherSorts(const Law& law) {
     const auto sorts = provana::model::lawSorts(provana::model::toTerm(law.formula), law.overIntegers);
     if (!sorts) throw InternalError("the law " + law.numbers.front() + " has no sorts");
+    const bool numbers = ofNumbers(law);
     // The variables grouped by the text of their sort, in the order first met.
     std::vector<std::pair<std::string, std::vector<std::string>>> groups;
     bool plain = true;
     for (const auto& [name, node] : sorts->roots) {
         std::string text;
         provana::model::showsSchemaSort(*sorts, node, text);
-        plain = plain && (text == "Bool" || (law.overIntegers && text == "ℤ"));
+        plain = plain && (text == "Bool" || (numbers && text == (law.overIntegers ? "ℤ" : "a number")));
         auto at = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == text; });
         if (at == groups.end()) at = groups.insert(groups.end(), {text, {}});
         at->second.push_back(name);
@@ -380,14 +394,67 @@ std::string otherSorts(const Law& law) {
     return joined(parts, "; ");
 }
 
+const char* const numbersIntroduction = R"(
+## Numbers
+
+The laws of chapter 15 apply at every number sort where they hold. The laws
+of a commutative ring, such as (15.1) to (15.29a), hold for natural numbers,
+integers, rationals, reals and complex numbers alike; the laws of order,
+(15.36) to (15.53), apply up to the reals, where the sorts of <, ≤, >, ≥, ↓
+and ↑ stop, and so to no complex number. (1.9), which divides, holds for
+every number. The laws marked `integers only` are false for other numbers,
+or need the integers for another reason: their number sorts are ℤ at most
+(natural numbers among them), so that they apply to no rational, real or
+complex number.
+
+| Numbers | Formula | Why integers only |
+|---|---|---|
+)";
+
+// After the table of the laws stated for the integers.
+const char* const numbersArgument = R"(
+The law test in small models (tests/laws/ModelTest.cpp) evaluates every law
+of chapter 15 at the integers from −3 to 3 and, unless it is marked
+`integers only`, at the rationals 0, ±1/3, ±1/2, ±1, ±3/2 and ±2 as well,
+and fails where a law is false in a model. It also fails where a law marked
+`integers only` as false at the rationals is true there without the mark,
+or where one marked for another reason is false there. The rationals stand
+for the reals and the complex numbers too:
+
+- A law that is an equation between polynomials in its variables (the ring
+  laws with unary minus and subtraction) holds in every commutative ring as
+  soon as it holds at the integers from −3 to 3: the difference of its two
+  sides has degree at most 2 in each variable, and a polynomial of degree
+  at most d in each variable that is 0 at every combination of d + 1 values
+  of each variable is the zero polynomial. The test enumerates those
+  combinations whole, so the two sides are one polynomial, equal at ℝ and ℂ.
+- Every other law that holds at the rationals is an axiom of an ordered
+  integral domain from which chapter 15 starts ((15.1) to (15.7), (15.30)
+  to (15.33) with the definitions (15.36) to (15.39)) or a theorem derived
+  from them without the integers' own properties. ℝ satisfies those axioms,
+  and ℂ those without order and ⒫, so each such law holds at ℝ, and at ℂ
+  where it has no order comparison. A law that needs what only the integers
+  have, no number strictly between a and a + 1 or a range of integers, is
+  false at some of the rationals: a < b ≡ a + 1 ≤ b fails at 0 and 1/2, and
+  (15.201.2) at 1/2 in 0 ⋯ 1. The rational models test that a law needs no
+  more than the axioms.
+- The laws of positivity (15.30), (15.31) and (15.33) hold at the rationals
+  and the reals, but no order comparison in them stops their numbers at ℝ,
+  and at ℂ no ⒫ satisfies them together: they give ⒫.(₋1) from i or ₋i,
+  since i · i = ₋i · ₋i = ₋1, then ⒫.1 from ₋1 · ₋1 and ⒫.0 from 1 + ₋1,
+  against (15.32). The program has no mark narrower than `integers only`,
+  so they apply to no rational or real number either.
+)";
+
 const char* const sortsIntroduction = R"(
 ## Sorts
 
 A law applies only where its instance has the law's sorts (the README's
 section Sorts). In most laws they are plain: p, q, r, P, Q and R stand for
-booleans, and the laws of chapter 15 but (1.9) are laws of the integers,
-whose variables stand for integers (natural numbers among them). The table
-gives the sorts of the variables of every other law, the dummies included:
+booleans, and the variables of the laws of the table Integers for numbers
+(integers, natural numbers among them, in the laws marked `integers
+only`). The table gives the sorts of the variables of every other law, the
+dummies included:
 α, β, … stand for any sort, the same letter for the same sort within one
 law; set(α) is a set of elements of sort α, α × β a pair, α → β a function.
 
@@ -418,6 +485,14 @@ std::string lawList() {
     out += introductionAfterCopies;
     showsContents(chapters, out);
     out += tables;
+    out += numbersIntroduction;
+    for (const Law& law : laws::laws()) {
+        if (!law.overIntegers) continue;
+        if (law.integersBecause.empty()) throw InternalError("the law " + law.numbers.front() + " is stated for the integers without a reason");
+        out += "| " + joined(law.numbers, ", ") + " | " + code(model::showExprGrouped(law.formula)) + " | " +
+               cell(law.integersBecause) + " |\n";
+    }
+    out += numbersArgument;
     out += sortsIntroduction;
     for (const Law& law : laws::laws()) {
         const std::string sorts = otherSorts(law);

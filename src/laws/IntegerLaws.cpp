@@ -8,9 +8,20 @@ using model::Expr;
 
 // Addition, multiplication, unary minus, subtraction, positivity, order, minimum
 // and maximum, and integer ranges: (1.9) and (15.1) to (15.201.6).
+//
+// The laws of a commutative ring and of an ordered field hold at every number
+// sort their operators take: the ring laws up to ℂ, the laws of order up to
+// ℝ, where the sorts of < ≤ > ≥ ↓ ↑ stop. Only the rows wrapped in
+// overIntegers(row, why) are stated for the integers alone, each with the
+// reason; the law test in small models evaluates every other law at small
+// rationals as well.
 const std::vector<model::Law>& integerLaws() {
     static const std::vector<model::Law> table = [] {
         using namespace build;
+        const char* const positivity =
+            "positivity has no meaning at ℂ, and nothing else in the law stops its numbers at ℝ: "
+            "no ⒫ on ℂ satisfies (15.30), (15.31) and (15.33) together";
+        const char* const rangeBounds = "each of its variables is a bound of a range a ⋯ b, which takes integers";
         const Expr a = var("a"), b = var("b"), c = var("c"), d = var("d"), x = var("x"), y = var("y"), z = var("z");
         const Expr& empty = model::emptyset();  // ∅
         const Expr& pos = model::positive();  // ⒫
@@ -59,10 +70,10 @@ const std::vector<model::Law>& integerLaws() {
         rows.push_back(law({"(15.28)"}, {}, bin(bin(bin(a, U'-', b), U'=', bin(c, U'-', d)), U'≡', bin(bin(a, U'+', d), U'=', bin(b, U'+', c)))));  // 41
         rows.push_back(law({"(15.29)"}, {}, bin(bin(bin(a, U'-', b), U'·', c), U'=', bin(bin(a, U'·', c), U'-', bin(b, U'·', c)))));  // 42
         rows.push_back(law({"(15.29a)"}, {}, bin(bin(bin(a, U'+', b), U'·', bin(a, U'-', b)), U'=', bin(bin(a, U'·', a), U'-', bin(b, U'·', b)))));  // 43
-        rows.push_back(law({"(15.30)"}, {"Axiom, Addition", "Additivity of $\\pos$"}, bin(bin(bin(pos, U'.', a), U'∧', bin(pos, U'.', b)), U'⇒', bin(pos, U'.', bin(a, U'+', b)))));  // 44
-        rows.push_back(law({"(15.31)"}, {"Axiom, Multiplication", "Multiplicativity of $\\pos$"}, bin(bin(bin(pos, U'.', a), U'∧', bin(pos, U'.', b)), U'⇒', bin(pos, U'.', bin(a, U'·', b)))));  // 45
+        rows.push_back(overIntegers(law({"(15.30)"}, {"Axiom, Addition", "Additivity of $\\pos$"}, bin(bin(bin(pos, U'.', a), U'∧', bin(pos, U'.', b)), U'⇒', bin(pos, U'.', bin(a, U'+', b)))), positivity));  // 44
+        rows.push_back(overIntegers(law({"(15.31)"}, {"Axiom, Multiplication", "Multiplicativity of $\\pos$"}, bin(bin(bin(pos, U'.', a), U'∧', bin(pos, U'.', b)), U'⇒', bin(pos, U'.', bin(a, U'·', b)))), positivity));  // 45
         rows.push_back(law({"(15.32)"}, {"Zero is not positive"}, un(U'¬', bin(pos, U'.', lit(0)))));  // 46
-        rows.push_back(law({"(15.33)"}, {"Axiom, Addition", "Additivity of $\\pos$"}, bin(bin(bin(b, U'≠', lit(0)), U'⇒', bin(pos, U'.', b)), U'≡', un(U'¬', bin(pos, U'.', un(U'₋', b))))));  // 47
+        rows.push_back(overIntegers(law({"(15.33)"}, {"Axiom, Addition", "Additivity of $\\pos$"}, bin(bin(bin(b, U'≠', lit(0)), U'⇒', bin(pos, U'.', b)), U'≡', un(U'¬', bin(pos, U'.', un(U'₋', b))))), positivity));  // 47
         rows.push_back(law({"(15.36)"}, {"Axiom, Less", "Definition of <"}, bin(bin(a, U'<', b), U'≡', bin(pos, U'.', bin(b, U'-', a)))));  // 48
         rows.push_back(law({"(15.37)"}, {"Axiom, Greater", "Definition of >"}, bin(bin(a, U'>', b), U'≡', bin(pos, U'.', bin(a, U'-', b)))));  // 49
         rows.push_back(law({"(15.37.1)"}, {"Greater as dual of less", "> as dual of <"}, bin(bin(a, U'>', b), U'≡', bin(b, U'<', a))));  // 50
@@ -97,13 +108,10 @@ const std::vector<model::Law>& integerLaws() {
         rows.push_back(law({"(15.46)", "(15.46a)"}, {"Reflexivity of ≥", "Reflexivity"}, bin(a, U'≥', a)));  // 79
         rows.push_back(law({"(15.53)", "(15.53a)"}, {"Definition of ↓"}, bin(bin(z, U'≤', bin(x, U'↓', y)), U'≡', bin(bin(z, U'≤', x), U'∧', bin(z, U'≤', y)))));  // 80
         rows.push_back(law({"(15.53)", "(15.53b)"}, {"Definition of ↑"}, bin(bin(z, U'≥', bin(x, U'↑', y)), U'≡', bin(bin(z, U'≥', x), U'∧', bin(z, U'≥', y)))));  // 81
-        rows.push_back(law({"(15.201.2)"}, {"Upto Sets"}, bin(bin(x, U'∈', bin(a, U'⋯', b)), U'≡', bin(bin(a, U'≤', x), U'∧', bin(x, U'≤', b)))));  // 82
-        rows.push_back(law({"(15.201.4)"}, {}, bin(bin(bin(b, U'∈', bin(a, U'⋯', d)), U'∧', bin(c, U'∈', bin(b, U'⋯', d))), U'≡', bin(bin(c, U'∈', bin(a, U'⋯', d)), U'∧', bin(b, U'∈', bin(a, U'⋯', c))))));  // 83
-        rows.push_back(law({"(15.201.5)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(bin(a, U'⋯', b), U'=', empty))));  // 84
-        rows.push_back(law({"(15.201.6)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(un(U'#', bin(a, U'⋯', b)), U'=', lit(0)))));  // 85
-        // Every law but (1.9), which divides and so holds where / does, is
-        // one of the integers.
-        for (std::size_t i = 1; i < rows.size(); ++i) rows[i].overIntegers = true;
+        rows.push_back(overIntegers(law({"(15.201.2)"}, {"Upto Sets"}, bin(bin(x, U'∈', bin(a, U'⋯', b)), U'≡', bin(bin(a, U'≤', x), U'∧', bin(x, U'≤', b)))), "false at the rationals: 1/2 lies between 0 and 1 but not in 0 ⋯ 1, a range of integers"));  // 82
+        rows.push_back(overIntegers(law({"(15.201.4)"}, {}, bin(bin(bin(b, U'∈', bin(a, U'⋯', d)), U'∧', bin(c, U'∈', bin(b, U'⋯', d))), U'≡', bin(bin(c, U'∈', bin(a, U'⋯', d)), U'∧', bin(b, U'∈', bin(a, U'⋯', c))))), rangeBounds));  // 83
+        rows.push_back(overIntegers(law({"(15.201.5)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(bin(a, U'⋯', b), U'=', empty))), rangeBounds));  // 84
+        rows.push_back(overIntegers(law({"(15.201.6)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(un(U'#', bin(a, U'⋯', b)), U'=', lit(0)))), rangeBounds));  // 85
         return rows;
     }();
     return table;

@@ -84,6 +84,12 @@ model::Law law(std::initializer_list<const char*> numbers, std::initializer_list
     return row;
 }
 
+model::Law overIntegers(model::Law row, const char* because) {
+    row.overIntegers = true;
+    row.integersBecause = because;
+    return row;
+}
+
 model::NotOccurs notOccurs(std::initializer_list<const char*> dummies, const char* metaVariable) {
     return model::NotOccurs{texts(dummies), {var(metaVariable)}};
 }

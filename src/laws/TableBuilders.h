@@ -55,6 +55,10 @@ model::Law law(std::initializer_list<const char*> numbers, std::initializer_list
                const Expr& formula, std::vector<model::NotOccurs> provisos,
                std::vector<model::LawCondition> conditions = {});
 
+// The row stated for the integers only, for the reason given
+// (model::Law::overIntegers, integersBecause).
+model::Law overIntegers(model::Law row, const char* because);
+
 // The proviso that none of the dummies occurs free in what the meta-variable stands for.
 model::NotOccurs notOccurs(std::initializer_list<const char*> dummies, const char* metaVariable);
 // The conditions of model::ConditionKind.

@@ -2,9 +2,9 @@
 // as "(3.2)"; the first is the one shown), its names (none to three; the first
 // is the main name, and names may hold LaTeX), its formula, the not-occurs
 // provisos its row states beside those its formula implies, the conditions
-// that the program cannot decide, and whether its bound names must stand for
-// distinct names. Laws are constants shared by every check; the tables that
-// hold them live in laws/.
+// that the program cannot decide, whether its bound names must stand for
+// distinct names, and whether it is stated for the integers only. Laws are
+// constants shared by every check; the tables that hold them live in laws/.
 #pragma once
 
 #include "model/Calc.h"
@@ -44,8 +44,12 @@ struct Law {
     // where not, two of them may stand for the same dummy.
     bool boundNamesApart = false;
     // Whether the law is stated for the integers: its number sorts are ℤ at
-    // most, so that it applies to no rational, real or complex number.
+    // most, so that it applies to no rational, real or complex number; and
+    // why, as the law list shows it: "false at the rationals: ..." where it
+    // is (the law test in small models checks that it is, and that a law
+    // narrowed for another reason is not), else the other reason.
     bool overIntegers = false;
+    std::string integersBecause = {};
 };
 
 }  // namespace provana::model

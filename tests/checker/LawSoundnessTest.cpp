@@ -213,13 +213,14 @@ TEST(LawSoundness, RightStepsOfTheMendedLawsStayJustified) {
     });
 }
 
-// A law applies only to terms of its sorts: an integer law to no set and no
-// rational or real number, a law of booleans to no number, and nothing to a
+// A law applies only to terms of its sorts: a law of numbers to no set, a
+// law of the integers alone to no rational or real number, a law of order to
+// no complex number, a law of booleans to no number, and nothing to a
 // formula that has no sorts at all. Each reproducer comes as a step, and
 // where it can, as a \ThisIs, a goal and a hint's formula.
 TEST(LawSoundness, LawsApplyOnlyAtTheirSorts) {
     expectVerdicts({
-        // An integer law over sets: both ends are sets, the way between them is not.
+        // A law of numbers over sets: both ends are sets, the way between them is not.
         {"(15.26) over sets, there and back in one step",
          "(\\{2\\} - \\{3\\}) - (\\{2\\} - \\{2\\}) \\CalcStep{=}{(15.26)} (\\{2\\} - \\{2\\}) - (\\{3\\} - \\{2\\})",
          false},
@@ -239,18 +240,28 @@ TEST(LawSoundness, LawsApplyOnlyAtTheirSorts) {
          "\\CalcStep{=}{Parentheses} (\\{2\\} - \\{3\\}) - (\\{2\\} - \\{2\\}) = (\\{2\\} - \\{2\\}) - (\\{3\\} - \\{2\\})",
          false},
         {"(15.24a) over a set", "\\{1\\} - \\{1\\} \\CalcStep{=}{(15.24a)} 0", false},
-        // An integer law over the rationals and the reals.
-        {"(15.3b) over a real dummy",
-         "(\\forall x : \\RR \\mid \\bullet x + 0 = x) \\CalcStep{=}{(15.3b)} (\\forall x : \\RR \\mid \\bullet x = x)",
+        // A law of the integers alone over the rationals and the reals, and a
+        // law of order or positivity over the complex numbers.
+        {"(15.201.2) over a real dummy",
+         "(\\forall x : \\RR \\mid \\bullet x \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} "
+         "(\\forall x : \\RR \\mid \\bullet 0 \\leq x \\wedge x \\leq 1)",
          false},
-        {"(15.3b) over a rational", "1 / 2 + 0 \\CalcStep{=}{(15.3b)} 1 / 2", false},
-        {"(15.3b) by \\ThisIs over a rational",
-         "1 / 2 + 0 = 1 / 2 \\ThisIs{(15.3b)} \\CalcStep{=}{Parentheses} 1 / 2 + 0 = 1 / 2", false},
-        {"(15.3b) by a hint's formula over a rational",
-         "1 / 2 + 0 \\CalcStep{=}{$1 / 2 + 0 = 1 / 2$} 1 / 2", false},
-        {"(15.17) over a real dummy by \\ThisIs",
-         "(\\forall x : \\RR \\mid \\bullet -(-x) = x) \\ThisIs{(15.17)} \\CalcStep{=}{Parentheses} "
-         "(\\forall x : \\RR \\mid \\bullet -(-x) = x)",
+        {"(15.201.2) over a rational",
+         "1 / 2 \\in 0 \\upto 1 \\CalcStep{=}{(15.201.2)} 0 \\leq 1 / 2 \\wedge 1 / 2 \\leq 1", false},
+        {"(15.201.2) by \\ThisIs over a rational",
+         "1 / 2 \\in 0 \\upto 1 \\equiv 0 \\leq 1 / 2 \\wedge 1 / 2 \\leq 1 \\ThisIs{(15.201.2)} \\CalcStep{=}{Parentheses} "
+         "1 / 2 \\in 0 \\upto 1 \\equiv 0 \\leq 1 / 2 \\wedge 1 / 2 \\leq 1",
+         false},
+        {"(15.201.2) by a hint's formula over a rational",
+         "1 / 2 \\in 0 \\upto 1 \\CalcStep{=}{$1 / 2 \\in 0 \\upto 1 \\equiv 0 \\leq 1 / 2 \\wedge 1 / 2 \\leq 1$} "
+         "0 \\leq 1 / 2 \\wedge 1 / 2 \\leq 1",
+         false},
+        {"(15.30) over complex dummies",
+         "(\\forall z, w : \\CC \\mid \\bullet \\pos.z \\wedge \\pos.w \\Rightarrow \\pos.(z + w)) \\CalcStep{=}{(15.30)} "
+         "(\\forall z, w : \\CC \\mid \\bullet \\true)",
+         false},
+        {"(15.46a) over a complex dummy",
+         "(\\forall z : \\CC \\mid \\bullet z \\leq z) \\CalcStep{=}{(15.46a)} (\\forall z : \\CC \\mid \\bullet \\true)",
          false},
         // Formulas without sorts.
         {"Russell's set by (11.3)",
@@ -297,6 +308,29 @@ TEST(LawSoundness, RightStepsKeepTheirSorts) {
         {"(15.3b) by \\ThisIs", "x + 0 = x \\ThisIs{(15.3b)} \\CalcStep{=}{Parentheses} x + 0 = x", true},
         {"(15.3b) by a hint's formula", "y + 0 \\CalcStep{=}{$y + 0 = y$} y", true},
         {"(1.9) over the rationals", "(2 \\cdot (1 / 3)) / 2 \\CalcStep{=}{(1.9)} 1 / 3", true},
+        // The laws of a commutative ring and of an ordered field at every number
+        // sort where they hold.
+        {"(15.3b) over a real dummy",
+         "(\\forall x : \\RR \\mid \\bullet x + 0 = x) \\CalcStep{=}{(15.3b)} (\\forall x : \\RR \\mid \\bullet x = x)",
+         true},
+        {"(15.3b) over a complex dummy",
+         "(\\forall x : \\CC \\mid \\bullet x + 0 = x) \\CalcStep{=}{(15.3b)} (\\forall x : \\CC \\mid \\bullet x = x)",
+         true},
+        {"(15.3b) over a rational", "1 / 2 + 0 \\CalcStep{=}{(15.3b)} 1 / 2", true},
+        {"(15.3b) by \\ThisIs over a rational",
+         "1 / 2 + 0 = 1 / 2 \\ThisIs{(15.3b)} \\CalcStep{=}{Parentheses} 1 / 2 + 0 = 1 / 2", true},
+        {"(15.3b) by a hint's formula over a rational", "1 / 2 + 0 \\CalcStep{=}{$1 / 2 + 0 = 1 / 2$} 1 / 2", true},
+        {"(15.17) over a real dummy",
+         "(\\forall x : \\RR \\mid \\bullet -(-x) = x) \\CalcStep{=}{(15.17)} (\\forall x : \\RR \\mid \\bullet x = x)",
+         true},
+        {"(15.36) over a real dummy",
+         "(\\forall x : \\RR \\mid \\bullet x < x + 1) \\CalcStep{=}{(15.36)} "
+         "(\\forall x : \\RR \\mid \\bullet \\pos.((x + 1) - x))",
+         true},
+        {"ring laws over a quotient",
+         "(2 \\cdot (a + b)) / 2 - b \\CalcStep{=}{(1.9)} (a + b) - b \\CalcStep{=}{(15.14)} (a + b) + -b "
+         "\\CalcStep{=}{(15.1a)} a + (b + -b) \\CalcStep{=}{(15.13)} a + 0 \\CalcStep{=}{(15.3b)} a",
+         true},
         {"(11.22c) over sets", "S - T \\CalcStep{=}{(11.22c)} S \\cap \\compl T", true},
         {"(11.22c) over dummies typed as sets",
          "(\\forall S, T : \\power \\ZZ \\mid \\bullet S - T = S) \\CalcStep{=}{(11.22c)} "

@@ -129,9 +129,14 @@ TEST(SortsOfInstances, NumberSortsAreOrdered) {
          "\\bullet n = n)",
          true},
         // What stays refused.
-        {"a quotient is no integer", "(\\forall n : \\ZZ \\mid \\bullet (n / 2 + 0) \\in 0 \\upto n) "
-                                     "\\CalcStep{=}{(15.3b)} (\\forall n : \\ZZ \\mid \\bullet n / 2 \\in 0 \\upto n)",
+        {"a quotient is no integer", "(\\forall n : \\ZZ \\mid \\bullet n / 2 \\in 0 \\upto n) "
+                                     "\\CalcStep{=}{(15.201.2)} (\\forall n : \\ZZ \\mid \\bullet 0 \\leq n / 2 "
+                                     "\\wedge n / 2 \\leq n)",
          false},
+        {"an integer divided stays an integer",
+         "(\\forall n : \\ZZ \\mid \\bullet n / 2 = 1 \\wedge n \\in 0 \\upto n) \\CalcStep{=}{(15.201.2)} "
+         "(\\forall n : \\ZZ \\mid \\bullet n / 2 = 1 \\wedge 0 \\leq n \\wedge n \\leq n)",
+         true},
         {"a rational bound of a range", "1 / 2 \\in 0 \\upto 1 \\CalcStep{=}{(15.201.2)} 0 \\leq 1 / 2 \\wedge 1 / 2 \\leq 1",
          false},
     });

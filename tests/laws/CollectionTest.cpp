@@ -212,14 +212,19 @@ TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
 
 // Every law has sorts, narrowed to the integers for the laws stated for them:
 // a law without sorts would give no rules at all, and one whose sorts were
-// wider than its truth would apply where it is false.
+// wider than its truth would apply where it is false. The laws so narrowed
+// are these, each with its reason; every other law of chapter 15 applies at
+// every number sort its operators take (the law test in small models checks
+// them at the rationals, and the reasons of these).
 TEST(LawCollection, EveryLawHasSorts) {
-    std::size_t overIntegers = 0;
+    std::vector<std::string> overIntegers;
     for (const LawTerm& law : lawsP()) {
         const auto sorts = model::lawSorts(law.second, law.first.overIntegers);
         EXPECT_TRUE(sorts.has_value()) << law.first.numbers.front() << " " << model::showTermText(law.second);
+        EXPECT_EQ(law.first.integersBecause.empty(), !law.first.overIntegers)
+            << law.first.numbers.front() << ": a law is stated for the integers with a reason, and only then";
         if (!sorts || !law.first.overIntegers) continue;
-        ++overIntegers;
+        overIntegers.push_back(law.first.numbers.front());
         // Every number sort of an integer law is ℤ at most, and it leaves no
         // operand of - open to sets.
         for (const auto& node : sorts->nodes) {
@@ -229,7 +234,10 @@ TEST(LawCollection, EveryLawHasSorts) {
             }
         }
     }
-    EXPECT_GT(overIntegers, 80u);
+    // Positivity, which has no meaning at ℂ, and the ranges of integers.
+    const std::vector<std::string> expected = {"(15.30)",    "(15.31)",    "(15.33)",   "(15.201.2)",
+                                               "(15.201.4)", "(15.201.5)", "(15.201.6)"};
+    EXPECT_EQ(overIntegers, expected);
 }
 
 TEST(LawLookup, SharedNumbersSelectEveryCarrier) {

@@ -283,9 +283,12 @@ model::SortSchema plantSort(const Law& law, const std::string& name, model::Sort
 // The law test evaluates each law at the program's sorts, and finds planted
 // faults of sorts: a law that holds over the integers only, written with -
 // alone, so that its sorts are open to sets as well unless it is marked as a
-// law of the integers; and a program sort that is not the one the law's
-// operators give (the two inferences then disagree) or that has no reading
-// in the models.
+// law of the integers; a law that holds over the integers only, not over the
+// rationals, which the program applies to every number unless it is marked
+// so; and a program sort that is not the one the law's operators give (the
+// two inferences then disagree) or that has no reading in the models. A law
+// true at the rationals holds, evaluated at both: ＾ is defined where its
+// exponent is a natural number, and / where its divisor is not 0.
 TEST(LawModels, FindsPlantedFaultsOfSorts) {
     using Kind = model::SortSolver::Kind;
     const Expr a = model::mkVar("a"), b = model::mkVar("b"), c = model::mkVar("c");
@@ -296,6 +299,24 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
     const Law overSetsToo{{"(0.1)"}, {"Planted subtraction"}, subtraction};
     Law overIntegers = overSetsToo;
     overIntegers.overIntegers = true;
+    auto plus = [](const Expr& l, const Expr& r) { return model::mkBin(U'+', l, r); };
+    auto power = [](const Expr& l, const Expr& r) { return model::mkBin(U'＾', l, r); };
+    const Expr one = model::mkIntLit(mpz_class(1)), two = model::mkIntLit(mpz_class(2));
+    // (a < b) ≡ ((a + 1) ≤ b): there is no number between a and a + 1.
+    const Law successor{{"(0.4)"}, {"Planted successor"},
+                        model::mkBin(U'≡', model::mkBin(U'<', a, b), model::mkBin(U'≤', plus(a, one), b))};
+    Law successorOverIntegers = successor;
+    successorOverIntegers.overIntegers = true;
+    // (a ＾ 2) ≥ a: no number lies strictly between 0 and 1.
+    const Law square{{"(0.5)"}, {"Planted square"}, model::mkBin(U'≥', power(a, two), a)};
+    // ((a ＾ b) · (a ＾ c)) = (a ＾ (b + c)), where the exponents are natural numbers.
+    const Law exponents{{"(0.6)"}, {"Planted exponents"},
+                        model::mkBin(U'=', model::mkBin(U'·', power(a, b), power(a, c)), power(a, plus(b, c)))};
+    // ((a ↓ b) ≤ ((a + b) / 2)) ∧ (((a + b) / 2) ≤ (a ↑ b)): the mean lies between.
+    const Expr mean = model::mkBin(U'/', plus(a, b), two);
+    const Law between{{"(0.7)"}, {"Planted mean"},
+                      model::mkBin(U'∧', model::mkBin(U'≤', model::mkBin(U'↓', a, b), mean),
+                                   model::mkBin(U'≤', mean, model::mkBin(U'↑', a, b)))};
     const Expr S = model::mkVar("S"), T = model::mkVar("T");
     // (S ∪ T) ≡ (T ∪ S): the models read ≡ between sets as their equality,
     // the program gives ≡ booleans only.
@@ -317,6 +338,7 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
         Verdict::Kind expected;
         bool disagree;
         std::string text;  // the verdict's text after the law's label
+        std::uint64_t evaluated = 0;  // the models it holds in, or 0 where any number does
     };
     const std::vector<Case> cases = {
         {"- open to sets", overSetsToo, 0, std::nullopt, Verdict::Kind::False, false,
@@ -327,6 +349,22 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
          "  c = {u0}\n"
          "  left side {u0}, right side {}"},
         {"- over the integers", overIntegers, 0, std::nullopt, Verdict::Kind::Holds, false, ""},
+        {"a successor between two numbers", successor, 0, std::nullopt, Verdict::Kind::False, false,
+         " is false with a and b rational:\n"
+         "  a = -1/2\n"
+         "  b = 0\n"
+         "  left side true, right side false"},
+        // The integers from -3 to 3, two by two.
+        {"a successor over the integers", successorOverIntegers, 0, std::nullopt, Verdict::Kind::Holds, false, "", 49},
+        {"a square below its root", square, 0, std::nullopt, Verdict::Kind::False, false,
+         " is false with a rational:\n"
+         "  a = 1/2\n"
+         "  left side 1/4, right side 1/2"},
+        // The integers with natural exponents b and c from 0 to 3 (7 · 4 · 4),
+        // then the 11 rationals with natural exponents 0 to 2 (11 · 3 · 3).
+        {"powers of natural exponents", exponents, 0, std::nullopt, Verdict::Kind::Holds, false, "", 112 + 99},
+        // 7 · 7 integers, then 11 · 11 rationals.
+        {"the mean between two numbers", between, 0, std::nullopt, Verdict::Kind::Holds, false, "", 49 + 121},
         {"(3.24) with p an integer", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Num),
          Verdict::Kind::NotEvaluable, true,
          ": the program's sort of p is ℤ but the models' own is bool: one of the two inferences is wrong"},
@@ -347,12 +385,50 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
                                   : models::checkInModels(c.law, c.position, provisos);
         EXPECT_EQ(v.kind, c.expected) << c.fault << "\n" << v.text;
         EXPECT_EQ(v.sortsDisagree, c.disagree) << c.fault << "\n" << v.text;
+        if (c.evaluated) {
+            EXPECT_EQ(v.evaluated, c.evaluated) << c.fault;
+        }
         const std::string label = models::lawLabel(c.law, c.position);
         if (!c.text.empty()) {
             EXPECT_EQ(v.text.substr(0, label.size()), label) << c.fault;
             EXPECT_EQ(v.text.substr(std::min(label.size(), v.text.size())), c.text) << c.fault;
         }
     }
+}
+
+// The laws stated for the integers alone are so for their reason, checked
+// both ways with their numbers not narrowed: a law whose reason is "false at
+// the rationals: ..." is false in some model of the rationals, and a law
+// narrowed for another reason is not (it holds there). Every law not
+// narrowed holds at the rationals by EveryLawOfTheTable.
+TEST(LawModels, TheLawsOverIntegersAreFalseAtTheRationalsWhereTheySaySo) {
+    const std::string falseAtRationals = "false at the rationals";
+    std::size_t narrowed = 0;
+    for (std::size_t position = 0; position < laws().size(); ++position) {
+        const Law& law = laws()[position];
+        if (!law.overIntegers) continue;
+        ++narrowed;
+        const std::string label = models::lawLabel(law, position);
+        const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), false);
+        if (!sorts) {
+            ADD_FAILURE() << "the program finds no sorts for " << label << " not narrowed";
+            continue;
+        }
+        const Verdict v = models::checkInModels(law, position, model::lawProvisos(law), *sorts);
+        const std::string firstLine = v.text.substr(0, v.text.find('\n'));
+        const std::string atRationals = " rational:";
+        const bool falseThere = v.kind == Verdict::Kind::False && firstLine.size() >= atRationals.size() &&
+                                firstLine.compare(firstLine.size() - atRationals.size(), atRationals.size(), atRationals) == 0;
+        if (law.integersBecause.compare(0, falseAtRationals.size(), falseAtRationals) == 0) {
+            EXPECT_TRUE(falseThere) << label << " is narrowed as false at the rationals, but not narrowed it "
+                                    << (v.kind == Verdict::Kind::Holds ? "holds there" : "gives: " + v.text);
+            if (falseThere) std::cout << "over the integers: " << v.text << "\n";
+        } else {
+            EXPECT_EQ(v.kind, Verdict::Kind::Holds)
+                << label << " is narrowed for another reason (" << law.integersBecause << "), but not narrowed: " << v.text;
+        }
+    }
+    EXPECT_GT(narrowed, 0u);
 }
 
 // Every proviso of the collection is needed: without any one name of any

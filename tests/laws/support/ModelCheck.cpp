@@ -49,6 +49,14 @@ std::uint64_t modelCount(const std::vector<std::uint32_t>& radices) {
     return count;
 }
 
+// "x", "x and y", "x, y and z".
+std::string listed(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return out;
+}
+
 // Whether the model is a counter-model: its conditions hold, every term has a
 // value and the formula is false.
 bool falsifies(Evaluator& ev, const Digits& model) {
@@ -140,24 +148,29 @@ Verdict checkInModels(const model::Law& law, std::size_t position, const std::ve
     Verdict verdict;
     const std::vector<Reading> readings = readingsOf(law);
     const bool generic = readings.size() > 1 || readings.front().quantifier != U'⋆';
-    // The sorts open to a set or a number are read as int, then as sets where the law has any.
+    // The sorts open to a set or a number are read as int, then as sets where
+    // the law has any; and where a number sort reaches ℚ, the law is read at
+    // the rationals too.
     const std::vector<std::string> open = openToSetOrNum(sorts);
-    std::vector<SetOrNumAs> ways = {SetOrNumAs::Int};
-    if (!open.empty()) ways.push_back(SetOrNumAs::Set);
-    std::string asSets = " with ";
-    for (std::size_t i = 0; i < open.size(); ++i)
-        asSets += (i == 0 ? "" : i + 1 == open.size() ? " and " : ", ") + open[i];
-    asSets += open.size() == 1 ? " a set" : " sets";
+    std::vector<ReadAs> ways = {ReadAs::Int};
+    if (!open.empty()) ways.push_back(ReadAs::Set);
+    if (reachesRationals(sorts)) ways.push_back(ReadAs::Rat);
+    const std::string asSets = " with " + listed(open) + (open.size() == 1 ? " a set" : " sets");
     std::string firstCounter;
     for (std::size_t ri = 0; ri < readings.size(); ++ri) {
         const Reading& reading = readings[ri];
         bool readingFalse = false;
-        for (SetOrNumAs way : ways) {
+        for (ReadAs way : ways) {
             if (readingFalse) break;
-            const std::string under = (generic ? " with ⋆ read as " + showReading(reading) : "") +
-                                      (way == SetOrNumAs::Set ? asSets : "");
+            const std::string generically = generic ? " with ⋆ read as " + showReading(reading) : "";
+            std::string under = generically + (way == ReadAs::Set ? asSets : way == ReadAs::Rat ? " at the rationals" : "");
             try {
                 CompiledLaw compiled = compileReading(law, reading, provisos, sorts, way);
+                if (way == ReadAs::Rat) {
+                    // Nothing to read at the rationals where every such number is an operand of ⋯.
+                    if (compiled.rationals.empty()) continue;
+                    under = generically + " with " + listed(compiled.rationals) + " rational";
+                }
                 std::uint64_t evaluated = 0;
                 for (int atoms = 0; atoms <= (compiled.usesAtoms ? maxAtoms : 0); ++atoms) {
                     Evaluator ev(compiled, atoms);
@@ -170,7 +183,9 @@ Verdict checkInModels(const model::Law& law, std::size_t position, const std::ve
                     evaluated += r.evaluated;
                     if (sampled) {
                         verdict.sampled.push_back((generic ? showReading(reading) + ", " : std::string()) +
-                                                  (way == SetOrNumAs::Set ? "as sets, " : std::string()) +
+                                                  (way == ReadAs::Set   ? "as sets, "
+                                                   : way == ReadAs::Rat ? "at the rationals, "
+                                                                        : std::string()) +
                                                   (compiled.usesAtoms ? std::to_string(atoms) + " atoms: " : std::string()) +
                                                   std::to_string(limits.sample) + " of " +
                                                   (count == std::numeric_limits<std::uint64_t>::max() ? std::string("more than 2^64")

@@ -3,13 +3,15 @@
 // quantifier ⋆ (each quantifier with its operator, or only the idempotent ones
 // when the law says ⋆ is idempotent); each sort that the program leaves open
 // to a set or a number read as int and, where the law has such a sort, once
-// more as a set over the atoms; every universe of 0 to maxAtoms atoms (one
+// more as a set over the atoms; where the program's sort of some variable
+// has a number that reaches ℚ, once more at the rationals (ModelLawSorts.h,
+// ModelTerm.h); every universe of 0 to maxAtoms atoms (one
 // universe when no sort of the law involves atoms); every model of the law's
 // variables in which its conditions hold and every term is defined. A
 // universe with at most Limits::exhaustive models is enumerated whole; a
 // larger one gets Limits::sample models drawn by a generator seeded with the
-// law's position, the reading, the reading of the open sorts and the
-// universe, so that every run checks the same models. A counter-model is made
+// law's position, the reading, the reading of the sorts and the universe, so
+// that every run checks the same models. A counter-model is made
 // as small as it goes (each digit lowered while the law stays false) before
 // it is shown.
 #pragma once
@@ -44,7 +46,9 @@ struct Verdict {
     std::vector<std::string> falseReadings;
     // Models in which the law was evaluated: its conditions held and every term had a value.
     std::uint64_t evaluated = 0;
-    // The universes that were sampled, such as "∑ and +, 3 atoms: 4000 of 40353607 models"; empty when all were enumerated.
+    // The universes that were sampled, such as "∑ and +, 3 atoms: 4000 of
+    // 40353607 models" or "at the rationals, 10000 of 1771561 models"; empty
+    // when all were enumerated.
     std::vector<std::string> sampled;
 };
 

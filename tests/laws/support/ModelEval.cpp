@@ -18,23 +18,7 @@ constexpr std::size_t maxTable = 100000;
 constexpr std::size_t maxPowerBase = 12;
 
 // The value of a slot that no binder has set and that the law does not read outside its binders.
-const Value unset{Kind::Bool, 2, nullptr};
-
-std::int64_t addInt(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) throw NotEvaluable("an integer beyond 64 bits");
-    return r;
-}
-std::int64_t subInt(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_sub_overflow(a, b, &r)) throw NotEvaluable("an integer beyond 64 bits");
-    return r;
-}
-std::int64_t mulInt(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_mul_overflow(a, b, &r)) throw NotEvaluable("an integer beyond 64 bits");
-    return r;
-}
+const Value unset{Kind::Bool, 1, 2, nullptr};
 
 bool subset(const Value& a, const Value& b) {
     const auto& x = items(a);
@@ -92,10 +76,13 @@ bool truth(const Value& v) {
     return v.n != 0;
 }
 
-std::int64_t integer(const Value& v) {
-    if (v.kind != Kind::Int) throw std::logic_error("an integer expected, found " + showValue(v));
-    return v.n;
+const Value& number(const Value& v) {
+    if (v.kind != Kind::Num) throw std::logic_error("a number expected, found " + showValue(v));
+    return v;
 }
+
+// The largest exponent of ＾ evaluated; a larger one is an error of the test.
+constexpr std::int64_t maxExponent = 64;
 
 }  // namespace
 
@@ -125,10 +112,10 @@ Evaluator::Evaluator(CompiledLaw& law, int atoms) : law_(law), atoms_(atoms) {
             // The carriers of atoms, booleans and integers list them in an order
             // whose places follow from the values themselves (0, 1, -1, 2, -2, ...).
             static_assert(minInt == -maxInt);
-            if (name.extra.empty() && name.sort.kind != SortKind::Pair && name.sort.kind != SortKind::Set &&
-                name.sort.kind != SortKind::Fun) {
+            if (name.extra.empty() &&
+                (name.sort.kind == SortKind::Atom || name.sort.kind == SortKind::Bool || name.sort.kind == SortKind::Int)) {
                 p.direct = true;
-                p.directKind = name.sort.kind == SortKind::Atom ? Kind::Atom : name.sort.kind == SortKind::Bool ? Kind::Bool : Kind::Int;
+                p.directKind = name.sort.kind == SortKind::Atom ? Kind::Atom : name.sort.kind == SortKind::Bool ? Kind::Bool : Kind::Num;
             }
             t.size *= p.values.size();
             if (t.size > maxTable) throw NotEvaluable("the table of " + m.name + " has more than " + std::to_string(maxTable) + " entries");
@@ -290,8 +277,8 @@ Value Evaluator::meta(int index) {
         const Value& arg = env_[m.deps[i]];
         const Param& p = t.params[i];
         std::size_t place;
-        if (p.direct && arg.kind == p.directKind) {
-            place = arg.kind != Kind::Int ? static_cast<std::size_t>(arg.n)
+        if (p.direct && arg.kind == p.directKind && arg.den == 1) {
+            place = arg.kind != Kind::Num ? static_cast<std::size_t>(arg.n)
                     : static_cast<std::size_t>(arg.n > 0 ? 2 * arg.n - 1 : -2 * arg.n);
             if (place >= p.values.size()) throw NotEvaluable(m.name + " is applied to " + showValue(arg) + ", outside its table");
         } else {
@@ -308,7 +295,7 @@ Value Evaluator::unary(const Node& n) {
     const Value a = eval(n.kids[0]);
     switch (n.op) {
         case U'¬': return boolValue(!truth(a));
-        case U'₋': return intValue(subInt(0, integer(a)));
+        case U'₋': return subNum(intValue(0), number(a));
         case U'#': return intValue(static_cast<std::int64_t>(items(a).size()));
         case U'∼': return differenceOf(n.universe, a);
         case U'ℙ': return powerSet(a);
@@ -349,28 +336,33 @@ Value Evaluator::binary(const Node& n) {
         case U'⊍': return unionOf(l, r);
         case U'∩': return intersectionOf(l, r);
         case U'⊖': return symmetricDifferenceOf(l, r);
-        case U'-': return l.kind == Kind::Int ? intValue(subInt(l.n, integer(r))) : differenceOf(l, r);
-        case U'+': return intValue(addInt(integer(l), integer(r)));
-        case U'·': return intValue(mulInt(integer(l), integer(r)));
+        case U'-': return l.kind == Kind::Num ? subNum(l, number(r)) : differenceOf(l, r);
+        case U'+': return addNum(number(l), number(r));
+        case U'·': return mulNum(number(l), number(r));
         case U'/':
-            // Defined where the quotient is an integer: the models hold no other numbers.
-            if (integer(r) == 0 || integer(l) % r.n != 0) {
+            if (number(r).n == 0) {
                 undefined_ = true;
                 return intValue(0);
             }
-            return intValue(l.n / r.n);
-        case U'↑': return intValue(std::max(integer(l), integer(r)));
-        case U'↓': return intValue(std::min(integer(l), integer(r)));
-        case U'<': return boolValue(integer(l) < integer(r));
-        case U'>': return boolValue(integer(l) > integer(r));
-        case U'≤': return boolValue(integer(l) <= integer(r));
-        case U'≥': return boolValue(integer(l) >= integer(r));
-        case U'≮': return boolValue(!(integer(l) < integer(r)));
-        case U'≯': return boolValue(!(integer(l) > integer(r)));
-        case U'≰': return boolValue(!(integer(l) <= integer(r)));
-        case U'≱': return boolValue(!(integer(l) >= integer(r)));
+            return divNum(number(l), r);
+        case U'＾': return power(number(l), number(r));
+        case U'↑': return compareNum(number(l), number(r)) >= 0 ? l : r;
+        case U'↓': return compareNum(number(l), number(r)) <= 0 ? l : r;
+        case U'<': return boolValue(compareNum(number(l), number(r)) < 0);
+        case U'>': return boolValue(compareNum(number(l), number(r)) > 0);
+        case U'≤': return boolValue(compareNum(number(l), number(r)) <= 0);
+        case U'≥': return boolValue(compareNum(number(l), number(r)) >= 0);
+        case U'≮': return boolValue(!(compareNum(number(l), number(r)) < 0));
+        case U'≯': return boolValue(!(compareNum(number(l), number(r)) > 0));
+        case U'≰': return boolValue(!(compareNum(number(l), number(r)) <= 0));
+        case U'≱': return boolValue(!(compareNum(number(l), number(r)) >= 0));
         case U'⋯': {
-            if (integer(r) - integer(l) > 10000) throw NotEvaluable("a range of more than 10000 integers");
+            // A range of the integers between integer bounds only.
+            if (!isInteger(number(l)) || !isInteger(number(r))) {
+                undefined_ = true;
+                return setValue({});
+            }
+            if (r.n - l.n > 10000) throw NotEvaluable("a range of more than 10000 integers");
             std::vector<Value> is;
             for (std::int64_t i = l.n; i <= r.n; ++i) is.push_back(intValue(i));
             return setValue(std::move(is));
@@ -392,6 +384,18 @@ Value Evaluator::binary(const Node& n) {
     throw std::logic_error("the binary operator " + model::charText(n.op));
 }
 
+// base ＾ exponent, where the exponent is a natural number; undefined elsewhere.
+Value Evaluator::power(const Value& base, const Value& exponent) {
+    if (!isInteger(exponent) || exponent.n < 0) {
+        undefined_ = true;
+        return intValue(0);
+    }
+    if (exponent.n > maxExponent) throw NotEvaluable("an exponent beyond " + std::to_string(maxExponent));
+    Value result = intValue(1);
+    for (std::int64_t i = 0; i < exponent.n; ++i) result = mulNum(result, base);
+    return result;
+}
+
 Value Evaluator::apply(const Node& n) {
     const Value a = eval(n.kids[0]);
     switch (n.op) {
@@ -408,7 +412,7 @@ Value Evaluator::apply(const Node& n) {
             for (const Value& x : items(a)) pairs.push_back(pairValue(x, x));
             return setValue(std::move(pairs));
         }
-        case U'⒫': return boolValue(integer(a) > 0);
+        case U'⒫': return boolValue(number(a).n > 0);
     }
     throw std::logic_error("the applied constant " + model::charText(n.op));
 }
@@ -468,25 +472,25 @@ Value Evaluator::quantification(const Node& n) {
         }
         case U'∑':
         case U'∏': {
-            std::int64_t acc = n.op == U'∑' ? 0 : 1;
+            Value acc = intValue(n.op == U'∑' ? 0 : 1);
             forEachBinding(n, [&] {
-                const std::int64_t b = integer(eval(body));
-                acc = n.op == U'∑' ? addInt(acc, b) : mulInt(acc, b);
+                const Value b = number(eval(body));
+                acc = n.op == U'∑' ? addNum(acc, b) : mulNum(acc, b);
             });
-            return intValue(acc);
+            return acc;
         }
         case U'⇊':
         case U'⇈': {
-            std::optional<std::int64_t> acc;
+            std::optional<Value> acc;
             forEachBinding(n, [&] {
-                const std::int64_t b = integer(eval(body));
-                acc = !acc ? b : n.op == U'⇊' ? std::min(*acc, b) : std::max(*acc, b);
+                const Value b = number(eval(body));
+                if (!acc || compareNum(b, *acc) == (n.op == U'⇊' ? -1 : 1)) acc = b;
             });
             if (!acc) {  // the minimum or maximum of no numbers
                 undefined_ = true;
                 return intValue(0);
             }
-            return intValue(*acc);
+            return *acc;
         }
         case U'⋂': {
             Value acc = n.universe;

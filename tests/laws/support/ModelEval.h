@@ -14,13 +14,17 @@
 //   no values);
 // - E[z := e] is E evaluated with z bound to the value of e;
 // - = and ≡ are equality of values of any sort, ≠ and ≢ its negation;
-// - arithmetic is on 64-bit integers, and a result beyond them is an error of
-//   the test, not a model; x / y is defined only where y divides x;
+// - arithmetic is exact, on rationals whose numerators fit 64 bits and whose
+//   denominators 31 (a result beyond them is an error of the test, not a
+//   model); x / y is defined only where y ≠ 0, x ＾ y only where y is a
+//   natural number; < ≤ > ≥ ↓ ↑ and ⒫ (positive) are the order of the
+//   rationals;
 // - sets are finite: 𝐔 and ∼ take the carrier of the element sort as the
 //   universe, ℕ and ℤ the integers of the carrier (0 to maxInt, minInt to
-//   maxInt), a ⋯ b the integers from a to b; ⨾ composes from left to right;
-//   ⇙ and ⇘ are the domain and range of a relation, 𝕀.A the identity on A, ⒫.a
-//   says that a is positive, ↙ and ↘ project a pair.
+//   maxInt), a ⋯ b the integers from a to b (defined only where a and b are
+//   integers); ⨾ composes from left to right;
+//   ⇙ and ⇘ are the domain and range of a relation, 𝕀.A the identity on A,
+//   ↙ and ↘ project a pair.
 // Every operand is evaluated (no short cuts), so a law counts as defined in a
 // model only where every term of it is.
 //
@@ -58,7 +62,7 @@ public:
     // them has no value.
     std::optional<bool> conditionsHold(const Digits& model);
     // The value of the formula in the model; nothing where a term of it has no
-    // value (a quotient that is no integer, the maximum of no numbers): the law
+    // value (a quotient by 0, the maximum of no numbers): the law
     // is evaluated only where all its terms are defined.
     std::optional<bool> holds(const Digits& model);
     // The model, one line for the universe, each bound name read outside its
@@ -99,6 +103,7 @@ private:
     Value meta(int index);
     Value unary(const Node& n);
     Value binary(const Node& n);
+    Value power(const Value& base, const Value& exponent);
     Value apply(const Node& n);
     Value substitution(const Node& n);
     Value quantification(const Node& n);

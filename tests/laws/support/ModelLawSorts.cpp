@@ -68,7 +68,18 @@ void showsNode(const model::SortSchema& sorts, int node, bool top, std::string& 
     }
 }
 
+bool reachesRational(const model::SortSchema& sorts, int node) {
+    const auto& n = at(sorts, node);
+    if ((n.kind == ProgramKind::Num || n.kind == ProgramKind::SetOrNum) && n.hi >= NumLevel::Rat) return true;
+    return std::any_of(n.kids.begin(), n.kids.end(), [&](int k) { return reachesRational(sorts, k); });
+}
+
 }  // namespace
+
+bool reachesRationals(const model::SortSchema& sorts) {
+    return std::any_of(sorts.roots.begin(), sorts.roots.end(),
+                       [&](const auto& root) { return reachesRational(sorts, root.second); });
+}
 
 std::vector<std::string> openToSetOrNum(const model::SortSchema& sorts) {
     std::vector<std::string> out;
@@ -93,7 +104,7 @@ int ProgramSorts::read(SortSolver& solver, int node, const std::string& name) {
             if (v < 0) v = solver.fresh();
             return v;
         }
-        case ProgramKind::SetOrNum: return open_ == SetOrNumAs::Int ? solver.intS() : solver.setS(solver.fresh());
+        case ProgramKind::SetOrNum: return as_ == ReadAs::Set ? solver.setS(solver.fresh()) : solver.intS();
         case ProgramKind::Num: return solver.intS();
         case ProgramKind::Bool: return solver.boolS();
         case ProgramKind::Set: return solver.setS(read(solver, n.kids[0], name));
@@ -110,6 +121,24 @@ int ProgramSorts::read(SortSolver& solver, int node, const std::string& name) {
         }
     }
     throw NotEvaluable("the program gives " + name + " no sort");
+}
+
+Sort ProgramSorts::rationals(const Sort& solved, int node, bool& changed) const {
+    const auto& n = at(sorts_, node);
+    if (solved.kind == SortKind::Int) {
+        if ((n.kind != ProgramKind::Num && n.kind != ProgramKind::SetOrNum) || n.hi < NumLevel::Rat) return solved;
+        changed = true;
+        return Sort{SortKind::Rat, {}};
+    }
+    // The program's node has the solved sort's shape wherever the two were
+    // equated; elsewhere (an open variable of the program) nothing is rational.
+    const bool sameShape = (solved.kind == SortKind::Set && n.kind == ProgramKind::Set) ||
+                           (solved.kind == SortKind::Pair && n.kind == ProgramKind::Tuple) ||
+                           (solved.kind == SortKind::Fun && n.kind == ProgramKind::Fun);
+    if (!sameShape || n.kids.size() != solved.args.size()) return solved;
+    Sort out{solved.kind, {}};
+    for (std::size_t i = 0; i < solved.args.size(); ++i) out.args.push_back(rationals(solved.args[i], n.kids[i], changed));
+    return out;
 }
 
 }  // namespace provana::laws::models

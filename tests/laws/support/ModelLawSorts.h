@@ -1,13 +1,14 @@
 // The program's sorts of a law's variables (model::lawSorts), read as sorts of
 // the small models, so that the law test evaluates each law at the sorts the
-// program applies it at: 𝔹 is bool; every number sort is int, the models'
-// only numbers; a set sort is a set, a tuple sort of two components a pair, a
+// program applies it at: 𝔹 is bool; a number sort is int or, in the models
+// of the rationals, rat where it reaches ℚ (the rationals stand for ℚ, ℝ and
+// ℂ alike); a set sort is a set, a tuple sort of two components a pair, a
 // function sort a function; an open sort variable stays open to the test's
 // own inference and defaults, one variable per variable of the program. A
-// sort that the program leaves open to a set or a number is read one of two
-// ways, chosen per compilation: as int, or as a set over the atoms. A mixed
-// sort, or a tuple of other than two components, has no reading: the law
-// cannot be evaluated.
+// sort that the program leaves open to a set or a number is read as int, as
+// a set over the atoms, or, in the models of the rationals, as a number. A
+// mixed sort, or a tuple of other than two components, has no reading: the
+// law cannot be evaluated.
 #pragma once
 
 #include "laws/support/ModelSort.h"
@@ -20,8 +21,12 @@
 
 namespace provana::laws::models {
 
-// How a sort open to a set or a number is read.
-enum class SetOrNumAs : std::uint8_t { Int, Set };
+// How one compilation of a law reads the program's sorts: Int reads every
+// number sort as int and every sort open to a set or a number as a number;
+// Set reads the open sorts as sets; Rat reads them as numbers, as Int does,
+// and then makes rat each number sort of a law variable or bound name that
+// reaches ℚ (ProgramSorts::rationals).
+enum class ReadAs : std::uint8_t { Int, Set, Rat };
 
 // The program's sort of a variable cannot be equated with the one the test's
 // own inference gives it: one of the two inferences is wrong. The message
@@ -33,6 +38,9 @@ struct SortsDisagree : NotEvaluable {
 // The law variables (free or bound) whose program sort is open to a set or a
 // number somewhere within it, in name order.
 std::vector<std::string> openToSetOrNum(const model::SortSchema& sorts);
+// Whether the program's sort of some law variable (free or bound) has a
+// number in it that may be rational or more (ℚ, ℝ or ℂ).
+bool reachesRationals(const model::SortSchema& sorts);
 
 // The program's sort of the node as text: 𝔹, ℤ, ℕ…ℂ (a range of number
 // sorts), set(ℤ), α × β, α → 𝔹, "a set or a number", "mixed".
@@ -41,16 +49,20 @@ std::string showProgramSort(const model::SortSchema& sorts, int node);
 // The program's sorts of one law, made sorts of one test solver.
 class ProgramSorts {
 public:
-    ProgramSorts(const model::SortSchema& sorts, SetOrNumAs open) : sorts_(sorts), open_(open) {}
+    ProgramSorts(const model::SortSchema& sorts, ReadAs as) : sorts_(sorts), as_(as) {}
 
     // The test sort that reads the node, in the solver; throws NotEvaluable,
     // naming the variable, where it has none (mixed, a tuple of other than
     // two components).
     int read(SortSolver& solver, int node, const std::string& name);
+    // The solved sort of the variable whose program sort is the node, with
+    // rat for int at each place where the node's number sort reaches ℚ;
+    // changed says whether there was such a place.
+    Sort rationals(const Sort& solved, int node, bool& changed) const;
 
 private:
     const model::SortSchema& sorts_;
-    SetOrNumAs open_;
+    ReadAs as_;
     std::vector<int> vars_;  // per sort variable of the program: its test sort, or -1
 };
 

@@ -80,6 +80,7 @@ std::string SortSolver::show(int v) {
     switch (c.kind) {
         case SortKind::Bool: return "bool";
         case SortKind::Int: return "int";
+        case SortKind::Rat: return "rat";
         case SortKind::Atom: return "U";
         case SortKind::Pair: return "(" + show(c.args[0]) + " × " + show(c.args[1]) + ")";
         case SortKind::Set: return "set(" + show(c.args[0]) + ")";

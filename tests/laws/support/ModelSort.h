@@ -4,7 +4,8 @@
 // defaults that apply once every equation is in: an operand of ≡ or ≢ is a
 // boolean unless the law makes it another sort, an operand of - an integer
 // unless the law makes it a set; every sort still open after that is the
-// generic universe of atoms.
+// generic universe of atoms. Numbers are one sort here, int: a law read at
+// the rationals has some of them read as rat afterwards (ModelTerm.h).
 #pragma once
 
 #include "laws/support/ModelValue.h"

@@ -68,8 +68,8 @@ constexpr QuantRow quantRows[] = {
 
 class Compiler {
 public:
-    Compiler(const model::Law& law, const Reading& reading, const model::SortSchema& sorts, SetOrNumAs open)
-        : law_(law), reading_(reading), sorts_(sorts), programSorts_(sorts, open) {
+    Compiler(const model::Law& law, const Reading& reading, const model::SortSchema& sorts, ReadAs as)
+        : law_(law), reading_(reading), sorts_(sorts), as_(as), programSorts_(sorts, as) {
         collectBound(law.formula, bound_, dummies_);
         for (const auto& c : law.conditions) {
             if (c.kind != model::ConditionKind::RangesOverPairs) continue;
@@ -132,6 +132,7 @@ public:
             m.sort = solver_.resolve(m.sortVar);
             out.usesAtoms = out.usesAtoms || mentionsAtom(m.sort);
         }
+        if (as_ == ReadAs::Rat) out.rationals = rationals();
         dependencies(provisos);
         out.names = std::move(names_);
         out.metas = std::move(metas_);
@@ -142,7 +143,9 @@ private:
     const model::Law& law_;
     Reading reading_;
     const model::SortSchema& sorts_;
+    ReadAs as_;
     ProgramSorts programSorts_;
+    NameSet integerOperands_;  // the variables that are an operand of ⋯
     SortSolver solver_;
     NameSet bound_, dummies_, pairDummies_;
     std::map<std::string, int> slotOf_, metaOf_;
@@ -204,6 +207,29 @@ private:
                 equate(metas_[static_cast<std::size_t>(m->second)].sortVar, node, name);
             }
         }
+    }
+
+    // Makes rat the number sorts of the law variables and bound names that
+    // reach ℚ in the program's sorts, but those of the operands of ⋯; the
+    // names made so.
+    std::vector<std::string> rationals() {
+        std::vector<std::string> out;
+        for (const auto& [name, node] : sorts_.roots) {
+            if (integerOperands_.count(name)) continue;
+            Sort* sort = nullptr;
+            if (auto s = slotOf_.find(name); s != slotOf_.end()) {
+                // A dummy replaced by a pair has the program's sort in the pairs only.
+                NameInfo& n = names_[static_cast<std::size_t>(s->second)];
+                if (n.extraVars.empty()) sort = &n.sort;
+            } else if (auto m = metaOf_.find(name); m != metaOf_.end()) {
+                sort = &metas_[static_cast<std::size_t>(m->second)].sort;
+            }
+            bool changed = false;
+            if (sort) *sort = programSorts_.rationals(*sort, node, changed);
+            if (changed) out.push_back(name);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     static Node leaf(Node::K k, int sortVar) {
@@ -386,6 +412,7 @@ private:
             case U'+':
             case U'·':
             case U'/':
+            case U'＾':
             case U'↑':
             case U'↓':
                 both(solver_.intS());
@@ -403,6 +430,10 @@ private:
                 n.sortVar = solver_.boolS();
                 break;
             case U'⋯':
+                for (const Node& k : n.kids) {
+                    if (k.k == Node::K::Name) integerOperands_.insert(names_[k.index].name);
+                    if (k.k == Node::K::Meta) integerOperands_.insert(metas_[k.index].name);
+                }
                 both(solver_.intS());
                 n.sortVar = solver_.setS(solver_.intS());
                 break;
@@ -608,8 +639,8 @@ std::set<std::string> boundNames(const model::Expr& formula) {
 
 CompiledLaw compileReading(const model::Law& law, const Reading& reading,
                            const std::vector<model::NotOccurs>& provisos, const model::SortSchema& sorts,
-                           SetOrNumAs open) {
-    return Compiler(law, reading, sorts, open).run(provisos);
+                           ReadAs as) {
+    return Compiler(law, reading, sorts, as).run(provisos);
 }
 
 }  // namespace provana::laws::models

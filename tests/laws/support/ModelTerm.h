@@ -21,6 +21,10 @@
 //   program infers for it (ModelLawSorts.h), so that the law is evaluated at the
 //   program's sorts; where the two cannot be equated, one of the inferences is
 //   wrong. A dummy replaced by a pair takes the program's sort in the pairs only.
+// - Read at the rationals (ReadAs::Rat), each law variable and bound name whose
+//   program sort reaches ℚ has rat for int there, and ranges over the small
+//   rationals; but an operand of ⋯, which takes integers only, stays an
+//   integer.
 #pragma once
 
 #include "laws/support/ModelLawSorts.h"
@@ -102,6 +106,8 @@ struct CompiledLaw {
     std::vector<MetaInfo> metas;
     // Whether some sort of the reading involves the universe of atoms.
     bool usesAtoms = false;
+    // The law variables and bound names that range over rationals, in name order.
+    std::vector<std::string> rationals;
 };
 
 // The names that the formula binds: the dummies of its quantifications and
@@ -109,11 +115,11 @@ struct CompiledLaw {
 std::set<std::string> boundNames(const model::Expr& formula);
 
 // The law's formula and conditions under the reading, with the given provisos,
-// at the program's sorts of the law (a sort open to a set or a number read as
-// `open` says). Throws NotEvaluable for what the models do not give a meaning,
-// SortsDisagree where the program's sorts differ from the models' own.
+// at the program's sorts of the law, read as `as` says. Throws NotEvaluable
+// for what the models do not give a meaning, SortsDisagree where the
+// program's sorts differ from the models' own.
 CompiledLaw compileReading(const model::Law& law, const Reading& reading,
                            const std::vector<model::NotOccurs>& provisos, const model::SortSchema& sorts,
-                           SetOrNumAs open);
+                           ReadAs as);
 
 }  // namespace provana::laws::models

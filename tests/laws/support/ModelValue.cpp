@@ -1,6 +1,7 @@
 #include "laws/support/ModelValue.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -20,6 +21,13 @@ Value withItems(Kind kind, std::vector<Value> items) {
     return v;
 }
 
+// The integer, where it fits 64 bits; beyond them it is an error of the test.
+std::int64_t checked(__int128 i) {
+    if (i > std::numeric_limits<std::int64_t>::max() || i < std::numeric_limits<std::int64_t>::min())
+        throw NotEvaluable("an integer beyond 64 bits");
+    return static_cast<std::int64_t>(i);
+}
+
 // The largest carrier built; a sort with more values is not evaluable.
 constexpr std::size_t maxCarrier = 5000;
 
@@ -33,6 +41,9 @@ std::vector<Value> buildCarrier(const Sort& s, int atoms) {
                 if (i <= maxInt) out.push_back(intValue(i));
                 if (-i >= minInt) out.push_back(intValue(-i));
             }
+            return out;
+        case SortKind::Rat:
+            for (const auto& q : smallRationals) out.push_back(numValue(q[0], q[1]));
             return out;
         case SortKind::Atom:
             for (int i = 0; i < atoms; ++i) out.push_back(atomValue(i));
@@ -81,9 +92,10 @@ std::vector<Value> buildCarrier(const Sort& s, int atoms) {
 
 }  // namespace
 
-Value boolValue(bool b) { return Value{Kind::Bool, b ? 1 : 0, nullptr}; }
-Value intValue(std::int64_t i) { return Value{Kind::Int, i, nullptr}; }
-Value atomValue(std::int64_t i) { return Value{Kind::Atom, i, nullptr}; }
+Value boolValue(bool b) { return Value{Kind::Bool, 1, b ? 1 : 0, nullptr}; }
+Value intValue(std::int64_t i) { return Value{Kind::Num, 1, i, nullptr}; }
+Value atomValue(std::int64_t i) { return Value{Kind::Atom, 1, i, nullptr}; }
+
 Value pairValue(Value first, Value second) { return withItems(Kind::Pair, {std::move(first), std::move(second)}); }
 
 Value setValue(std::vector<Value> elements) {
@@ -97,9 +109,63 @@ Value funValue(std::vector<Value> graph) {
     return withItems(Kind::Fun, std::move(graph));
 }
 
+Value numValue(__int128 num, __int128 den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 a = num < 0 ? -num : num, b = den;
+    while (b != 0) {
+        const __int128 r = a % b;
+        a = b;
+        b = r;
+    }
+    if (a > 1) {
+        num /= a;
+        den /= a;
+    }
+    if (num > std::numeric_limits<std::int64_t>::max() || num < std::numeric_limits<std::int64_t>::min() ||
+        den > std::numeric_limits<std::int32_t>::max())
+        throw NotEvaluable("a number beyond 64 bits");
+    return Value{Kind::Num, static_cast<std::int32_t>(den), static_cast<std::int64_t>(num), nullptr};
+}
+
+bool isInteger(const Value& number) { return number.den == 1; }
+
+Value addNum(const Value& a, const Value& b) {
+    if (a.den == 1 && b.den == 1) return intValue(checked(static_cast<__int128>(a.n) + b.n));
+    return numValue(static_cast<__int128>(a.n) * b.den + static_cast<__int128>(b.n) * a.den,
+                    static_cast<__int128>(a.den) * b.den);
+}
+
+Value subNum(const Value& a, const Value& b) {
+    if (a.den == 1 && b.den == 1) return intValue(checked(static_cast<__int128>(a.n) - b.n));
+    return numValue(static_cast<__int128>(a.n) * b.den - static_cast<__int128>(b.n) * a.den,
+                    static_cast<__int128>(a.den) * b.den);
+}
+
+Value mulNum(const Value& a, const Value& b) {
+    if (a.den == 1 && b.den == 1) return intValue(checked(static_cast<__int128>(a.n) * b.n));
+    return numValue(static_cast<__int128>(a.n) * b.n, static_cast<__int128>(a.den) * b.den);
+}
+
+Value divNum(const Value& a, const Value& b) {
+    return numValue(static_cast<__int128>(a.n) * b.den, static_cast<__int128>(a.den) * b.n);
+}
+
+// Kept out of compare, whose every call it would otherwise slow.
+[[gnu::noinline]] int compareNum(const Value& a, const Value& b) {
+    const __int128 l = static_cast<__int128>(a.n) * b.den, r = static_cast<__int128>(b.n) * a.den;
+    return l < r ? -1 : l > r ? 1 : 0;
+}
+
 int compare(const Value& a, const Value& b) {
     if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
-    if (a.n != b.n) return a.n < b.n ? -1 : 1;
+    if (a.n != b.n) {
+        if (a.kind == Kind::Num && (a.den != 1 || b.den != 1)) return compareNum(a, b);
+        return a.n < b.n ? -1 : 1;
+    }
+    if (a.kind == Kind::Num) return a.den == b.den ? 0 : compareNum(a, b);
     if (a.items == b.items) return 0;
     const auto& x = items(a);
     const auto& y = items(b);
@@ -119,7 +185,10 @@ bool isMember(const Value& element, const Value& set) {
 void showsValue(const Value& v, std::string& out) {
     switch (v.kind) {
         case Kind::Bool: out += v.n ? "true" : "false"; return;
-        case Kind::Int: out += std::to_string(v.n); return;
+        case Kind::Num:
+            out += std::to_string(v.n);
+            if (v.den != 1) out += "/" + std::to_string(v.den);
+            return;
         case Kind::Atom: out += "u" + std::to_string(v.n); return;
         case Kind::Pair:
             out += "⟨";
@@ -171,6 +240,7 @@ void showsSort(const Sort& s, std::string& out) {
     switch (s.kind) {
         case SortKind::Bool: out += "bool"; return;
         case SortKind::Int: out += "int"; return;
+        case SortKind::Rat: out += "rat"; return;
         case SortKind::Atom: out += "U"; return;
         case SortKind::Pair:
             out += "(";
