@@ -150,6 +150,39 @@ std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::
     return found;
 }
 
+// The verdict of a step whose sides are equal as they stand or once their
+// pending substitutions are carried out; nothing where they are not (or the
+// relation does not hold between equal sides).
+std::optional<Report> equalSides(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
+    if (!reflexiveRelation(relation)) return std::nullopt;
+    const bool noLaw = hint.citedLaws.empty();
+    if (matching::termEquals(before, after)) {
+        if (noLaw && hint.hasParen) return oneLine(std::string(parenthesesOkText), true);
+        return oneLine(hint.hintMessage + std::string(noChangeText), true);
+    }
+    if (someVariantsEqual(before, after)) {
+        if (noLaw && hint.hasSubst) return oneLine(std::string(substitutionOkText), true);
+        return oneLine(hint.hintMessage + std::string(substitutionText), true);
+    }
+    return std::nullopt;
+}
+
+// The verdict of a step by the trace that the search found. Where a proviso
+// of the trace fails, sides that are equal as they stand or once their
+// substitutions are carried out still justify the step (renaming a dummy to
+// itself by (8.21) fails the law's provisos); where looking for that runs out
+// of the budget, the refusal stands.
+Report verdictOfTrace(const matching::Trace& trace, const Term& before, const Term& after, char32_t relation,
+                      const HintAnalysis& hint) {
+    Report verdict = reportFromTrace(hint.hintMessage, trace);
+    if (verdict.confirmedOK || isInternalError(verdict)) return verdict;
+    try {
+        if (std::optional<Report> equal = equalSides(before, after, relation, hint)) return std::move(*equal);
+    } catch (const matching::BudgetExhausted&) {
+    }
+    return verdict;
+}
+
 // The verdict of a step, within the budget in force.
 Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
     const model::RefusalLog refusals;
@@ -162,6 +195,7 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
     const TraceWanted wanted = alike ? TraceWanted::Any : TraceWanted::First;
     auto forward = [&] { return searchTrace(rewriters, levels, before, after, ends, wanted); };
     auto backward = [&] { return searchTrace(rewriters, levels, after, before, ends, wanted); };
+    auto byTrace = [&](const matching::Trace& trace) { return verdictOfTrace(trace, before, after, relation, hint); };
     // The searches from the term before and from the term after, in that
     // order; the first trace found gives the verdict. Where any trace will
     // do, each search first tries within its share, and only then do the
@@ -172,23 +206,13 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
         fromBefore = searchWithin(share, forward);
         if (!fromBefore) fromAfter = searchWithin(share, backward);
         for (const auto* tried : {&fromBefore, &fromAfter})
-            if (*tried && **tried) return reportFromTrace(hint.hintMessage, ***tried);
+            if (*tried && **tried) return byTrace(***tried);
     }
     if (!fromBefore) fromBefore = forward();
-    if (*fromBefore) return reportFromTrace(hint.hintMessage, **fromBefore);
+    if (*fromBefore) return byTrace(**fromBefore);
     if (!fromAfter) fromAfter = backward();
-    if (*fromAfter) return reportFromTrace(hint.hintMessage, **fromAfter);
-    const bool noLaw = hint.citedLaws.empty();
-    if (reflexiveRelation(relation)) {
-        if (matching::termEquals(before, after)) {
-            if (noLaw && hint.hasParen) return oneLine(std::string(parenthesesOkText), true);
-            return oneLine(hint.hintMessage + std::string(noChangeText), true);
-        }
-        if (someVariantsEqual(before, after)) {
-            if (noLaw && hint.hasSubst) return oneLine(std::string(substitutionOkText), true);
-            return oneLine(hint.hintMessage + std::string(substitutionText), true);
-        }
-    }
+    if (*fromAfter) return byTrace(**fromAfter);
+    if (std::optional<Report> equal = equalSides(before, after, relation, hint)) return std::move(*equal);
     // A law that would justify the step but for a condition of its match names it.
     // Where the budget runs out while it is looked for, the step stays one
     // that the cited laws could not justify.
@@ -278,4 +302,3 @@ Report reportFromTrace(const std::string& hintMessage, const matching::Trace& tr
 }
 
 }  // namespace provana::checker
-
