@@ -118,6 +118,32 @@ bool typedFormsLeftOut(const Term& before, const Term& after, const std::vector<
     return true;
 }
 
+// What the match fails by which a rule that lets every match through and
+// reports its refusals rewrites `from` into `to`, where it does so under a
+// refused match: into `to` itself, or, where substitutions are pending or
+// the rule brings some in, into a term that becomes `to` once some are
+// carried out (as the search finds it).
+std::optional<std::vector<std::string>> refusalOfRewrite(const StepRewriter& r, const Term& from, const Term& to) {
+    if (!r.bringsSubst() && !hasPendingSubst(from)) {
+        if (auto entry = r.rewriteTo(from, to); entry && !entry->e_nor().refused.empty())
+            return entry->e_nor().refused;
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> found;
+    trySubst(from, [&](const Term& u) {
+        r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
+            trySubst(result, [&](const Term& z) {
+                if (!matching::termEquals(z, to) || step.e_nor().refused.empty()) return true;
+                found = step.e_nor().refused;
+                return false;
+            });
+            return !found;
+        });
+        return !found;
+    });
+    return found;
+}
+
 // What kept the cited laws from rewriting one side into the other in one
 // step: a rule of theirs that would, under a match its filter refused (two
 // bound names made one, a list where a variable must stand, a sort), and what
@@ -139,12 +165,8 @@ std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::
         matching::Rule explaining = rule;
         explaining.extras = std::move(extras);
         const StepRewriter r = StepRewriter::rule(explaining);
-        for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
-            if (auto entry = r.rewriteTo(*from, *to); entry && !entry->e_nor().refused.empty()) {
-                found = entry->e_nor().refused;
-                return false;
-            }
-        }
+        for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}})
+            if ((found = refusalOfRewrite(r, *from, *to))) return false;
         return true;
     });
     return found;

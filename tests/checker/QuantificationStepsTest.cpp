@@ -1,31 +1,15 @@
-// Steps that rename the dummies of a quantification, read from their text and
-// checked, with the verdict line each must give.
+// Steps that rename the dummies of a quantification or substitute into one,
+// read from their text and checked, with the verdict line each must give.
 #include "checker/support/CalcVerdicts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace provana::checker {
 namespace {
 
-using testing::check;
-using testing::joined;
-
-struct StepCase {
-    const char* name;
-    std::string calc;
-    std::string verdict;  // the verdict line of its one step
-};
-
-void expectVerdictLines(const std::vector<StepCase>& cases) {
-    for (const StepCase& tc : cases) {
-        const testing::Checked got = check(tc.calc);
-        ASSERT_FALSE(got.lines.empty()) << tc.name;
-        EXPECT_EQ(got.lines.front(), tc.verdict) << tc.name << "\n" << joined(got.lines);
-    }
-}
+using testing::expectStepVerdicts;
 
 const std::string renaming = "(8.21) Dummy renaming";
 const std::string bySubstitution = "   ─   OK (substitution)";
@@ -35,7 +19,7 @@ const std::string bySubstitution = "   ─   OK (substitution)";
 // provisos fail, but the equal sides justify the step. Where the sides
 // differ, the failed proviso is the verdict.
 TEST(DummyRenaming, ToItselfIsEqualAfterSubstitution) {
-    expectVerdictLines({
+    expectStepVerdicts({
         {"∀", R"((\forall i \mid r.i \bullet p.i) \CalcStep{=}{(8.21)}
                   (\forall i \mid (r.i)[i := i] \bullet (p.i)[i := i]))",
          renaming + bySubstitution},
@@ -76,6 +60,40 @@ TEST(DummyRenaming, ToItselfIsEqualAfterSubstitution) {
         {"renamed to a name free in the body", R"((\forall x \mid r.x \bullet p.x.y) \CalcStep{=}{(8.21)}
                                                   (\forall y \mid (r.x)[x := y] \bullet (p.x.y)[x := y]))",
          renaming + "   ─   proviso violated: occurs(‘y’, ‘(p.x).y’)"},
+    });
+}
+
+// (8.11) holds only where the substituted variable is not the dummy: a step
+// that would need the two one name names that condition; so does one whose
+// dummy's type mentions the substituted variable.
+TEST(SubstitutionInQuantification, RefusalNamesTheConditionThatFails) {
+    const std::string law = "(8.11) Substitution in Quantification";
+    const std::string distinctK = law + "   ─   proviso violated: distinct(‘k’, ‘k’)";
+    expectStepVerdicts({
+        {"★", R"((\bigstar k \mid k > 0 \bullet k)[k := 2] \CalcStep{=}{(8.11)} (\bigstar k \mid 2 > 0 \bullet 2))",
+         distinctK},
+        {"★, the other way", R"((\bigstar k \mid 2 > 0 \bullet 2) \CalcStep{=}{(8.11)}
+                                (\bigstar k \mid k > 0 \bullet k)[k := 2])",
+         distinctK},
+        {"⋆, another name", R"((\star j \mid j < n \bullet f.j)[j := n] \CalcStep{=}{(8.11)}
+                               (\star j \mid n < n \bullet f.n))",
+         law + "   ─   proviso violated: distinct(‘j’, ‘j’)"},
+        {"typed dummy", R"((\bigstar k : \NN \mid k > 0 \bullet k)[k := 2] \CalcStep{=}{(8.11)}
+                           (\bigstar k : \NN \mid 2 > 0 \bullet 2))",
+         distinctK},
+        {"substitutions left pending", R"((\bigstar k \mid k > 0 \bullet k)[k := 2] \CalcStep{=}{(8.11)}
+                                          (\bigstar k \mid (k > 0)[k := 2] \bullet k[k := 2]))",
+         distinctK},
+        {"in a context", R"(1 + (\bigstar k \mid k > 0 \bullet k)[k := 2] \CalcStep{=}{(8.11)}
+                            1 + (\bigstar k \mid 2 > 0 \bullet 2))",
+         distinctK},
+        {"the dummy's type mentions the substituted variable",
+         R"((\bigstar y : \{x\} \mid \bullet y = x)[x := 5] \CalcStep{=}{(8.11)} (\bigstar y : \{x\} \mid \bullet y = 5))",
+         law + "   ─   proviso violated: occurs(‘x’, ‘{x}’)"},
+        // No match of the law rewrites one side into the other.
+        {"another range", R"((\bigstar k \mid k > 0 \bullet k)[k := 2] \CalcStep{=}{(8.11)}
+                             (\bigstar k \mid 3 > 0 \bullet 2))",
+         law + "; could not justify this step!"},
     });
 }
 
