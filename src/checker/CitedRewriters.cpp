@@ -226,11 +226,15 @@ struct LawRewriters::Facts {
     bool givesKnown = false;
 
     explicit Facts(const model::Law& law) {
-        const Term t = model::toTerm(law.formula);
+        // The rules of the law's form at an absent range come after those of
+        // its own term: their left sides hold the atoms of that form.
+        std::vector<Term> forms{model::toTerm(law.formula)};
+        if (std::optional<model::Law> absent = model::absentRangeForm(law))
+            forms.push_back(model::toTerm(absent->formula));
         // The rule of an associativity law may be one that applies anywhere.
         anywhere = model::isAssocLaw(law.formula).has_value();
         std::vector<Term> atoms;
-        atomsOf(t, atoms);
+        for (const Term& t : forms) atomsOf(t, atoms);
         for (const Term& a : atoms) {
             if (a.kind() == TermKind::Var) anywhere = true;
             FactsWalk w;
@@ -240,12 +244,15 @@ struct LawRewriters::Facts {
             atomWidths.push_back(w.sortedWidths());
             fewestLeaves = std::min(fewestLeaves, w.leaves);
         }
+        const Term& t = forms.front();
         if (!anywhere && model::equalityNodes(t) >= shapedEqualities) {
             shapedAtoms = std::move(atoms);
-            givesKnown = addWhatRulesGive(t, constantRules, rightSets);
+            givesKnown = std::all_of(forms.begin(), forms.end(), [&](const Term& form) {
+                return addWhatRulesGive(form, constantRules, rightSets);
+            });
         }
         FactsWalk whole;
-        whole.walk(t);
+        for (const Term& form : forms) whole.walk(form);
         bindsNames = holdsBinding(t);
         // A reading may read = as ≡, and the rules bring in true and false.
         symbols = std::move(whole.symbols);

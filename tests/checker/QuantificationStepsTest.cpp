@@ -63,6 +63,63 @@ TEST(DummyRenaming, ToItselfIsEqualAfterSubstitution) {
     });
 }
 
+// A quantification without a range has the range true, and true[x := y] is
+// true: the laws that rename or change a dummy match a range not written
+// where they write R[x := …], in both directions, over typed dummies and
+// inside a context, and their provisos are checked as with a range.
+TEST(DummyRenaming, AbsentRangeIsTrueSubstituted) {
+    const std::string pairs = "(8.21p) Pair dummy expansion";
+    const std::string change = "(8.22) Change of dummy";
+    auto ok = [](const std::string& law, const std::string& stated) { return law + "\n         ─   OK: " + stated; };
+    expectStepVerdicts({
+        {"∀", R"((\forall x \mid \bullet p.x) \CalcStep{=}{(8.21)} (\forall y \mid \bullet (p.x)[x := y]))",
+         ok(renaming, "¬occurs(‘y’, ‘p.x’)")},
+        {"∀, the other way", R"((\forall y \mid \bullet (p.x)[x := y]) \CalcStep{=}{(8.21)} (\forall x \mid \bullet p.x))",
+         ok(renaming, "¬occurs(‘y’, ‘p.x’)")},
+        {"∃", R"((\exists x \mid \bullet p.x) \CalcStep{=}{(8.21)} (\exists y \mid \bullet (p.x)[x := y]))",
+         ok(renaming, "¬occurs(‘y’, ‘p.x’)")},
+        {"★", R"((\bigstar x \mid \bullet f.x) \CalcStep{=}{(8.21)} (\bigstar y \mid \bullet (f.x)[x := y]))",
+         ok(renaming, "¬occurs(‘y’, ‘f.x’)")},
+        {"typed ∀", R"((\forall x : \NN \mid \bullet p.x) \CalcStep{=}{(8.21)}
+                       (\forall y : \NN \mid \bullet (p.x)[x := y]))",
+         ok(renaming, "¬occurs(‘y’, ‘p.x’)")},
+        {"typed ∃, the other way", R"((\exists y : \ZZ \mid \bullet (p.x)[x := y]) \CalcStep{=}{(8.21)}
+                                      (\exists x : \ZZ \mid \bullet p.x))",
+         ok(renaming, "¬occurs(‘y’, ‘p.x’)")},
+        {"in a context", R"(q \wedge (\forall x \mid \bullet p.x) \CalcStep{=}{(8.21)}
+                            q \wedge (\forall y \mid \bullet (p.x)[x := y]))",
+         ok(renaming, "¬occurs(‘y’, ‘p.x’)")},
+        {"true written on one side", R"((\forall x \mid \true \bullet p.x) \CalcStep{=}{(8.21)}
+                                        (\forall y \mid \bullet (p.x)[x := y]))",
+         ok(renaming, "¬occurs(‘y’, ‘p.x’)")},
+        {"(8.21p)", R"((\forall z \mid \bullet p.z) \CalcStep{=}{(8.21p)} (\forall x, y \mid \bullet (p.z)[z := (x, y)]))",
+         ok(pairs, "¬occurs(‘x, y’, ‘p.z’), z ranges over pairs")},
+        {"(8.21p), the other way", R"((\exists x, y \mid \bullet (p.z)[z := (x, y)]) \CalcStep{=}{(8.21p)}
+                                      (\exists z \mid \bullet p.z))",
+         ok(pairs, "¬occurs(‘x, y’, ‘p.z’), z ranges over pairs")},
+        {"(8.21p) typed", R"((\exists z : \NN \times \ZZ \mid \bullet p.z) \CalcStep{=}{(8.21p)}
+                             (\exists x : \NN, y : \ZZ \mid \bullet (p.z)[z := (x, y)]))",
+         ok(pairs, "¬occurs(‘x, y’, ‘p.z’)")},
+        {"(8.22)", R"((\star x \mid \bullet g.x) \CalcStep{=}{(8.22)} (\star y \mid \bullet (g.x)[x := f.y]))",
+         ok(change, "¬occurs(‘y’, ‘g.x, f’), f has an inverse")},
+        {"(8.22), the other way", R"((\star y \mid \bullet (g.x)[x := f.y]) \CalcStep{=}{(8.22)} (\star x \mid \bullet g.x))",
+         ok(change, "¬occurs(‘y’, ‘g.x, f’), f has an inverse")},
+        {"(8.22) typed", R"((\bigstar x : \ZZ \mid \bullet g.x) \CalcStep{=}{(8.22)}
+                            (\bigstar y : \ZZ \mid \bullet (g.x)[x := f.y]))",
+         ok(change, "¬occurs(‘y’, ‘g.x, f’), f is a bijection from ℤ onto ℤ")},
+        // The provisos still count, and a range on one side only is no renaming.
+        {"renamed to a name free in the body", R"((\forall x \mid \bullet p.x.y) \CalcStep{=}{(8.21)}
+                                                  (\forall y \mid \bullet (p.x.y)[x := y]))",
+         renaming + "   ─   proviso violated: occurs(‘y’, ‘(p.x).y’)"},
+        {"a range after only", R"((\forall x \mid \bullet p.x) \CalcStep{=}{(8.21)}
+                                  (\forall y \mid r \bullet (p.x)[x := y]))",
+         renaming + "; could not justify this step!"},
+        {"a range before only", R"((\forall x \mid r.x \bullet p.x) \CalcStep{=}{(8.21)}
+                                   (\forall y \mid \bullet (p.x)[x := y]))",
+         renaming + "; could not justify this step!"},
+    });
+}
+
 // (8.11) holds only where the substituted variable is not the dummy: a step
 // that would need the two one name names that condition; so does one whose
 // dummy's type mentions the substituted variable.
