@@ -324,3 +324,4 @@ Report reportFromTrace(const std::string& hintMessage, const matching::Trace& tr
 }
 
 }  // namespace provana::checker
+
