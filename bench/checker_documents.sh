@@ -145,7 +145,13 @@
 #                       N = 15 and 20; two-rewrites-outside-N, the same with
 #                       ¬¬ around (A) ∨ (B), N = 17 and 20;
 #                       two-rewrites-idempotency-20, by (3.26), (3.35) to
-#                       (A) ≡ (B) ≡ (A) ∨ (A) ∨ (B) (each justified).
+#                       (A) ≡ (B) ≡ (A) ∨ (A) ∨ (B) (each justified);
+#   membership-whole-14 four calculations of the whole instance of (11.2e) at
+#                       14 elements, x + 1 ∈ {m + 1, …, m + 14} ≡ x + 1 = m + 1
+#                       ∨ … ∨ x + 1 = m + 14, by (11.2e) to true: as a step, in
+#                       a context (q ∧ …), as a goal and as a final \ThisIs
+#                       (each justified; the rules of the forms of 1 to 13
+#                       elements, 2¹⁴ readings in all, once ran the budget out).
 # The documents of quoted formulas whose lookup runs out, of dummy lists split
 # by the other side of a law, and of steps whose own terms are large (one step
 # each, written by this script):
@@ -599,11 +605,19 @@ write_budget_documents() {
     [ "$n" = 20 ] && one_step "$(numbered "$n" 'p%d' ' \wedge ')" '(3.26), (3.35)' \
       "($A) \\equiv ($B) \\equiv ($A) \\vee ($A) \\vee ($B)" >"$1/two-rewrites-idempotency-20.tex"
   done
+  W="x + 1 \\in \\{$(numbered_from 1 14 'm + %d' ', ')\\} \\equiv $(numbered_from 1 14 'x + 1 = m + %d' ' \vee ')"
+  body=$(
+    printf '\\begin{calc}\n%s\n\\CalcStep{=}{(11.2e)}\n\\true\n\\end{calc}\n\n' "$W"
+    printf '\\begin{calc}\nq \\wedge (%s)\n\\CalcStep{=}{(11.2e)}\nq \\wedge \\true\n\\end{calc}\n\n' "$W"
+    printf '\\begin{calc}[$%s$]\n%s\n\\CalcStep{=}{(11.2e)}\n\\true\n\\end{calc}\n\n' "$W" "$W"
+    printf '\\begin{calc}\n\\true\n\\CalcStep{=}{(11.2e)}\n%s \\ThisIs{(11.2e)}\n\\end{calc}' "$W"
+  )
+  document "$body" >"$1/membership-whole-14.tex"
   return 0
 }
 
 budget_documents="golden-equiv-c-10 golden-equiv-c-12 golden-equiv-one-12 golden-right-8 two-rewrites-15 two-rewrites-20
-  two-rewrites-outside-17 two-rewrites-outside-20 two-rewrites-idempotency-20"
+  two-rewrites-outside-17 two-rewrites-outside-20 two-rewrites-idempotency-20 membership-whole-14"
 # The documents of quoted formulas whose lookup runs out, of dummy lists
 # split by the other side of a law, and of large steps. -------------------
 

@@ -135,7 +135,9 @@ public:
         const SymbolSet tops = facts.hasSubst ? topsOfVariants(t) : SymbolSet{};
         const TargetGap gap(facts, targetFacts_);
         for (LawRewriters& law : rewriters_.laws()) {
-            if (!law.mayApply(facts) || !law.mayReach(gap) || !law.mayMatchIn(t, facts)) continue;
+            if (!law.mayApply(facts) || !law.mayReach(gap) || !law.mayMatchIn(t, facts) ||
+                !law.mayGive(t, facts, targetFacts_))
+                continue;
             auto tryRule = [&](const StepRewriter& r) -> std::optional<matching::Trace> {
                 if (!r.mayApply(facts) || !r.mayReach(facts, gap, targetFacts_)) return std::nullopt;
                 if (facts.hasSubst &&

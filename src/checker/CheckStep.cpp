@@ -118,6 +118,32 @@ bool typedFormsLeftOut(const Term& before, const Term& after, const std::vector<
     return true;
 }
 
+// What the match fails by which a rule that lets every match through and
+// reports its refusals rewrites `from` into `to`, where it does so under a
+// refused match: into `to` itself, or, where substitutions are pending or
+// the rule brings some in, into a term that becomes `to` once some are
+// carried out (as the search finds it).
+std::optional<std::vector<std::string>> refusalOfRewrite(const StepRewriter& r, const Term& from, const Term& to) {
+    if (!r.bringsSubst() && !hasPendingSubst(from)) {
+        if (auto entry = r.rewriteTo(from, to); entry && !entry->e_nor().refused.empty())
+            return entry->e_nor().refused;
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> found;
+    trySubst(from, [&](const Term& u) {
+        r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
+            trySubst(result, [&](const Term& z) {
+                if (!matching::termEquals(z, to) || step.e_nor().refused.empty()) return true;
+                found = step.e_nor().refused;
+                return false;
+            });
+            return !found;
+        });
+        return !found;
+    });
+    return found;
+}
+
 // What kept the cited laws from rewriting one side into the other in one
 // step: a rule of theirs that would, under a match its filter refused (two
 // bound names made one, a list where a variable must stand, a sort), and what
@@ -139,15 +165,44 @@ std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::
         matching::Rule explaining = rule;
         explaining.extras = std::move(extras);
         const StepRewriter r = StepRewriter::rule(explaining);
-        for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
-            if (auto entry = r.rewriteTo(*from, *to); entry && !entry->e_nor().refused.empty()) {
-                found = entry->e_nor().refused;
-                return false;
-            }
-        }
+        for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}})
+            if ((found = refusalOfRewrite(r, *from, *to))) return false;
         return true;
     });
     return found;
+}
+
+// The verdict of a step whose sides are equal as they stand or once their
+// pending substitutions are carried out; nothing where they are not (or the
+// relation does not hold between equal sides).
+std::optional<Report> equalSides(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
+    if (!reflexiveRelation(relation)) return std::nullopt;
+    const bool noLaw = hint.citedLaws.empty();
+    if (matching::termEquals(before, after)) {
+        if (noLaw && hint.hasParen) return oneLine(std::string(parenthesesOkText), true);
+        return oneLine(hint.hintMessage + std::string(noChangeText), true);
+    }
+    if (someVariantsEqual(before, after)) {
+        if (noLaw && hint.hasSubst) return oneLine(std::string(substitutionOkText), true);
+        return oneLine(hint.hintMessage + std::string(substitutionText), true);
+    }
+    return std::nullopt;
+}
+
+// The verdict of a step by the trace that the search found. Where a proviso
+// of the trace fails, sides that are equal as they stand or once their
+// substitutions are carried out still justify the step (renaming a dummy to
+// itself by (8.21) fails the law's provisos); where looking for that runs out
+// of the budget, the refusal stands.
+Report verdictOfTrace(const matching::Trace& trace, const Term& before, const Term& after, char32_t relation,
+                      const HintAnalysis& hint) {
+    Report verdict = reportFromTrace(hint.hintMessage, trace, {&before, &after});
+    if (verdict.confirmedOK || isInternalError(verdict)) return verdict;
+    try {
+        if (std::optional<Report> equal = equalSides(before, after, relation, hint)) return std::move(*equal);
+    } catch (const matching::BudgetExhausted&) {
+    }
+    return verdict;
 }
 
 // The verdict of a step, within the budget in force.
@@ -163,6 +218,7 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
     NearMisses misses;
     auto forward = [&] { return searchTrace(rewriters, levels, before, after, ends, wanted, &misses); };
     auto backward = [&] { return searchTrace(rewriters, levels, after, before, ends, wanted, &misses); };
+    auto byTrace = [&](const matching::Trace& trace) { return verdictOfTrace(trace, before, after, relation, hint); };
     // The searches from the term before and from the term after, in that
     // order; the first trace found gives the verdict. Where any trace will
     // do, each search first tries within its share, and only then do the
@@ -173,23 +229,13 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
         fromBefore = searchWithin(share, forward);
         if (!fromBefore) fromAfter = searchWithin(share, backward);
         for (const auto* tried : {&fromBefore, &fromAfter})
-            if (*tried && **tried) return reportFromTrace(hint.hintMessage, ***tried, {&before, &after});
+            if (*tried && **tried) return byTrace(***tried);
     }
     if (!fromBefore) fromBefore = forward();
-    if (*fromBefore) return reportFromTrace(hint.hintMessage, **fromBefore, {&before, &after});
+    if (*fromBefore) return byTrace(**fromBefore);
     if (!fromAfter) fromAfter = backward();
-    if (*fromAfter) return reportFromTrace(hint.hintMessage, **fromAfter, {&before, &after});
-    const bool noLaw = hint.citedLaws.empty();
-    if (reflexiveRelation(relation)) {
-        if (matching::termEquals(before, after)) {
-            if (noLaw && hint.hasParen) return oneLine(std::string(parenthesesOkText), true);
-            return oneLine(hint.hintMessage + std::string(noChangeText), true);
-        }
-        if (someVariantsEqual(before, after)) {
-            if (noLaw && hint.hasSubst) return oneLine(std::string(substitutionOkText), true);
-            return oneLine(hint.hintMessage + std::string(substitutionText), true);
-        }
-    }
+    if (*fromAfter) return byTrace(**fromAfter);
+    if (std::optional<Report> equal = equalSides(before, after, relation, hint)) return std::move(*equal);
     // A law that would justify the step but for a condition of its match names it.
     // Where the budget runs out while it is looked for, the step stays one
     // that the cited laws could not justify.

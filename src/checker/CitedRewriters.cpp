@@ -55,13 +55,26 @@ bool headsUpToReadings(const SymbolSet& required, const SymbolSet& heads) {
     return headsUpToReadings(required, [&](std::uint64_t h) { return contains(heads, h); });
 }
 
-// Whether the pattern p, some reading of = as ≡ in it, may match t or some
-// of the arguments of t (an AC node), judged by the pattern's nodes alone:
-// every variable may take anything, every other node needs one of its kind
-// and operator (an AC node one at least as wide, each of its arguments some
-// argument of that node). An = node read as ≡ is an AC node, which flattens
-// into a ≡ node around it.
-bool shapeMayMatch(const Term& p, const Term& t) {
+// Whether an AC node of a pattern, where it stands inside the pattern,
+// matches only a node of its own width: each of its arguments takes one
+// argument of the term's node, where none is a variable (which may take
+// several) or an = node under ≡ (which a reading may make a ≡ node that
+// flattens into it). At the top of a left side, a rewrite may take some of
+// the arguments of a wider node.
+bool widthFixed(const Term& p) {
+    return std::none_of(p.args().begin(), p.args().end(), [&](const Term& q) {
+        return q.kind() == TermKind::Var || (p.op() == U'≡' && q.kind() == TermKind::C && q.op() == U'=');
+    });
+}
+
+// Whether the pattern p, some reading of = as ≡ in it, may match t or, at
+// the top of the pattern, some of the arguments of t (an AC node), judged
+// by the pattern's nodes alone: every variable may take anything, every
+// other node needs one of its kind and operator (an AC node one at least as
+// wide, inside the pattern one as wide where widthFixed, each of its
+// arguments some argument of that node). An = node read as ≡ is an AC node,
+// which flattens into a ≡ node around it.
+bool shapeMayMatch(const Term& p, const Term& t, bool top) {
     matching::spendWork();
     switch (p.kind()) {
         case TermKind::Var: return true;
@@ -69,7 +82,7 @@ bool shapeMayMatch(const Term& p, const Term& t) {
         case TermKind::Appl: {
             if (t.kind() != TermKind::Appl || t.op() != p.op() || t.args().size() != p.args().size()) return false;
             for (std::size_t i = 0; i < p.args().size(); ++i)
-                if (!shapeMayMatch(p.args()[i], t.args()[i])) return false;
+                if (!shapeMayMatch(p.args()[i], t.args()[i], false)) return false;
             return true;
         }
         case TermKind::C: {
@@ -78,14 +91,16 @@ bool shapeMayMatch(const Term& p, const Term& t) {
             if (t.kind() != TermKind::C) return false;
             auto& tc = *t.get<matching::C>();
             if (tc.op != pc.op) return false;
-            return (shapeMayMatch(pc.left, tc.left) && shapeMayMatch(pc.right, tc.right)) ||
-                   (shapeMayMatch(pc.left, tc.right) && shapeMayMatch(pc.right, tc.left));
+            return (shapeMayMatch(pc.left, tc.left, false) && shapeMayMatch(pc.right, tc.right, false)) ||
+                   (shapeMayMatch(pc.left, tc.right, false) && shapeMayMatch(pc.right, tc.left, false));
         }
         case TermKind::AC: {
             if (t.kind() != TermKind::AC || t.op() != p.op() || t.args().size() < p.args().size()) return false;
+            if (!top && t.args().size() != p.args().size() && widthFixed(p)) return false;
             for (const Term& q : p.args()) {
                 if (p.op() == U'≡' && q.kind() == TermKind::C && q.op() == U'=') continue;
-                if (std::none_of(t.args().begin(), t.args().end(), [&](const Term& a) { return shapeMayMatch(q, a); }))
+                if (std::none_of(t.args().begin(), t.args().end(),
+                                 [&](const Term& a) { return shapeMayMatch(q, a, false); }))
                     return false;
             }
             return true;
@@ -96,7 +111,7 @@ bool shapeMayMatch(const Term& p, const Term& t) {
 
 // Whether shapeMayMatch holds for p at some node of t.
 bool shapeMayMatchIn(const Term& p, const Term& t) {
-    if (shapeMayMatch(p, t)) return true;
+    if (shapeMayMatch(p, t, true)) return true;
     if (t.kind() == TermKind::C) {
         auto& c = *t.get<matching::C>();
         return shapeMayMatchIn(p, c.left) || shapeMayMatchIn(p, c.right);
@@ -117,6 +132,31 @@ bool holdsBinding(const Term& t) {
     return false;
 }
 
+// Adds the operators and constants of t but = and ≡, which a reading
+// exchanges, to `out`; spends a unit per node.
+void addOwnUpToReadings(const Term& t, SymbolSet& out) {
+    matching::spendWork();
+    auto add = [&](char32_t op) {
+        if (op != U'=' && op != U'≡') out.push_back(opSymbol(op));
+    };
+    switch (t.kind()) {
+        case TermKind::Var: return;
+        case TermKind::Const: out.push_back(constSymbol(t.value())); return;
+        case TermKind::C: {
+            const auto& c = *t.get<matching::C>();
+            add(c.op);
+            addOwnUpToReadings(c.left, out);
+            addOwnUpToReadings(c.right, out);
+            return;
+        }
+        case TermKind::Appl:
+        case TermKind::AC:
+            add(t.op());
+            for (const Term& a : t.args()) addOwnUpToReadings(a, out);
+            return;
+    }
+}
+
 // From this many = nodes on (2⁴ readings), a law's rules are many enough that
 // looking for the shape of its atoms in a term costs less than reading them.
 constexpr std::size_t shapedEqualities = 4;
@@ -135,13 +175,66 @@ struct LawRewriters::Facts {
     bool bindsNames = false;           // whether some node binds names (a quantification, a set comprehension)
     // The atoms, kept for laws of many readings only (see shapeMayMatch).
     std::vector<Term> shapedAtoms;
+    // A rule whose right side is true or false: its left side, a reading of
+    // the law's term, of a conjunct of it or of a negated operand.
+    struct ConstantRule {
+        Term left;
+        char32_t gives;
+    };
+
+    // What the rules that a part of a law's term (the term, or a conjunct of
+    // it) makes in every reading give, as model::equationsP makes them: the part
+    // into true, a negated operand into false, and the part's equations (the
+    // divisions of a ≡ node, the sides of an =), each of whose right sides holds
+    // one of the sets added to `rightSets` whole. False where that is not known:
+    // a reading may flatten an = node into a ≡ node around it, and a pending
+    // substitution on a right side may lose symbols when carried out.
+    static bool addWhatRulesGive(const Term& u, std::vector<ConstantRule>& constantRules,
+                                 std::vector<SymbolSet>& rightSets) {
+        auto isEquals = [](const Term& a) { return a.kind() == TermKind::C && a.op() == U'='; };
+        auto isEquiv = [](const Term& a) { return a.kind() == TermKind::AC && a.op() == U'≡'; };
+        auto addSide = [&](const Term& side) {
+            SymbolSet own;
+            addOwnUpToReadings(side, own);
+            normalise(own);
+            if (contains(own, opSymbol(matching::substitutionOp))) return false;
+            rightSets.push_back(std::move(own));
+            return true;
+        };
+        constantRules.push_back({u, U'Ⓣ'});
+        if (u.kind() == TermKind::Appl && u.op() == U'¬' && u.args().size() == 1) {
+            constantRules.push_back({u.args().front(), U'Ⓕ'});
+        } else if (u.kind() == TermKind::AC && u.op() == U'∧') {
+            for (const Term& c : u.args())
+                if (!addWhatRulesGive(c, constantRules, rightSets)) return false;
+        } else if (isEquiv(u)) {
+            for (const Term& a : u.args())
+                if (isEquals(a) || !addSide(a)) return false;
+        } else if (isEquals(u)) {
+            const auto& c = *u.get<matching::C>();
+            for (const Term* side : {&c.left, &c.right})
+                if (isEquals(*side) || isEquiv(*side) || !addSide(*side)) return false;
+        }
+        return true;
+    }
+
+    // For laws of many readings, what their rules give (see mayGive): the
+    // rules into true or false, and the sets one of which every other right
+    // side holds; `givesKnown` where they are known.
+    std::vector<ConstantRule> constantRules;
+    std::vector<SymbolSet> rightSets;
+    bool givesKnown = false;
 
     explicit Facts(const model::Law& law) {
-        const Term t = model::toTerm(law.formula);
+        // The rules of the law's form at an absent range come after those of
+        // its own term: their left sides hold the atoms of that form.
+        std::vector<Term> forms{model::toTerm(law.formula)};
+        if (std::optional<model::Law> absent = model::absentRangeForm(law))
+            forms.push_back(model::toTerm(absent->formula));
         // The rule of an associativity law may be one that applies anywhere.
         anywhere = model::isAssocLaw(law.formula).has_value();
         std::vector<Term> atoms;
-        atomsOf(t, atoms);
+        for (const Term& t : forms) atomsOf(t, atoms);
         for (const Term& a : atoms) {
             if (a.kind() == TermKind::Var) anywhere = true;
             FactsWalk w;
@@ -151,9 +244,15 @@ struct LawRewriters::Facts {
             atomWidths.push_back(w.sortedWidths());
             fewestLeaves = std::min(fewestLeaves, w.leaves);
         }
-        if (!anywhere && model::equalityNodes(t) >= shapedEqualities) shapedAtoms = std::move(atoms);
+        const Term& t = forms.front();
+        if (!anywhere && model::equalityNodes(t) >= shapedEqualities) {
+            shapedAtoms = std::move(atoms);
+            givesKnown = std::all_of(forms.begin(), forms.end(), [&](const Term& form) {
+                return addWhatRulesGive(form, constantRules, rightSets);
+            });
+        }
         FactsWalk whole;
-        whole.walk(t);
+        for (const Term& form : forms) whole.walk(form);
         bindsNames = holdsBinding(t);
         // A reading may read = as ≡, and the rules bring in true and false.
         symbols = std::move(whole.symbols);
@@ -246,6 +345,16 @@ bool LawRewriters::mayMatchIn(const Term& t, const TermFacts& facts) const {
     if (!facts_ || facts_->shapedAtoms.empty() || facts.hasSubst) return true;
     return std::any_of(facts_->shapedAtoms.begin(), facts_->shapedAtoms.end(),
                        [&](const Term& atom) { return shapeMayMatchIn(atom, t); });
+}
+
+bool LawRewriters::mayGive(const Term& t, const TermFacts& facts, const TermFacts& target) const {
+    if (!facts_ || !facts_->givesKnown || facts.hasSubst) return true;
+    for (const SymbolSet& s : facts_->rightSets)
+        if (subset(s, target.symbols)) return true;
+    // A rewrite into true or false holds it.
+    return std::any_of(facts_->constantRules.begin(), facts_->constantRules.end(), [&](const Facts::ConstantRule& r) {
+        return contains(target.symbols, opSymbol(r.gives)) && shapeMayMatchIn(r.left, t);
+    });
 }
 
 bool LawRewriters::mayApplyToHeads(const SymbolSet& heads) const {

@@ -1,6 +1,9 @@
 #include "model/LawShapes.h"
 
+#include "model/Operators.h"
+
 #include <algorithm>
+#include <set>
 
 namespace provana::model {
 
@@ -117,5 +120,143 @@ std::vector<std::pair<std::pair<char32_t, char32_t>, Law>> getMutAssocLaws(const
 }
 
 bool isSymEquiv(const Law& law) { return !law.numbers.empty() && law.numbers.front() == symEquivNumber; }
+
+namespace {
+
+// The variables that stand under a substitution as the range of a
+// quantification of e, added to `out`.
+void substitutedRanges(const Expr& e, std::set<std::string>& out) {
+    auto each = [&](const std::vector<Expr>& es) {
+        for (const Expr& x : es) substitutedRanges(x, out);
+    };
+    auto dummyTypes = [&](const std::vector<Dummy>& dummies) {
+        for (const Dummy& d : dummies)
+            if (d.second) substitutedRanges(*d.second, out);
+    };
+    switch (e->alt.index()) {
+        case 0:
+        case 1:
+        case 2: return;
+        case 3: substitutedRanges(as<Un>(e)->operand, out); return;
+        case 4:
+            substitutedRanges(as<Bin>(e)->left, out);
+            substitutedRanges(as<Bin>(e)->right, out);
+            return;
+        case 5: each(as<VarArgs>(e)->args); return;
+        case 6:
+            substitutedRanges(as<TypeAnn>(e)->expr, out);
+            substitutedRanges(as<TypeAnn>(e)->type, out);
+            return;
+        case 7: {
+            const ConjChain& c = *as<ConjChain>(e);
+            substitutedRanges(c.first, out);
+            for (const ChainPair& link : c.links) substitutedRanges(link.second, out);
+            return;
+        }
+        case 8:
+            substitutedRanges(as<Subst>(e)->body, out);
+            each(as<Subst>(e)->replacements);
+            return;
+        case 9: {
+            const Quant& q = *as<Quant>(e);
+            dummyTypes(q.dummies);
+            if (q.range) {
+                if (const Subst* s = as<Subst>(*q.range))
+                    if (const std::string* v = varName(s->body)) out.insert(*v);
+                substitutedRanges(*q.range, out);
+            }
+            substitutedRanges(q.body, out);
+            return;
+        }
+        case 10: each(as<SetEnum>(e)->elements); return;
+        default: {
+            const SetCompr& s = *as<SetCompr>(e);
+            dummyTypes(s.dummies);
+            if (s.range) substitutedRanges(*s.range, out);
+            if (s.term) substitutedRanges(*s.term, out);
+            return;
+        }
+    }
+}
+
+// e with the variables true (see absentRangeForm).
+Expr withTrue(const Expr& e, const std::set<std::string>& vars) {
+    auto each = [&](const std::vector<Expr>& es) {
+        std::vector<Expr> out;
+        out.reserve(es.size());
+        for (const Expr& x : es) out.push_back(withTrue(x, vars));
+        return out;
+    };
+    auto dummies = [&](const std::vector<Dummy>& ds) {
+        std::vector<Dummy> out;
+        out.reserve(ds.size());
+        for (const Dummy& d : ds)
+            out.push_back({d.first, d.second ? std::optional(withTrue(*d.second, vars)) : std::nullopt});
+        return out;
+    };
+    // A range true is not written.
+    auto range = [&](const std::optional<Expr>& r) -> std::optional<Expr> {
+        if (!r) return std::nullopt;
+        Expr out = withTrue(*r, vars);
+        if (isTrue(out)) return std::nullopt;
+        return out;
+    };
+    switch (e->alt.index()) {
+        case 0: return vars.count(as<Var>(e)->name) ? trueOp() : e;
+        case 1:
+        case 2: return e;
+        case 3: return mkUn(as<Un>(e)->op, withTrue(as<Un>(e)->operand, vars));
+        case 4: {
+            const Bin& b = *as<Bin>(e);
+            return mkBin(b.op, withTrue(b.left, vars), withTrue(b.right, vars));
+        }
+        case 5: return mkVarArgs(as<VarArgs>(e)->op, each(as<VarArgs>(e)->args));
+        case 6: return mkTypeAnn(withTrue(as<TypeAnn>(e)->expr, vars), withTrue(as<TypeAnn>(e)->type, vars));
+        case 7: {
+            const ConjChain& c = *as<ConjChain>(e);
+            std::vector<ChainPair> links;
+            for (const ChainPair& link : c.links) links.push_back({link.first, withTrue(link.second, vars)});
+            return mkConjChain(withTrue(c.first, vars), std::move(links));
+        }
+        case 8: {
+            const Subst& s = *as<Subst>(e);
+            Expr body = withTrue(s.body, vars);
+            // true[x := e] is true.
+            if (isTrue(body)) return body;
+            return mkSubst(std::move(body), s.vars, each(s.replacements));
+        }
+        case 9: {
+            const Quant& q = *as<Quant>(e);
+            return mkQuant(q.quantifier, dummies(q.dummies), range(q.range), withTrue(q.body, vars));
+        }
+        case 10: return mkSetEnum(each(as<SetEnum>(e)->elements));
+        default: {
+            const SetCompr& s = *as<SetCompr>(e);
+            return mkSetCompr(dummies(s.dummies), range(s.range),
+                              s.term ? std::optional(withTrue(*s.term, vars)) : std::nullopt);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<Law> absentRangeForm(const Law& law) {
+    std::set<std::string> vars;
+    substitutedRanges(law.formula, vars);
+    if (vars.empty()) return std::nullopt;
+    Law form = law;
+    form.formula = withTrue(law.formula, vars);
+    // A proviso on true holds: only the others are kept.
+    form.provisos.clear();
+    for (const NotOccurs& p : law.provisos) {
+        NotOccurs kept{p.notOccVars, {}};
+        for (const Expr& e : p.notOccExprs)
+            if (Expr x = withTrue(e, vars); !isTrue(x)) kept.notOccExprs.push_back(std::move(x));
+        if (!kept.notOccExprs.empty()) form.provisos.push_back(std::move(kept));
+    }
+    for (LawCondition& c : form.conditions)
+        for (Expr& operand : c.operands) operand = withTrue(operand, vars);
+    return form;
+}
 
 }  // namespace provana::model

@@ -1,6 +1,7 @@
 // Recognisers of law shapes: associativity of one operator, mutual
 // associativity of two, symmetry of one, Symmetry of ≡ by its number, and the
-// ordered divisions of an operand list into two non-empty parts.
+// ordered divisions of an operand list into two non-empty parts; the form of
+// a law at quantifications whose range is not written.
 #pragma once
 
 #include "model/Expr.h"
@@ -28,6 +29,14 @@ std::vector<std::pair<char32_t, Law>> getSymLaws(const std::vector<Law>& laws);
 std::vector<std::pair<std::pair<char32_t, char32_t>, Law>> getMutAssocLaws(const std::vector<Law>& laws);
 // Whether the law's first number is that of Symmetry of ≡.
 bool isSymEquiv(const Law& law);
+
+// The law where the ranges it writes as a substitution of a variable, such as
+// R[x := y] in Dummy renaming (8.21), are not written: the variable is true
+// throughout the law, true[x := y] is true, and a range true is left out. It
+// is an instance of the law (its provisos on the variable hold of true), and
+// a quantification without a range is one whose range is true, which R[x :=
+// y] as written does not match. None where the law writes no such range.
+std::optional<Law> absentRangeForm(const Law& law);
 
 // Every division of xs into two non-empty parts, elements keeping their order
 // within a part: ([x], r), (r, [x]), then for each division (a, b) of r:

@@ -97,37 +97,28 @@ std::vector<Equation> equationsP(const Term& t) {
 
 namespace {
 
-// The rules of one law, made a reading at a time and kept.
-struct LawRules {
-    std::shared_ptr<const Law> law;
-    bool trivial = false;
+// One form of a law whose rules are made a reading at a time: the law's own
+// term, or its form at an absent range (absentRangeForm).
+struct LawForm {
     Term term;
     std::vector<NotOccursAC> provisos;
-    std::optional<LawConditions> conditions;
-    std::optional<LawSortBase> sorts;       // of the term, and so of each reading
-    EqualityOperands equalities;            // what a reading of each = node as ≡ makes
-    std::vector<bool> nextReading;          // which = nodes the next reading reads as ≡
+    LawConditions conditions;
+    LawSortBase sorts;                // of the term, and so of each reading
+    EqualityOperands equalities;      // what a reading of each = node as ≡ makes
+    std::vector<bool> nextReading;    // which = nodes the next reading reads as ≡
     bool done = false;
-    std::deque<Rule> rules;  // stable references while more are added
 
-    explicit LawRules(const Law& l) : law(std::make_shared<const Law>(l)) {
-        // Only an operator whose terms are flattened can drop its associativity law.
-        if (auto op = isAssocLaw(l.formula); op && isAC(*op)) {
-            trivial = true;
-            rules.push_back(Rule{{m::var("p"), m::var("p")}, {}, m::Reason::shared(law)});
-            done = true;
-            return;
-        }
-        term = toTerm(l.formula);
-        provisos = notOccursToAC(lawProvisos(l));
-        conditions.emplace(l);
-        sorts.emplace(term, l.overIntegers);
-        equalities = equalityOperands(term);
-        nextReading.assign(equalities.nonBoolean.size(), false);
-    }
+    explicit LawForm(const Law& l)
+        : term(toTerm(l.formula)),
+          provisos(notOccursToAC(lawProvisos(l))),
+          conditions(l),
+          sorts(term, l.overIntegers),
+          equalities(equalityOperands(term)),
+          nextReading(equalities.nonBoolean.size(), false) {}
 
-    // Adds the rules of the next reading; false when there is none.
-    bool extend() {
+    // Adds the rules of the next reading, each with the law as its reason;
+    // false when there is none.
+    bool extend(const m::Reason& reason, std::deque<Rule>& rules) {
         if (done) return false;
         // A reading that makes ≡ of operands known not to be boolean gives no
         // rules, nor does any other that has no sorts.
@@ -136,11 +127,11 @@ struct LawRules {
             readable = !(nextReading[i] && equalities.nonBoolean[i]);
         if (readable) {
             const Term reading = equivVariant(term, nextReading);
-            if (auto readingSorts = sorts->reading(nextReading)) {
+            if (auto readingSorts = sorts.reading(nextReading)) {
                 const LawSchema all = std::make_shared<const SortSchema>(std::move(*readingSorts));
                 for (Equation& e : equationsP(reading)) {
-                    auto extras = conditions->extrasOfRule(e, ruleSorts(all, e.first, e.second));
-                    rules.push_back(Rule{std::move(e), provisos, m::Reason::shared(law), std::move(extras)});
+                    auto extras = conditions.extrasOfRule(e, ruleSorts(all, e.first, e.second));
+                    rules.push_back(Rule{std::move(e), provisos, reason, std::move(extras)});
                 }
             }
         }
@@ -151,6 +142,32 @@ struct LawRules {
         else
             nextReading[i - 1] = true;
         return true;
+    }
+};
+
+// The rules of one law, made a reading at a time and kept: those of its own
+// term, then those of its form at an absent range where it has one.
+struct LawRules {
+    std::shared_ptr<const Law> law;
+    std::vector<LawForm> forms;
+    std::size_t form = 0;    // the form whose readings come next
+    std::deque<Rule> rules;  // stable references while more are added
+
+    explicit LawRules(const Law& l) : law(std::make_shared<const Law>(l)) {
+        // Only an operator whose terms are flattened can drop its associativity law.
+        if (auto op = isAssocLaw(l.formula); op && isAC(*op)) {
+            rules.push_back(Rule{{m::var("p"), m::var("p")}, {}, m::Reason::shared(law)});
+            return;
+        }
+        forms.emplace_back(l);
+        if (std::optional<Law> absent = absentRangeForm(l)) forms.emplace_back(*absent);
+    }
+
+    // Adds the rules of the next reading; false when there is none.
+    bool extend() {
+        for (; form < forms.size(); ++form)
+            if (forms[form].extend(m::Reason::shared(law), rules)) return true;
+        return false;
     }
 
     bool forEach(const RuleSink& sink) {

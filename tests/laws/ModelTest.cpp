@@ -21,6 +21,7 @@
 #include "laws/support/ModelCoincide.h"
 #include "model/Builders.h"
 #include "model/FreeVars.h"
+#include "model/LawShapes.h"
 #include "model/Sorts.h"
 #include "model/Terms.h"
 
@@ -429,6 +430,22 @@ TEST(LawModels, TheLawsOverIntegersAreFalseAtTheRationalsWhereTheySaySo) {
         }
     }
     EXPECT_GT(narrowed, 0u);
+}
+
+// The rules of a law whose ranges are substitutions of a variable come also
+// from its form at an absent range (model::absentRangeForm): that form holds
+// wherever its provisos and conditions do, and some laws have one.
+TEST(LawModels, EveryAbsentRangeFormHolds) {
+    std::size_t forms = 0;
+    for (std::size_t position = 0; position < laws().size(); ++position) {
+        const std::optional<Law> form = model::absentRangeForm(laws()[position]);
+        if (!form) continue;
+        ++forms;
+        const Verdict v = models::checkInModels(*form, position);
+        EXPECT_EQ(v.kind, Verdict::Kind::Holds) << models::lawLabel(*form, position) << " " << formulaText(*form) << ": "
+                                               << v.text;
+    }
+    EXPECT_GT(forms, 0u);
 }
 
 // Every proviso of the collection is needed: without any one name of any

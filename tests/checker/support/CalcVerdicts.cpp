@@ -57,4 +57,12 @@ void expectVerdicts(const std::vector<Case>& cases) {
     }
 }
 
+void expectStepVerdicts(const std::vector<StepVerdict>& cases) {
+    for (const StepVerdict& tc : cases) {
+        const Checked got = check(tc.calc);
+        ASSERT_FALSE(got.lines.empty()) << tc.name;
+        EXPECT_EQ(got.lines.front(), tc.verdict) << tc.name << "\n" << joined(got.lines);
+    }
+}
+
 }  // namespace provana::checker::testing

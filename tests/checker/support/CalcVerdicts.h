@@ -38,4 +38,14 @@ struct Case {
 // Checks every case, failing with its name and its verdict lines.
 void expectVerdicts(const std::vector<Case>& cases);
 
+// What the first step of a calculation must read: its verdict line.
+struct StepVerdict {
+    const char* name;
+    std::string calc;
+    std::string verdict;
+};
+
+// Checks every case, failing with its name and its verdict lines.
+void expectStepVerdicts(const std::vector<StepVerdict>& cases);
+
 }  // namespace provana::checker::testing
