@@ -27,7 +27,13 @@
 #   substitutions p[p := q] with its suffix repeated 1,000 times;
 #   bold-name     100,000 nested \textbf{ in a goal name;
 #   huge-chain    a ⇒ chain of 5,000,000 operands without its last operand
-#                 (a syntax error).
+#                 (a syntax error);
+#   calcs-as-text-line-N
+#                 $x$ followed by N copies of " \begin{calc}" on one line
+#                 (N = 8,000, 32,000 and 128,000; 416 KB at 32,000), each
+#                 read as text and reported with its line;
+#                 calcs-as-text-lines-32000, the same 32,000 each on a line
+#                 of its own after $x$.
 # The search's documents (one step each, written by this script), whose
 # search grew exponentially or with the square of the depth:
 #   substituted-set     x ∈ {a, b}[a := c] by (11.2e), beside the twenty
@@ -309,9 +315,15 @@ write_reader_documents() {
     repeat_text 5000000 'p \Rightarrow '
     printf '\n%s\n%s\n' '\end{calc}' '\end{document}'
   } >"$1/huge-chain.tex"
+  for n in 8000 32000 128000; do
+    document "\$x\$$(repeat_text "$n" ' \begin{calc}')" >"$1/calcs-as-text-line-$n.tex"
+  done
+  document "$(repeat_text 32000 '$x$ \begin{calc}
+')" >"$1/calcs-as-text-lines-32000.tex"
 }
 
-reader_documents="long-chains nested-sets open-braces negations implications differences substitutions bold-name huge-chain"
+reader_documents="long-chains nested-sets open-braces negations implications differences substitutions bold-name huge-chain
+  calcs-as-text-line-8000 calcs-as-text-line-32000 calcs-as-text-line-128000 calcs-as-text-lines-32000"
 
 # The search's documents. ---------------------------------------------------
 

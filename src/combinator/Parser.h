@@ -24,7 +24,12 @@
 // - repetitions end at the first run that fails without consuming input and
 //   carry that run's error; a run that fails after consuming input fails the
 //   repetition, and a run that succeeds without consuming input is a broken
-//   grammar and throws `InternalError`.
+//   grammar and throws `InternalError`. The error of a run that succeeded is
+//   dropped, except where it stands after the run's end and holds failure
+//   messages alone (a rule refused what an attempt inside the run read
+//   further on, such as a substitution that names a variable twice): the
+//   error of the last run is then merged after it as a sequence merges it
+//   (`detail::keepRefusalBeyond`; not in repetitions of characters).
 //
 // Rules of a parsing function (for parsers written with `makeParser`): a
 // failure without consuming input leaves the state where it started; a
@@ -441,6 +446,18 @@ void continueSequence(bool consumed, SyntaxError&& error, Reply<U>& next) {
     next.consumed = consumed;
 }
 
+// The error of a run of a repetition that succeeded after consuming input,
+// left at `s`: kept in `beyond` where it stands after the run's end and holds
+// failure messages alone, else dropped together with what `beyond` held. The
+// repetition merges what `beyond` holds into the error where it stops.
+[[gnu::always_inline]] inline void keepRefusalBeyond(SyntaxError&& runError, const State& s, SyntaxError& beyond) {
+    if (onlyFailures(runError) && comparePositions(runError.position, s.position()) > 0) {
+        beyond = std::move(runError);
+    } else if (!beyond.empty()) {
+        beyond = SyntaxError();
+    }
+}
+
 }  // namespace detail
 
 // p, then q; yields q's result.
@@ -722,6 +739,7 @@ public:
             firstError = std::move(r.error);
         }
         bool consumed = false;
+        SyntaxError beyond;
         for (;;) {
             Reply<T> r = each_.run(s);
             if (r.ok()) {
@@ -731,10 +749,12 @@ public:
                 }
                 acc.add(std::move(*r.value));
                 consumed = true;
+                if constexpr (Acc::keepsRefusals) keepRefusalBeyond(std::move(r.error), s, beyond);
                 continue;
             }
             if (r.consumed) return failureAs<R>(std::move(r));
             Reply<R> out{std::optional<R>(acc.take()), consumed, std::move(r.error)};
+            if (!beyond.empty()) mergeIntoLater(std::move(beyond), out.error);
             if (first_) continueSequence(firstConsumed, std::move(firstError), out);
             return out;
         }
@@ -749,8 +769,12 @@ private:
     const char* name_;
 };
 
+// An accumulator's `keepsRefusals` says whether its repetition keeps a
+// refusal that its last run met further on (`keepRefusalBeyond`): not one of
+// characters, each read by a parser of one character that looks no further.
 template <class T>
 struct VectorAcc {
+    static constexpr bool keepsRefusals = true;
     using Result = std::vector<T>;
     std::vector<T> items;
     void add(T&& x) { items.push_back(std::move(x)); }
@@ -758,6 +782,7 @@ struct VectorAcc {
 };
 
 struct TextAcc {
+    static constexpr bool keepsRefusals = false;
     using Result = std::u32string;
     std::u32string text;
     void add(char32_t c) { text.push_back(c); }
@@ -766,6 +791,7 @@ struct TextAcc {
 
 template <class T>
 struct SkipAcc {
+    static constexpr bool keepsRefusals = true;
     using Result = Unit;
     void add(T&&) {}
     Result take() { return {}; }
@@ -794,7 +820,8 @@ template <class T>
 Parser<Unit> skipMany(Parser<T> p) {
     return detail::repeat<T, detail::SkipAcc<T>>(std::nullopt, std::move(p), "skipMany");
 }
-// Zero or more / one or more characters, yielded as one text.
+// Zero or more / one or more characters, yielded as one text. p reads one
+// character and looks no further: the error of a run is always dropped.
 Parser<std::u32string> manyChars(Parser<char32_t> p);
 Parser<std::u32string> many1Chars(Parser<char32_t> p);
 

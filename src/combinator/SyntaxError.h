@@ -310,6 +310,16 @@ struct SyntaxError {
     bool empty() const { return messages.empty(); }
 };
 
+// Whether `e` has messages and all of them are grammar rules' failure
+// messages (which an error whose messages are not built keeps too, see
+// `summaryOf`): a rule refused what it read, and nothing else was tried there.
+inline bool onlyFailures(const SyntaxError& e) {
+    if (e.messages.empty()) return false;
+    for (const ErrorMessage& m : e.messages)
+        if (m.kind() != MessageKind::FailureMessage) return false;
+    return true;
+}
+
 // Merges e2 into e1 (the earlier error first), leaving the result in e1: an
 // error without messages yields to one with messages; otherwise the error at
 // the later position survives whole, and at equal positions e1's messages are

@@ -85,7 +85,9 @@ bool sameOperator(const model::BinBuilder& a, const model::BinBuilder& b) { retu
 // own, reads the same item with the same operator and variable. A later item with
 // the same key is then taken as it is: the same operator and the same
 // variable node, the input moved on by its length, without running the
-// readers. Its error is not needed: a chain keeps no error of an item read.
+// readers. Its error is not needed: the item is a variable before the
+// level's operator, where nothing is tried beyond the item, and the chain
+// drops the error of an item that stands at its end.
 // A group opener (\only, \mathop) is never part of a key, since readers that
 // look into groups remember their replies there.
 template <class Op>
@@ -203,6 +205,11 @@ std::optional<std::pair<Op, Expr>> readItem(State& s, const Parser<Expr>& operan
 // repetition: the repetition ends where an operator fails without consuming
 // input, and carries that attempt's error; with no item read, that error is
 // merged after the first operand's. After an operator the operand is required.
+// The error of the last item read is dropped as a repetition drops it: kept
+// only where a rule refused what an attempt inside the item read further on
+// (`detail::keepRefusalBeyond`), such as a relation statement x R y whose y
+// is the substitution y[y, y := a, b], refused at its "]", so that the chain
+// reports the refusal wherever the item stands, as after its first operand.
 // Items are taken from `remembered`, where given, and remembered there.
 //
 // The first operand x is read by the caller (see `chainParser`).
@@ -218,9 +225,12 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
     std::size_t lastLength = 0;
     std::uint32_t lastOp = 0;
     const typename RememberedItems<Op>::Item* last = nullptr;
+    // The error of the last item read where it stands after the item's end.
+    SyntaxError beyond;
     for (;;) {
         if (last && RememberedItems<Op>::keyStandsAt(s, lastKey)) {
             RememberedItems<Op>::take(s, *last, lastLength, lastOp, chain);
+            if (!beyond.empty()) beyond = SyntaxError();
             continue;
         }
         std::size_t length = 0;
@@ -232,6 +242,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
                 chain.ops.push_back(item->op);
                 lastOp = static_cast<std::uint32_t>(chain.ops.size() - 1);
                 RememberedItems<Op>::take(s, *item, length, lastOp, chain);
+                if (!beyond.empty()) beyond = SyntaxError();
                 itemsConsumed = true;
                 last = item;
                 lastLength = length;
@@ -254,6 +265,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
                 }
                 chain.add(std::move(*o.value), std::move(*y.value));
                 itemsConsumed = true;
+                detail::keepRefusalBeyond(std::move(y.error), s, beyond);
                 continue;
             }
             if (y.consumed) return consumedError<Chain<Op>>(std::move(y.error));
@@ -263,6 +275,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
             stop = std::move(o.error);
         }
         Reply<Chain<Op>> out{std::move(chain), itemsConsumed, std::move(stop)};
+        if (!beyond.empty()) mergeIntoLater(std::move(beyond), out.error);
         detail::continueSequence(x.consumed, std::move(x.error), out);
         return out;
     }

@@ -4,6 +4,7 @@
 #include "text/Unicode.h"
 #include "text/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -141,16 +142,18 @@ bool isControlWordLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= 
 
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 
-// The first place at or after `from` that holds c, or npos. Characters of one
-// byte are searched by memchr.
-std::size_t findChar(text::TextView text, char32_t c, std::size_t from) {
-    if (from >= text.size()) return text::TextView::npos;
+// The first place at or after `from` and before `to` (the end of the text
+// by default) that holds c, or npos. Characters of one byte are searched by
+// memchr.
+std::size_t findChar(text::TextView text, char32_t c, std::size_t from, std::size_t to = text::TextView::npos) {
+    to = std::min(to, text.size());
+    if (from >= to) return text::TextView::npos;
     if (text.width() == 1) {
-        const void* at = std::memchr(text.bytes() + from, static_cast<int>(c), text.size() - from);
+        const void* at = std::memchr(text.bytes() + from, static_cast<int>(c), to - from);
         return at == nullptr ? text::TextView::npos
                              : static_cast<std::size_t>(static_cast<const unsigned char*>(at) - text.bytes());
     }
-    for (std::size_t i = from; i < text.size(); ++i)
+    for (std::size_t i = from; i < to; ++i)
         if (text[i] == c) return i;
     return text::TextView::npos;
 }
@@ -162,24 +165,42 @@ std::size_t controlWordEnd(text::TextView text, std::size_t at) {
     return end;
 }
 
-// Whether the backslash at `at` begins a control word that TeX reads: it is
-// not in a comment and is not the second character of a control symbol such
-// as "\\". The line is read from its start to `at`.
-bool beginsControlWord(text::TextView text, std::size_t lineStart, std::size_t at) {
-    std::size_t i = lineStart;
-    while (i < at) {
-        const char32_t c = text[i];
-        if (c == U'%') return false;
-        if (c != U'\\') {
-            ++i;
-        } else if (isControlWordLetter(text[i + 1])) {
-            i = controlWordEnd(text, i);
-        } else {
-            i += 2;  // a control symbol, such as "\%" or "\\", with its character
+// Whether a backslash begins a control word that TeX reads: it is not in a
+// comment and is not the second character of a control symbol such as "\\".
+// A line is read from its start, once: the backslashes asked about on one
+// line come in order, and the reading goes on from where it stopped for the
+// one before.
+class ControlWordReading {
+public:
+    explicit ControlWordReading(text::TextView text) : text_(text) {}
+
+    // Whether the backslash at `at`, on the line that begins at `lineStart`,
+    // begins a control word.
+    bool begins(std::size_t lineStart, std::size_t at) {
+        if (read_ < lineStart) {
+            read_ = lineStart;
+            inComment_ = false;
         }
+        while (!inComment_ && read_ < at) {
+            const char32_t c = text_[read_];
+            if (c == U'%') {
+                inComment_ = true;
+            } else if (c != U'\\') {
+                ++read_;
+            } else if (isControlWordLetter(text_[read_ + 1])) {
+                read_ = controlWordEnd(text_, read_);
+            } else {
+                read_ += 2;  // a control symbol, such as "\%" or "\\", with its character
+            }
+        }
+        return !inComment_ && read_ == at;  // past it where it is the character of a control symbol
     }
-    return i == at;  // past it where it is the character of a control symbol
-}
+
+private:
+    text::TextView text_;
+    std::size_t read_ = 0;    // how far the current line is read
+    bool inComment_ = false;  // whether a "%" stands on it before `read_`
+};
 
 // The end of "{", "calc", "}" with blanks around each, from `at` (just after
 // "\begin"); npos where they do not stand there.
@@ -205,9 +226,14 @@ std::size_t endOfCalcName(text::TextView text, std::size_t at) {
 
 std::vector<model::CalcAsText> calcBeginsIn(text::TextView text, int line) {
     // Backslashes are looked for directly; only a "\begin{calc}" found so
-    // costs a look at its line and the count of the line ends before it.
+    // costs a look at its line: the line ends from the last one found on are
+    // counted, and its line is read from where the reading of the last one
+    // stopped (from its start on a new line). Each character is looked at
+    // once, however many stand on one line.
     std::vector<model::CalcAsText> found;
-    std::size_t counted = 0;  // `line` is the line of text[counted]
+    std::size_t counted = 0;    // `line` is the line of text[counted]
+    std::size_t lineStart = 0;  // where that line begins (the text's start counts as one)
+    ControlWordReading reading(text);
     constexpr std::u32string_view begin = U"begin";
     for (std::size_t at = findChar(text, U'\\', 0); at != text::TextView::npos;
          at = findChar(text, U'\\', at + 1)) {
@@ -215,12 +241,13 @@ std::vector<model::CalcAsText> calcBeginsIn(text::TextView text, int line) {
         if (wordEnd - at - 1 != begin.size() || !(text.substr(at + 1, begin.size()) == begin)) continue;
         const std::size_t close = endOfCalcName(text, wordEnd);
         if (close == text::TextView::npos) continue;
-        std::size_t lineStart = at;
-        while (lineStart > 0 && text[lineStart - 1] != U'\n') --lineStart;
-        if (!beginsControlWord(text, lineStart, at)) continue;
-        for (std::size_t i = counted; i < at; ++i)
-            if (text[i] == U'\n') ++line;
+        for (std::size_t end = findChar(text, U'\n', counted, at); end != text::TextView::npos;
+             end = findChar(text, U'\n', end + 1, at)) {
+            ++line;
+            lineStart = end + 1;
+        }
         counted = at;
+        if (!reading.begins(lineStart, at)) continue;
         found.push_back({line, text::encodeUtf8(text.substr(at, close - at).str())});
     }
     return found;

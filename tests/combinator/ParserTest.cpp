@@ -216,6 +216,28 @@ TEST(Repetitions, CarryTheErrorOfTheLastFailedAttempt) {
     });
 }
 
+// A digit, then an attempt at "+22" and what `tail` makes of the rest,
+// given up when it fails: the run reads the digit alone, and carries the
+// tail's error from further on.
+Parser<char32_t> digitThenTried(Parser<Unit> tail) {
+    return before(digit(), optional(attempt(then(str(U"+22"), std::move(tail)))));
+}
+
+TEST(Repetitions, KeepARefusalThatTheLastRunMetFurtherOn) {
+    auto refused = digitThenTried(fail<Unit>("refused"));
+    auto met = digitThenTried(map(charP(U'y'), [](char32_t) { return Unit{}; }));
+    check({
+        {"a refusal alone after the last run is kept", with(many(refused)), U"1+22x",
+         "ok consumed ['1'] @1:5 {msg refused} rest=\"+22x\""},
+        {"also after a first element", with(sepBy1(refused, charP(U','))), U"1,2+22x",
+         "ok consumed ['1','2'] @1:7 {msg refused} rest=\"+22x\""},
+        {"what the run merely met further on is dropped", with(many(met)), U"1+22x",
+         "ok consumed ['1'] @1:2 {exp digit; in \"+\"} rest=\"+22x\""},
+        {"a refusal of an earlier run is dropped", with(sepBy1(refused, charP(U'+'))), U"1+22x",
+         "ok consumed ['1','2'] @1:4 {exp \"+\"; in \"2\"} rest=\"2x\""},
+    });
+}
+
 TEST(Repetitions, SeparatedListsRequireAnElementAfterASeparator) {
     auto list = sepBy1(digit(), charP(U','));
     check({

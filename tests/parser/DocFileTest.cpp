@@ -56,6 +56,10 @@ TEST(DocFile, Items) {
          U"$z$ \\\\begin{calc}\n$z$ \\begin{calcs} \\begin{calc \\begin",
          "[]"},
         {U"$x$ \\%\\begin{calc}", "[text \\begin{calc} line 1]"},
+        // Many on one line, and on the lines after it.
+        {U"$x$ \\begin{calc} \\begin {calc}\\begin{calc} % \\begin{calc}\n$y$ \\begin{calc}\n\n{ \\begin{calc}",
+         "[text \\begin{calc} line 1, text \\begin {calc} line 1, text \\begin{calc} line 1, "
+         "text \\begin{calc} line 2, text \\begin{calc} line 4]"},
         // Documents whose characters take two and four bytes.
         {U"ℤ\n$x$ % \\begin{calc}\n$x$ \\begin{calc}", "[text \\begin{calc} line 3]"},
         {U"𝔹\n$x$ % \\begin{calc}\n$x$ \\begin{calc}", "[text \\begin{calc} line 3]"},

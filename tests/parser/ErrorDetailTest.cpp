@@ -152,6 +152,8 @@ const std::vector<std::u32string> formulas = {
     // levels of the expression grammar), by one before other text, and by more.
     U"(\\forall x : \\ZZ, y : ℕ , z : \\BB  , w : \\ZZa, v : \\NN \\times \\NN, u : \\ZZ\\,, t : ℤ \\mid x < y "
     U"\\spot P) \\wedge \\{a : \\NN, b : ℤ, c : \\emptyset \\mid a < b\\} \\wedge (\\exists d : \\ZZ,e : \\ZZ \\mid \\spot q)",
+    // Substitutions refused at their "]" in relation statements after operators and in lists.
+    U"y + 1 R p[p, p := q, r] \\wedge f(y, 1 S q[a, q, q := 1, 2, 3]) = \\{z, 2 T x[x, y := 1]\\}",
     // Groups and quantified variables that begin with non-ASCII letters, constants and other symbols.
     U"{\u03b1} \u2227 {\u2115} \u2228 {\u00ac p} \u2261 {\u00b7} \\wedge (\\forall \u00e9, \u2200 \\mid \u03b2 \\spot {\u2205})",
 };

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "LargeStack.h"
@@ -262,6 +263,76 @@ TEST(GrammarExpr, SubstitutionCountsMustAgree) {
     });
     EXPECT_EQ(errorText(expr(), U"f(x) = e[x, y := a] "),
               "\"doc.tex\" (line 1, column 19):\nsubstitution with 2 variables and 1 replacement");
+}
+
+// A substitution refused at its "]" inside the right operand of a relation
+// statement x R y is reported there wherever the statement stands: the
+// statement is given up, but the refusal is kept by the chains and lists
+// around it, as it is after a formula's first operand. The error is the
+// refusal alone (column of the "]").
+TEST(GrammarExpr, RefusedSubstitutionsInRelationOperands) {
+    const std::vector<Case> cases = {
+        // The statement alone, and the doubled substitution as its left operand.
+        {U"1 R p[p, p := q, r]", "19 substitution with the variable p twice"},
+        {U"p[p, p := q, r] R 1", "15 substitution with the variable p twice"},
+        {U"y + p[p, p := q, r] R 1", "19 substitution with the variable p twice"},
+        // The statement after an operator of each kind of chain.
+        {U"y + 1 R p[p, p := q, r]", "23 substitution with the variable p twice"},
+        {U"y - x + 1 R p[p, p := q, r]", "27 substitution with the variable p twice"},
+        {U"y \\cdot 1 R p[p, p := q, r]", "27 substitution with the variable p twice"},
+        {U"y ∪ 1 R p[p, p := q, r]", "23 substitution with the variable p twice"},
+        {U"a = y + 1 R p[p, p := q, r]", "27 substitution with the variable p twice"},
+        {U"a < b = 1 R p[p, p := q, r]", "27 substitution with the variable p twice"},
+        {U"q ∧ 1 R p[p, p := q, r]", "23 substitution with the variable p twice"},
+        {U"q ⇒ r ≡ 1 R p[p, p := q, r]", "27 substitution with the variable p twice"},
+        {U"q ∧ (y + 1 R p[p, p := q, r])", "28 substitution with the variable p twice"},
+        // Other relations, and the relation statement after a relation chain's operand.
+        {U"y + 1 S p[p, p := q, r]", "23 substitution with the variable p twice"},
+        {U"y + 1 {R} p[p, p := q, r]", "25 substitution with the variable p twice"},
+        {U"y + 1 (R ∪ S) p[p, p := q, r]", "29 substitution with the variable p twice"},
+        {U"y + 1 = 2 R p[p, p := q, r]", "27 substitution with the variable p twice"},
+        {U"y + 1 < p[p, p := q, r]", "23 substitution with the variable p twice"},
+        {U"y + 1 \\in p[p, p := q, r]", "25 substitution with the variable p twice"},
+        // Nested substitutions and groups.
+        {U"y + 1 R p[x := 1][p, p := q, r]", "31 substitution with the variable p twice"},
+        {U"y + 1 R p[p, p := q, r][x := 1]", "23 substitution with the variable p twice"},
+        {U"y + 1 R (p[p, p := q, r])", "24 substitution with the variable p twice"},
+        {U"y + 1 R (q ∧ p[p, p := q, r])", "28 substitution with the variable p twice"},
+        {U"y + 1 R p[x := q[q, q := a, b]]", "30 substitution with the variable q twice"},
+        // Other names, three or four variables, the doubled one first, last or apart.
+        {U"y + 1 R x_1[x_1, x_1 := a, b]", "29 substitution with the variable x_1 twice"},
+        {U"y + 1 R P[y', y' := a, b]", "25 substitution with the variable y' twice"},
+        {U"y + 1 R p[p, p, a := 1, 2, 3]", "29 substitution with the variable p twice"},
+        {U"y + 1 R p[a, p, p := 1, 2, 3]", "29 substitution with the variable p twice"},
+        {U"y + 1 R p[p, a, p := 1, 2, 3]", "29 substitution with the variable p twice"},
+        {U"y + 1 R p[a, p, b, p := 1, 2, 3, 4]", "35 substitution with the variable p twice"},
+        // Inside lists: arguments, tuples, set enumerations, quantifications.
+        {U"f(y, 1 R p[p, p := q, r])", "24 substitution with the variable p twice"},
+        {U"(y, 1 R p[p, p := q, r])", "23 substitution with the variable p twice"},
+        {U"\\{y, 1 R p[p, p := q, r]\\}", "24 substitution with the variable p twice"},
+        {U"(∀ x | y + 1 R p[p, p := q, r] • x)", "30 substitution with the variable p twice"},
+        // Lists of different lengths are refused alike.
+        {U"y + 1 R p[p, q := r]", "20 substitution with 2 variables and 1 replacement"},
+        // What the statement merely met further on is not kept: the error
+        // stands where the formula stops.
+        {U"y + 1 R (a +)", "7 unexpected 'R' | expecting …"},
+    };
+    // The column, then the error's lines joined by " | ", an expected list as "expecting …".
+    testing::expectRows(cases, [](std::u32string_view formula) {
+        const std::string text = errorText(expr() >> combinator::eof(), formula);
+        const std::string head = "\"doc.tex\" (line 1, column ";
+        if (!text.starts_with(head)) return text;
+        std::size_t at = text.find("):\n");
+        std::string out = text.substr(head.size(), at - head.size());
+        for (at += 3; at < text.size();) {
+            std::size_t end = std::min(text.find('\n', at), text.size());
+            std::string line = text.substr(at, end - at);
+            out += (out.find(' ') == std::string::npos ? " " : " | ") +
+                   (line.starts_with("expecting ") ? std::string("expecting …") : line);
+            at = end + 1;
+        }
+        return out;
+    });
 }
 
 TEST(GrammarExpr, RenderedErrors) {

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "support/LexOutcome.h"
 #include "texreader/TeXParse.h"
+#include "text/DecodedText.h"
 #include "text/Unicode.h"
 
 namespace provana::parser {
@@ -149,6 +155,88 @@ TEST(LexDocSkip, GivesExactlyWhatTheOrderedChoiceOfItsAlternativesGives) {
           U"\\section{A}", U"\\%", U"\\", U"\\ ", U".", U"\u00A0 ", U"\u2029x", U"{", U"}", U"$", U"+",
           U"\v", U"\x01", U"", U"\u00AD", U"€"}) {
         EXPECT_EQ(lextest::reply(docSkip(), input), lextest::reply(plain, input)) << lextest::utf8(input);
+    }
+}
+
+// The "\begin{calc}" that calcBeginsIn finds in text that begins on line 5,
+// as "line written", joined by ", ": many on one line, on lines that follow,
+// after control symbols, in comments, in characters of two and four bytes.
+TEST(LexDocSkip, CalcBeginsInSkippedTextKeepTheirLinesAndTexts) {
+    const std::vector<lextest::Case> cases = {
+        {U"$x$ \\begin{calc} \\begin {calc}\\begin{calc}\\begin{ calc }",
+         "5 \\begin{calc}, 5 \\begin {calc}, 5 \\begin{calc}, 5 \\begin{ calc }"},
+        {U"a \\begin{calc}\n\nb \\begin{calc} c \\begin{calc}\nd\n\\begin{calc}",
+         "5 \\begin{calc}, 7 \\begin{calc}, 7 \\begin{calc}, 9 \\begin{calc}"},
+        // A comment hides the rest of its line only.
+        {U"\\begin{calc} % \\begin{calc} \\begin{calc}\n\\begin{calc} \\% \\begin{calc} % \\begin{calc}\n\\begin{calc}",
+         "5 \\begin{calc}, 6 \\begin{calc}, 6 \\begin{calc}, 7 \\begin{calc}"},
+        // After the control symbol "\\" the letters are text; after "\\" and a
+        // backslash a control word begins; a backslash that ends a line takes
+        // the line end as its character, and the next line is read from its start.
+        {U"\\\\begin{calc} \\\\\\begin{calc} \\\\begin{calc}\\begin{calc} x \\\n\\begin{calc}",
+         "5 \\begin{calc}, 5 \\begin{calc}, 6 \\begin{calc}"},
+        // Longer control words and other environments are no calculation.
+        {U"\\begincalc \\beginx{calc} \\begin{calcs} \\begin{calc \\begin", ""},
+        {U"ℤ \\begin{calc} \\begin{calc}\n% \\begin{calc} ℤ\n\\begin{calc}", "5 \\begin{calc}, 5 \\begin{calc}, 7 \\begin{calc}"},
+        {U"𝔹 \\begin{calc} \\begin{calc}\n% \\begin{calc} 𝔹\n\\begin{calc}", "5 \\begin{calc}, 5 \\begin{calc}, 7 \\begin{calc}"},
+    };
+    testing::expectRows(cases, [](std::u32string_view input) {
+        const text::DecodedText text{input};
+        std::string out;
+        for (const model::CalcAsText& c : calcBeginsIn(text.view(), 5))
+            out += (out.empty() ? "" : ", ") + std::to_string(c.line) + " " + c.written;
+        return out;
+    });
+}
+
+// calcBeginsIn as plainly as it can be said: for each "\begin" followed by
+// "{calc}" (blanks and tabs around each part), read its line from the start
+// to decide whether a comment or a control symbol holds it.
+std::string plainCalcBegins(const std::u32string& text, int line) {
+    auto letter = [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); };
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 6, U"\\begin") != 0 || (at + 6 < text.size() && letter(text[at + 6]))) continue;
+        std::size_t i = at + 6;
+        auto blanks = [&] { while (i < text.size() && (text[i] == U' ' || text[i] == U'\t')) ++i; };
+        bool name = true;
+        for (std::u32string_view part : {U"{", U"calc", U"}"}) {
+            blanks();
+            name = name && text.compare(i, part.size(), part) == 0;
+            i += part.size();
+        }
+        if (!name) continue;
+        const std::size_t lineStart = text.rfind(U'\n', at) == std::u32string::npos ? 0 : text.rfind(U'\n', at) + 1;
+        std::size_t j = lineStart;
+        bool comment = false;
+        while (j < at && !comment) {
+            if (text[j] == U'%') comment = true;
+            else if (text[j] != U'\\') ++j;
+            else if (letter(text[j + 1])) for (++j; j < text.size() && letter(text[j]); ++j) {}
+            else j += 2;
+        }
+        if (comment || j != at) continue;
+        const int lineOf = line + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), U'\n'));
+        out += (out.empty() ? "" : ", ") + std::to_string(lineOf) + " " + lextest::utf8(text.substr(at, i - at));
+    }
+    return out;
+}
+
+// Every text of up to five pieces that matter to the reading of a line.
+TEST(LexDocSkip, CalcBeginsInSkippedTextAsReadPlainly) {
+    const std::u32string pieces[] = {U"\\begin{calc}", U"\\begin {calc}", U"\\\\", U"\\", U"%", U"\n", U"x", U"\\%"};
+    std::vector<std::u32string> texts = {U""};
+    for (int length = 1; length <= 5; ++length) {
+        const std::size_t from = texts.size() - static_cast<std::size_t>(std::pow(8, length - 1));
+        const std::size_t to = texts.size();
+        for (std::size_t k = from; k < to; ++k)
+            for (const auto& piece : pieces) texts.push_back(texts[k] + piece);
+    }
+    for (const std::u32string& t : texts) {
+        std::string found;
+        for (const model::CalcAsText& c : calcBeginsIn(text::DecodedText(t).view(), 1))
+            found += (found.empty() ? "" : ", ") + std::to_string(c.line) + " " + c.written;
+        ASSERT_EQ(found, plainCalcBegins(t, 1)) << lextest::utf8(t);
     }
 }
 
