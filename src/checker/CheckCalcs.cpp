@@ -51,7 +51,9 @@ std::vector<model::CalcStep> checkSteps(const model::Expr& start, std::vector<mo
             // The tests of the step's instances read where its names stand
             // in its two formulas; what they add to the sorts goes with it.
             std::optional<model::StepSortScope> scope;
-            if (sorts && model::sortScopeInForce()) scope.emplace(*before.term, *after.term, i);
+            if (sorts && model::sortScopeInForce())
+                scope.emplace(*before.term, *after.term, i, i == 0 ? &start : &steps[i - 1].calcResult,
+                              &step.calcResult);
             step.provana = checkStep(*before.term, *after.term, step.calcOp, step.calcHint, memory - own);
         } else {
             step.provana = termsTooLarge(step.calcOp, step.calcHint);

@@ -253,7 +253,11 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
         }
         if (why) {
             std::string line = hint.hintMessage + std::string(provisoViolatedText);
-            for (std::size_t i = 0; i < why->size(); ++i) line += (i > 0 ? ", " : "") + (*why)[i];
+            // A condition that two matches fail alike is named once.
+            for (std::size_t i = 0; i < why->size(); ++i)
+                if (std::find(why->begin(), why->begin() + static_cast<std::ptrdiff_t>(i), (*why)[i]) ==
+                    why->begin() + static_cast<std::ptrdiff_t>(i))
+                    line += (i > 0 ? ", " : "") + (*why)[i];
             return oneLine(std::move(line), false);
         }
     }

@@ -168,7 +168,10 @@ void showsRefusal(const LawFit& fit, std::string& out) {
     out += ": ";
     if (!fit.failed.empty()) {
         out += provisoViolatedWords;
-        for (std::size_t i = 0; i < fit.failed.size(); ++i) out += (i > 0 ? ", " : "") + fit.failed[i];
+        for (std::size_t i = 0; i < fit.failed.size(); ++i)
+            if (std::find(fit.failed.begin(), fit.failed.begin() + static_cast<std::ptrdiff_t>(i), fit.failed[i]) ==
+                fit.failed.begin() + static_cast<std::ptrdiff_t>(i))
+                out += (i > 0 ? ", " : "") + fit.failed[i];
         return;
     }
     if (!provisos.errors.empty()) {

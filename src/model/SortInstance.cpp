@@ -275,7 +275,7 @@ private:
         if (why_ && why_->empty()) {
             s_.rollback(before);
             std::vector<Id> names;
-            *why_ = "‘" + showTermText(hit->second) + "’ is ";
+            *why_ = "‘" + valueText(hit->second) + "’ is ";
             s_.shows(*sort, names, *why_, SortSolver::Role::Found);
             *why_ += " but must be ";
             s_.shows(cell, names, *why_, SortSolver::Role::Needed);

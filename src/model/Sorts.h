@@ -117,7 +117,10 @@ bool sortScopeInForce();
 // step's tests add to the solver is taken back when it ends.
 class StepSortScope {
 public:
-    StepSortScope(const Term& before, const Term& after, std::size_t beforeIndex);
+    // The formulas as the author wrote them, where given, serve the texts of
+    // messages (valueText).
+    StepSortScope(const Term& before, const Term& after, std::size_t beforeIndex, const Expr* beforeExpr = nullptr,
+                  const Expr* afterExpr = nullptr);
     ~StepSortScope();
     StepSortScope(const StepSortScope&) = delete;
     StepSortScope& operator=(const StepSortScope&) = delete;
@@ -152,6 +155,12 @@ std::string clashOf(const Term& t);
 // those its occurrences had in the step's formulas, "sort clash in the
 // formula between two rewrites, ‘…’".
 std::string explainedClashOf(const Term& t);
+
+// The text of a part of the step's formulas (the value of a law variable in
+// a match) as the author wrote it, its operands in their order: where the
+// formulas of the step in force hold it (or, for a part of an associative
+// chain, its operands); else as terms print.
+std::string valueText(const Term& v);
 
 // Whether the term may stand for a boolean in the scope in force: its sort
 // equals Bool, an undecided operand of - staying undecided.

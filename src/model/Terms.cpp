@@ -27,14 +27,22 @@ constexpr std::u32string_view setValuedFunctions = U"⇙⇘𝕀";
 class Converter {
 public:
     Converter() = default;
-    // A conversion that also notes in `apart` every node it keeps apart.
-    explicit Converter(KeptApart* apart) : apart_(apart) {}
+    // A conversion that also notes in `apart` every node it keeps apart, and
+    // in `origins` the expression each term node was made of.
+    explicit Converter(KeptApart* apart, TermOrigins* origins = nullptr) : apart_(apart), origins_(origins) {}
 
-    Term operator()(const Expr& e) const;
+    Term operator()(const Expr& e) const {
+        Term t = convert(e);
+        if (origins_) origins_->emplace(&t.node(), e.get());
+        return t;
+    }
 
 private:
     std::shared_ptr<const std::set<std::string>> nonBoolean_;  // null: none
-    KeptApart* apart_ = nullptr;  // null: nothing noted
+    KeptApart* apart_ = nullptr;      // null: nothing noted
+    TermOrigins* origins_ = nullptr;  // null: nothing noted
+
+    Term convert(const Expr& e) const;
 
     // Whether t is a variable that a substitution around replaces by a term
     // known not to be boolean.
@@ -69,7 +77,7 @@ Converter Converter::inside(const std::vector<std::string>& names, const std::ve
     if (replacements)
         for (std::size_t i = 0; i < names.size(); ++i)
             if (nonBooleanOperand((*replacements)[i])) set->insert(names[i]);
-    Converter c(apart_);
+    Converter c(apart_, origins_);
     if (!set->empty()) c.nonBoolean_ = std::move(set);
     return c;
 }
@@ -151,7 +159,7 @@ Term Converter::quantTerm(char32_t q, const std::vector<Dummy>& dummies, const s
     return matching::apply(head, {dummiesTerm(dummies), std::move(r), in(body)});
 }
 
-Term Converter::operator()(const Expr& e) const {
+Term Converter::convert(const Expr& e) const {
     const Converter& toTerm = *this;
     switch (e->alt.index()) {
         case 0: return matching::var(as<Var>(e)->name);
@@ -278,6 +286,8 @@ const Term* typedDummyName(const Term& t) {
 }
 
 Term toTerm(const Expr& e) { return Converter()(e); }
+
+Term toTerm(const Expr& e, TermOrigins& origins) { return Converter(nullptr, &origins)(e); }
 
 namespace {
 // Whether the expression is built of names, true and false and the boolean

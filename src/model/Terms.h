@@ -13,6 +13,7 @@
 #include "model/Expr.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ using matching::NotOccursAC;
 // the singleton of their element, which for {x | R} is x and for
 // {x, y | R} the tuple (x, y), as if written {x | R • x}, {x, y | R • (x, y)}.
 Term toTerm(const Expr& e);
+// The same, noting the expression that each node of the term was made of.
+using TermOrigins = std::unordered_map<const matching::TermNode*, const ExprNode*>;
+Term toTerm(const Expr& e, TermOrigins& origins);
 // The nodes of an expression that its term keeps apart from the run of their
 // operator around them: a ≡ or ≢ with an operand known not to be boolean
 // becomes an application of its own, in the order written, so that nothing

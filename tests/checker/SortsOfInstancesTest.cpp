@@ -163,6 +163,10 @@ TEST(SortsOfInstances, Messages) {
          "(\\forall z : \\CC \\mid \\bullet z < 1) \\wedge i < 1",
          "‘z’ is ℂ but must be ℝ"},
         {"\\{1\\} + 2", "Formula not checked: sort clash in ‘{1} + 2’"},
+        // A value quoted as written, its operands in the author's order.
+        {"(\\forall m : \\RR \\mid \\bullet m + n + 1 + n \\in 0 \\upto 3) \\CalcStep{=}{(15.201.2)} "
+         "(\\forall m : \\RR \\mid \\bullet 0 \\leq m + n + 1 + n \\wedge m + n + 1 + n \\leq 3)",
+         "proviso violated: ‘m + n + 1 + n’ is ℝ but must be ℤ"},
         {"x \\wedge x + 1 = 2", "Formula not checked: sort clash in ‘x + 1’: ‘x’ is Bool but must be a number"},
     };
     for (const Row& row : rows) {
