@@ -330,10 +330,54 @@ bool SortSolver::closeOrders() {
 }
 
 bool SortSolver::decide(Id root, Kind kind) {
+    const Kind was = cells_[root].kind;
     Cell c = cells_[root];
     c.kind = kind;
     change(root, c);
-    return resolvePending(root);
+    if (!resolvePending(root)) return false;
+    return was != Kind::SetOrNum || settle(root);
+}
+
+bool SortSolver::settle(Id cell) {
+    // The operands of - that may be sets or numbers are ordered by their
+    // level edges alone: one decided decides those it is ordered with, a
+    // number a number, a set a set. One worklist for all, however the
+    // decisions nest.
+    settling_.push_back(cell);
+    if (settlingNow_) return true;
+    settlingNow_ = true;
+    bool ok = true;
+    while (ok && !settling_.empty()) {
+        const Id decided = find(settling_.back());
+        settling_.pop_back();
+        const Kind kind = cells_[decided].kind;
+        const Id ring = levelFind(decided);
+        std::vector<Id> neighbours;
+        Id m = ring;
+        do {
+            for (const int head : {cells_[m].outHead, cells_[m].inHead})
+                for (int e = head; e >= 0; e = edges_[e].next) neighbours.push_back(edges_[e].other);
+            matching::spendWork();
+            m = cells_[m].nextMember;
+        } while (m != ring);
+        for (Id n : neighbours) {
+            n = find(n);
+            if (cells_[n].kind != Kind::SetOrNum) continue;
+            if (kind == Kind::Num) {
+                Cell c = cells_[n];
+                c.kind = Kind::Num;
+                change(n, c);
+                ok = resolvePending(n);
+                settling_.push_back(n);
+            } else {
+                ok = equate(n, decided);
+            }
+            if (!ok) break;
+        }
+    }
+    settling_.clear();
+    settlingNow_ = false;
+    return ok;
 }
 
 // ---- relations ----------------------------------------------------------------------------
@@ -383,9 +427,11 @@ bool SortSolver::equate(Id a, Id b) {
             return true;
         }
         if (strict_ || (kb != Kind::Num && kb != Kind::Set)) return false;
-        link(a, b, b);
-        if (kb == Kind::Num && !mergeLevels(a, b)) return false;
-        return resolvePending(a);
+        const Id root = link(a, b, b);
+        // The level classes join for a set too: the one ring then holds the
+        // order edges that settle follows.
+        if (!mergeLevels(a, b)) return false;
+        return resolvePending(a) && settle(root);
     }
     if (ka != kb || cells_[a].argCount != cells_[b].argCount) return false;
     if (ka == Kind::Num) {
@@ -411,24 +457,14 @@ bool SortSolver::below(Id a, Id b) {
         return true;
     }
     // A variable below or above a number sort is a number sort of its own.
-    if (ka == Kind::Any && numeric(kb)) {
-        if (!decide(a, kb)) return false;
-        if (kb == Kind::SetOrNum) addPending(a, b);
-        return order(a, b);
-    }
-    if (kb == Kind::Any && numeric(ka)) {
-        if (!decide(b, ka)) return false;
-        if (ka == Kind::SetOrNum) addPending(a, b);
-        return order(a, b);
-    }
+    if (ka == Kind::Any && numeric(kb)) return decide(a, kb) && order(a, b);
+    if (kb == Kind::Any && numeric(ka)) return decide(b, ka) && order(a, b);
     // A variable beside any other sort is that sort.
     if (ka == Kind::Any || kb == Kind::Any) return equate(a, b);
     if (ka == Kind::Num && kb == Kind::Num) return order(a, b);
     if (numeric(ka) && numeric(kb)) {
-        if (ka == kb) {
-            addPending(a, b);
-            return order(a, b);
-        }
+        // Two that may be sets or numbers: their order edge decides one with the other (settle).
+        if (ka == kb) return order(a, b);
         if (strict_) return false;
         if (!decide(ka == Kind::SetOrNum ? a : b, Kind::Num)) return false;
         return order(a, b);

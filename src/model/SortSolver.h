@@ -198,6 +198,11 @@ private:
     // Turns the variable root into a number (or set-or-number) sort of its
     // own, its undecided orders carried out with it.
     bool decide(Id root, Kind kind);
+    // Decides the operands of - ordered with a cell that was one and is now
+    // decided, as it was (see the .cpp).
+    bool settle(Id cell);
+    std::vector<Id> settling_;
+    bool settlingNow_ = false;
     void addPending(Id a, Id b);
     // Carries out the undecided orders of the cell's ring, now that the cell
     // is decided.

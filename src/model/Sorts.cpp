@@ -4,6 +4,7 @@
 #include "model/Chars.h"
 #include "model/Builders.h"
 #include "model/ExprPrint.h"
+#include "model/Operators.h"
 #include "model/SortRules.h"
 
 #include <algorithm>
@@ -455,7 +456,26 @@ std::string valueText(const Term& v) {
     return showTermText(v);
 }
 
+namespace {
+
+// Whether the term holds no binder: no quantification and no substitution
+// (by its symbol bits, which may say one is there where none is).
+bool holdsNoBinder(const Term& t) {
+    static const std::uint64_t binderBits = [] {
+        std::uint64_t bits = matching::substitutionBit;
+        for (const auto& [quantifier, op] : quantToBinMap()) bits |= matching::operatorBit(quantifier);
+        return bits;
+    }();
+    return (t.symbolBits() & binderBits) == 0;
+}
+
+}  // namespace
+
 std::string clashOf(const Term& t) {
+    // A term of instances at the laws' sorts that binds no name has the sorts
+    // of the formula it was made of: its free names have one sort across the
+    // calculation. Only a binder that the rewrites moved can take two.
+    if (currentStep && holdsNoBinder(t)) return {};
     if (StepSortScope::State* st = currentStep) {
         readRoot(t);
         const StepSortScope::State::Read* read = st->readOf(t);
