@@ -7,6 +7,7 @@
 #include "laws/Laws.h"
 #include "model/ExprPrint.h"
 #include "model/SortInstance.h"
+#include "model/Sorts.h"
 #include "model/Terms.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,23 @@ TEST(SortsOfInstances, Messages) {
         EXPECT_FALSE(got.fullyChecked) << row.calc;
         EXPECT_NE(joined(got.lines).find(row.line), std::string::npos) << row.calc << "\n" << joined(got.lines);
     }
+}
+
+// The sorts of a calculation are worked out within a budget: where they are
+// not, no step, \ThisIs or goal of it is checked, and each says why.
+TEST(SortsOfInstances, SortsBeyondTheirBudgetAreNotDecided) {
+    struct LoweredSortWork {
+        LoweredSortWork() { model::setSortWorkDivisor(model::sortWork); }  // one unit
+        ~LoweredSortWork() { model::setSortWorkDivisor(1); }
+    } lowered;
+    const Checked got = check("[$p \\wedge q = q \\wedge p$] p \\wedge q \\ThisIs{(3.36)} \\CalcStep{=}{(3.36)} q \\wedge p");
+    EXPECT_FALSE(got.fullyChecked);
+    const std::string lines = joined(got.lines);
+    EXPECT_NE(lines.find("(3.36) Symmetry of ∧; not decided: the sort inference of this calculation stopped at its "
+                         "limit of 20 million steps"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("Stated goal not checked: not decided"), std::string::npos) << lines;
 }
 
 // Every law of the collection whose dummy binds two or more of its binders,
