@@ -330,36 +330,10 @@ void readRoot(const Term& root) {
     st->reads.push_back(std::move(read));
 }
 
-std::optional<Id> DocNames::sortOf(const Term& var) {
-    SortEnv& env = envInForce();
-    const std::string& name = var.name();
-    StepSortScope::State* st = currentStep;
-    const bool known = env.free.count(name) > 0;
-    if (st && (st->boundInStep(name) || !known)) {
-        // Where the name stands tells which variable it is: in the term the
-        // rewrites look at, or else in one of the step's formulas.
-        const Term* roots[2] = {currentRoot ? currentRoot : st->before, currentRoot ? nullptr : st->after};
-        for (const Term* root : roots) {
-            if (!root) continue;
-            const StepSortScope::State::Read* read = st->readOf(*root);
-            if (!read) {
-                needed = root;
-                return std::nullopt;
-            }
-            if (!read->sorted) return std::nullopt;
-            if (auto at = read->occurrences.find(&var.node()); at != read->occurrences.end()) return at->second;
-        }
-        if (!known) return std::nullopt;
-    }
-    if (auto hit = env.free.find(name); hit != env.free.end()) return hit->second;
-    auto [hit, fresh] = local.try_emplace(name, -1);
-    if (fresh) hit->second = env.solver.any();
-    return hit->second;
-}
-
-std::optional<Id> DocNames::boundSortOf(const Term& var) {
+std::optional<Id> DocNames::placedSort(const Term& var) {
     StepSortScope::State* st = currentStep;
     if (!st) return std::nullopt;
+    // In the term the rewrites look at, or else in one of the step's formulas.
     const Term* roots[2] = {currentRoot ? currentRoot : st->before, currentRoot ? nullptr : st->after};
     for (const Term* root : roots) {
         if (!root) continue;
@@ -373,6 +347,25 @@ std::optional<Id> DocNames::boundSortOf(const Term& var) {
     }
     return std::nullopt;
 }
+
+std::optional<Id> DocNames::sortOf(const Term& var) {
+    SortEnv& env = envInForce();
+    const std::string& name = var.name();
+    StepSortScope::State* st = currentStep;
+    const bool known = env.free.count(name) > 0;
+    // Where the name is bound somewhere in the step, or new to it, where it
+    // stands tells which variable it is.
+    if (st && (st->boundInStep(name) || !known)) {
+        auto placed = placedSort(var);
+        if (placed || needed || !known) return placed;
+    }
+    if (auto hit = env.free.find(name); hit != env.free.end()) return hit->second;
+    auto [hit, fresh] = local.try_emplace(name, -1);
+    if (fresh) hit->second = env.solver.any();
+    return hit->second;
+}
+
+std::optional<Id> DocNames::boundSortOf(const Term& var) { return placedSort(var); }
 
 namespace {
 

@@ -232,6 +232,11 @@ public:
     bool stopped() const override { return needed != nullptr; }
     const Term* needed = nullptr;
     NameSorts local;  // names new to the calculation
+
+private:
+    // The sort of the variable that the occurrence stands for, where a term
+    // of the step read holds it.
+    std::optional<SortSolver::Id> placedSort(const Term& var);
 };
 // Reads the term's occurrences for the step in force (see DocNames).
 void readRoot(const Term& root);
