@@ -4,7 +4,8 @@
 #   run.sh replay BUILD [TARGET...]
 #       Runs every committed input of each target once: fuzz/corpus/TARGET/
 #       and fuzz/regressions/TARGET/. Fails on the first input that crashes,
-#       breaks a limit or makes a sanitizer report.
+#       breaks a limit or makes a sanitizer report. (What the program says of
+#       each regression document is compared by fuzz/expected.sh.)
 #   run.sh campaign BUILD SECONDS JOBS [TARGET...]
 #       Fuzzes each target for SECONDS with JOBS processes, starting from its
 #       corpus, its regressions and the seed documents, then replaces
@@ -30,7 +31,7 @@ all_targets=(document expression)
 declare -A max_len=([document]=8192 [expression]=1024)
 
 usage() {
-  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 

@@ -128,6 +128,28 @@ TEST(DocFile, RefusedSpellingsAndTheirReplacements) {
     }
 }
 
+// No remainder, integer division or floor (as the README says): the
+// spellings an author tries first are refused at their backslash, and "mod"
+// without one is a variable, the relation of a statement or a function.
+TEST(DocFile, NoRemainderDivisionOrFloor) {
+    const std::vector<Case> cases = {
+        {U"x \\bmod 2", "ERROR \"doc.tex\" (line 2, column 4):\nunexpected '\\\\'\nexpecting operator"},
+        {U"x \\mod 2", "ERROR \"doc.tex\" (line 2, column 4):\nunexpected '\\\\'\nexpecting operator"},
+        {U"x \\pmod{2}", "ERROR \"doc.tex\" (line 2, column 4):\nunexpected '\\\\'\nexpecting operator"},
+        {U"x \\div 2", "ERROR \"doc.tex\" (line 2, column 4):\nunexpected '\\\\'\nexpecting operator"},
+        {U"x \\% 2", "ERROR \"doc.tex\" (line 2, column 4):\nunexpected '\\\\'\nexpecting operator"},
+        {U"x \\operatorname{mod} 2", "ERROR \"doc.tex\" (line 2, column 4):\nunexpected '\\\\'\nexpecting operator"},
+        {U"\\lfloor x \\rfloor", "ERROR \"doc.tex\" (line 2, column 1):\nunexpected \"\\\\\"\nexpecting <spacing> or <expression>"},
+        {U"\\lceil x \\rceil", "ERROR \"doc.tex\" (line 2, column 1):\nunexpected \"\\\\\"\nexpecting <spacing> or <expression>"},
+        {U"x mod 2", "[calcs[calc((∈ (⒯ x 2) mod))]]"},
+        {U"x \\mathrm{mod} 2", "[calcs[calc((∈ (⒯ x 2) \\mathrm{mod}))]]"},
+        {U"mod(x, 2)", "[calcs[calc((. mod (⒯ x 2)))]]"},
+    };
+    testing::expectRows(cases, [](std::u32string_view formula) {
+        return read(U"\\begin{calc}\n" + std::u32string(formula) + U"\n\\end{calc}\n");
+    });
+}
+
 TEST(DocFile, SyntaxErrorsInFormulas) {
     const std::vector<Case> cases = {
         // A missing operand after an operator.
