@@ -238,7 +238,7 @@ TEST(SortsOfInstances, LawsOfOneDummyAtSeveralBinders) {
     for (const laws::LawTerm& law : laws::lawsP()) {
         if (laws::isTypedForm(law.first) || !model::dummyOfTwoBinders(law.second)) continue;
         const std::string formula = model::showExpr(law.first.formula);
-        if (formula.find('⋆') != std::string::npos) continue;
+        if (formula.find("⋆") != std::string::npos) continue;
         // The binders: where a quantification opens, its dummy, and the law
         // variables P, Q, R in its parentheses.
         struct Binder {
