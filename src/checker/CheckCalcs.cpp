@@ -4,6 +4,7 @@
 #include "checker/Goal.h"
 #include "checker/HintAnalysis.h"
 #include "matching/Budget.h"
+#include "model/StepSorts.h"
 #include "model/Terms.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include "matching/Budget.h"
 #include "model/LawConditions.h"
 #include "model/Sorts.h"
+#include "model/StepSorts.h"
 
 #include <algorithm>
 #include <iterator>

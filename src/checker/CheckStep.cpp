@@ -7,6 +7,7 @@
 #include "model/Print.h"
 #include "model/Rules.h"
 #include "model/Sorts.h"
+#include "model/StepSorts.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
 

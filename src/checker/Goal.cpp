@@ -6,6 +6,7 @@
 #include "checker/StatementMatch.h"
 #include "laws/Laws.h"
 #include "model/SortInstance.h"
+#include "model/StepSorts.h"
 #include "model/FreeVars.h"
 #include "model/GoalPrint.h"
 #include "model/LawConditions.h"

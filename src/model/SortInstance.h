@@ -22,6 +22,7 @@
 #include "matching/Match.h"
 #include "matching/Term.h"
 #include "model/Sorts.h"
+#include "model/StepSorts.h"
 
 #include <memory>
 #include <mutex>
