@@ -16,14 +16,12 @@ void addChar(std::u32string& set, char32_t c) {
     if (set.find(c) == std::u32string::npos) set.push_back(c);
 }
 
-bool shortcuts = true;
-
 }  // namespace
 
-bool shortcutsTaken() { return shortcuts; }
+bool detail::shortcutsOn = true;
 
-ShortcutsOff::ShortcutsOff() : before_(shortcuts) { shortcuts = false; }
-ShortcutsOff::~ShortcutsOff() { shortcuts = before_; }
+ShortcutsOff::ShortcutsOff() : before_(detail::shortcutsOn) { detail::shortcutsOn = false; }
+ShortcutsOff::~ShortcutsOff() { detail::shortcutsOn = before_; }
 
 StartChars StartChars::of(std::u32string_view chars) {
     StartChars starts;
@@ -182,7 +180,7 @@ MessageList QuickRefusal::instantiate(const Shape& shape, char32_t found) const 
 }
 
 bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
-    if (!shortcuts) return false;
+    if (!shortcutsTaken()) return false;
     const Shape* shape;
     char32_t found = 0;
     bool atEnd = false;
@@ -216,12 +214,19 @@ bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
     if (!s.detailsAt(where)) {
         error.position = where;
         error.messages = shape->summary;
-    } else if (atEnd) {
-        error = SyntaxError(where, shape->messages);
-    } else {
-        error = SyntaxError(where, instantiate(*shape, found));
+        return true;
     }
+    refusalWithMessages(*shape, where, atEnd, found, error);
     return true;
+}
+
+void QuickRefusal::refusalWithMessages(const Shape& shape, const SourcePosition& where, bool atEnd, char32_t found,
+                                       SyntaxError& error) const {
+    if (atEnd) {
+        error = SyntaxError(where, shape.messages);
+    } else {
+        error = SyntaxError(where, instantiate(shape, found));
+    }
 }
 
 void QuickRefusal::mergeFailureAtFirst(const State& s, SyntaxError& error) const {

@@ -37,11 +37,17 @@
 
 namespace provana::combinator {
 
+namespace detail {
+// Whether shortcuts are taken; set by `ShortcutsOff` alone.
+extern bool shortcutsOn;
+}  // namespace detail
+
 // Whether the readers take their shortcuts: first-character checks and the
 // other answers given without running the reader they stand for. Always on
 // in the program; tests turn them off to compare every answer with the plain
-// readers' (`ShortcutsOff`).
-bool shortcutsTaken();
+// readers' (`ShortcutsOff`). Asked at almost every place of a parse, so it
+// is read in place.
+inline bool shortcutsTaken() { return detail::shortcutsOn; }
 // Shortcuts off for as long as it lives.
 class ShortcutsOff {
 public:
@@ -137,7 +143,7 @@ private:
     void learnOnce() const {
         if (!learnt_.load(std::memory_order_acquire)) learnAll();
     }
-    void learnAll() const;
+    [[gnu::noinline]] void learnAll() const;
     // Where the failure of `shape` stands, at the current place.
     static SourcePosition positionOf(const Shape& shape, const State& s) {
         return shape.afterFirst ? advance(s.position(), s.peek()) : s.position();
@@ -145,6 +151,10 @@ private:
     // Appends the messages of `shape` to `out`, its placeholders standing for `found`.
     static void appendMessages(const Shape& shape, char32_t found, MessageList& out);
     MessageList instantiate(const Shape& shape, char32_t found) const;
+    // The refusal of `refuses` where its messages are built: `shape` at
+    // `where`, its placeholders standing for `found` (none at the end).
+    [[gnu::noinline]] void refusalWithMessages(const Shape& shape, const SourcePosition& where, bool atEnd,
+                                               char32_t found, SyntaxError& error) const;
 
     CharSet first_;  // the backslash among them where anything may follow it
     bool backslash_;  // whether something begins with a backslash followed by one of afterBackslash_ alone

@@ -85,6 +85,8 @@ std::string itemList(const std::vector<std::string>& texts) {
 
 }  // namespace
 
+int detail::compareSourceNames(InternedString a, InternedString b) { return a < b ? -1 : 1; }
+
 InternedString::InternedString(std::string_view text) : text_(&detail::emptyInternedText) {
     if (text.empty()) return;
     auto& table = internTable();

@@ -78,10 +78,16 @@ struct SourcePosition {
     }
 };
 
+namespace detail {
+// The order of two different source names, -1 or 1.
+int compareSourceNames(InternedString a, InternedString b);
+}  // namespace detail
+
 // The order of two positions as a negative, zero or positive number; the
-// source names are compared as texts only when they differ.
-inline int comparePositions(const SourcePosition& a, const SourcePosition& b) {
-    if (a.sourceName != b.sourceName) [[unlikely]] return a.sourceName < b.sourceName ? -1 : 1;
+// source names are compared as texts only when they differ. Errors are
+// compared by place at almost every merge, so the comparison is made in place.
+[[gnu::always_inline]] inline int comparePositions(const SourcePosition& a, const SourcePosition& b) {
+    if (a.sourceName != b.sourceName) [[unlikely]] return detail::compareSourceNames(a.sourceName, b.sourceName);
     if (a.line != b.line) return a.line < b.line ? -1 : 1;
     return (a.column > b.column) - (a.column < b.column);
 }
@@ -170,11 +176,26 @@ private:
 
 static_assert(sizeof(ErrorMessage) == 8);
 
-// An ordered list of messages that keeps up to three messages without a heap
-// allocation (a failed character test makes two).
+// The room of a list's inline messages is not cleared when it is made, and
+// copies take it whole, also where it holds fewer messages than it has room
+// for; its pointer to a heap block is read only where the list has one. GCC
+// cannot follow that and warns of values that may be used uninitialized.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// An ordered list of messages that keeps up to two messages without a heap
+// allocation: a failed character test makes two, and an error whose messages
+// are not built holds a placeholder and seldom more than one failure message.
+// Lists are moved far more often than they grow, and a move copies the room
+// of the inline messages whole, so that room is kept small.
 class MessageList {
 public:
-    MessageList() = default;
+    // Empty; user-provided, so that value-initialising a list does not clear
+    // the room of its messages first.
+    MessageList() noexcept {}
     MessageList(std::initializer_list<ErrorMessage> messages) {
         if (messages.size() > inlineCapacity) grow(messages.size());
         for (const auto& m : messages) new (data() + size_++) ErrorMessage(m);
@@ -227,18 +248,12 @@ public:
     }
     // Appends all messages of other, in order. A placeholder alone is not
     // appended after a placeholder: it stands for any number of messages.
-    void append(const MessageList& other) {
+    // Where messages are not built, that is what almost every merge meets,
+    // so that test is made in place and the copy in a call.
+    [[gnu::always_inline]] void append(const MessageList& other) {
         if (other.size_ == 0) return;
         if (other.size_ == 1 && size_ > 0 && other.data()[0].isPlaceholder() && data()[size_ - 1].isPlaceholder()) return;
-        if (size_ + other.size_ > capacity_) grow(size_ + other.size_);
-        if (other.size_ == 1) {  // the common case, without a call to memcpy
-            new (data() + size_) ErrorMessage(other.data()[0]);
-            ++size_;
-            return;
-        }
-        std::memcpy(static_cast<void*>(data() + size_), static_cast<const void*>(other.data()),
-                    other.size_ * sizeof(ErrorMessage));
-        size_ += other.size_;
+        appendAll(other);
     }
     void clear() { size_ = 0; }
     // Removes every `ExpectedItem` and puts one `ExpectedItem` with text at the front.
@@ -252,10 +267,22 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t inlineCapacity = 3;
+    static constexpr std::uint32_t inlineCapacity = 2;
     bool isHeap() const { return capacity_ > inlineCapacity; }
     ErrorMessage* data() { return isHeap() ? data_ : reinterpret_cast<ErrorMessage*>(inline_); }
     const ErrorMessage* data() const { return isHeap() ? data_ : reinterpret_cast<const ErrorMessage*>(inline_); }
+    // Appends the messages of other, which holds some.
+    [[gnu::noinline]] void appendAll(const MessageList& other) {
+        if (size_ + other.size_ > capacity_) grow(size_ + other.size_);
+        if (other.size_ == 1) {  // the common case, without a call to memcpy
+            new (data() + size_) ErrorMessage(other.data()[0]);
+            ++size_;
+            return;
+        }
+        std::memcpy(static_cast<void*>(data() + size_), static_cast<const void*>(other.data()),
+                    other.size_ * sizeof(ErrorMessage));
+        size_ += other.size_;
+    }
     // Room for at least `needed` messages: twice the room, at least 16.
     void grow(std::size_t needed);
     // Room for exactly `capacity` messages, no fewer than it holds.
@@ -268,32 +295,35 @@ private:
         size_ = other.size_;
     }
     // Takes over the messages of other, whose size and capacity this list has
-    // already copied: its heap block, or a copy of its inline messages. Other
-    // is left empty, with inline storage.
+    // already copied: the room of its inline messages is copied whole, which
+    // holds the pointer to its heap block where it has one. Other is left
+    // empty, with inline storage.
     [[gnu::always_inline]] void takeMessages(MessageList& other) noexcept {
-        if (other.isHeap()) {
-            data_ = other.data_;
-            other.capacity_ = inlineCapacity;
-        } else {
-            std::memcpy(inline_, other.inline_, sizeof inline_);
-        }
+        std::memcpy(inline_, other.inline_, sizeof inline_);
         other.size_ = 0;
+        other.capacity_ = inlineCapacity;
     }
 
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = inlineCapacity;
+    // The room of the messages is not cleared: only the first size_ of them
+    // are ever read, and copies take the room whole as bytes.
     union {
         ErrorMessage* data_;
-        alignas(ErrorMessage) unsigned char inline_[inlineCapacity * sizeof(ErrorMessage)] = {};
+        alignas(ErrorMessage) unsigned char inline_[inlineCapacity * sizeof(ErrorMessage)];
     };
 };
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // The error value of every parser: where and what.
 struct SyntaxError {
     SourcePosition position;
     MessageList messages;
 
-    SyntaxError() = default;
+    SyntaxError() noexcept {}  // user-provided: see MessageList()
     explicit SyntaxError(SourcePosition position) : position(position) {}
     SyntaxError(const SyntaxError&) = default;
     SyntaxError& operator=(const SyntaxError&) = default;

@@ -120,15 +120,6 @@ public:
         Expr operand;
     };
 
-    // Whether the input at the current place begins with `key`, a key got
-    // from `keyAt`, which then gives that key there: every end of a part of
-    // a key is decided by a character of the key. (A key found in the same
-    // input is compared as bytes.)
-    static bool keyStandsAt(const State& s, text::TextView key) {
-        if (key.empty() || !shortcutsTaken() || s.depth() >= ControlWordFailures::rememberedDepth) return false;
-        return s.rest().starts_with(key);
-    }
-
     // The remembered item of `key`, if any.
     const Item* find(const std::u32string& key) const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -220,7 +211,13 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
     bool itemsConsumed = false;
     std::u32string key;
     // The item last taken, with its key and length: the items of a long
-    // chain are mostly alike, and this one is taken without a look-up.
+    // chain are mostly alike, and this one is taken without a look-up. It
+    // is set only where keys apply (shortcuts taken, far from the nesting
+    // limits), which holds for the whole chain: the chain is read at one
+    // depth, and the readers of its items give their levels back. Where the
+    // input begins with its key (a view of the same input, compared as
+    // bytes), `keyAt` gives that key there: every end of a part of a key is
+    // decided by a character of the key.
     text::TextView lastKey;
     std::size_t lastLength = 0;
     std::uint32_t lastOp = 0;
@@ -228,7 +225,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
     // The error of the last item read where it stands after the item's end.
     SyntaxError beyond;
     for (;;) {
-        if (last && RememberedItems<Op>::keyStandsAt(s, lastKey)) {
+        if (last && s.rest().starts_with(lastKey)) {
             RememberedItems<Op>::take(s, *last, lastLength, lastOp, chain);
             if (!beyond.empty()) beyond = SyntaxError();
             continue;
