@@ -93,7 +93,7 @@ NumeralSet numeralSet(const Term& t);
 
 // The elements of a set enumeration's term (singletons joined by ⊍), in
 // order; false for any other term.
-bool enumeratedNumbers(const Term& t, std::vector<const Term*>& elements) {
+bool enumeratedElements(const Term& t, std::vector<const Term*>& elements) {
     for (const Term* at = &t;;) {
         m::spendWork();
         const auto* a = at->get<m::Appl>();
@@ -139,7 +139,7 @@ NumeralSet numeralSet(const Term& t) {
         return s;
     }
     std::vector<const Term*> elements;
-    if (enumeratedNumbers(t, elements)) {
+    if (enumeratedElements(t, elements)) {
         s.kind = NumeralSet::Kind::Finite;
         for (const Term* e : elements) {
             if (std::optional<mpq_class> x = numeralValue(*e))
@@ -218,9 +218,64 @@ std::optional<bool> subsetOf(const NumeralSet& d, const NumeralSet& s) {
     return std::nullopt;
 }
 
+// ---- tuples --------------------------------------------------------------------
+
+bool isTuple(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'⒯'; }
+
+// Whether two terms of numerals and tuples of them have one value; nothing
+// where some part has no value.
+std::optional<bool> sameValue(const Term& a, const Term& b) {
+    m::spendWork();
+    if (isTuple(a) && isTuple(b)) {
+        if (a.args().size() != b.args().size()) return false;
+        bool undecided = false;
+        for (std::size_t i = 0; i < a.args().size(); ++i) {
+            const std::optional<bool> same = sameValue(a.args()[i], b.args()[i]);
+            if (same == false) return false;
+            undecided = undecided || !same;
+        }
+        if (undecided) return std::nullopt;
+        return true;
+    }
+    const std::optional<mpq_class> x = numeralValue(a);
+    if (!x) return std::nullopt;
+    const std::optional<mpq_class> y = numeralValue(b);
+    if (!y) return std::nullopt;
+    return *x == *y;
+}
+
 }  // namespace
 
 std::optional<bool> decideMembership(const Term& member, const Term& set, const DeclaredTypes& types) {
+    if (isTuple(member)) {
+        // A pair is in A × B where each part is in its factor. It fails where
+        // one part fails and the other parts are each one value (a part with
+        // a dummy in it might range over an empty type).
+        if (set.kind() == m::TermKind::Appl && set.op() == U'×' && set.args().size() == 2 &&
+            member.args().size() == 2) {
+            std::optional<bool> in[2];
+            for (std::size_t i = 0; i < 2; ++i) in[i] = decideMembership(member.args()[i], set.args()[i], types);
+            if (in[0] == true && in[1] == true) return true;
+            for (std::size_t i = 0; i < 2; ++i)
+                if (in[i] == false && freeVarsT(member.args()[1 - i]).empty()) return false;
+            return std::nullopt;
+        }
+        // A tuple of numerals is in an enumeration where it is one of its
+        // elements, and not where it differs from every one (∅ has none).
+        std::vector<const Term*> elements;
+        const bool empty = set.kind() == m::TermKind::Appl && set.op() == U'∅' && set.args().empty();
+        if (empty || enumeratedElements(set, elements)) {
+            bool undecided = false;
+            for (const Term* e : elements) {
+                const std::optional<bool> same = sameValue(member, *e);
+                if (same == true) return true;
+                undecided = undecided || !same;
+            }
+            if (undecided) return std::nullopt;
+            return false;
+        }
+        return std::nullopt;
+    }
     const NumeralSet s = numeralSet(set);
     if (const std::optional<mpq_class> x = numeralValue(member)) return inNumeralSet(s, *x);
     // A set of numerals is in ℙ T where it is within T.

@@ -7,8 +7,10 @@
 // A membership E ∈ T is decided where E is built from numerals with + - · /
 // and unary minus and T is ℕ, ℤ, ℚ, ℝ, ℂ, an enumeration of such numbers or a
 // range a ⋯ b of integers (exactly; a division by zero leaves it undecided),
-// where E is such a set and T a power set of one, and where E is a dummy
-// whose declared type decides it: a dummy of type ℕ is in ℤ; a dummy of type
+// where E is such a set and T a power set of one, where E is a pair and T a
+// product A × B that decide its parts, or E a tuple of such numbers and T an
+// enumeration of tuples, and where E is a dummy whose declared type decides
+// it: a dummy of type ℕ is in ℤ; a dummy of type
 // ℤ that ranges over all of ℤ is not always in ℕ. A name without a declared
 // type, such as a free variable, decides nothing.
 #pragma once

@@ -73,10 +73,46 @@ TEST(DecideMembership, NumeralsEvaluatedExactly) {
         {a, N, "undecided"},
         {bin(U'+', a, num(1)), Z, "undecided"},
         {num(3), S, "undecided"},
-        {pair(num(1), num(2)), setOf({pair(num(1), num(2))}), "undecided"},
+        {pair(num(1), a), setOf({pair(num(1), num(2))}), "undecided"},
+        // Pairs in products and tuples in enumerations, part by part.
+        {pair(num(1), num(2)), bin(U'×', N, N), "holds"},
+        {pair(num(1), minus(num(0), num(1))), bin(U'×', N, N), "fails"},
+        {pair(over(num(1), num(2)), num(1)), bin(U'×', Z, Q), "fails"},
+        {pair(num(3), num(1)), bin(U'×', setOf({num(1), num(2)}), N), "fails"},
+        {pair(pair(num(1), num(2)), num(3)), bin(U'×', bin(U'×', N, upto(num(1), num(2))), N), "holds"},
+        {pair(a, minus(num(0), num(1))), bin(U'×', N, N), "undecided"},
+        {pair(num(1), a), bin(U'×', N, N), "undecided"},
+        {pair(num(1), num(2)), setOf({pair(num(1), num(2))}), "holds"},
+        {pair(num(1), num(2)), setOf({pair(num(2), num(1)), pair(over(num(2), num(2)), bin(U'+', num(1), num(1)))}),
+         "holds"},
+        {pair(num(1), num(2)), setOf({pair(num(2), num(1)), pair(num(1), num(3))}), "fails"},
+        {pair(num(1), num(2)), setOf({pair(num(2), num(1)), pair(num(1), a)}), "undecided"},
+        {pair(num(1), num(2)), emptyset(), "fails"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(verdict(decideMembership(toTerm(row.member), toTerm(row.set), {})), row.expected)
+            << showTermText(toTerm(row.member)) << " ∈ " << showTermText(toTerm(row.set));
+}
+
+// A dummy as the part of a pair decides that part; a part that fails decides
+// the pair only beside a part of one value.
+TEST(DecideMembership, DeclaredTypesInPairs) {
+    const Expr w = v("w");
+    const DeclaredTypes types{{"n", {toTerm(N), true}}, {"z", {toTerm(Z), true}}, {"w", {toTerm(N), true}}};
+    struct Row {
+        Expr member, set;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {pair(n, num(1)), bin(U'×', Z, N), "holds"},
+        {pair(n, w), bin(U'×', N, N), "holds"},
+        {pair(z, num(1)), bin(U'×', N, N), "fails"},
+        {pair(num(1), z), bin(U'×', N, N), "fails"},
+        {pair(z, w), bin(U'×', N, N), "undecided"},
+        {pair(n, num(1)), setOf({pair(num(1), num(1))}), "undecided"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(verdict(decideMembership(toTerm(row.member), toTerm(row.set), types)), row.expected)
             << showTermText(toTerm(row.member)) << " ∈ " << showTermText(toTerm(row.set));
 }
 
