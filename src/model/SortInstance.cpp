@@ -152,9 +152,40 @@ void dummyNames(const Term& d, std::vector<std::string_view>& out) {
 
 void bindersOf(const Term& t, std::vector<std::string_view>& out) {
     m::spendWork();
+    if (t.kind() == m::TermKind::C) {
+        const auto& c = *t.get<m::C>();
+        bindersOf(c.left, out);
+        bindersOf(c.right, out);
+        return;
+    }
     if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return;
     if (isBinderNode(t)) dummyNames(t.args()[0], out);
     for (const Term& a : t.args()) bindersOf(a, out);
+}
+
+// The least number sort that a value's arithmetic shows, where its sorts may
+// show less: a difference is an integer at least (the sorts give 0 - 1 the
+// sort of its operands), a quotient a rational. Read through + · - ₋ and /
+// alone; ℕ for anything else, whose sort the solver gives.
+NumLevel arithmeticFloor(const Term& t) {
+    m::spendWork();
+    NumLevel floor = NumLevel::Nat;
+    switch (t.kind()) {
+        case m::TermKind::Const: return sgn(t.value()) < 0 ? NumLevel::Int : NumLevel::Nat;
+        case m::TermKind::AC:
+            if (t.op() != U'+' && t.op() != U'·') return floor;
+            break;
+        case m::TermKind::Appl:
+            if (t.op() == U'/' && t.args().size() == 2) return NumLevel::Rat;
+            if ((t.op() == U'-' && t.args().size() == 2) || (t.op() == U'₋' && t.args().size() == 1))
+                floor = NumLevel::Int;
+            else
+                return floor;
+            break;
+        default: return floor;
+    }
+    for (const Term& a : t.args()) floor = std::max(floor, arithmeticFloor(a));
+    return floor;
 }
 
 // ---- the test -----------------------------------------------------------------------
@@ -210,13 +241,51 @@ private:
         return std::nullopt;
     }
 
+    // Where the law variable that a name matched stands: the dummy of a
+    // quantification, without a type or with one, or the variable of a
+    // substitution.
+    enum class Binding { Untyped, Typed, Substituted };
+
     // The dummy's sort is that of the binder it is in the term read.
-    bool sameAsBinder(const Term& name, Id sort) {
+    //  - A dummy without a type ranges over its least sort (a number dummy
+    //    over ℕ where nothing needs more), in every step alike: a value that
+    //    the law puts in its place must lie within that sort, which the walk
+    //    checks at its end (leastSortsKept), where every value is related.
+    //  - A typed dummy ranges over its type, within the law's sort: a value
+    //    in its place is in the type by a condition the law states.
+    bool sameAsBinder(const Term& name, Id sort, Binding binding) {
         auto there = names_.boundSortOf(name);
         if (names_.needed) return false;
-        if (!there || s_.unify(sort, *there)) return true;
+        if (binding == Binding::Untyped) {
+            const bool number = there && s_.kind(*there) == Kind::Num;
+            least_.push_back({there ? *there : sort, number ? s_.lowest(*there) : NumLevel::Nat, &name});
+        }
+        if (!there) return true;
+        if (binding == Binding::Typed ? s_.below(*there, sort) : s_.unify(sort, *there)) return true;
         return noSortHere(name);
     }
+
+public:
+    // Whether every dummy without a type that the law matched keeps its
+    // least sort, the values in its place all within it.
+    bool leastSortsKept() {
+        for (const Least& l : least_) {
+            m::spendWork();
+            const Kind k = s_.kind(l.sort);
+            if ((k != Kind::Num && k != Kind::SetOrNum) || s_.lowest(l.sort) <= l.level) continue;
+            if (why_ && why_->empty()) {
+                std::vector<Id> names;
+                *why_ = "‘" + showTermText(*l.name) + "’ ranges over ";
+                s_.shows(s_.num(l.level, l.level), names, *why_, SortSolver::Role::Needed);
+                *why_ += " here but the law takes it at ";
+                s_.shows(s_.num(s_.lowest(l.sort), s_.lowest(l.sort)), names, *why_, SortSolver::Role::Needed);
+            }
+            return false;
+        }
+        return true;
+    }
+
+private:
 
     bool noSortHere(const Term& v) {
         if (why_ && why_->empty()) *why_ = "‘" + showTermText(v) + "’ has no sort here";
@@ -269,8 +338,14 @@ private:
         if (!sort) return std::nullopt;
         const SortSolver::Mark before = s_.mark();
         s_.strict(true);
-        const bool ok = s_.below(*sort, cell);
+        bool ok = s_.below(*sort, cell);
         s_.strict(false);
+        // A number sort at least as high as the value's arithmetic shows, for
+        // the least sorts of the dummies that it is put in place of.
+        if (ok && s_.kind(cell) == Kind::Num) {
+            const NumLevel floor = arithmeticFloor(hit->second);
+            if (floor > s_.lowest(cell)) ok = s_.below(s_.num(floor, floor), cell);
+        }
         if (ok) return cell;
         if (why_ && why_->empty()) {
             s_.rollback(before);
@@ -286,16 +361,19 @@ private:
     // The names of a value that a dummy of the law matched, bound to `sort`
     // (a list of dummies to a tuple of sorts of their own); their types
     // read before any is bound.
-    bool bindValue(const Term& v, Id sort, std::vector<Bound>& out) {
+    bool bindValue(const Term& v, Id sort, std::vector<Bound>& out, Binding binding) {
         if (v.kind() == m::TermKind::Var) {
-            if (!sameAsBinder(v, sort)) return false;
+            if (!sameAsBinder(v, sort, binding)) return false;
             out.push_back({v.name(), sort, v.symbolBits()});
             return true;
         }
         if (const Term* name = typedDummyName(v)) {
             auto type = value(v.args()[1]);
             if (!type) return false;
-            if (!s_.unify(*type, s_.set(sort)) || !sameAsBinder(*name, sort)) return noSortHere(v);
+            const Id within = s_.any();
+            if (!s_.unify(*type, s_.set(within)) || !sameAsBinder(*name, sort, Binding::Typed) ||
+                !s_.below(within, sort))
+                return noSortHere(v);
             out.push_back({name->name(), sort, name->symbolBits()});
             return true;
         }
@@ -303,7 +381,7 @@ private:
             std::vector<Id> parts;
             for (const Term& a : v.args()) {
                 parts.push_back(s_.any());
-                if (!bindValue(a, parts.back(), out)) return false;
+                if (!bindValue(a, parts.back(), out, binding)) return false;
             }
             if (!s_.unify(sort, s_.tuple(parts))) return noSortHere(v);
         }
@@ -325,12 +403,15 @@ private:
         const auto* root = schema_.root(lawName);
         const Id sort = root ? cellOf(root) : s_.any();
         if (typePattern) {
+            // The type lies within the dummy's sort: a value in the dummy's
+            // place is in the type by the law's condition.
             auto type = sortOf(*typePattern);
             if (!type) return false;
-            if (!s_.unify(*type, s_.set(sort))) return fail("sort clash").has_value();
+            const Id within = s_.any();
+            if (!s_.unify(*type, s_.set(within)) || !s_.below(within, sort)) return fail("sort clash").has_value();
         }
         auto hit = sigma_.find(lawName);
-        return hit == sigma_.end() || bindValue(hit->second, sort, out);
+        return hit == sigma_.end() || bindValue(hit->second, sort, out, typePattern ? Binding::Typed : Binding::Untyped);
     }
 
     bool quantification(const Term& p) {
@@ -357,7 +438,7 @@ private:
             const Id sort = root ? cellOf(root) : s_.any();
             if (!s_.below(*replaced, sort)) return fail("sort clash").has_value();
             auto hit = sigma_.find(args[i].name());
-            if (hit != sigma_.end() && !bindValue(hit->second, sort, bound)) return false;
+            if (hit != sigma_.end() && !bindValue(hit->second, sort, bound, Binding::Substituted)) return false;
         }
         scope_.insert(scope_.end(), bound.begin(), bound.end());
         const bool ok = pattern(args.back());
@@ -373,6 +454,14 @@ private:
     std::vector<Id> vars_;   // per schema variable
     std::vector<Id> cells_;  // per law variable
     std::vector<Bound> scope_;
+    // The dummies without a type that the law matched: the sort of each, the
+    // least sort it ranges over, its name.
+    struct Least {
+        Id sort;
+        NumLevel level;
+        const Term* name;
+    };
+    std::vector<Least> least_;
 };
 
 // Whether the pattern holds a binder or a substitution: then its variables
@@ -380,10 +469,41 @@ private:
 // a law variable there may stand under a binder that it does not stand
 // under on the left); else each once.
 bool bindsSomething(const Term& t) {
+    if (t.kind() == m::TermKind::C) {
+        const auto& c = *t.get<m::C>();
+        return bindsSomething(c.left) || bindsSomething(c.right);
+    }
     if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return false;
     if (t.kind() == m::TermKind::Appl && (t.op() == m::substitutionOp || isBinderNode(t))) return true;
     for (const Term& a : t.args())
         if (bindsSomething(a)) return true;
+    return false;
+}
+
+// Whether a dummy of the law shares its sort with another variable of it,
+// as the one-point rule's x does with its value E: a well-sorted formula
+// relates the two only through a sort above both, while the dummy's binder
+// ranges over a sort of its own, which the value must lie within.
+bool dummySharesSort(const SortSchema& schema, const Term& left, const Term* right) {
+    std::vector<std::string_view> dummies;
+    bindersOf(left, dummies);
+    if (right) bindersOf(*right, dummies);
+    if (dummies.empty()) return false;
+    std::sort(dummies.begin(), dummies.end());
+    dummies.erase(std::unique(dummies.begin(), dummies.end()), dummies.end());
+    for (const std::string_view d : dummies) {
+        const auto* root = schema.root(d);
+        if (!root) continue;
+        const SortSchema::Node& node = schema.nodes[static_cast<std::size_t>(root->second)];
+        if (node.kind == Kind::Num) return true;
+        if (node.kind != Kind::Any || node.var < 0) continue;
+        for (const auto& other : schema.roots) {
+            m::spendWork();
+            if (schema.nodes[static_cast<std::size_t>(other.second)].var == node.var &&
+                !std::binary_search(dummies.begin(), dummies.end(), std::string_view(other.first)))
+                return true;
+        }
+    }
     return false;
 }
 
@@ -416,6 +536,7 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
                 ok = walk.variables();
             else
                 ok = walk.pattern(left_) && (!rightBinds_ || walk.pattern(*right_));
+            ok = ok && walk.leastSortsKept();
         }
         if (ok && s.cyclicSince(mark)) {
             ok = false;
@@ -458,15 +579,15 @@ std::string RuleSorts::refusal(const m::Subst& sigma) const { return sortRefusal
 
 std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const Term& left, const Term& right) {
     if (!law) return nullptr;
-    const bool forced = dummyOfTwoBinders(left);
+    const bool forced = dummyOfTwoBinders(left) || dummySharesSort(*law, left, &right);
     if (!forced && PlaceWalk(*law).giveSorts(left)) return nullptr;
     return std::make_shared<const RuleSorts>(law, left, right, forced);
 }
 
 SortCheck statementSortCheck(const Term& law, bool overIntegers) {
-    if (!overIntegers && !dummyOfTwoBinders(law)) return nullptr;
     auto sorts = lawSorts(law, overIntegers);
     if (!sorts) return nullptr;
+    if (!overIntegers && !dummyOfTwoBinders(law) && !dummySharesSort(*sorts, law, nullptr)) return nullptr;
     return std::make_shared<const InstanceSorts>(std::make_shared<const SortSchema>(std::move(*sorts)), law,
                                                  std::nullopt);
 }

@@ -169,12 +169,69 @@ TEST(SortsOfInstances, Messages) {
          "(\\forall m : \\RR \\mid \\bullet 0 \\leq m + n + 1 + n \\wedge m + n + 1 + n \\leq 3)",
          "proviso violated: ‘m + n + 1 + n’ is ℝ but must be ℤ"},
         {"x \\wedge x + 1 = 2", "Formula not checked: sort clash in ‘x + 1’: ‘x’ is Bool but must be a number"},
+        // A value outside the least sort of a dummy without a type.
+        {"(\\forall x \\mid x = 1/2 \\bullet x \\in 0 \\upto 1) \\CalcStep{=}{(8.14)} (x \\in 0 \\upto 1)[x := 1/2]",
+         "proviso violated: ‘x’ ranges over ℕ here but the law takes it at ℚ"},
+        {"(\\forall x \\mid x = 0 - 1 \\bullet p.x) \\CalcStep{=}{(8.14)} (p.x)[x := 0 - 1]",
+         "proviso violated: ‘x’ ranges over ℕ here but the law takes it at ℤ"},
     };
     for (const Row& row : rows) {
         const Checked got = check(row.calc);
         EXPECT_FALSE(got.fullyChecked) << row.calc;
         EXPECT_NE(joined(got.lines).find(row.line), std::string::npos) << row.calc << "\n" << joined(got.lines);
     }
+}
+
+// A dummy without a type ranges over its least sort, in every step alike: a
+// law that puts a value in its place (the one-point rule, instantiation)
+// takes no value outside that sort. Else one step could take the dummy at
+// the integers, where an integer law holds, and the next at the rationals,
+// where the value lies: (∃ x | x = 1/2 • x ∈ 0 ⋯ 1) is false at both, and
+// 0 ≤ 1/2 ∧ 1/2 ≤ 1 true.
+TEST(SortsOfInstances, ADummyWithoutATypeRangesOverItsLeastSort) {
+    const std::string range = "(\\exists x \\mid x = 1/2 \\bullet 0 \\leq x \\wedge x \\leq 1)";
+    const std::string put = "(0 \\leq x \\wedge x \\leq 1)[x := 1/2]";
+    expectVerdicts({
+        {"an integer law, then the one-point rule at a rational",
+         "(\\exists x \\mid x = 1/2 \\bullet x \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} " + range +
+             " \\CalcStep{=}{(8.14)} " + put + " \\CalcStep{=}{Substitution} 0 \\leq 1/2 \\wedge 1/2 \\leq 1",
+         false},
+        {"the one-point rule at a rational", range + " \\CalcStep{=}{(8.14)} " + put, false},
+        {"the one-point rule at a rational, backwards", put + " \\CalcStep{=}{(8.14)} " + range, false},
+        {"the one-point rule at a rational, in a context",
+         "q \\wedge " + range + " \\CalcStep{=}{(8.14)} q \\wedge " + put, false},
+        {"the one-point rule over ∀ at a negative value",
+         "(\\forall x \\mid x = 0 - y \\bullet p.x) \\CalcStep{=}{(8.14)} (p.x)[x := 0 - y]", false},
+        {"the one-point rule at a rational, stated", range + " \\equiv " + put + " \\ThisIs{(8.14)}", false},
+        {"∃-introduction at a rational, stated",
+         "(x \\cdot 2 = 1)[x := 1/2] \\Rightarrow (\\exists x \\mid \\bullet x \\cdot 2 = 1) \\ThisIs{(9.28)}",
+         false},
+        {"∃-introduction at a rational, to true",
+         "(x \\cdot 2 = 1)[x := 1/2] \\Rightarrow (\\exists x \\mid \\bullet x \\cdot 2 = 1) "
+         "\\CalcStep{=}{(9.28)} \\true",
+         false},
+        // Within the least sort, or with a type that holds the value.
+        {"the one-point rule at a natural number",
+         "(\\exists x \\mid x = 2 \\bullet 0 \\leq x) \\CalcStep{=}{(8.14)} (0 \\leq x)[x := 2]", true,
+         "¬occurs(‘x’, ‘2’)"},
+        {"the one-point rule at a free variable",
+         "(\\exists x \\mid x = y \\bullet 0 \\leq x) \\CalcStep{=}{(8.14)} (0 \\leq x)[x := y]", true,
+         "¬occurs(‘x’, ‘y’)"},
+        {"the one-point rule at a rational, typed",
+         "(\\exists x : \\QQ \\mid x = 1/2 \\bullet 0 \\leq x) \\CalcStep{=}{(8.14)} (0 \\leq x)[x := 1/2]",
+         true, "¬occurs(‘x’, ‘1 / 2’)"},
+        {"the one-point rule at a negative value, typed, backwards",
+         "(p.x)[x := 0 - 1] \\CalcStep{=}{(8.14)} (\\forall x : \\ZZ \\mid x = 0 - 1 \\bullet p.x)", true,
+         "¬occurs(‘x’, ‘0 - 1’)"},
+        {"∃-introduction at a rational, typed, to true",
+         "(x \\cdot 2 = 1)[x := 1/2] \\Rightarrow (\\exists x : \\QQ \\mid \\bullet x \\cdot 2 = 1) "
+         "\\CalcStep{=}{(9.28)} \\true",
+         true},
+        {"renaming a dummy without a type",
+         "(\\exists x \\mid x = 1/2 \\bullet p.x) \\CalcStep{=}{(8.21)} "
+         "(\\exists y \\mid (x = 1/2)[x := y] \\bullet (p.x)[x := y])",
+         true, "¬occurs(‘y’, ‘p.x, 1 / 2 = x’)"},
+    });
 }
 
 // The sorts of a calculation are worked out within a budget: where they are
