@@ -153,7 +153,7 @@ std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::
                                                        const Term& after, const model::RefusalLog& log) {
     // Only rules that the search made and whose filters refused a match, the
     // first few of them: the explanation costs a small part of the search.
-    constexpr int mostRulesExplained = 8;
+    constexpr int mostRulesExplained = 32;
     int left = mostRulesExplained;
     std::optional<std::vector<std::string>> found;
     model::forEachMadeRule(laws, [&](const matching::Rule& rule) {
