@@ -210,7 +210,15 @@ TEST(SortsOfInstances, ADummyWithoutATypeRangesOverItsLeastSort) {
          "(x \\cdot 2 = 1)[x := 1/2] \\Rightarrow (\\exists x \\mid \\bullet x \\cdot 2 = 1) "
          "\\CalcStep{=}{(9.28)} \\true",
          false},
+        {"instantiation at a rational, stated",
+         "(\\forall x \\mid \\bullet x \\cdot 2 \\neq 1) \\Rightarrow (x \\cdot 2 \\neq 1)[x := 1/2] "
+         "\\ThisIs{(9.13)}",
+         false},
         // Within the least sort, or with a type that holds the value.
+        {"instantiation at a rational, typed, to true",
+         "(\\forall x : \\QQ \\mid \\bullet x \\cdot 2 \\neq 1) \\Rightarrow (x \\cdot 2 \\neq 1)[x := 1/2] "
+         "\\CalcStep{=}{(9.13)} \\true",
+         true},
         {"the one-point rule at a natural number",
          "(\\exists x \\mid x = 2 \\bullet 0 \\leq x) \\CalcStep{=}{(8.14)} (0 \\leq x)[x := 2]", true,
          "¬occurs(‘x’, ‘2’)"},
