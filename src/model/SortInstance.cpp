@@ -235,6 +235,22 @@ public:
         return true;
     }
 
+    // Whether every dummy without a type that the law matched keeps its
+    // least sort, the values in its place all within it.
+    bool leastSortsKept() {
+        for (const Least& l : least_) {
+            m::spendWork();
+            const Kind k = s_.kind(l.sort);
+            if ((k != Kind::Num && k != Kind::SetOrNum) || s_.lowest(l.sort) <= l.level) continue;
+            if (why_ && why_->empty()) {
+                *why_ = "‘" + showTermText(*l.name) + "’ ranges over " + std::string(levelSymbol(l.level)) +
+                        " here but the law takes it at " + std::string(levelSymbol(s_.lowest(l.sort)));
+            }
+            return false;
+        }
+        return true;
+    }
+
 private:
     std::optional<Id> fail(const std::string& why) {
         if (why_ && why_->empty()) *why_ = why;
@@ -265,27 +281,12 @@ private:
         return noSortHere(name);
     }
 
-public:
-    // Whether every dummy without a type that the law matched keeps its
-    // least sort, the values in its place all within it.
-    bool leastSortsKept() {
-        for (const Least& l : least_) {
-            m::spendWork();
-            const Kind k = s_.kind(l.sort);
-            if ((k != Kind::Num && k != Kind::SetOrNum) || s_.lowest(l.sort) <= l.level) continue;
-            if (why_ && why_->empty()) {
-                std::vector<Id> names;
-                *why_ = "‘" + showTermText(*l.name) + "’ ranges over ";
-                s_.shows(s_.num(l.level, l.level), names, *why_, SortSolver::Role::Needed);
-                *why_ += " here but the law takes it at ";
-                s_.shows(s_.num(s_.lowest(l.sort), s_.lowest(l.sort)), names, *why_, SortSolver::Role::Needed);
-            }
-            return false;
-        }
-        return true;
+    // A dummy's type is a set whose elements lie within the dummy's sort: a
+    // value in the dummy's place is in the type by the law's condition.
+    bool typeWithin(Id type, Id sort) {
+        const Id within = s_.any();
+        return s_.unify(type, s_.set(within)) && s_.below(within, sort);
     }
-
-private:
 
     bool noSortHere(const Term& v) {
         if (why_ && why_->empty()) *why_ = "‘" + showTermText(v) + "’ has no sort here";
@@ -370,10 +371,7 @@ private:
         if (const Term* name = typedDummyName(v)) {
             auto type = value(v.args()[1]);
             if (!type) return false;
-            const Id within = s_.any();
-            if (!s_.unify(*type, s_.set(within)) || !sameAsBinder(*name, sort, Binding::Typed) ||
-                !s_.below(within, sort))
-                return noSortHere(v);
+            if (!typeWithin(*type, sort) || !sameAsBinder(*name, sort, Binding::Typed)) return noSortHere(v);
             out.push_back({name->name(), sort, name->symbolBits()});
             return true;
         }
@@ -403,12 +401,9 @@ private:
         const auto* root = schema_.root(lawName);
         const Id sort = root ? cellOf(root) : s_.any();
         if (typePattern) {
-            // The type lies within the dummy's sort: a value in the dummy's
-            // place is in the type by the law's condition.
             auto type = sortOf(*typePattern);
             if (!type) return false;
-            const Id within = s_.any();
-            if (!s_.unify(*type, s_.set(within)) || !s_.below(within, sort)) return fail("sort clash").has_value();
+            if (!typeWithin(*type, sort)) return fail("sort clash").has_value();
         }
         auto hit = sigma_.find(lawName);
         return hit == sigma_.end() || bindValue(hit->second, sort, out, typePattern ? Binding::Typed : Binding::Untyped);

@@ -21,6 +21,8 @@ int openness(Kind k) { return k == Kind::Any ? 0 : k == Kind::SetOrNum ? 1 : 2; 
 
 }  // namespace
 
+std::string_view levelSymbol(NumLevel level) { return levelSymbols[static_cast<int>(level)]; }
+
 // ---- cells -----------------------------------------------------------------------
 
 SortSolver::Id SortSolver::make(Kind kind, const Id* args, std::size_t n) {
@@ -585,15 +587,15 @@ void SortSolver::showsSort(Id id, std::vector<Id>& varNames, std::string& out, R
             const NumLevel lo = lowest(id), hi = highest(id);
             if (role == Role::Needed) {
                 if (hi < NumLevel::Complex)
-                    out += levelSymbols[static_cast<int>(hi)];
+                    out += levelSymbol(hi);
                 else if (top)
                     out += "a number";
                 else
-                    out += levelSymbols[static_cast<int>(lo)];
+                    out += levelSymbol(lo);
             } else if (top && lo == NumLevel::Nat) {
                 out += "a number";
             } else {
-                out += levelSymbols[static_cast<int>(lo)];
+                out += levelSymbol(lo);
             }
             return;
         }

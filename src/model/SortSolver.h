@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -37,6 +38,8 @@ namespace provana::model {
 
 // The number sorts, smallest first.
 enum class NumLevel : std::uint8_t { Nat, Int, Rat, Real, Complex };
+// The symbol of a number sort: ℕ, ℤ, ℚ, ℝ or ℂ.
+std::string_view levelSymbol(NumLevel level);
 
 class SortSolver {
 public:
