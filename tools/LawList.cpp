@@ -362,7 +362,7 @@ bool ofNumbers(const Law& law) {
 // of numbers, "a number" or (where it is stated for the integers) ℤ: "S, T:
 // set(α); x: α"; empty when there are none.
 std::string otherSorts(const Law& law) {
-    const auto sorts = provana::model::lawSorts(provana::model::toTerm(law.formula), law.overIntegers);
+    const auto sorts = provana::model::lawSorts(provana::model::toTerm(law.formula), provana::model::lawSortMarks(law));
     if (!sorts) throw InternalError("the law " + law.numbers.front() + " has no sorts");
     const bool numbers = ofNumbers(law);
     // The variables grouped by the text of their sort, in the order first met.

@@ -82,7 +82,7 @@ struct StatementLaw {
 StatementLaw statementLaw(const model::Law& law) {
     Term term = model::toTerm(law.formula);
     model::DecidedConditions decided = model::statementConditions(law, term);
-    model::SortCheck sorts = model::statementSortCheck(term, law.overIntegers);
+    model::SortCheck sorts = model::statementSortCheck(term, model::lawSortMarks(law));
     return {law.formula, std::move(term), model::notOccursToAC(model::lawProvisos(law)), std::move(decided),
             model::assumedConditions(law), std::move(sorts)};
 }
@@ -352,7 +352,7 @@ bool goalLawsSorted(const model::CalcGoal& goal, const Term& candidate) {
     for (const model::Law& law : lawsWithNumber(*goal.goalNr)) {
         const Term t = model::toTerm(law.formula);
         if (matching::termEquals(t, candidate) &&
-            !model::sortsAdmitAsWritten(model::statementSortCheck(t, law.overIntegers)))
+            !model::sortsAdmitAsWritten(model::statementSortCheck(t, model::lawSortMarks(law))))
             return false;
     }
     return true;

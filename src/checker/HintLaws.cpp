@@ -365,7 +365,7 @@ struct StatementConditions {
         return decided;
     }
     const model::SortCheck& sortsOf(const laws::LawTerm& law) {
-        std::call_once(sortedOnce, [&] { sorts = model::statementSortCheck(law.second, law.first.overIntegers); });
+        std::call_once(sortedOnce, [&] { sorts = model::statementSortCheck(law.second, model::lawSortMarks(law.first)); });
         return sorts;
     }
 };

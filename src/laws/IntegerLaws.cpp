@@ -108,7 +108,9 @@ const std::vector<model::Law>& integerLaws() {
         rows.push_back(law({"(15.46)", "(15.46a)"}, {"Reflexivity of ≥", "Reflexivity"}, bin(a, U'≥', a)));  // 79
         rows.push_back(law({"(15.53)", "(15.53a)"}, {"Definition of ↓"}, bin(bin(z, U'≤', bin(x, U'↓', y)), U'≡', bin(bin(z, U'≤', x), U'∧', bin(z, U'≤', y)))));  // 80
         rows.push_back(law({"(15.53)", "(15.53b)"}, {"Definition of ↑"}, bin(bin(z, U'≥', bin(x, U'↑', y)), U'≡', bin(bin(z, U'≥', x), U'∧', bin(z, U'≥', y)))));  // 81
-        rows.push_back(overIntegers(law({"(15.201.2)"}, {"Upto Sets"}, bin(bin(x, U'∈', bin(a, U'⋯', b)), U'≡', bin(bin(a, U'≤', x), U'∧', bin(x, U'≤', b)))), "false at the rationals: 1/2 lies between 0 and 1 but not in 0 ⋯ 1, a range of integers"));  // 82
+        // x is compared with the bounds of a range, which are integers: its
+        // sort is theirs, so the law needs no narrowing to stay false of 1/2.
+        rows.push_back(law({"(15.201.2)"}, {"Upto Sets"}, bin(bin(x, U'∈', bin(a, U'⋯', b)), U'≡', bin(bin(a, U'≤', x), U'∧', bin(x, U'≤', b)))));  // 82
         rows.push_back(overIntegers(law({"(15.201.4)"}, {}, bin(bin(bin(b, U'∈', bin(a, U'⋯', d)), U'∧', bin(c, U'∈', bin(b, U'⋯', d))), U'≡', bin(bin(c, U'∈', bin(a, U'⋯', d)), U'∧', bin(b, U'∈', bin(a, U'⋯', c))))), rangeBounds));  // 83
         rows.push_back(overIntegers(law({"(15.201.5)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(bin(a, U'⋯', b), U'=', empty))), rangeBounds));  // 84
         rows.push_back(overIntegers(law({"(15.201.6)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(un(U'#', bin(a, U'⋯', b)), U'=', lit(0)))), rangeBounds));  // 85

@@ -23,8 +23,10 @@ const std::pair<std::string, int>* SortSchema::root(std::string_view name) const
 namespace {
 
 // Copies the sort into the schema: the variables numbered as first met.
-int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::pair<Id, int>>& vars, SortSchema& out,
-               int depth = 0) {
+// (`vars`: the classes met so far that stand for any sort, with their
+// numbers; `numbers` the same for the classes of number sorts.)
+int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::pair<Id, int>>& vars,
+               std::vector<std::pair<Id, int>>& numbers, SortSchema& out, int depth = 0) {
     id = s.find(id);
     SortSchema::Node node;
     node.kind = s.kind(id);
@@ -36,7 +38,12 @@ int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::p
             break;
         }
         case Kind::SetOrNum:
-        case Kind::Num:
+        case Kind::Num: {
+            // Variables of one number sort share it: a dummy's binder and the
+            // values beside it meet in one cell of an instance.
+            auto it = std::find_if(numbers.begin(), numbers.end(), [id](const auto& v) { return v.first == id; });
+            if (it == numbers.end()) it = numbers.insert(numbers.end(), {id, out.numbers++});
+            node.var = it->second;
             node.lo = s.lowest(id);
             node.hi = s.highest(id);
             if (overIntegers) {
@@ -44,6 +51,7 @@ int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::p
                 node.hi = std::min(node.hi, NumLevel::Int);
             }
             break;
+        }
         case Kind::Set:
         case Kind::Tuple:
         case Kind::Fun:
@@ -53,7 +61,8 @@ int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::p
                 node.var = out.vars++;
                 break;
             }
-            for (Id a : s.args(id)) node.kids.push_back(exportSort(s, a, overIntegers, vars, out, depth + 1));
+            for (Id a : s.args(id))
+                node.kids.push_back(exportSort(s, a, overIntegers, vars, numbers, out, depth + 1));
             break;
         default: break;
     }
@@ -71,11 +80,15 @@ SortedNames sortedNames(const NameSorts& names) {
     return sorted;
 }
 
-SortSchema exportNames(const SortSolver& s, const SortedNames& names, bool overIntegers) {
+SortSchema exportNames(const SortSolver& s, const SortedNames& names, const LawSortMarks& marks) {
+    const bool overIntegers = marks.overIntegers;
     SortSchema out;
+    out.label = marks.label;
+    out.overIntegers = overIntegers;
     out.roots.reserve(names.size());
-    std::vector<std::pair<Id, int>> vars;
-    for (const auto& [name, id] : names) out.roots.emplace_back(name, exportSort(s, id, overIntegers, vars, out));
+    std::vector<std::pair<Id, int>> vars, numbers;
+    for (const auto& [name, id] : names)
+        out.roots.emplace_back(name, exportSort(s, id, overIntegers, vars, numbers, out));
     return out;
 }
 
@@ -94,6 +107,7 @@ std::optional<NameSorts> termNames(SortSolver& solver, const Term& t) {
         if (!fresh && !solver.unify(it->second, sort)) return std::nullopt;
     }
     if (!solver.closeOrders() || solver.cyclicSince(mark)) return std::nullopt;
+    solver.commit(mark);
     return names;
 }
 
@@ -144,8 +158,12 @@ Id instantiateSchema(SortSolver& s, const SortSchema& schema, int node, std::vec
         case Kind::Any:
             if (vars[static_cast<std::size_t>(n.var)] < 0) vars[static_cast<std::size_t>(n.var)] = s.any();
             return vars[static_cast<std::size_t>(n.var)];
-        case Kind::SetOrNum: return s.setOrNum(n.lo, n.hi);
-        case Kind::Num: return s.num(n.lo, n.hi);
+        case Kind::SetOrNum:
+        case Kind::Num: {
+            Id& cell = vars[static_cast<std::size_t>(schema.vars + n.var)];
+            if (cell < 0) cell = n.kind == Kind::Num ? s.num(n.lo, n.hi) : s.setOrNum(n.lo, n.hi);
+            return cell;
+        }
         case Kind::Bool: return s.boolean();
         case Kind::Set: return s.set(instantiateSchema(s, schema, n.kids[0], vars));
         case Kind::Tuple: {
@@ -161,7 +179,11 @@ Id instantiateSchema(SortSolver& s, const SortSchema& schema, int node, std::vec
     return s.any();
 }
 
-LawSortBase::LawSortBase(const Term& law, bool overIntegers) : overIntegers_(overIntegers) {
+LawSortMarks lawSortMarks(const Law& law) {
+    return {law.overIntegers, law.numbers.empty() ? std::string() : law.numbers.front()};
+}
+
+LawSortBase::LawSortBase(const Term& law, LawSortMarks marks) : marks_(std::move(marks)) {
     NameSorts free;
     TermSorter w(solver_, free);
     w.explain(false);
@@ -184,16 +206,16 @@ std::optional<SortSchema> LawSortBase::reading(const std::vector<bool>& asEquiv)
         sorted = !asEquiv[i] || (solver_.unify(equalities_[i].first, solver_.boolean()) &&
                                  solver_.unify(equalities_[i].second, solver_.boolean()));
     std::optional<SortSchema> out;
-    if (sorted && !solver_.cyclicSince(mark)) out = exportNames(solver_, *names_, overIntegers_);
+    if (sorted && !solver_.cyclicSince(mark)) out = exportNames(solver_, *names_, marks_);
     solver_.rollback(mark);
     return out;
 }
 
-std::optional<SortSchema> lawSorts(const Term& law, bool overIntegers) {
+std::optional<SortSchema> lawSorts(const Term& law, const LawSortMarks& marks) {
     SortSolver solver;
     auto names = termNames(solver, law);
     if (!names) return std::nullopt;
-    return exportNames(solver, sortedNames(*names), overIntegers);
+    return exportNames(solver, sortedNames(*names), marks);
 }
 
 }  // namespace provana::model

@@ -8,6 +8,7 @@
 #include "matching/Term.h"
 #include "model/SortInference.h"
 #include "model/SortSolver.h"
+#include "model/Law.h"
 #include "model/Terms.h"
 
 #include <optional>
@@ -29,7 +30,13 @@ struct SortSchema {
     };
     std::vector<Node> nodes;
     std::vector<std::pair<std::string, int>> roots;  // law variable, its node; sorted by variable
-    int vars = 0;
+    // The variables of sorts (Any nodes, by `var`) and the classes of number
+    // sorts (Num and SetOrNum nodes, by `var` too), each numbered from 0.
+    int vars = 0, numbers = 0;
+    // The law's label in messages, "(15.201.2)"; empty for none.
+    std::string label;
+    // Whether its number sorts were narrowed to the integers by its table.
+    bool overIntegers = false;
 
     // The root of the variable, or null.
     const std::pair<std::string, int>* root(std::string_view name) const;
@@ -40,16 +47,22 @@ struct SortSchema {
 // α → β, "a set or a number"; variables α, β, … by their number.
 void showsSchemaSort(const SortSchema& schema, int node, std::string& out);
 
+// What a law's table says of its sorts beside its formula, and its label.
+struct LawSortMarks {
+    bool overIntegers = false;  // its number sorts are ℤ at most
+    std::string label;          // its first number, "(15.201.2)", for messages
+};
+LawSortMarks lawSortMarks(const Law& law);
+
 // The sorts of a law's term (or of one of its readings): nothing when it has
-// none, else the sorts of all its variables, narrowed to the integers where
-// `overIntegers`.
-std::optional<SortSchema> lawSorts(const Term& law, bool overIntegers);
+// none, else the sorts of all its variables, narrowed as the marks say.
+std::optional<SortSchema> lawSorts(const Term& law, const LawSortMarks& marks);
 // The sorts of a law's term inferred once, from which those of each of its
 // readings of = as ≡ follow: a reading's sorts are the term's with the two
 // operands of every = read as ≡ booleans.
 class LawSortBase {
 public:
-    LawSortBase(const Term& law, bool overIntegers);
+    LawSortBase(const Term& law, LawSortMarks marks);
     // The sorts of the reading that reads the marked = nodes (in the order of
     // the marks of equivVariant) as ≡; nothing when it has none.
     std::optional<SortSchema> reading(const std::vector<bool>& asEquiv);
@@ -58,11 +71,12 @@ private:
     SortSolver solver_;
     std::optional<std::vector<std::pair<std::string, SortSolver::Id>>> names_;  // sorted by name
     std::vector<std::pair<SortSolver::Id, SortSolver::Id>> equalities_;
-    bool overIntegers_;
+    LawSortMarks marks_;
 };
 
 // Makes a schema's sort in the solver, its variables shared through `vars`
-// (one cell per schema variable, -1 where not made yet).
+// (one cell per schema variable, then one per class of number sorts; -1
+// where not made yet).
 SortSolver::Id instantiateSchema(SortSolver& s, const SortSchema& schema, int node, std::vector<SortSolver::Id>& vars);
 
 // The sorts of one term alone in the solver, each law variable's one sort:

@@ -112,7 +112,7 @@ struct LawForm {
         : term(toTerm(l.formula)),
           provisos(notOccursToAC(lawProvisos(l))),
           conditions(l),
-          sorts(term, l.overIntegers),
+          sorts(term, lawSortMarks(l)),
           equalities(equalityOperands(term)),
           nextReading(equalities.nonBoolean.size(), false) {}
 

@@ -43,7 +43,7 @@ SortSolver::Id SortWalk::freeSort(std::string_view name) {
         auto [hit, fresh] = free_.try_emplace(name, -1);
         if (fresh) {
             added_.push_back(name);
-            hit->second = solver_.any();
+            hit->second = solver_.variable();
         }
         sort = hit->second;
     }
@@ -58,8 +58,8 @@ SortSolver::Id SortWalk::nameSort(std::string_view name) {
     return bound >= 0 ? bound : freeSort(name);
 }
 
-void SortWalk::bind(std::string_view name, Id sort) {
-    bound_.push_back({name, sort, -1});
+void SortWalk::bind(std::string_view name, Id sort, bool dummy) {
+    bound_.push_back({name, sort, -1, dummy});
     bindings_.emplace_back(name, sort);
 }
 
@@ -92,8 +92,8 @@ std::string exprText(const Expr& e) { return showExpr(e); }
 
 bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, Id>>& out) {
     if (d.kind() == m::TermKind::Var) {
-        out.emplace_back(d.name(), solver_.any());
-        if (occurrences_) (*occurrences_)[&d.node()] = out.back().second;
+        out.emplace_back(d.name(), solver_.variable());
+        if (occurrences_) (*occurrences_)[&d.node()] = {out.back().second, true};
         return true;
     }
     if (const Term* name = typedDummyName(d)) {
@@ -101,8 +101,10 @@ bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, 
         if (!type) return false;
         const Id element = solver_.any();
         if (!expect(*type, solver_.set(element), d, d.args()[1], termText)) return false;
+        // A declared type is the dummy's sort: its number sorts are fixed.
+        solver_.fix(element);
         out.emplace_back(name->name(), element);
-        if (occurrences_) (*occurrences_)[&name->node()] = element;
+        if (occurrences_) (*occurrences_)[&name->node()] = {element, true};
         return true;
     }
     if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
@@ -113,12 +115,27 @@ bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, 
     return infer(d).has_value();
 }
 
-std::optional<Id> TermSorter::quantification(const Term& t) {
+std::optional<Id> TermSorter::inferQuantification(const Term& q, std::vector<std::pair<std::string_view, Id>>& dummies,
+                                                  bool placed) {
+    m::spendWork();
+    return quantification(q, &dummies, placed);
+}
+
+std::optional<Id> TermSorter::quantification(const Term& t, std::vector<std::pair<std::string_view, Id>>* dummiesOut,
+                                             bool root) {
     const auto& args = t.args();
     std::vector<std::pair<std::string_view, Id>> bound;
     if (!dummies(args[0], bound)) return std::nullopt;
+    if (dummiesOut) *dummiesOut = bound;
+    // A binder read whole while some names are read whole: its dummies may
+    // stand for sorts that depend on them, and are read whole too.
+    if (shallow_ && (t.symbolBits() & deepBits_) != 0) deepBits_ |= args[0].symbolBits();
     const std::size_t outer = depth();
-    for (const auto& [name, sort] : bound) bind(name, sort);
+    if (root) {
+        rootFrom_ = outer;
+        rootTo_ = outer + bound.size();
+    }
+    for (const auto& [name, sort] : bound) bind(name, sort, true);
     std::optional<Id> result;
     if (auto range = infer(args[1]); range && expect(*range, solver_.boolean(), t, args[1], termText)) {
         const char32_t q = t.op();
@@ -146,8 +163,11 @@ std::optional<Id> TermSorter::substitution(const Term& t) {
         replaced.push_back(*r);
     }
     const std::size_t outer = depth();
-    for (std::size_t i = 0; i < k; ++i)
-        if (args[i].kind() == m::TermKind::Var) bind(args[i].name(), replaced[i]);
+    for (std::size_t i = 0; i < k; ++i) {
+        if (args[i].kind() != m::TermKind::Var) continue;
+        bind(args[i].name(), replaced[i]);
+        if (shallow_ && (args[k + i].symbolBits() & deepBits_) != 0) deepBits_ |= args[i].symbolBits();
+    }
     auto body = infer(args.back());
     unbindTo(outer);
     return body;
@@ -174,25 +194,31 @@ std::optional<Id> TermSorter::infer(const Term& t) {
         case m::TermKind::Var: {
             const int at = boundIndex(t.name());
             Id sort = at < 0 ? -1 : bound_[static_cast<std::size_t>(at)].sort;
-            if (at >= 0 && static_cast<std::size_t>(at) < around_ && resolver_) {
-                // A name bound around the walked part: its occurrence has
-                // the sort of its binding there as well.
-                auto there = resolver_->boundSortOf(t);
+            if (at >= 0 && static_cast<std::size_t>(at) >= rootFrom_ && static_cast<std::size_t>(at) < rootTo_ &&
+                resolver_) {
+                // A dummy of the quantification read as a whole: where the
+                // term it was read from binds this occurrence by a dummy, the
+                // sort there is the sort here (a binder that a rewrite made
+                // takes the sort its occurrences had before).
+                auto there = resolver_->dummySortOf(t);
                 if (resolver_->stopped()) return std::nullopt;
-                const SortSolver::Mark mark = solver_.mark();
-                if (there && !solver_.unify(sort, *there)) {
-                    solver_.rollback(mark);
-                    if (explain_) {
-                        std::vector<Id> names;
-                        clash_ = "‘" + t.name() + "’ is ";
-                        solver_.shows(*there, names, clash_, SortSolver::Role::Found);
-                        clash_ += " here but ";
-                        solver_.shows(sort, names, clash_, SortSolver::Role::Found);
-                        clash_ += " there";
-                    } else {
-                        clash_ = "sort clash";
+                if (there) {
+                    const SortSolver::Mark mark = solver_.mark();
+                    if (!solver_.unify(sort, *there)) {
+                        solver_.rollback(mark);
+                        if (explain_) {
+                            std::vector<Id> names;
+                            clash_ = "‘" + t.name() + "’ is ";
+                            solver_.shows(*there, names, clash_, SortSolver::Role::Found);
+                            clash_ += " here but ";
+                            solver_.shows(sort, names, clash_, SortSolver::Role::Found);
+                            clash_ += " there";
+                        } else {
+                            clash_ = "sort clash";
+                        }
+                        return std::nullopt;
                     }
-                    return std::nullopt;
+                    solver_.commit(mark);
                 }
             }
             if (sort < 0) {
@@ -207,14 +233,15 @@ std::optional<Id> TermSorter::infer(const Term& t) {
                     sort = freeSort(t.name());
                 }
             }
-            if (occurrences_) (*occurrences_)[&t.node()] = sort;
+            if (occurrences_) (*occurrences_)[&t.node()] = {sort, at >= 0 && bound_[static_cast<std::size_t>(at)].dummy};
             return sort;
         }
         default: break;
     }
     // A term of a well-sorted whole whose operator gives one sort whatever its
     // operands: that sort, the operands unread.
-    if (shallow_ && !(t.kind() == m::TermKind::Appl && (t.op() == U'⇇' || t.op() == U'⒯' || t.args().empty()))) {
+    if (shallow_ && (t.symbolBits() & deepBits_) == 0 &&
+        !(t.kind() == m::TermKind::Appl && (t.op() == U'⇇' || t.op() == U'⒯' || t.args().empty()))) {
         if (auto r = groundResult(solver_, t.op())) return r;
     }
     // A list of dummies where a term stands (what a law's dummy matched) has
@@ -245,9 +272,10 @@ std::optional<Id> TermSorter::infer(const Term& t) {
         return tuple;
     }
     if (equalities_ && pair && t.op() == U'=') equalities_->emplace_back(sorts[0], sorts[1]);
-    OperandClash at{};
-    if (auto r = applySortRule(solver_, t.op(), sorts, n, at)) return r;
-    clashAt(sorts[at.operand], at.needed, t, operand(at.operand), termText);
+    OperandClash clash{};
+    at(t);
+    if (auto r = applySortRule(solver_, t.op(), sorts, n, clash)) return r;
+    clashAt(sorts[clash.operand], clash.needed, t, operand(clash.operand), termText);
     return std::nullopt;
 }
 
@@ -262,9 +290,10 @@ std::optional<Id> ExprSorter::apply(const Expr& whole, char32_t op, const Expr& 
         if (!s) return std::nullopt;
         sorts[i] = *s;
     }
-    OperandClash at{};
-    if (auto r = applySortRule(solver_, op, sorts, n, at)) return r;
-    clashAt(sorts[at.operand], at.needed, whole, *operands[at.operand], exprText);
+    OperandClash clash{};
+    at(whole);
+    if (auto r = applySortRule(solver_, op, sorts, n, clash)) return r;
+    clashAt(sorts[clash.operand], clash.needed, whole, *operands[clash.operand], exprText);
     return std::nullopt;
 }
 
@@ -314,11 +343,14 @@ std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::v
     // The types are read outside the binder: a name free in a type is free in the whole.
     std::vector<Id> sorts;
     for (const Dummy& d : dummies) {
-        const Id element = solver_.any();
+        // A dummy without a type is a variable of the reader's sorts; a
+        // declared type is the dummy's sort, its number sorts fixed.
+        const Id element = d.second ? solver_.any() : solver_.variable();
         if (d.second) {
             auto type = infer(*d.second);
             if (!type || !expect(*type, solver_.set(element), whole, *d.second, exprText))
                 return std::nullopt;
+            solver_.fix(element);
         }
         sorts.push_back(element);
     }
@@ -401,9 +433,9 @@ std::optional<Id> ExprSorter::infer(const Expr& e) {
             if (!value) return std::nullopt;
             auto type = infer(t.type);
             const Id element = solver_.any();
-            if (!type || !expect(*type, solver_.set(element), e, t.type, exprText) ||
-                !expect(*value, element, e, t.expr, exprText, true))
-                return std::nullopt;
+            if (!type || !expect(*type, solver_.set(element), e, t.type, exprText)) return std::nullopt;
+            solver_.fix(element);
+            if (!expect(*value, element, e, t.expr, exprText, true)) return std::nullopt;
             return value;
         }
         case 7: {
@@ -414,12 +446,13 @@ std::optional<Id> ExprSorter::infer(const Expr& e) {
             for (const ChainPair& link : c.links) {
                 auto rightSort = leftSort ? infer(link.second) : std::nullopt;
                 if (!rightSort) return std::nullopt;
-                OperandClash at{};
+                OperandClash clash{};
                 const Id pair[2] = {*leftSort, *rightSort};
-                if (!applySortRule(solver_, link.first, pair, 2, at)) {
-                    const Expr* part = at.operand == 0 ? left : &link.second;
-                    clashAt(at.operand == 0 ? *leftSort : *rightSort, at.needed, mkBin(link.first, *left, link.second),
-                            *part, exprText);
+                at(e);
+                if (!applySortRule(solver_, link.first, pair, 2, clash)) {
+                    const Expr* part = clash.operand == 0 ? left : &link.second;
+                    clashAt(clash.operand == 0 ? *leftSort : *rightSort, clash.needed,
+                            mkBin(link.first, *left, link.second), *part, exprText);
                     return std::nullopt;
                 }
                 left = &link.second;

@@ -37,17 +37,20 @@ class NameResolver {
 public:
     virtual ~NameResolver() = default;
     virtual std::optional<SortSolver::Id> sortOf(const matching::Term& var) = 0;
-    // The sort of the binding of an occurrence that a binder outside the
-    // walked part binds in the term it was read from, where that is known:
-    // the walk relates it to the sort the binding has around the part.
-    virtual std::optional<SortSolver::Id> boundSortOf(const matching::Term&) { return std::nullopt; }
+    // The sort of the dummy that binds this occurrence in the term it was
+    // read from, where a quantification (not a substitution) binds it there.
+    virtual std::optional<SortSolver::Id> dummySortOf(const matching::Term&) { return std::nullopt; }
     // Whether a walk must stop: the resolver needs something done first.
     virtual bool stopped() const { return false; }
 };
 
 // The sort of each occurrence of a name that a walk of a term met, by the
 // occurrence's node.
-using OccurrenceSorts = std::unordered_map<const matching::TermNode*, SortSolver::Id>;
+struct Occurrence {
+    SortSolver::Id sort;
+    bool byDummy;  // bound by a quantification's dummy (else free, or by a substitution)
+};
+using OccurrenceSorts = std::unordered_map<const matching::TermNode*, Occurrence>;
 
 // What a walk shares: the solver, the free names, and every binding met.
 class SortWalk {
@@ -57,8 +60,15 @@ public:
     // `free`: the sorts of the free names, added to as new ones are met;
     // `outer`, where given, is looked up first for a free name (the sorts of a
     // calculation, under a walk of one of its subterms).
+    // While the walk lives, the solver reads (SortSolver::reading): a
+    // variable written without a type takes the sorts of its places.
     SortWalk(SortSolver& solver, NameSorts& free, const NameSorts* outer = nullptr)
-        : solver_(solver), free_(free), outer_(outer) {}
+        : solver_(solver), free_(free), outer_(outer), wasReading_(solver.reading()) {
+        solver.reading(true);
+    }
+    ~SortWalk() { solver_.reading(wasReading_); }
+    SortWalk(const SortWalk&) = delete;
+    SortWalk& operator=(const SortWalk&) = delete;
 
     // Whether a clash keeps its text (by default) or only that there was one:
     // the test of instances asks only whether it holds.
@@ -69,10 +79,7 @@ public:
     const std::vector<std::pair<std::string_view, Id>>& bindings() const { return bindings_; }
     // Binds the name to the sort around everything walked next (a name that
     // a binder outside the walked tree binds).
-    void bindAround(std::string_view name, Id sort) {
-        bind(name, sort);
-        around_ = bound_.size();
-    }
+    void bindAround(std::string_view name, Id sort) { bind(name, sort); }
     // The text of the first clash met, once a walk has failed.
     const std::string& clash() const { return clash_; }
     // The free names that the walk added to the table, in the order added.
@@ -92,6 +99,7 @@ protected:
         std::string_view name;
         Id sort;
         int hidden;
+        bool dummy;  // a quantification's (else a substitution's, or bound around)
     };
     std::unordered_map<std::string_view, int> scope_;
     std::vector<Binding> bound_;
@@ -101,6 +109,11 @@ protected:
     std::string clash_;
     std::vector<std::string_view> added_;
     bool explain_ = true;
+    bool wasReading_;
+    // The node whose relations are made next, the cause of a number sort
+    // they raise (for messages).
+    void at(const Expr& e) { solver_.cause({&e, false}); }
+    void at(const matching::Term& t) { solver_.cause({&t, true}); }
     // The free name looked up last and its sort.
     std::string_view lastFree_;
     bool lastFreeSet_ = false;
@@ -114,10 +127,9 @@ protected:
     }
     // The index in bound_ of the innermost binding of the name in force; -1 for none.
     int boundIndex(std::string_view name);
-    std::size_t around_ = 0;  // the bindings made by bindAround, at the bottom of bound_
     // The sort of a free name, from the tables.
     Id freeSort(std::string_view name);
-    void bind(std::string_view name, Id sort);
+    void bind(std::string_view name, Id sort, bool dummy = false);
     // How many bindings are in force, and the return to that many.
     std::size_t depth() const { return bound_.size(); }
     void unbindTo(std::size_t depth) {
@@ -142,7 +154,11 @@ protected:
     template <class Node, class Show>
     bool expect(Id found, Id needed, const Node& whole, const Node& part, Show show, bool below = false) {
         const SortSolver::Mark mark = solver_.mark();
-        if (below ? solver_.below(found, needed) : solver_.unify(found, needed)) return true;
+        at(whole);
+        if (below ? solver_.below(found, needed) : solver_.unify(found, needed)) {
+            solver_.commit(mark);
+            return true;
+        }
         solver_.rollback(mark);
         clashAt(found, needed, whole, part, show);
         return false;
@@ -172,10 +188,19 @@ public:
     using SortWalk::SortWalk;
     // The sort of the term; nothing on a clash.
     std::optional<Id> infer(const matching::Term& t);
+    // The sort of a quantification, and the sorts its dummies were bound to,
+    // in the order written.
+    // Where `placed`, each occurrence of its dummies takes also the sort that
+    // the resolver places it at (DocNames::dummySortOf).
+    std::optional<Id> inferQuantification(const matching::Term& q,
+                                          std::vector<std::pair<std::string_view, Id>>& dummies, bool placed);
     // Whether the term is known to be well-sorted, so that a node whose
     // operator gives one sort whatever its operands (∧, =, ∈, #, ∀, …) has
     // that sort without its operands being read.
     void shallow(bool on) { shallow_ = on; }
+    // While shallow, a node whose symbol bits meet these is read whole all
+    // the same (it may hold a name bound by the binder being read).
+    void deepFor(std::uint64_t bits) { deepBits_ = bits; }
     // Where given, the sorts of the two operands of every = node met, in
     // the order in which its operands end before it (the order of the marks
     // of a reading of = as ≡).
@@ -187,13 +212,19 @@ public:
 
 private:
     bool shallow_ = false;
+    std::uint64_t deepBits_ = 0;
+    // The bindings of the dummies of the quantification that
+    // inferQuantification reads, by their indexes in bound_.
+    std::size_t rootFrom_ = 0, rootTo_ = 0;
     std::vector<std::pair<Id, Id>>* equalities_ = nullptr;
     OccurrenceSorts* occurrences_ = nullptr;
     NameResolver* resolver_ = nullptr;
 
     std::optional<Id> tupleOf(const Id* sorts, std::size_t n);
 
-    std::optional<Id> quantification(const matching::Term& t);
+    std::optional<Id> quantification(const matching::Term& t,
+                                     std::vector<std::pair<std::string_view, Id>>* dummiesOut = nullptr,
+                                     bool root = false);
     std::optional<Id> substitution(const matching::Term& t);
     bool dummies(const matching::Term& d, std::vector<std::pair<std::string_view, Id>>& out);
 };

@@ -1,12 +1,14 @@
 #include "model/SortInstance.h"
 
 #include "matching/Budget.h"
+#include "model/ExprPrint.h"
 #include "model/Operators.h"
 #include "model/SortRules.h"
 #include "model/Terms.h"
 
 #include <algorithm>
 #include <limits>
+#include <deque>
 #include <map>
 
 namespace provana::model {
@@ -163,29 +165,68 @@ void bindersOf(const Term& t, std::vector<std::string_view>& out) {
     for (const Term& a : t.args()) bindersOf(a, out);
 }
 
-// The least number sort that a value's arithmetic shows, where its sorts may
-// show less: a difference is an integer at least (the sorts give 0 - 1 the
-// sort of its operands), a quotient a rational. Read through + · - ₋ and /
-// alone; ℕ for anything else, whose sort the solver gives.
-NumLevel arithmeticFloor(const Term& t) {
+// Each binder of a pattern: the names of its dummies, and the names that its
+// range, body and types hold (the law variables whose values its reading
+// sees), sorted.
+struct BinderScope {
+    std::vector<std::string_view> dummies, sees;
+};
+
+void allNames(const Term& t, std::vector<std::string_view>& out) {
     m::spendWork();
-    NumLevel floor = NumLevel::Nat;
     switch (t.kind()) {
-        case m::TermKind::Const: return sgn(t.value()) < 0 ? NumLevel::Int : NumLevel::Nat;
-        case m::TermKind::AC:
-            if (t.op() != U'+' && t.op() != U'·') return floor;
-            break;
+        case m::TermKind::Var: out.push_back(t.name()); return;
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            allNames(c.left, out);
+            allNames(c.right, out);
+            return;
+        }
         case m::TermKind::Appl:
-            if (t.op() == U'/' && t.args().size() == 2) return NumLevel::Rat;
-            if ((t.op() == U'-' && t.args().size() == 2) || (t.op() == U'₋' && t.args().size() == 1))
-                floor = NumLevel::Int;
-            else
-                return floor;
-            break;
-        default: return floor;
+        case m::TermKind::AC:
+            for (const Term& a : t.args()) allNames(a, out);
+            return;
+        default: return;
     }
-    for (const Term& a : t.args()) floor = std::max(floor, arithmeticFloor(a));
-    return floor;
+}
+
+void binderScopes(const Term& t, std::vector<BinderScope>& out) {
+    m::spendWork();
+    if (t.kind() == m::TermKind::C) {
+        const auto& c = *t.get<m::C>();
+        binderScopes(c.left, out);
+        binderScopes(c.right, out);
+        return;
+    }
+    if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return;
+    if (isBinderNode(t)) {
+        BinderScope b;
+        dummyNames(t.args()[0], b.dummies);
+        for (const Term& a : t.args()) allNames(a, b.sees);
+        std::sort(b.sees.begin(), b.sees.end());
+        b.sees.erase(std::unique(b.sees.begin(), b.sees.end()), b.sees.end());
+        out.push_back(std::move(b));
+    }
+    for (const Term& a : t.args()) binderScopes(a, out);
+}
+
+// Whether a dummy of the law has binders on the two sides of a rule whose
+// readings see different values (as (8.15) splits one binder's body between
+// two): then the instance's binders may be read at different sorts, which
+// the test must bring together.
+bool bindersSeeApart(const Term& left, const Term& right) {
+    std::vector<BinderScope> scopes;
+    binderScopes(left, scopes);
+    binderScopes(right, scopes);
+    for (std::size_t i = 0; i < scopes.size(); ++i)
+        for (std::size_t j = i + 1; j < scopes.size(); ++j) {
+            m::spendWork();
+            if (scopes[i].sees == scopes[j].sees) continue;
+            for (const std::string_view d : scopes[i].dummies)
+                if (std::find(scopes[j].dummies.begin(), scopes[j].dummies.end(), d) != scopes[j].dummies.end())
+                    return true;
+        }
+    return false;
 }
 
 // ---- the test -----------------------------------------------------------------------
@@ -198,11 +239,19 @@ struct Bound {
     std::uint64_t bits;  // the name's symbol bits
 };
 
+// The text of a cause of a number sort, in the author's words where the
+// step's formulas hold it.
+std::string causeText(const SortSolver::Cause& c) {
+    if (!c.node) return {};
+    if (c.term) return valueText(*static_cast<const Term*>(c.node));
+    return showExpr(*static_cast<const Expr*>(c.node));
+}
+
 class InstanceWalk {
 public:
     InstanceWalk(SortSolver& s, const SortSchema& schema, const m::Subst& sigma, DocNames& names, std::string* why)
         : s_(s), schema_(schema), sigma_(sigma), names_(names), why_(why),
-          vars_(static_cast<std::size_t>(schema.vars), -1), cells_(schema.roots.size(), -1) {}
+          vars_(static_cast<std::size_t>(schema.vars + schema.numbers), -1), cells_(schema.roots.size(), -1) {}
 
     // Walks a part of the pattern in the instance: false where the instance
     // fails there. The law's own operators relate its variables as its
@@ -227,27 +276,18 @@ public:
         return true;
     }
 
+    // Whether the binders read next stand in the term the match was made in
+    // (a rule's left side, a law matched whole), where each takes the sort it
+    // has there, or are made by the rewrite (a rule's right side), where each
+    // takes the sort its own range and body give it, as the author reads the
+    // formula that the rewrite must reach.
+    void placing(bool on) { placing_ = on; }
+
     // Each law variable that the match binds once, where the pattern binds
     // nothing: the value of each stands in one place.
     bool variables() {
         for (const auto& root : schema_.roots)
             if (sigma_.count(root.first) && !variable(root.first)) return false;
-        return true;
-    }
-
-    // Whether every dummy without a type that the law matched keeps its
-    // least sort, the values in its place all within it.
-    bool leastSortsKept() {
-        for (const Least& l : least_) {
-            m::spendWork();
-            const Kind k = s_.kind(l.sort);
-            if ((k != Kind::Num && k != Kind::SetOrNum) || s_.lowest(l.sort) <= l.level) continue;
-            if (why_ && why_->empty()) {
-                *why_ = "‘" + showTermText(*l.name) + "’ ranges over " + std::string(levelSymbol(l.level)) +
-                        " here but the law takes it at " + std::string(levelSymbol(s_.lowest(l.sort)));
-            }
-            return false;
-        }
         return true;
     }
 
@@ -257,28 +297,9 @@ private:
         return std::nullopt;
     }
 
-    // Where the law variable that a name matched stands: the dummy of a
-    // quantification, without a type or with one, or the variable of a
-    // substitution.
-    enum class Binding { Untyped, Typed, Substituted };
-
-    // The dummy's sort is that of the binder it is in the term read.
-    //  - A dummy without a type ranges over its least sort (a number dummy
-    //    over ℕ where nothing needs more), in every step alike: a value that
-    //    the law puts in its place must lie within that sort, which the walk
-    //    checks at its end (leastSortsKept), where every value is related.
-    //  - A typed dummy ranges over its type, within the law's sort: a value
-    //    in its place is in the type by a condition the law states.
-    bool sameAsBinder(const Term& name, Id sort, Binding binding) {
-        auto there = names_.boundSortOf(name);
-        if (names_.needed) return false;
-        if (binding == Binding::Untyped) {
-            const bool number = there && s_.kind(*there) == Kind::Num;
-            least_.push_back({there ? *there : sort, number ? s_.lowest(*there) : NumLevel::Nat, &name});
-        }
-        if (!there) return true;
-        if (binding == Binding::Typed ? s_.below(*there, sort) : s_.unify(sort, *there)) return true;
-        return noSortHere(name);
+    bool noSortHere(const Term& v) {
+        if (why_ && why_->empty()) *why_ = "‘" + showTermText(v) + "’ has no sort here";
+        return false;
     }
 
     // A dummy's type is a set whose elements lie within the dummy's sort: a
@@ -286,11 +307,6 @@ private:
     bool typeWithin(Id type, Id sort) {
         const Id within = s_.any();
         return s_.unify(type, s_.set(within)) && s_.below(within, sort);
-    }
-
-    bool noSortHere(const Term& v) {
-        if (why_ && why_->empty()) *why_ = "‘" + showTermText(v) + "’ has no sort here";
-        return false;
     }
 
     // The sort of a part of the pattern that a binder needs (a dummy's type,
@@ -328,6 +344,48 @@ private:
         return sort;
     }
 
+    // "‘v’ is ℚ here (x ∈ {1/2})": the sort a value or a binder was read at,
+    // with what made it so.
+    std::string readAt(const std::string& text, Id sort, std::vector<Id>& names) {
+        std::string out = "‘" + text + "’ is ";
+        s_.shows(sort, names, out, SortSolver::Role::Found);
+        out += " here";
+        if (s_.kind(sort) == Kind::Num)
+            if (std::string cause = causeText(s_.why(sort)); !cause.empty() && cause != text)
+                out += " (" + cause + ")";
+        return out;
+    }
+
+    // Why a sort read (of a value, or of a binder: `exact`) does not fit the
+    // law variable's cell; the cell as it stood before the relation was tried.
+    void refuse(const std::string& text, Id read, Id cell, int node, bool exact) {
+        if (!why_ || !why_->empty()) return;
+        std::vector<Id> names;
+        const SortSchema::Node& law = schema_.nodes[static_cast<std::size_t>(node)];
+        const bool levels = s_.kind(read) == Kind::Num && s_.kind(cell) == Kind::Num;
+        const std::string label = schema_.label.empty() ? std::string("the law") : schema_.label;
+        if (levels && s_.lowest(read) > s_.highest(cell) && s_.highest(cell) == law.hi &&
+            (law.kind == Kind::Num || law.kind == Kind::SetOrNum)) {
+            *why_ = readAt(text, read, names) + " but " + label + " takes " + std::string(levelSymbol(law.hi)) +
+                    " at most";
+        } else if (levels && exact && s_.lowest(read) < s_.lowest(cell)) {
+            *why_ = readAt(text, read, names) + " but ";
+            if (s_.lowest(cell) == law.lo && (law.kind == Kind::Num || law.kind == Kind::SetOrNum))
+                *why_ += label + " takes " + std::string(levelSymbol(law.lo)) + " at least";
+            else
+                *why_ += "the law takes it at " + std::string(levelSymbol(s_.lowest(cell)));
+        } else if (exact) {
+            *why_ = readAt(text, read, names) + " but ";
+            s_.shows(cell, names, *why_, SortSolver::Role::Found);
+            *why_ += " there";
+        } else {
+            *why_ = "‘" + text + "’ is ";
+            s_.shows(read, names, *why_, SortSolver::Role::Found);
+            *why_ += " but must be ";
+            s_.shows(cell, names, *why_, SortSolver::Role::Needed);
+        }
+    }
+
     // A law variable where it stands: its value lies below its sort.
     std::optional<Id> variable(const std::string& name) {
         const auto* root = schema_.root(name);
@@ -339,86 +397,125 @@ private:
         if (!sort) return std::nullopt;
         const SortSolver::Mark before = s_.mark();
         s_.strict(true);
-        bool ok = s_.below(*sort, cell);
+        const bool ok = s_.below(*sort, cell);
         s_.strict(false);
-        // A number sort at least as high as the value's arithmetic shows, for
-        // the least sorts of the dummies that it is put in place of.
-        if (ok && s_.kind(cell) == Kind::Num) {
-            const NumLevel floor = arithmeticFloor(hit->second);
-            if (floor > s_.lowest(cell)) ok = s_.below(s_.num(floor, floor), cell);
+        if (ok) {
+            s_.commit(before);
+            return cell;
         }
-        if (ok) return cell;
-        if (why_ && why_->empty()) {
-            s_.rollback(before);
-            std::vector<Id> names;
-            *why_ = "‘" + valueText(hit->second) + "’ is ";
-            s_.shows(*sort, names, *why_, SortSolver::Role::Found);
-            *why_ += " but must be ";
-            s_.shows(cell, names, *why_, SortSolver::Role::Needed);
-        }
+        s_.rollback(before);
+        if (why_ && why_->empty()) refuse(valueText(hit->second), *sort, cell, root->second, false);
         return std::nullopt;
     }
 
-    // The names of a value that a dummy of the law matched, bound to `sort`
-    // (a list of dummies to a tuple of sorts of their own); their types
-    // read before any is bound.
-    bool bindValue(const Term& v, Id sort, std::vector<Bound>& out, Binding binding) {
-        if (v.kind() == m::TermKind::Var) {
-            if (!sameAsBinder(v, sort, binding)) return false;
-            out.push_back({v.name(), sort, v.symbolBits()});
-            return true;
+    // A dummy of the law: its name, the pattern of its type (null: none).
+    struct LawDummy {
+        const std::string* name;
+        const Term* type;
+    };
+    static void lawDummies(const Term& d, std::vector<LawDummy>& out) {
+        if (d.kind() == m::TermKind::Var) {
+            out.push_back({&d.name(), nullptr});
+        } else if (const Term* name = typedDummyName(d)) {
+            out.push_back({&name->name(), &d.args()[1]});
+        } else if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
+            for (const Term& a : d.args()) lawDummies(a, out);
         }
-        if (const Term* name = typedDummyName(v)) {
-            auto type = value(v.args()[1]);
-            if (!type) return false;
-            if (!typeWithin(*type, sort) || !sameAsBinder(*name, sort, Binding::Typed)) return noSortHere(v);
-            out.push_back({name->name(), sort, name->symbolBits()});
-            return true;
+    }
+
+    // The sort that the instance's binder of a law dummy has (the value the
+    // dummy matched: a name, a typed name or a list), from the dummies of the
+    // instance's quantification as read, by name; its names bound to their
+    // sorts.
+    using Own = std::vector<std::pair<std::string_view, Id>>;
+    std::optional<Id> binderSort(const Term& v, const Own& own, std::vector<Bound>& out) {
+        if (v.kind() == m::TermKind::Var || typedDummyName(v)) {
+            const Term& name = v.kind() == m::TermKind::Var ? v : *typedDummyName(v);
+            auto at = std::find_if(own.begin(), own.end(), [&](const auto& o) { return o.first == name.name(); });
+            if (at == own.end()) return std::nullopt;
+            s_.finishVariable(at->second);
+            out.push_back({name.name(), at->second, name.symbolBits()});
+            return at->second;
         }
         if (v.kind() == m::TermKind::AC && v.op() == U'∾') {
             std::vector<Id> parts;
             for (const Term& a : v.args()) {
-                parts.push_back(s_.any());
-                if (!bindValue(a, parts.back(), out, binding)) return false;
+                auto part = binderSort(a, own, out);
+                if (!part) return std::nullopt;
+                parts.push_back(*part);
             }
-            if (!s_.unify(sort, s_.tuple(parts))) return noSortHere(v);
+            return s_.tuple(parts);
         }
-        return true;
+        // A term where a name should stand binds nothing: no sort to meet.
+        return s_.any();
     }
 
-    // A dummy of the law, plain, typed or a list.
-    bool dummies(const Term& d, std::vector<Bound>& out) {
-        if (d.kind() == m::TermKind::Var) return dummy(d.name(), nullptr, out);
-        if (const Term* name = typedDummyName(d)) return dummy(name->name(), &d.args()[1], out);
-        if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
-            for (const Term& a : d.args())
-                if (!dummies(a, out)) return false;
-        }
-        return true;
-    }
-
-    bool dummy(const std::string& lawName, const Term* typePattern, std::vector<Bound>& out) {
-        const auto* root = schema_.root(lawName);
-        const Id sort = root ? cellOf(root) : s_.any();
-        if (typePattern) {
-            auto type = sortOf(*typePattern);
-            if (!type) return false;
-            if (!typeWithin(*type, sort)) return fail("sort clash").has_value();
-        }
-        auto hit = sigma_.find(lawName);
-        return hit == sigma_.end() || bindValue(hit->second, sort, out, typePattern ? Binding::Typed : Binding::Untyped);
-    }
-
+    // A binder of the law. The instance's quantification is read as the
+    // author's formula is, so that each of its dummies has the sort the
+    // reader gives it (its type's elements, else the least sort that holds
+    // what its range and body relate it to); a dummy of the law takes that
+    // sort, the same at each of its binders. A typed dummy of the law ranges
+    // over its type within the law's sort.
     bool quantification(const Term& p) {
-        const std::size_t depth = scope_.size();
+        std::vector<LawDummy> dummies;
+        lawDummies(p.args()[0], dummies);
         std::vector<Bound> bound;
-        if (!dummies(p.args()[0], bound)) return false;
+        bool matched = false;
+        for (const LawDummy& d : dummies) matched = matched || sigma_.count(*d.name) > 0;
+        if (matched) {
+            const Term& instance = kept_.emplace_back(m::applySubst(sigma_, p));
+            NameSorts unused;
+            TermSorter w(s_, unused);
+            w.resolveWith(&names_);
+            w.explain(why_ != nullptr);
+            std::uint64_t bits = instance.args()[0].symbolBits();
+            for (const Bound& b : scope_) {
+                w.bindAround(b.name, b.sort);
+                bits |= b.bits;
+            }
+            w.shallow(true);
+            w.deepFor(bits);
+            Own own;
+            if (!w.inferQuantification(instance, own, placing_)) {
+                if (names_.needed) return false;
+                if (why_ && why_->empty())
+                    *why_ = w.clash().empty() || w.clash() == "sort clash" ? "‘" + showTermText(instance) +
+                                                                                 "’ has no sort here"
+                                                                           : w.clash();
+                return false;
+            }
+            for (const LawDummy& d : dummies) {
+                auto hit = sigma_.find(*d.name);
+                if (hit == sigma_.end()) continue;
+                const auto* root = schema_.root(*d.name);
+                const Id cell = root ? cellOf(root) : s_.any();
+                if (d.type) {
+                    auto type = sortOf(*d.type);
+                    if (!type) return false;
+                    if (!typeWithin(*type, cell)) return fail("sort clash").has_value();
+                }
+                auto binder = binderSort(hit->second, own, bound);
+                if (!binder) return noSortHere(hit->second);
+                const SortSolver::Mark before = s_.mark();
+                if (d.type ? s_.below(*binder, cell) : s_.unify(*binder, cell)) {
+                    s_.commit(before);
+                    continue;
+                }
+                s_.rollback(before);
+                if (root && why_ && why_->empty()) refuse(showTermText(hit->second), *binder, cell, root->second, true);
+                return false;
+            }
+        }
+        const std::size_t depth = scope_.size();
         scope_.insert(scope_.end(), bound.begin(), bound.end());
         const bool ok = pattern(p.args()[1]) && pattern(p.args()[2]);
         scope_.resize(depth);
         return ok;
     }
 
+    // A substitution of the law: each replacement lies below the sort of the
+    // variable it replaces, and the names that variable matched stand for
+    // that sort in the body.
     bool substitution(const Term& p) {
         const auto& args = p.args();
         const std::size_t n = args.size();
@@ -433,7 +530,8 @@ private:
             const Id sort = root ? cellOf(root) : s_.any();
             if (!s_.below(*replaced, sort)) return fail("sort clash").has_value();
             auto hit = sigma_.find(args[i].name());
-            if (hit != sigma_.end() && !bindValue(hit->second, sort, bound, Binding::Substituted)) return false;
+            if (hit != sigma_.end() && hit->second.kind() == m::TermKind::Var)
+                bound.push_back({hit->second.name(), sort, hit->second.symbolBits()});
         }
         scope_.insert(scope_.end(), bound.begin(), bound.end());
         const bool ok = pattern(args.back());
@@ -446,17 +544,13 @@ private:
     const m::Subst& sigma_;
     DocNames& names_;
     std::string* why_;
-    std::vector<Id> vars_;   // per schema variable
+    std::vector<Id> vars_;   // per schema variable and class of number sorts
     std::vector<Id> cells_;  // per law variable
     std::vector<Bound> scope_;
-    // The dummies without a type that the law matched: the sort of each, the
-    // least sort it ranges over, its name.
-    struct Least {
-        Id sort;
-        NumLevel level;
-        const Term* name;
-    };
-    std::vector<Least> least_;
+    // The instances of the law's quantifications read, kept while the walk
+    // lives (the causes of their sorts point into them).
+    std::deque<Term> kept_;
+    bool placing_ = true;
 };
 
 // Whether the pattern holds a binder or a substitution: then its variables
@@ -502,7 +596,56 @@ bool dummySharesSort(const SortSchema& schema, const Term& left, const Term* rig
     return false;
 }
 
+// The names that stand free somewhere in the term (outside every binder of
+// them), into `out`.
+void freeNamesOf(const Term& t, std::vector<std::string_view>& bound, std::vector<std::string_view>& out) {
+    m::spendWork();
+    switch (t.kind()) {
+        case m::TermKind::Const: return;
+        case m::TermKind::Var:
+            if (std::find(bound.begin(), bound.end(), std::string_view(t.name())) == bound.end())
+                out.push_back(t.name());
+            return;
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            freeNamesOf(c.left, bound, out);
+            freeNamesOf(c.right, bound, out);
+            return;
+        }
+        default: break;
+    }
+    if (isBinderNode(t)) {
+        const std::size_t depth = bound.size();
+        dummyNames(t.args()[0], bound);
+        const Term& d = t.args()[0];
+        if (const Term* name = typedDummyName(d)) {
+            (void)name;
+            bound.resize(depth);  // a type is read outside the binder
+            freeNamesOf(d.args()[1], bound, out);
+            dummyNames(d, bound);
+        }
+        freeNamesOf(t.args()[1], bound, out);
+        freeNamesOf(t.args()[2], bound, out);
+        bound.resize(depth);
+        return;
+    }
+    for (const Term& a : t.args()) freeNamesOf(a, bound, out);
+}
+
 }  // namespace
+
+bool nameBoundAndFree(const Term& left, const Term* right) {
+    std::vector<std::string_view> binders, bound, free;
+    bindersOf(left, binders);
+    if (right) bindersOf(*right, binders);
+    if (binders.empty()) return false;
+    freeNamesOf(left, bound, free);
+    if (right) freeNamesOf(*right, bound, free);
+    std::sort(binders.begin(), binders.end());
+    for (const std::string_view f : free)
+        if (std::binary_search(binders.begin(), binders.end(), f)) return true;
+    return false;
+}
 
 bool dummyOfTwoBinders(const Term& pattern) {
     std::vector<std::string_view> names;
@@ -527,11 +670,13 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
         bool ok;
         {
             InstanceWalk walk(s, *schema_, sigma, names, why);
-            if (!leftBinds_ && !rightBinds_)
+            if (!leftBinds_ && !rightBinds_) {
                 ok = walk.variables();
-            else
-                ok = walk.pattern(left_) && (!rightBinds_ || walk.pattern(*right_));
-            ok = ok && walk.leastSortsKept();
+            } else {
+                ok = walk.pattern(left_);
+                walk.placing(false);
+                ok = ok && (!rightBinds_ || walk.pattern(*right_));
+            }
         }
         if (ok && s.cyclicSince(mark)) {
             ok = false;
@@ -574,17 +719,24 @@ std::string RuleSorts::refusal(const m::Subst& sigma) const { return sortRefusal
 
 std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const Term& left, const Term& right) {
     if (!law) return nullptr;
-    const bool forced = dummyOfTwoBinders(left) || dummySharesSort(*law, left, &right);
+    const bool forced = dummyOfTwoBinders(left) || dummySharesSort(*law, left, &right) ||
+                        nameBoundAndFree(left, &right) || bindersSeeApart(left, right);
     if (!forced && PlaceWalk(*law).giveSorts(left)) return nullptr;
     return std::make_shared<const RuleSorts>(law, left, right, forced);
 }
 
-SortCheck statementSortCheck(const Term& law, bool overIntegers) {
-    auto sorts = lawSorts(law, overIntegers);
+SortCheck statementSortCheck(const Term& law, const LawSortMarks& marks) {
+    auto sorts = lawSorts(law, marks);
     if (!sorts) return nullptr;
-    if (!overIntegers && !dummyOfTwoBinders(law) && !dummySharesSort(*sorts, law, nullptr)) return nullptr;
-    return std::make_shared<const InstanceSorts>(std::make_shared<const SortSchema>(std::move(*sorts)), law,
-                                                 std::nullopt);
+    // A formula that has sorts of its own may still not have the law's: a
+    // number sort the law bounds, a sort two variables share, a dummy of two
+    // binders, a name both bound and free.
+    if (!PlaceWalk(*sorts).giveSorts(law) || dummyOfTwoBinders(law) || nameBoundAndFree(law, nullptr) ||
+        dummySharesSort(*sorts, law, nullptr)) {
+        return std::make_shared<const InstanceSorts>(std::make_shared<const SortSchema>(std::move(*sorts)), law,
+                                                     std::nullopt);
+    }
+    return nullptr;
 }
 
 bool sortsAdmit(const SortCheck& check, const m::Subst& sigma) { return !check || check->admits(sigma); }

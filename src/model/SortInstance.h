@@ -79,7 +79,7 @@ private:
 std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const Term& left, const Term& right);
 
 // What a match of the law's whole formula must test: null where none can fail it.
-SortCheck statementSortCheck(const Term& law, bool overIntegers);
+SortCheck statementSortCheck(const Term& law, const LawSortMarks& marks);
 
 // Whether the match is an instance at the law's sorts, in the sorts in force.
 bool sortsAdmit(const SortCheck& check, const matching::Subst& sigma);
@@ -91,5 +91,9 @@ bool sortsAdmitAsWritten(const SortCheck& check);
 
 // Whether some dummy of the law's pattern binds two or more of its binders.
 bool dummyOfTwoBinders(const Term& pattern);
+// Whether some name of the law's sides is a dummy of a binder and stands
+// free somewhere too, as x does in x ∈ {x | R} ≡ R: the test then relates
+// the value it matched free to the sort of the binder it matched.
+bool nameBoundAndFree(const Term& left, const Term* right);
 
 }  // namespace provana::model

@@ -197,6 +197,14 @@ const OwnRow ownRows[] = {
          return each(fromInteger, [](const Expr& t) { return fn(t, t); });
      }},
     {U"₊", [] { return each(numTypes(), [](const Expr& t) { return fn(t, t); }); }},
+    // Set difference, then subtraction: ℕ is not closed under it, so a
+    // difference of numbers is an integer at least.
+    {U"-", [] {
+         const Expr setA = setType(alpha());
+         std::vector<Expr> sigs{fn(prod(setA, setA), setA)};
+         for (auto t = numTypes().begin() + 1; t != numTypes().end(); ++t) sigs.push_back(fn(prod(*t, *t), *t));
+         return sigs;
+     }},
     {U"⋯", [] { return std::vector<Expr>{fn(prod(integer(), integer()), setType(integer()))}; }},
     {U"∼", [] { return std::vector<Expr>{fn(setType(alpha()), setType(alpha()))}; }},
     {U"⊖", [] {
@@ -221,7 +229,7 @@ const OwnRow ownRows[] = {
 };
 
 // The characters whose rows the operator-type table gives as they are.
-constexpr std::u32string_view tableChars = U"≡≢∧∨⇒⇐⇏⇍¬=≠+·＾-/↑↓⊓⊔∩∪⊍⊂⊃⊄⊅⊆⊇⊈⊉∈∉∋∌:.#¶ℙ×→⋆ⓉⒻ∅𝔹ℕℤℚℝℂ";
+constexpr std::u32string_view tableChars = U"≡≢∧∨⇒⇐⇏⇍¬=≠+·＾/↑↓⊓⊔∩∪⊍⊂⊃⊄⊅⊆⊇⊈⊉∈∉∋∌:.#¶ℙ×→⋆ⓉⒻ∅𝔹ℕℤℚℝℂ";
 
 Signature compileRow(const std::vector<Expr>& sigs) {
     Signature sig = Compiler().compile(sigs);
@@ -302,7 +310,10 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, 
     // clash names both, and the cells are as they were.
     auto takesPlace = [&](std::size_t i, Id place) {
         const SortSolver::Mark m = s.mark();
-        if (s.below(operands[i], place)) return true;
+        if (s.below(operands[i], place)) {
+            s.commit(m);
+            return true;
+        }
         s.rollback(m);
         clash = {i, place};
         return false;

@@ -30,7 +30,7 @@ SortSolver::Id SortSolver::make(Kind kind, const Id* args, std::size_t n) {
     if (cells_.size() >= cellLimit_) matching::reachLimit(matching::BudgetLimit::Memory);
     const Id id = static_cast<Id>(cells_.size());
     Cell c{kind};
-    c.parent = c.levelParent = c.nextMember = id;
+    c.parent = id;
     c.argStart = static_cast<std::uint32_t>(args_.size());
     c.argCount = static_cast<std::uint32_t>(n);
     args_.insert(args_.end(), args, args + n);
@@ -39,6 +39,12 @@ SortSolver::Id SortSolver::make(Kind kind, const Id* args, std::size_t n) {
 }
 
 SortSolver::Id SortSolver::any() { return make(Kind::Any); }
+
+SortSolver::Id SortSolver::variable() {
+    const Id id = make(Kind::Any);
+    cells_[id].reader = true;
+    return id;
+}
 
 SortSolver::Id SortSolver::boolean() {
     // One cell serves every boolean while it stands for Bool (a rollback may
@@ -80,48 +86,97 @@ SortSolver::Id SortSolver::find(Id id) const {
     return id;
 }
 
-SortSolver::Id SortSolver::levelFind(Id id) const {
-    while (cells_[id].levelParent != id) id = cells_[id].levelParent;
-    return id;
-}
-
-NumLevel SortSolver::lowest(Id id) const { return cells_[levelFind(id)].lo; }
-NumLevel SortSolver::highest(Id id) const { return cells_[levelFind(id)].hi; }
-
 std::vector<SortSolver::Id> SortSolver::args(Id id) const {
     const Cell& c = cells_[find(id)];
     return {args_.begin() + c.argStart, args_.begin() + c.argStart + c.argCount};
 }
 
-// ---- changes and their rollback ----------------------------------------------------
+SortSolver::Cause SortSolver::why(Id id) const {
+    const std::uint32_t w = cells_[find(id)].why;
+    return w == 0 ? Cause{} : causes_[w - 1];
+}
+
+std::uint32_t SortSolver::causeIndex() {
+    if (!cause_.node) return 0;
+    if (causes_.empty() || causes_.back().node != cause_.node) causes_.push_back(cause_);
+    return static_cast<std::uint32_t>(causes_.size());
+}
+
+std::size_t SortSolver::bytes() const {
+    return cells_.capacity() * sizeof(Cell) + args_.capacity() * sizeof(Id) + edges_.capacity() * sizeof(Edge) +
+           ringNext_.capacity() * sizeof(int) + trail_.capacity() * sizeof(trail_[0]) +
+           ringTrail_.capacity() * sizeof(SmallChange) + causes_.capacity() * sizeof(Cause);
+}
+
+// ---- changes, marks and their rollback ------------------------------------------------
 
 void SortSolver::change(Id id, const Cell& now) {
     if (static_cast<std::size_t>(id) < recordBelow_) trail_.emplace_back(id, cells_[id]);
     cells_[id] = now;
 }
 
-void SortSolver::setPendNext(int node, int next) {
-    if (static_cast<std::size_t>(node) < recordPendBelow_) intTrail_.push_back({0, node, pendNext_[node]});
-    pendNext_[node] = next;
+void SortSolver::setNext(int node, int next) {
+    if (static_cast<std::size_t>(node) < recordNodesBelow_) ringTrail_.push_back({false, node, ringNext_[node]});
+    ringNext_[static_cast<std::size_t>(node)] = next;
 }
 
-void SortSolver::setPendDone(int order) {
-    if (static_cast<std::size_t>(order) < recordOrdersBelow_) intTrail_.push_back({1, order, pendDone_[order]});
-    pendDone_[order] = 1;
+void SortSolver::setState(int edge, EdgeState state) {
+    Edge& e = edges_[static_cast<std::size_t>(edge)];
+    if (e.state == state) return;
+    if (static_cast<std::size_t>(edge) < recordEdgesBelow_)
+        ringTrail_.push_back({true, edge, static_cast<int>(e.state)});
+    e.state = state;
+}
+
+void SortSolver::recordForOpen() {
+    if (open_.empty()) {
+        // Nothing can be taken back any more: the record goes.
+        trail_.clear();
+        ringTrail_.clear();
+        recordBelow_ = recordNodesBelow_ = recordEdgesBelow_ = 0;
+        return;
+    }
+    recordBelow_ = open_.back().cells;
+    recordNodesBelow_ = open_.back().nodes;
+    recordEdgesBelow_ = open_.back().edges;
 }
 
 SortSolver::Mark SortSolver::mark() {
-    recordBelow_ = std::max(recordBelow_, cells_.size());
-    recordPendBelow_ = std::max(recordPendBelow_, pendNext_.size());
-    recordOrdersBelow_ = std::max(recordOrdersBelow_, pendingOrders_.size());
-    return {cells_.size(), args_.size(), edges_.size(), pendingOrders_.size(), trail_.size(), intTrail_.size(), links_};
+    open_.push_back({cells_.size(), ringNext_.size(), edges_.size()});
+    recordForOpen();
+    return {cells_.size(), args_.size(), edges_.size(), trail_.size(), ringTrail_.size(),
+            causes_.size(), open_.size() - 1, links_};
+}
+
+void SortSolver::commit(const Mark& m) {
+    if (open_.size() > m.depth) open_.resize(m.depth);
+    if (!open_.empty()) {
+        // What was recorded since this mark stays for the marks still open,
+        // but for the cells, nodes and edges that their rollback takes away
+        // whole.
+        const Open& outer = open_.back();
+        auto keep = trail_.begin() + static_cast<std::ptrdiff_t>(std::min(m.trail, trail_.size()));
+        trail_.erase(std::remove_if(keep, trail_.end(), [&](const auto& c) {
+                         return static_cast<std::size_t>(c.first) >= outer.cells;
+                     }),
+                     trail_.end());
+        auto small = ringTrail_.begin() + static_cast<std::ptrdiff_t>(std::min(m.ringTrail, ringTrail_.size()));
+        ringTrail_.erase(std::remove_if(small, ringTrail_.end(), [&](const SmallChange& c) {
+                             return static_cast<std::size_t>(c.at) >= (c.state ? outer.edges : outer.nodes);
+                         }),
+                         ringTrail_.end());
+    }
+    recordForOpen();
 }
 
 void SortSolver::rollback(const Mark& m) {
-    while (intTrail_.size() > m.intTrail) {
-        const IntChange& c = intTrail_.back();
-        (c.which == 0 ? pendNext_ : pendDone_)[static_cast<std::size_t>(c.at)] = c.before;
-        intTrail_.pop_back();
+    while (ringTrail_.size() > m.ringTrail) {
+        const SmallChange& c = ringTrail_.back();
+        if (c.state)
+            edges_[static_cast<std::size_t>(c.at)].state = static_cast<EdgeState>(c.before);
+        else
+            ringNext_[static_cast<std::size_t>(c.at)] = c.before;
+        ringTrail_.pop_back();
     }
     while (trail_.size() > m.trail) {
         cells_[trail_.back().first] = trail_.back().second;
@@ -130,176 +185,442 @@ void SortSolver::rollback(const Mark& m) {
     cells_.resize(m.cells);
     args_.resize(m.args);
     edges_.resize(m.edges);
-    pendingOrders_.resize(m.pending);
-    pendDone_.resize(m.pending);
-    pendNext_.resize(2 * m.pending);
+    ringNext_.resize(2 * m.edges);
+    causes_.resize(m.causes);
+    links_ = m.links;
+    equate_.clear();
+    redo_.clear();
     raise_.clear();
     lower_.clear();
+    ok_ = true;
+    if (open_.size() > m.depth) open_.resize(m.depth);
+    recordForOpen();
 }
 
-// ---- levels --------------------------------------------------------------------------
+// ---- rings of edges ---------------------------------------------------------------------
 
-bool SortSolver::raiseLo(Id root, NumLevel to) {
+void SortSolver::spliceRing(int& into, int from) {
+    if (from < 0 || into == from) return;
+    if (into < 0) {
+        into = from;
+        return;
+    }
+    // Two rings become one by exchanging the links of a node of each.
+    const int a = ringNext_[static_cast<std::size_t>(into)], b = ringNext_[static_cast<std::size_t>(from)];
+    setNext(into, b);
+    setNext(from, a);
+}
+
+int SortSolver::addEdge(Id from, Id to, EdgeState state) {
+    const int k = static_cast<int>(edges_.size());
+    edges_.push_back({from, to, state});
+    ringNext_.push_back(2 * k);
+    ringNext_.push_back(2 * k + 1);
+    for (const bool out : {true, false}) {
+        const Id root = out ? from : to;
+        Cell c = cells_[root];
+        int& head = out ? c.out : c.in;
+        const int node = out ? 2 * k : 2 * k + 1;
+        if (head < 0) {
+            head = node;
+            change(root, c);
+        } else {
+            ringNext_[static_cast<std::size_t>(node)] = ringNext_[static_cast<std::size_t>(head)];
+            setNext(head, node);
+        }
+    }
+    return k;
+}
+
+void SortSolver::queueWaiting(int head) {
+    if (head < 0) return;
+    int n = head;
+    do {
+        matching::spendWork();
+        const int e = n / 2;
+        if (edges_[static_cast<std::size_t>(e)].state == EdgeState::Waiting) redo_.push_back(e);
+        n = ringNext_[static_cast<std::size_t>(n)];
+    } while (n != head);
+}
+
+// ---- levels ------------------------------------------------------------------------------
+
+void SortSolver::raise(Id root, NumLevel to) {
     Cell c = cells_[root];
     c.lo = to;
+    if (const std::uint32_t w = causeIndex()) c.why = w;
     change(root, c);
-    if (c.lo > c.hi) return false;
-    // Every member's order edges carry the new least sort upwards.
-    Id m = root;
+    if (c.lo > c.hi) {
+        ok_ = false;
+        return;
+    }
+    // The places above the class rise with it.
+    if (c.out < 0) return;
+    int n = c.out;
     do {
-        for (int e = cells_[m].outHead; e >= 0; e = edges_[e].next) raise_.emplace_back(edges_[e].other, to);
         matching::spendWork();
-        m = cells_[m].nextMember;
-    } while (m != root);
-    return true;
+        const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
+        if (e.state != EdgeState::Done) raise_.emplace_back(e.to, to);
+        n = ringNext_[static_cast<std::size_t>(n)];
+    } while (n != c.out);
 }
 
-bool SortSolver::lowerHi(Id root, NumLevel to) {
+void SortSolver::lower(Id root, NumLevel to) {
     Cell c = cells_[root];
     c.hi = to;
     change(root, c);
-    if (c.lo > c.hi) return false;
-    Id m = root;
+    if (c.lo > c.hi) {
+        ok_ = false;
+        return;
+    }
+    // The values below the class are bounded with it.
+    if (c.in < 0) return;
+    int n = c.in;
     do {
-        for (int e = cells_[m].inHead; e >= 0; e = edges_[e].next) lower_.emplace_back(edges_[e].other, to);
         matching::spendWork();
-        m = cells_[m].nextMember;
-    } while (m != root);
-    return true;
+        const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
+        if (e.state != EdgeState::Done) lower_.emplace_back(e.from, to);
+        n = ringNext_[static_cast<std::size_t>(n)];
+    } while (n != c.in);
 }
 
-bool SortSolver::propagate() {
-    // A class's least sort rises, and its highest falls, four times at most:
-    // each member's edges are read as often.
-    bool ok = true;
-    while (ok && (!raise_.empty() || !lower_.empty())) {
-        if (!raise_.empty()) {
+// ---- relations ----------------------------------------------------------------------------
+
+void SortSolver::decide(Id root, Kind kind) {
+    Cell c = cells_[root];
+    if (c.kind == Kind::Any) {
+        c.lo = NumLevel::Nat;
+        c.hi = NumLevel::Complex;
+    }
+    c.kind = kind;
+    change(root, c);
+    queueWaiting(c.out);
+    queueWaiting(c.in);
+}
+
+void SortSolver::relate(Id a, Id b, int edge) {
+    matching::spendWork();
+    a = find(a);
+    b = find(b);
+    if (a == b) {
+        if (edge >= 0) setState(edge, EdgeState::Done);
+        return;
+    }
+    Kind ka = cells_[a].kind, kb = cells_[b].kind;
+    if (ka == Kind::Any && kb == Kind::Any) {
+        if (edge < 0) addEdge(a, b, EdgeState::Waiting);
+        return;
+    }
+    if (ka == Kind::Any || kb == Kind::Any) {
+        const Id open = ka == Kind::Any ? a : b;
+        const Kind other = ka == Kind::Any ? kb : ka;
+        if (!numeric(other)) {
+            // A variable beside any other sort is that sort.
+            if (edge >= 0) setState(edge, EdgeState::Done);
+            equate_.emplace_back(a, b);
+            return;
+        }
+        // A variable below or above a number sort is a number sort of its own.
+        decide(open, other);
+        ka = cells_[a].kind;
+        kb = cells_[b].kind;
+    }
+    if (numeric(ka) && numeric(kb)) {
+        if (ka != kb) {
+            // Two that may be sets or numbers: the number decides the other.
+            if (strict_) {
+                ok_ = false;
+                return;
+            }
+            decide(ka == Kind::SetOrNum ? a : b, Kind::Num);
+            ka = kb = Kind::Num;
+        }
+        // Between two that may still be sets the edge waits for their kind.
+        const EdgeState state = ka == Kind::Num ? EdgeState::Levels : EdgeState::Waiting;
+        if (edge < 0)
+            addEdge(a, b, state);
+        else
+            setState(edge, state);
+        raise_.emplace_back(b, cells_[a].lo);
+        lower_.emplace_back(a, cells_[b].hi);
+        return;
+    }
+    if ((ka == Kind::SetOrNum && kb == Kind::Set) || (ka == Kind::Set && kb == Kind::SetOrNum)) {
+        if (strict_) {
+            ok_ = false;
+            return;
+        }
+        if (edge >= 0) setState(edge, EdgeState::Done);
+        equate_.emplace_back(a, b);
+        return;
+    }
+    if (ka != kb) {
+        ok_ = false;
+        return;
+    }
+    if (edge >= 0) setState(edge, EdgeState::Done);
+    // Inside a set, tuple or function sort the parts are equal.
+    if (ka != Kind::Bool) equate_.emplace_back(a, b);
+}
+
+SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
+    if (cells_[shape].argCount > 0) ++links_;
+    const Id root = cells_[x].rank > cells_[y].rank ? x : y, child = root == x ? y : x;
+    const Cell s = cells_[shape];
+    Cell under = cells_[child], top = cells_[root];
+    under.parent = root;
+    if (under.rank == top.rank) ++top.rank;
+    top.kind = s.kind;
+    top.argStart = s.argStart;
+    top.argCount = s.argCount;
+    top.reader = under.reader || top.reader;
+    spliceRing(top.out, under.out);
+    spliceRing(top.in, under.in);
+    under.out = under.in = -1;
+    change(child, under);
+    change(root, top);
+    return root;
+}
+
+std::uint32_t SortSolver::joinedCause(Id a, Id b) {
+    // What the variables of a class that joins another see: where a class
+    // that holds a variable takes a higher least sort from one that holds
+    // none, this relation is why; otherwise the cause of the higher sort
+    // stays (the variable's own where both are as high).
+    const Cell &ca = cells_[a], &cb = cells_[b];
+    const bool aNum = numeric(ca.kind), bNum = numeric(cb.kind);
+    const NumLevel la = aNum ? ca.lo : NumLevel::Nat, lb = bNum ? cb.lo : NumLevel::Nat;
+    const bool aRises = !aNum || la < lb, bRises = !bNum || lb < la;
+    if ((aRises && ca.reader && !cb.reader && std::max(la, lb) > NumLevel::Nat) ||
+        (bRises && cb.reader && !ca.reader && std::max(la, lb) > NumLevel::Nat))
+        if (const std::uint32_t w = causeIndex()) return w;
+    if (la > lb || !bNum) return ca.why ? ca.why : cb.why;
+    if (lb > la || !aNum) return cb.why ? cb.why : ca.why;
+    if (ca.reader && ca.why) return ca.why;
+    return cb.why ? cb.why : ca.why;
+}
+
+void SortSolver::equateRoots(Id a, Id b) {
+    matching::spendWork();
+    if (a == b) return;
+    if (openness(cells_[b].kind) < openness(cells_[a].kind)) std::swap(a, b);
+    const Kind ka = cells_[a].kind, kb = cells_[b].kind;
+    if (ka == Kind::SetOrNum && kb != Kind::SetOrNum && (strict_ || (kb != Kind::Num && kb != Kind::Set))) {
+        ok_ = false;
+        return;
+    }
+    if (ka != Kind::Any && ka != Kind::SetOrNum && (ka != kb || cells_[a].argCount != cells_[b].argCount)) {
+        ok_ = false;
+        return;
+    }
+    // The more open side takes the other's kind: its waiting edges are
+    // carried out again with it.
+    const bool opens = ka != kb;
+    if (opens) {
+        queueWaiting(cells_[a].out);
+        queueWaiting(cells_[a].in);
+    }
+    // The levels of two number sorts meet: each side whose least sort rises
+    // (or highest falls) carries that along its own edges.
+    const bool levels = numeric(kb) || (ka == Kind::SetOrNum);
+    NumLevel lo = cells_[b].lo, hi = cells_[b].hi;
+    std::uint32_t why = cells_[b].why;
+    if (numeric(ka) && numeric(kb)) {
+        lo = std::max(cells_[a].lo, cells_[b].lo);
+        hi = std::min(cells_[a].hi, cells_[b].hi);
+        why = joinedCause(a, b);
+        for (const Id side : {a, b}) {
+            const Cell& c = cells_[side];
+            if (c.lo < lo && c.out >= 0) {
+                int n = c.out;
+                do {
+                    matching::spendWork();
+                    const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
+                    if (e.state != EdgeState::Done) raise_.emplace_back(e.to, lo);
+                    n = ringNext_[static_cast<std::size_t>(n)];
+                } while (n != c.out);
+            }
+            if (c.hi > hi && c.in >= 0) {
+                int n = c.in;
+                do {
+                    matching::spendWork();
+                    const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
+                    if (e.state != EdgeState::Done) lower_.emplace_back(e.from, hi);
+                    n = ringNext_[static_cast<std::size_t>(n)];
+                } while (n != c.in);
+            }
+        }
+    } else if (ka == Kind::Any && numeric(kb)) {
+        why = joinedCause(a, b);
+    }
+    const Cell shape = cells_[b], ca = cells_[a];
+    const Id root = link(a, b, b);
+    Cell r = cells_[root];
+    if (levels) {
+        r.lo = lo;
+        r.hi = hi;
+        r.why = why;
+    }
+    change(root, r);
+    if (levels && lo > hi) {
+        ok_ = false;
+        return;
+    }
+    if (ka == kb && kb != Kind::Num && kb != Kind::SetOrNum && kb != Kind::Bool && kb != Kind::Any) {
+        for (std::uint32_t i = 0; i < ca.argCount; ++i)
+            equate_.emplace_back(args_[ca.argStart + i], args_[shape.argStart + i]);
+    }
+}
+
+bool SortSolver::settle() {
+    while (ok_) {
+        if (!equate_.empty()) {
+            const auto [a, b] = equate_.back();
+            equate_.pop_back();
+            equateRoots(find(a), find(b));
+        } else if (!raise_.empty()) {
             const auto [cell, to] = raise_.back();
             raise_.pop_back();
-            const Id r = levelFind(cell);
-            if (cells_[r].lo < to) ok = raiseLo(r, to);
-        } else {
+            const Id r = find(cell);
+            if (numeric(cells_[r].kind) && cells_[r].lo < to) raise(r, to);
+        } else if (!lower_.empty()) {
             const auto [cell, to] = lower_.back();
             lower_.pop_back();
-            const Id r = levelFind(cell);
-            if (cells_[r].hi > to) ok = lowerHi(r, to);
+            const Id r = find(cell);
+            if (numeric(cells_[r].kind) && cells_[r].hi > to) lower(r, to);
+        } else if (!redo_.empty()) {
+            const int e = redo_.back();
+            redo_.pop_back();
+            const Edge& edge = edges_[static_cast<std::size_t>(e)];
+            if (edge.state == EdgeState::Waiting) relate(edge.from, edge.to, e);
+        } else {
+            break;
         }
     }
+    const bool held = ok_;
+    equate_.clear();
+    redo_.clear();
     raise_.clear();
     lower_.clear();
-    return ok;
+    ok_ = true;
+    return held;
 }
 
-bool SortSolver::mergeLevels(Id a, Id b) {
-    Id ra = levelFind(a), rb = levelFind(b);
-    if (ra == rb) return true;
-    const NumLevel lo = std::max(cells_[ra].lo, cells_[rb].lo), hi = std::min(cells_[ra].hi, cells_[rb].hi);
-    // The members of a class whose least or highest sort changes carry the
-    // change along their edges; read before the two rings are one.
-    for (const Id r : {ra, rb}) {
-        const bool rises = cells_[r].lo < lo, falls = cells_[r].hi > hi;
-        if (!rises && !falls) continue;
-        Id m = r;
-        do {
-            if (rises)
-                for (int e = cells_[m].outHead; e >= 0; e = edges_[e].next) raise_.emplace_back(edges_[e].other, lo);
-            if (falls)
-                for (int e = cells_[m].inHead; e >= 0; e = edges_[e].next) lower_.emplace_back(edges_[e].other, hi);
-            matching::spendWork();
-            m = cells_[m].nextMember;
-        } while (m != r);
+bool SortSolver::unify(Id a, Id b) {
+    matching::spendWork();
+    if (++relations_ == failAt_) return false;
+    equate_.emplace_back(a, b);
+    return settle();
+}
+
+bool SortSolver::below(Id a, Id b) {
+    matching::spendWork();
+    if (++relations_ == failAt_) return false;
+    a = find(a);
+    b = find(b);
+    if (a == b) return true;
+    if (reading_ && cells_[a].reader)
+        equate_.emplace_back(a, b);
+    else
+        relate(a, b, -1);
+    return settle();
+}
+
+bool SortSolver::fix(Id id) {
+    // The number sort at the top, and every one within a function sort, is
+    // fixed: a value of the type is of that sort, and an argument stands
+    // below a domain, never above it. The elements of a set and the parts of
+    // a tuple may rise (a set of naturals is a set of integers too), so that
+    // a dummy of ℙ ℕ holds an integer's membership.
+    const std::uint32_t within = newStamp(), passed = within - 1;
+    enum Where : std::uint8_t { Part, Top, InFunction };
+    std::vector<std::pair<Id, Where>> stack{{find(id), Top}};
+    while (!stack.empty()) {
+        auto [c, where] = stack.back();
+        stack.pop_back();
+        c = find(c);
+        matching::spendWork();
+        // Each class is passed once as a part and once within a function.
+        std::uint32_t& seen = seen_[static_cast<std::size_t>(c)];
+        if (seen == within || (seen == passed && where == Part)) continue;
+        seen = where == Part ? passed : within;
+        const Cell& cell = cells_[c];
+        if (where != Part && numeric(cell.kind) && cell.hi > cell.lo) lower_.emplace_back(c, cell.lo);
+        const Where inner = where == InFunction || cell.kind == Kind::Fun ? InFunction : Part;
+        for (std::uint32_t i = 0; i < cell.argCount; ++i) stack.emplace_back(args_[cell.argStart + i], inner);
     }
-    if (cells_[ra].levelRank > cells_[rb].levelRank) std::swap(ra, rb);
-    Cell child = cells_[ra], root = cells_[rb];
-    child.levelParent = rb;
-    std::swap(child.nextMember, root.nextMember);
-    root.lo = lo;
-    root.hi = hi;
-    if (child.levelRank == root.levelRank) ++root.levelRank;
-    change(ra, child);
-    change(rb, root);
-    if (lo > hi) {
-        raise_.clear();
-        lower_.clear();
-        return false;
-    }
-    return propagate();
+    return settle();
 }
 
-bool SortSolver::order(Id a, Id b) {
-    const int out = static_cast<int>(edges_.size());
-    edges_.push_back({b, cells_[a].outHead});
-    Cell ca = cells_[a];
-    ca.outHead = out;
-    change(a, ca);
-    edges_.push_back({a, cells_[b].inHead});
-    Cell cb = cells_[b];
-    cb.inHead = out + 1;
-    change(b, cb);
-    raise_.emplace_back(b, lowest(a));
-    lower_.emplace_back(a, highest(b));
-    return propagate();
-}
-
-// ---- undecided orders -------------------------------------------------------------------
-
-void SortSolver::addPending(Id a, Id b) {
-    pendingOrders_.emplace_back(a, b);
-    pendDone_.push_back(0);
-    for (const Id side : {a, b}) {
-        const int node = static_cast<int>(pendNext_.size());
-        pendNext_.push_back(node);
-        const int head = cells_[side].pendHead;
-        if (head < 0) {
-            Cell c = cells_[side];
-            c.pendHead = node;
-            change(side, c);
-        } else {
-            // Two rings become one by exchanging the links of a node of each.
-            pendNext_[node] = pendNext_[head];
-            setPendNext(head, node);
+void SortSolver::defaultNumbers(Id root, std::uint32_t stamp) {
+    // A variable that only naturals reach is an integer, where its places
+    // let it be one; so is every number sort inside its sort (the result of
+    // a function, the elements of a set). Each class once a stamp. A sort so
+    // raised has no cause to show.
+    const Cause was = cause_;
+    cause_ = {};
+    std::vector<Id> stack{root};
+    while (!stack.empty()) {
+        const Id c = find(stack.back());
+        stack.pop_back();
+        matching::spendWork();
+        if (seen_[static_cast<std::size_t>(c)] == stamp) continue;
+        seen_[static_cast<std::size_t>(c)] = stamp;
+        const Cell& cell = cells_[c];
+        if (numeric(cell.kind) && cell.lo == NumLevel::Nat && cell.hi >= NumLevel::Int) {
+            const Mark m = mark();
+            raise_.emplace_back(c, NumLevel::Int);
+            if (settle())
+                commit(m);
+            else
+                rollback(m);
         }
+        const Cell& now = cells_[find(c)];
+        for (std::uint32_t i = 0; i < now.argCount; ++i) stack.push_back(args_[now.argStart + i]);
     }
+    cause_ = was;
 }
 
-void SortSolver::spliceRings(Id into, Id from) {
-    const int h2 = cells_[from].pendHead;
-    if (h2 < 0 || into == from) return;
-    const int h1 = cells_[into].pendHead;
-    if (h1 < 0) {
-        Cell c = cells_[into];
-        c.pendHead = h2;
-        change(into, c);
-    } else {
-        const int n1 = pendNext_[h1], n2 = pendNext_[h2];
-        setPendNext(h1, n2);
-        setPendNext(h2, n1);
+bool SortSolver::finishReading(const Mark& since) {
+    const std::uint32_t stamp = newStamp();
+    for (std::size_t i = since.cells; i < cells_.size(); ++i) {
+        matching::spendWork();
+        const Id r = find(static_cast<Id>(i));
+        if (cells_[r].reader && seen_[static_cast<std::size_t>(r)] != stamp) defaultNumbers(r, stamp);
     }
-    Cell f = cells_[from];
-    f.pendHead = -1;
-    change(from, f);
-}
-
-bool SortSolver::resolvePending(Id cell) {
-    const int head = cells_[cell].pendHead;
-    if (head < 0) return true;
-    std::vector<int> orders;
-    int n = head;
-    do {
-        if (!pendDone_[static_cast<std::size_t>(n / 2)]) orders.push_back(n / 2);
-        n = pendNext_[static_cast<std::size_t>(n)];
-    } while (n != head);
-    Cell c = cells_[cell];
-    c.pendHead = -1;
-    change(cell, c);
-    for (int k : orders) {
-        if (pendDone_[static_cast<std::size_t>(k)]) continue;
-        setPendDone(k);
-        const auto [a, b] = pendingOrders_[static_cast<std::size_t>(k)];
-        if (!below(a, b)) return false;
+    // Then every number sort read is its least.
+    for (std::size_t i = since.cells; i < cells_.size(); ++i) {
+        matching::spendWork();
+        const Id r = find(static_cast<Id>(i));
+        const Cell& c = cells_[r];
+        if (numeric(c.kind) && c.hi > c.lo) {
+            Cell fixed = c;
+            fixed.hi = c.lo;
+            change(r, fixed);
+        }
     }
     return true;
 }
+
+void SortSolver::finishVariable(Id id) {
+    if (cells_[find(id)].reader) defaultNumbers(find(id), newStamp());
+    // The sort at its least, parts and all.
+    const std::uint32_t stamp = newStamp();
+    std::vector<Id> stack{find(id)};
+    while (!stack.empty()) {
+        const Id c = find(stack.back());
+        stack.pop_back();
+        matching::spendWork();
+        if (seen_[static_cast<std::size_t>(c)] == stamp) continue;
+        seen_[static_cast<std::size_t>(c)] = stamp;
+        const Cell& cell = cells_[c];
+        if (numeric(cell.kind) && cell.hi > cell.lo) lower_.emplace_back(c, cell.lo);
+        for (std::uint32_t i = 0; i < cell.argCount; ++i) stack.push_back(args_[cell.argStart + i]);
+    }
+    settle();
+}
+
+// ---- copies and closing ----------------------------------------------------------------
 
 SortSolver::Id SortSolver::copy(Id id, std::unordered_map<Id, Id>& copies) {
     id = find(id);
@@ -308,8 +629,8 @@ SortSolver::Id SortSolver::copy(Id id, std::unordered_map<Id, Id>& copies) {
     Id made;
     switch (c.kind) {
         case Kind::Any: made = any(); break;
-        case Kind::SetOrNum: made = setOrNum(lowest(id), highest(id)); break;
-        case Kind::Num: made = num(lowest(id), highest(id)); break;
+        case Kind::SetOrNum: made = setOrNum(c.lo, c.hi); break;
+        case Kind::Num: made = num(c.lo, c.hi); break;
         case Kind::Bool: made = boolean(); break;
         default: {
             std::vector<Id> parts;
@@ -323,178 +644,31 @@ SortSolver::Id SortSolver::copy(Id id, std::unordered_map<Id, Id>& copies) {
 }
 
 bool SortSolver::closeOrders() {
-    for (std::size_t k = 0; k < pendingOrders_.size(); ++k) {
-        if (pendDone_[k]) continue;
-        setPendDone(static_cast<int>(k));
-        if (!equate(pendingOrders_[k].first, pendingOrders_[k].second)) return false;
+    for (std::size_t k = 0; k < edges_.size(); ++k) {
+        matching::spendWork();
+        const Edge& e = edges_[k];
+        if (e.state != EdgeState::Waiting) continue;
+        if (cells_[find(e.from)].kind == Kind::Any && cells_[find(e.to)].kind == Kind::Any) {
+            setState(static_cast<int>(k), EdgeState::Done);
+            equate_.emplace_back(e.from, e.to);
+        } else {
+            redo_.push_back(static_cast<int>(k));
+        }
+        if (!settle()) return false;
     }
     return true;
-}
-
-bool SortSolver::decide(Id root, Kind kind) {
-    const Kind was = cells_[root].kind;
-    Cell c = cells_[root];
-    c.kind = kind;
-    change(root, c);
-    if (!resolvePending(root)) return false;
-    return was != Kind::SetOrNum || settle(root);
-}
-
-bool SortSolver::settle(Id cell) {
-    // The operands of - that may be sets or numbers are ordered by their
-    // level edges alone: one decided decides those it is ordered with, a
-    // number a number, a set a set. One worklist for all, however the
-    // decisions nest.
-    settling_.push_back(cell);
-    if (settlingNow_) return true;
-    settlingNow_ = true;
-    bool ok = true;
-    while (ok && !settling_.empty()) {
-        const Id decided = find(settling_.back());
-        settling_.pop_back();
-        const Kind kind = cells_[decided].kind;
-        const Id ring = levelFind(decided);
-        std::vector<Id> neighbours;
-        Id m = ring;
-        do {
-            for (const int head : {cells_[m].outHead, cells_[m].inHead})
-                for (int e = head; e >= 0; e = edges_[e].next) neighbours.push_back(edges_[e].other);
-            matching::spendWork();
-            m = cells_[m].nextMember;
-        } while (m != ring);
-        for (Id n : neighbours) {
-            n = find(n);
-            if (cells_[n].kind != Kind::SetOrNum) continue;
-            if (kind == Kind::Num) {
-                Cell c = cells_[n];
-                c.kind = Kind::Num;
-                change(n, c);
-                ok = resolvePending(n);
-                settling_.push_back(n);
-            } else {
-                ok = equate(n, decided);
-            }
-            if (!ok) break;
-        }
-    }
-    settling_.clear();
-    settlingNow_ = false;
-    return ok;
-}
-
-// ---- relations ----------------------------------------------------------------------------
-
-SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
-    if (cells_[shape].argCount > 0) ++links_;
-    const Id root = cells_[x].rank > cells_[y].rank ? x : y, child = root == x ? y : x;
-    const Cell s = cells_[shape];
-    Cell under = cells_[child];
-    under.parent = root;
-    change(child, under);
-    Cell top = cells_[root];
-    if (under.rank == top.rank) ++top.rank;
-    top.kind = s.kind;
-    top.argStart = s.argStart;
-    top.argCount = s.argCount;
-    change(root, top);
-    return root;
-}
-
-bool SortSolver::unify(Id a, Id b) { return equate(a, b); }
-
-bool SortSolver::equate(Id a, Id b) {
-    matching::spendWork();
-    a = find(a);
-    b = find(b);
-    if (a == b) return true;
-    if (openness(cells_[b].kind) < openness(cells_[a].kind)) std::swap(a, b);
-    const Kind ka = cells_[a].kind, kb = cells_[b].kind;
-    if (ka == Kind::Any) {
-        if (occurs_ && cells_[b].argCount > 0 && occursIn(a, b)) return false;
-        const Id root = link(a, b, b);
-        if ((kb == Kind::Any || numeric(kb)) && !mergeLevels(a, b)) return false;
-        // A variable that two variables became keeps the orders of both
-        // undecided; one that became a sort carries its orders out.
-        if (kb == Kind::Any) {
-            spliceRings(root, root == a ? b : a);
-            return true;
-        }
-        return resolvePending(a);
-    }
-    if (ka == Kind::SetOrNum) {
-        if (kb == Kind::SetOrNum) {
-            const Id root = link(a, b, b);
-            if (!mergeLevels(a, b)) return false;
-            spliceRings(root, root == a ? b : a);
-            return true;
-        }
-        if (strict_ || (kb != Kind::Num && kb != Kind::Set)) return false;
-        const Id root = link(a, b, b);
-        // The level classes join for a set too: the one ring then holds the
-        // order edges that settle follows.
-        if (!mergeLevels(a, b)) return false;
-        return resolvePending(a) && settle(root);
-    }
-    if (ka != kb || cells_[a].argCount != cells_[b].argCount) return false;
-    if (ka == Kind::Num) {
-        link(a, b, b);
-        return mergeLevels(a, b);
-    }
-    const Cell ca = cells_[a], cb = cells_[b];
-    if (occurs_ && ca.argCount > 0 && (occursIn(a, b) || occursIn(b, a))) return false;
-    link(a, b, b);
-    for (std::uint32_t i = 0; i < ca.argCount; ++i)
-        if (!equate(args_[ca.argStart + i], args_[cb.argStart + i])) return false;
-    return true;
-}
-
-bool SortSolver::below(Id a, Id b) {
-    matching::spendWork();
-    a = find(a);
-    b = find(b);
-    if (a == b) return true;
-    const Kind ka = cells_[a].kind, kb = cells_[b].kind;
-    if (ka == Kind::Any && kb == Kind::Any) {
-        addPending(a, b);
-        return true;
-    }
-    // A variable below or above a number sort is a number sort of its own.
-    if (ka == Kind::Any && numeric(kb)) return decide(a, kb) && order(a, b);
-    if (kb == Kind::Any && numeric(ka)) return decide(b, ka) && order(a, b);
-    // A variable beside any other sort is that sort.
-    if (ka == Kind::Any || kb == Kind::Any) return equate(a, b);
-    if (ka == Kind::Num && kb == Kind::Num) return order(a, b);
-    if (numeric(ka) && numeric(kb)) {
-        // Two that may be sets or numbers: their order edge decides one with the other (settle).
-        if (ka == kb) return order(a, b);
-        if (strict_) return false;
-        if (!decide(ka == Kind::SetOrNum ? a : b, Kind::Num)) return false;
-        return order(a, b);
-    }
-    if ((ka == Kind::SetOrNum && kb == Kind::Set) || (ka == Kind::Set && kb == Kind::SetOrNum))
-        return !strict_ && equate(a, b);
-    if (ka != kb) return false;
-    if (ka == Kind::Bool) return true;
-    return equate(a, b);
 }
 
 // ---- cycles ----------------------------------------------------------------------------------
 
-bool SortSolver::occursIn(Id var, Id in) {
+std::uint32_t SortSolver::newStamp() const {
     if (seen_.size() < cells_.size()) seen_.resize(cells_.size(), 0);
-    const std::uint32_t mark = 2 * ++stamp_ + 1;
-    std::vector<Id> stack{find(in)};
-    while (!stack.empty()) {
-        const Id c = stack.back();
-        stack.pop_back();
-        matching::spendWork();
-        if (c == var) return true;
-        if (seen_[c] == mark) continue;
-        seen_[c] = mark;
-        const Cell& cell = cells_[c];
-        for (std::uint32_t i = 0; i < cell.argCount; ++i) stack.push_back(find(args_[cell.argStart + i]));
+    if (stamp_ >= 0x7ffffffeu) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 0;
     }
-    return false;
+    ++stamp_;
+    return 2 * stamp_ + 1;
 }
 
 bool SortSolver::cyclicSince(const Mark& m) {
@@ -505,13 +679,7 @@ bool SortSolver::cyclicSince(const Mark& m) {
 bool SortSolver::cyclic() { return links_ > 0 && cyclicFrom(0, 0); }
 
 bool SortSolver::cyclicFrom(std::size_t cellsAtMark, std::size_t trailAtMark) {
-    if (seen_.size() < cells_.size()) seen_.resize(cells_.size(), 0);
-    if (stamp_ >= 0x7ffffffeu) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        stamp_ = 0;
-    }
-    ++stamp_;
-    const std::uint32_t grey = 2 * stamp_, black = 2 * stamp_ + 1;
+    const std::uint32_t black = newStamp(), grey = black - 1;
     // Depth first from every cell made or changed since the mark: a cycle
     // passes through a link made since then. Each cell is entered once.
     struct Frame {
@@ -584,7 +752,7 @@ void SortSolver::showsSort(Id id, std::vector<Id>& varNames, std::string& out, R
         }
         case Kind::SetOrNum: out += "a set or a number"; return;
         case Kind::Num: {
-            const NumLevel lo = lowest(id), hi = highest(id);
+            const NumLevel lo = c.lo, hi = c.hi;
             if (role == Role::Needed) {
                 if (hi < NumLevel::Complex)
                     out += levelSymbol(hi);
@@ -592,7 +760,7 @@ void SortSolver::showsSort(Id id, std::vector<Id>& varNames, std::string& out, R
                     out += "a number";
                 else
                     out += levelSymbol(lo);
-            } else if (top && lo == NumLevel::Nat) {
+            } else if (top && lo == NumLevel::Nat && hi > NumLevel::Nat) {
                 out += "a number";
             } else {
                 out += levelSymbol(lo);

@@ -35,33 +35,27 @@ public:
 
     std::optional<Id> infer(const Formula& f, std::string& clash, BoundNames* bound = nullptr) {
         const SortSolver::Mark mark = solver_.mark();
+        const std::uint64_t base = solver_.relations();
         Sorter w(solver_, free_);
         w.explain(explain_);
         auto sort = w.infer(f);
-        auto takeBack = [&](const Sorter& walk) {
-            solver_.rollback(mark);
-            for (std::string_view n : walk.added()) free_.erase(n);
-        };
-        if (!sort) {
-            clash = w.clash();
-            takeBack(w);
+        // A formula whose sorts would hold themselves: the clash names the
+        // relation that made the first cycle. Looked for where the walk
+        // failed (a cycle may have led to the clash it met), and, once a
+        // walk of all the sorts found one, after every formula.
+        if ((!sort || checkCycles_) && solver_.cyclicSince(mark)) {
+            const std::uint64_t failed = solver_.relations() - base;
+            takeBack(mark, w);
+            clash = cycleClash(f, failed);
             return std::nullopt;
         }
-        if (checkCycles_ && solver_.cyclicSince(mark)) {
-            // Only where a walk of all the sorts found a cycle: the formula
-            // is read again with the cycles looked for at each equating, so
-            // that the clash names the operand that makes one.
-            takeBack(w);
-            solver_.occursChecks(true);
-            Sorter again(solver_, free_);
-            again.explain(explain_);
-            again.infer(f);
-            solver_.occursChecks(false);
-            clash = again.clash().empty() ? std::string("sort clash: a sort that holds itself") : again.clash();
-            takeBack(again);
+        if (!sort) {
+            clash = w.clash();
+            takeBack(mark, w);
             return std::nullopt;
         }
         if (bound) *bound = boundNamesOf(w.bindings());
+        solver_.commit(mark);
         return sort;
     }
 
@@ -71,7 +65,10 @@ public:
         const SortSolver::Mark mark = solver_.mark();
         OperandClash at{};
         const Id sides[2] = {left, right};
-        if (applySortRule(solver_, relation, sides, 2, at)) return true;
+        if (applySortRule(solver_, relation, sides, 2, at)) {
+            solver_.commit(mark);
+            return true;
+        }
         std::vector<Id> names;
         clash = "sort clash in the step ‘";
         appendUtf8(relation, clash);
@@ -91,6 +88,48 @@ private:
     SortSolver& solver_;
     bool explain_, checkCycles_;
     NameSorts free_;
+
+    void takeBack(const SortSolver::Mark& mark, const Sorter& walk) {
+        solver_.rollback(mark);
+        for (std::string_view n : walk.added()) free_.erase(n);
+    }
+
+    // Walks the formula with its relation `n` (counted from 1) failing at
+    // once; whether a sort then holds itself.
+    bool cyclicBefore(const Formula& f, std::uint64_t n) {
+        const SortSolver::Mark mark = solver_.mark();
+        solver_.failAt(solver_.relations() + n);
+        Sorter w(solver_, free_);
+        w.explain(false);
+        w.infer(f);
+        solver_.failAt(0);
+        const bool cyclic = solver_.cyclicSince(mark);
+        takeBack(mark, w);
+        return cyclic;
+    }
+
+    // The clash of a formula whose walk of `relations` relations left a sort
+    // that holds itself: the first relation after which one does, found by
+    // halving (a walk each time), is made to fail, and the walk names it.
+    std::string cycleClash(const Formula& f, std::uint64_t relations) {
+        std::uint64_t lo = 1, hi = relations + 1;  // cyclicBefore(hi) holds
+        while (lo < hi) {
+            const std::uint64_t mid = lo + (hi - lo) / 2;
+            if (cyclicBefore(f, mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        const SortSolver::Mark mark = solver_.mark();
+        solver_.failAt(solver_.relations() + lo - 1);
+        Sorter w(solver_, free_);
+        w.explain(explain_);
+        w.infer(f);
+        solver_.failAt(0);
+        std::string clash = w.clash().empty() ? std::string("sort clash: a sort that holds itself") : w.clash();
+        takeBack(mark, w);
+        return clash;
+    }
 };
 
 const std::string& noClash() {
@@ -99,18 +138,24 @@ const std::string& noClash() {
 }
 
 // Runs the inference of some formulas under a budget of its own: first
-// without looking for cycles at each equating, then, only where one walk
-// of all the sorts finds one, again with the cycles looked for formula by
-// formula. Where the budget ends it, nothing is known.
+// without looking for cycles formula by formula, then, only where one walk
+// of all the sorts finds one, again with the cycles looked for after each
+// formula. Then the reading is finished (SortSolver::finishReading). Where
+// the budget ends it, nothing is known.
 template <class Infer>
 void inferTwice(SortEnv& env, Infer infer) {
-    env.solver.limitBytes(sortMemory);
-    const SortSolver::Mark start = env.solver.mark();
+    SortSolver& s = env.solver;
+    s.limitBytes(sortMemory);
+    SortSolver::Mark start = s.mark();
     infer(false);
-    if (env.solver.cyclic()) {
-        env.solver.rollback(start);
+    if (s.cyclic()) {
+        s.rollback(start);
+        start = s.mark();
         infer(true);
     }
+    // The reading is over: each variable has its sort, at its least.
+    s.finishReading(start);
+    s.commit(start);
 }
 
 std::atomic<std::uint64_t> sortWorkUnits{sortWork};

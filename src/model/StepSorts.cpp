@@ -97,23 +97,27 @@ void readRoot(const Term& root) {
         // the term between them. The formula's sorts are copied, so that
         // they stay as they are for other terms.
         std::unordered_map<SortSolver::Id, SortSolver::Id> copies;
-        for (const auto& [node, sort] : read->occurrences) {
+        for (const auto& [node, occurrence] : read->occurrences) {
+            const Id sort = occurrence.sort;
             for (const Term* f : {st->before, st->after}) {
                 const StepSortScope::State::Read* from = st->readOf(*f);
                 if (!from || !from->sorted) continue;
                 auto at = from->occurrences.find(node);
                 if (at == from->occurrences.end()) continue;
-                if (!env.solver.unify(sort, env.solver.copy(at->second, copies))) read->sorted = false;
+                if (!env.solver.unify(sort, env.solver.copy(at->second.sort, copies))) read->sorted = false;
                 break;
             }
             if (!read->sorted) break;
         }
     }
     read->sorted = read->sorted && !env.solver.cyclicSince(mark);
+    // The term's own binders take their sorts as a formula's do.
+    if (read->sorted) env.solver.finishReading(mark);
+    env.solver.commit(mark);
     st->reads.push_back(std::move(read));
 }
 
-std::optional<Id> DocNames::placedSort(const Term& var) {
+std::optional<Id> DocNames::placedSort(const Term& var, bool dummiesOnly) {
     StepSortScope::State* st = currentStep;
     if (!st) return std::nullopt;
     // In the term the rewrites look at, or else in one of the step's formulas.
@@ -126,10 +130,15 @@ std::optional<Id> DocNames::placedSort(const Term& var) {
             return std::nullopt;
         }
         if (!read->sorted) return std::nullopt;
-        if (auto at = read->occurrences.find(&var.node()); at != read->occurrences.end()) return at->second;
+        if (auto at = read->occurrences.find(&var.node()); at != read->occurrences.end()) {
+            if (dummiesOnly && !at->second.byDummy) return std::nullopt;
+            return at->second.sort;
+        }
     }
     return std::nullopt;
 }
+
+std::optional<Id> DocNames::dummySortOf(const Term& var) { return placedSort(var, true); }
 
 std::optional<Id> DocNames::sortOf(const Term& var) {
     SortEnv& env = envInForce();
@@ -148,7 +157,6 @@ std::optional<Id> DocNames::sortOf(const Term& var) {
     return hit->second;
 }
 
-std::optional<Id> DocNames::boundSortOf(const Term& var) { return placedSort(var); }
 
 namespace {
 

@@ -84,7 +84,7 @@ bool mayBeBoolean(const Term& t);
 class DocNames : public NameResolver {
 public:
     std::optional<SortSolver::Id> sortOf(const Term& var) override;
-    std::optional<SortSolver::Id> boundSortOf(const Term& var) override;
+    std::optional<SortSolver::Id> dummySortOf(const Term& var) override;
     bool stopped() const override { return needed != nullptr; }
     const Term* needed = nullptr;
     NameSorts local;  // names new to the calculation
@@ -92,7 +92,7 @@ public:
 private:
     // The sort of the variable that the occurrence stands for, where a term
     // of the step read holds it.
-    std::optional<SortSolver::Id> placedSort(const Term& var);
+    std::optional<SortSolver::Id> placedSort(const Term& var, bool dummiesOnly = false);
 };
 // Reads the term's occurrences for the step in force (see DocNames).
 void readRoot(const Term& root);

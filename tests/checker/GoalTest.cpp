@@ -247,7 +247,9 @@ TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
                     no.find("} does not match: proviso violated: occurs(‘" + first.notOccVars.front() + "’, ") !=
                     std::string::npos;
                 const bool noInstance = !violatedSorted && st.violated.goalExpr && no.find("} is no instance of ") != std::string::npos;
-                EXPECT_TRUE(byProviso || noInstance) << where << ": " << no;
+                // A formula without sorts may be refused for them first.
+                const bool bySorts = !violatedSorted && no.find("} does not match: proviso violated: a sort that holds itself") != std::string::npos;
+                EXPECT_TRUE(byProviso || noInstance || bySorts) << where << ": " << no;
                 EXPECT_TRUE(refused.thisIsProved.empty()) << where;
             }
         }

@@ -222,7 +222,7 @@ std::string foundByTryingEveryLaw(const matching::Term& t) {
     const model::SortScope scope(*sorts);
     for (const laws::LawTerm& law : laws::lawsP()) {
         const model::DecidedConditions decided = model::statementConditions(law.first, law.second);
-        const model::SortCheck sorted = model::statementSortCheck(law.second, law.first.overIntegers);
+        const model::SortCheck sorted = model::statementSortCheck(law.second, model::lawSortMarks(law.first));
         bool any = false;
         matching::matchResults(model::termLeafPrinters(), model::freshVars(),
                                matching::initSMP({{law.second, t}}), [&](const matching::Subst& sigma) {

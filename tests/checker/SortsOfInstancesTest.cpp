@@ -159,7 +159,7 @@ TEST(SortsOfInstances, Messages) {
 
         {"(\\forall x : \\RR \\mid \\bullet x \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} "
          "(\\forall x : \\RR \\mid \\bullet 0 \\leq x \\wedge x \\leq 1)",
-         "‘x’ is ℝ but must be ℤ"},
+         "‘x’ is ℝ here but (15.201.2) takes ℤ at most"},
         {"i < 1 \\wedge (\\forall z : \\CC \\mid \\bullet z < 1) \\CalcStep{=}{(3.36)} "
          "(\\forall z : \\CC \\mid \\bullet z < 1) \\wedge i < 1",
          "‘z’ is ℂ but must be ℝ"},
@@ -167,13 +167,15 @@ TEST(SortsOfInstances, Messages) {
         // A value quoted as written, its operands in the author's order.
         {"(\\forall m : \\RR \\mid \\bullet m + n + 1 + n \\in 0 \\upto 3) \\CalcStep{=}{(15.201.2)} "
          "(\\forall m : \\RR \\mid \\bullet 0 \\leq m + n + 1 + n \\wedge m + n + 1 + n \\leq 3)",
-         "proviso violated: ‘m + n + 1 + n’ is ℝ but must be ℤ"},
+         "proviso violated: ‘m + n + 1 + n’ is ℝ here (m + n) but (15.201.2) takes ℤ at most"},
         {"x \\wedge x + 1 = 2", "Formula not checked: sort clash in ‘x + 1’: ‘x’ is Bool but must be a number"},
-        // A value outside the least sort of a dummy without a type.
-        {"(\\forall x \\mid x = 1/2 \\bullet x \\in 0 \\upto 1) \\CalcStep{=}{(8.14)} (x \\in 0 \\upto 1)[x := 1/2]",
-         "proviso violated: ‘x’ ranges over ℕ here but the law takes it at ℚ"},
-        {"(\\forall x \\mid x = 0 - 1 \\bullet p.x) \\CalcStep{=}{(8.14)} (p.x)[x := 0 - 1]",
-         "proviso violated: ‘x’ ranges over ℕ here but the law takes it at ℤ"},
+        // The sort a variable was read at, and what made it so.
+        {"(\\forall x \\mid x \\in \\{1/2\\} \\bullet x \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} "
+         "(\\forall x \\mid x \\in \\{1/2\\} \\bullet 0 \\leq x \\wedge x \\leq 1)",
+         "proviso violated: ‘x’ is ℚ here (x ∈ {1 / 2}) but (15.201.2) takes ℤ at most"},
+        {"(x + x \\in \\{1\\})[x := 1/2] \\Rightarrow (\\exists x \\mid \\bullet x + x \\in \\{1\\}) "
+         "\\CalcStep{=}{(9.28)} \\true",
+         "proviso violated: ‘x’ is ℤ here but the law takes it at ℚ"},
     };
     for (const Row& row : rows) {
         const Checked got = check(row.calc);
@@ -182,27 +184,41 @@ TEST(SortsOfInstances, Messages) {
     }
 }
 
-// A dummy without a type ranges over its least sort, in every step alike: a
-// law that puts a value in its place (the one-point rule, instantiation)
-// takes no value outside that sort. Else one step could take the dummy at
-// the integers, where an integer law holds, and the next at the rationals,
-// where the value lies: (∃ x | x = 1/2 • x ∈ 0 ⋯ 1) is false at both, and
-// 0 ≤ 1/2 ∧ 1/2 ≤ 1 true.
-TEST(SortsOfInstances, ADummyWithoutATypeRangesOverItsLeastSort) {
+// A variable without a type, free or bound, takes the least sort that holds
+// every value its formulas relate it to (equated, compared, drawn from a
+// set, combined with, put in its place), through other such variables too;
+// a number that nothing raises is an integer. That sort is decided once for
+// the calculation, and a law applies only where each of its variables has
+// one sort that the law admits: an integer law does not take a dummy that a
+// rational reaches, and a one-point rule takes the value that made the sort.
+TEST(SortsOfInstances, AVariableWithoutATypeTakesTheSortOfWhatItMeets) {
     const std::string range = "(\\exists x \\mid x = 1/2 \\bullet 0 \\leq x \\wedge x \\leq 1)";
     const std::string put = "(0 \\leq x \\wedge x \\leq 1)[x := 1/2]";
     expectVerdicts({
+        // False calculations: each reaches a false formula, or starts from one.
+        {"a subset of a range, the dummy drawn from rationals",
+         "[$\\{1/2\\} \\subseteq 0 \\upto 1 \\equiv (\\forall x \\mid x \\in \\{1/2\\} \\bullet 0 \\leq x \\wedge x "
+         "\\leq 1)$] \\{1/2\\} \\subseteq 0 \\upto 1 \\CalcStep{=}{(11.13)} (\\forall x \\mid x \\in \\{1/2\\} "
+         "\\bullet x \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} (\\forall x \\mid x \\in \\{1/2\\} \\bullet 0 "
+         "\\leq x \\wedge x \\leq 1)",
+         false},
         {"an integer law, then the one-point rule at a rational",
          "(\\exists x \\mid x = 1/2 \\bullet x \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} " + range +
              " \\CalcStep{=}{(8.14)} " + put + " \\CalcStep{=}{Substitution} 0 \\leq 1/2 \\wedge 1/2 \\leq 1",
          false},
-        {"the one-point rule at a rational", range + " \\CalcStep{=}{(8.14)} " + put, false},
-        {"the one-point rule at a rational, backwards", put + " \\CalcStep{=}{(8.14)} " + range, false},
-        {"the one-point rule at a rational, in a context",
-         "q \\wedge " + range + " \\CalcStep{=}{(8.14)} q \\wedge " + put, false},
-        {"the one-point rule over ∀ at a negative value",
-         "(\\forall x \\mid x = 0 - y \\bullet p.x) \\CalcStep{=}{(8.14)} (p.x)[x := 0 - y]", false},
-        {"the one-point rule at a rational, stated", range + " \\equiv " + put + " \\ThisIs{(8.14)}", false},
+        {"a range reached by a rational dummy",
+         "(\\exists x \\mid \\bullet x = 1/2 \\wedge x \\leq x \\wedge x \\leq x) \\CalcStep{=}{(15.201.2)} "
+         "(\\exists x \\mid \\bullet x = 1/2 \\wedge x \\in x \\upto x)",
+         false},
+        {"a comprehension's dummy joined with a rational by membership",
+         "(\\forall x : \\QQ \\mid \\bullet x \\in \\{x \\mid x \\in 0 \\upto 1 \\equiv 0 \\leq x \\wedge x \\leq "
+         "1\\}) \\CalcStep{=}{(15.201.2)} (\\forall x : \\QQ \\mid \\bullet x \\in \\{x \\mid 0 \\leq x \\wedge x "
+         "\\leq 1 \\equiv 0 \\leq x \\wedge x \\leq 1\\})",
+         false},
+        {"∃-introduction where the value lies above the dummy's sort",
+         "(x + x \\in \\{1\\})[x := 1/2] \\Rightarrow (\\exists x \\mid \\bullet x + x \\in \\{1\\}) "
+         "\\CalcStep{=}{(9.28)} \\true",
+         false},
         {"∃-introduction at a rational, stated",
          "(x \\cdot 2 = 1)[x := 1/2] \\Rightarrow (\\exists x \\mid \\bullet x \\cdot 2 = 1) \\ThisIs{(9.28)}",
          false},
@@ -214,7 +230,47 @@ TEST(SortsOfInstances, ADummyWithoutATypeRangesOverItsLeastSort) {
          "(\\forall x \\mid \\bullet x \\cdot 2 \\neq 1) \\Rightarrow (x \\cdot 2 \\neq 1)[x := 1/2] "
          "\\ThisIs{(9.13)}",
          false},
-        // Within the least sort, or with a type that holds the value.
+        {"sets of two element sorts made one quantification",
+         "(\\forall y \\mid \\bullet y = \\{1/2\\} \\Rightarrow \\true) \\wedge (\\forall y \\mid \\bullet (\\forall z "
+         ": y \\mid \\bullet z \\in 0 \\upto 1)) \\CalcStep{=}{(8.15)} (\\forall y \\mid \\bullet (y = \\{1/2\\} "
+         "\\Rightarrow \\true) \\wedge (\\forall z : y \\mid \\bullet z \\in 0 \\upto 1))",
+         false},
+        {"a function applied beyond its declared domain",
+         "(\\forall f : \\NN \\rightarrow \\NN \\mid \\bullet f.(1/2) = f.(1/2)) \\CalcStep{=}{(3.5)} "
+         "(\\forall f : \\NN \\rightarrow \\NN \\mid \\bullet \\true)",
+         false},
+        // Right steps: the value put in a dummy's place made its sort.
+        {"the one-point rule at a negative number",
+         "(\\forall x \\mid x = -1 \\bullet x + 1 = 0) \\CalcStep{=}{(8.14)} (x + 1 = 0)[x := -1]", true, "¬occurs(‘x’, ‘₋1’)"},
+        {"the one-point rule at a quotient that is an integer",
+         "(\\forall x \\mid x = 4/2 \\bullet x + 1 = 0) \\CalcStep{=}{(8.14)} (x + 1 = 0)[x := 4/2]", true, "¬occurs(‘x’, ‘4 / 2’)"},
+        {"the one-point rule at a difference",
+         "(\\forall x \\mid x = 1 - 1 \\bullet x + 1 = 0) \\CalcStep{=}{(8.14)} (x + 1 = 0)[x := 1 - 1]", true, "¬occurs(‘x’, ‘1 - 1’)"},
+        {"the one-point rule at a double negation",
+         "(\\forall x \\mid x = -(-1) \\bullet x + 1 = 0) \\CalcStep{=}{(8.14)} (x + 1 = 0)[x := -(-1)]", true, "¬occurs(‘x’, ‘₋(₋1)’)"},
+        {"the one-point rule at a quotient of a free name",
+         "(\\forall x \\mid x = n / 2 \\bullet x + 1 = 0) \\CalcStep{=}{(8.14)} (x + 1 = 0)[x := n / 2]", true, "¬occurs(‘x’, ‘n / 2’)"},
+        {"the one-point rule over ∀ at a negative value",
+         "(\\forall x \\mid x = 0 - y \\bullet p.x) \\CalcStep{=}{(8.14)} (p.x)[x := 0 - y]", true, "¬occurs(‘x’, ‘0 - y’)"},
+        {"the one-point rule at a rational", range + " \\CalcStep{=}{(8.14)} " + put, true, "¬occurs(‘x’, ‘1 / 2’)"},
+        {"the one-point rule at a rational, backwards", put + " \\CalcStep{=}{(8.14)} " + range, true, "¬occurs(‘x’, ‘1 / 2’)"},
+        {"the one-point rule at a rational, in a context",
+         "q \\wedge " + range + " \\CalcStep{=}{(8.14)} q \\wedge " + put, true, "¬occurs(‘x’, ‘1 / 2’)"},
+        {"the one-point rule at a rational, stated", range + " \\equiv " + put + " \\ThisIs{(8.14)}", true, "¬occurs(‘x’, ‘1 / 2’)"},
+        {"instantiation at a negative number",
+         "(\\forall x \\mid \\bullet x \\cdot 0 = 0) \\Rightarrow (x \\cdot 0 = 0)[x := -1] \\CalcStep{=}{(9.13)} "
+         "\\true",
+         true},
+        {"∃-introduction at a negative number",
+         "(x < 0)[x := -1] \\Rightarrow (\\exists x \\mid \\bullet x < 0) \\CalcStep{=}{(9.28)} \\true", true},
+        {"a rational's membership in a comprehension, to the one-point rule",
+         "1/2 \\in \\{x \\mid x > 0\\} \\CalcStep{=}{(11.3)} (\\exists x \\mid x > 0 \\bullet x = 1/2) "
+         "\\CalcStep{=}{(9.19)} (\\exists x \\mid x = 1/2 \\bullet x > 0) \\CalcStep{=}{(8.14)} (x > 0)[x := 1/2]",
+         true, "¬occurs(‘x’, ‘1 / 2’); ¬occurs(‘x’, ‘1 / 2’)"},
+        {"an additive inverse among rationals",
+         "(\\exists y \\mid \\bullet y + 1/2 = 0) \\CalcStep{=}{(15.6a)} \\true", true, "¬occurs(‘y’, ‘1 / 2’)"},
+        {"an additive inverse among integers", "(\\exists y \\mid \\bullet y + 1 = 0) \\CalcStep{=}{(15.6a)} \\true",
+         true, "¬occurs(‘y’, ‘1’)"},
         {"instantiation at a rational, typed, to true",
          "(\\forall x : \\QQ \\mid \\bullet x \\cdot 2 \\neq 1) \\Rightarrow (x \\cdot 2 \\neq 1)[x := 1/2] "
          "\\CalcStep{=}{(9.13)} \\true",

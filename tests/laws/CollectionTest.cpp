@@ -219,7 +219,7 @@ TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
 TEST(LawCollection, EveryLawHasSorts) {
     std::vector<std::string> overIntegers;
     for (const LawTerm& law : lawsP()) {
-        const auto sorts = model::lawSorts(law.second, law.first.overIntegers);
+        const auto sorts = model::lawSorts(law.second, model::lawSortMarks(law.first));
         EXPECT_TRUE(sorts.has_value()) << law.first.numbers.front() << " " << model::showTermText(law.second);
         EXPECT_EQ(law.first.integersBecause.empty(), !law.first.overIntegers)
             << law.first.numbers.front() << ": a law is stated for the integers with a reason, and only then";
@@ -235,9 +235,28 @@ TEST(LawCollection, EveryLawHasSorts) {
         }
     }
     // Positivity, which has no meaning at ℂ, and the ranges of integers.
-    const std::vector<std::string> expected = {"(15.30)",    "(15.31)",    "(15.33)",   "(15.201.2)",
-                                               "(15.201.4)", "(15.201.5)", "(15.201.6)"};
+    const std::vector<std::string> expected = {"(15.30)", "(15.31)", "(15.33)", "(15.201.4)", "(15.201.5)",
+                                               "(15.201.6)"};
     EXPECT_EQ(overIntegers, expected);
+}
+
+// A variable of a law compared with the bounds of a range takes their sort,
+// as a variable of the author's does: (15.201.2) holds at the integers only,
+// and its operators say so without a mark.
+TEST(LawCollection, ARangeNarrowsWhatItsBoundsAreComparedWith) {
+    for (const LawTerm& law : lawsP()) {
+        if (law.first.numbers.front() != "(15.201.2)") continue;
+        const auto sorts = model::lawSorts(law.second, model::lawSortMarks(law.first));
+        ASSERT_TRUE(sorts.has_value());
+        ASSERT_FALSE(law.first.overIntegers);
+        for (const char* name : {"a", "b", "x"}) {
+            const auto* root = sorts->root(name);
+            ASSERT_NE(root, nullptr) << name;
+            const auto& node = sorts->nodes[static_cast<std::size_t>(root->second)];
+            EXPECT_EQ(node.kind, model::SortSolver::Kind::Num) << name;
+            EXPECT_EQ(node.hi, model::NumLevel::Int) << name;
+        }
+    }
 }
 
 TEST(LawLookup, SharedNumbersSelectEveryCarrier) {

@@ -256,7 +256,7 @@ TEST(LawModels, FindsPlantedFaults) {
 // has any, of any sort each) in place of its own.
 model::SortSchema plantSort(const Law& law, const std::string& name, model::SortSolver::Kind kind,
                             std::size_t components = 0) {
-    std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), law.overIntegers);
+    std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), model::lawSortMarks(law));
     if (!sorts) {
         ADD_FAILURE() << "the program finds no sorts for " << formulaText(law);
         return {};
@@ -410,7 +410,7 @@ TEST(LawModels, TheLawsOverIntegersAreFalseAtTheRationalsWhereTheySaySo) {
         if (!law.overIntegers) continue;
         ++narrowed;
         const std::string label = models::lawLabel(law, position);
-        const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), false);
+        const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), model::LawSortMarks{});
         if (!sorts) {
             ADD_FAILURE() << "the program finds no sorts for " << label << " not narrowed";
             continue;

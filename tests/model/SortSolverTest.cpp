@@ -142,18 +142,13 @@ TEST(SortSolver, Clashes) {
     EXPECT_EQ(s.kind(either), Kind::Num);
 }
 
-// Equating does not look for cycles; one walk finds them afterwards, or,
-// with the checks on, the equating that would make one fails.
+// Equating does not look for cycles; one walk finds them afterwards.
 TEST(SortSolver, Cycles) {
     SortSolver s;
     const Id x = s.any();
     EXPECT_FALSE(s.cyclic());
     ASSERT_TRUE(s.unify(x, s.set(x)));
     EXPECT_TRUE(s.cyclic());
-    SortSolver t;
-    const Id y = t.any();
-    t.occursChecks(true);
-    EXPECT_FALSE(t.unify(y, t.set(t.tuple({y, t.any()}))));
     // Shared parts are no cycle: x_{i+1} = x_i × x_i.
     SortSolver u;
     Id part = u.any();

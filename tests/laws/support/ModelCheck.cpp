@@ -225,7 +225,7 @@ Verdict checkInModels(const model::Law& law, std::size_t position, const std::ve
 
 Verdict checkInModels(const model::Law& law, std::size_t position, const std::vector<model::NotOccurs>& provisos,
                       const Limits& limits) {
-    const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), law.overIntegers);
+    const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), model::lawSortMarks(law));
     if (!sorts) {
         // The inferences disagree unless the models find no sorts either.
         Verdict verdict = checkInModels(law, position, provisos, model::SortSchema{}, limits);
