@@ -22,10 +22,11 @@ const std::string_view* lookup(const Name (&names)[N], char32_t c) {
     return nullptr;
 }
 
-// Report-text words of the internal characters.
+// Report-text words of the internal characters. ⒫ has none: a message
+// quotes formulas, and prints it as the formula lines do.
 constexpr Name textNames[] = {
-    {U'⁻', "^*"}, {U'↘', "snd"},   {U'↙', "fst"},  {U'⇘', "Ran"}, {U'⇙', "Dom"},
-    {U'⒫', "pos"}, {U'Ⓕ', "false"}, {U'Ⓣ', "true"}, {U'𝔹', "Bool"}, {U'𝕀', "I"},
+    {U'⁻', "^*"},    {U'↘', "snd"},  {U'↙', "fst"}, {U'⇘', "Ran"}, {U'⇙', "Dom"},
+    {U'Ⓕ', "false"}, {U'Ⓣ', "true"}, {U'𝔹', "Bool"}, {U'𝕀', "I"},
 };
 
 // What the text operator printer writes for a character with no operands,
@@ -36,6 +37,8 @@ constexpr Name textAlone[] = {
     {U'•', "• "},    {U'|', " |"},   {U'⒯', "()"},
 };
 
+// The HTML words and markup of characters; ⒫ has none and prints as itself
+// (a character reference), as in the text report.
 constexpr Name htmlNames[] = {
     {U'<', "&lt;"},
     {U'>', "&gt;"},
@@ -65,7 +68,6 @@ constexpr Name htmlNames[] = {
     {U'⊓', "&nbsp;<b>min</b>&nbsp;"},
     {U'⊔', "&nbsp;<b>max</b>&nbsp;"},
     {U'⋯', "&nbsp;<b>.</b>&nbsp;<b>.</b>&nbsp;"},
-    {U'⒫', "pos"},
     {U'Ⓕ', "<i>false</i>"},
     {U'Ⓣ', "<i>true</i>"},
     {U'＾', "**"},

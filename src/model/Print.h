@@ -22,7 +22,8 @@ using Printers = std::vector<Printer>;
 // --- characters as text ---
 
 // One character of report text: internal characters as words (Ⓣ "true",
-// 𝔹 "Bool", ⁻ "^*", ...), every other character as itself.
+// 𝔹 "Bool", ⁻ "^*", ...), every other character as itself (⒫ too, as the
+// formula lines print it).
 void opShows(char32_t c, std::string& out);
 // "0x" and the code of c in upper-case hexadecimal without leading zeros.
 void charHex(char32_t c, std::string& out);

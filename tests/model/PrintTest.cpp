@@ -29,7 +29,7 @@ std::string opHtmlText(char32_t c, const std::vector<std::string>& operands) {
 
 TEST(OpShows, InternalCharactersAsWords) {
     const std::vector<std::pair<std::u32string, std::string>> table = {
-        {U"Ⓣ", "true"}, {U"𝕀", "I"},  {U"⁻", "^*"}, {U"⒫", "pos"},
+        {U"Ⓣ", "true"}, {U"𝕀", "I"},  {U"⁻", "^*"}, {U"⒫", "⒫"},
         {U"≡", "≡"},    {U"a", "a"},  {U"\n", "\n"}, {U"p ⇒ Ⓣ", "p ⇒ true"},
     };
     for (const auto& [in, expected] : table)
@@ -228,7 +228,7 @@ TEST(OpHTML, NamesReferencesAndPlainCharacters) {
         {U"⊓⊔⋯", "&nbsp;<b>min</b>&nbsp;&nbsp;<b>max</b>&nbsp;&nbsp;<b>.</b>&nbsp;<b>.</b>&nbsp;"},
         {U"\n", "\n"},
         {U"≢˘∅", "&#8802;&#728;&#8709;"},
-        {U"Ⓣ⒫⇙", "<i>true</i>posDom"},
+        {U"Ⓣ⒫⇙", "<i>true</i>&#9387;Dom"},
     };
     for (const auto& [in, expected] : table)
         EXPECT_EQ(printed([&in = in](std::string& o) {
