@@ -22,10 +22,26 @@ struct Renderer {
         return apart->count(node) > 0;
     }
 
-    // Whether the term keeps the operand node or its parent apart from the
-    // chain of their operator; only ≡ and ≢ are ever kept apart.
+    // Whether a node of ≡ or ≢ has a type-annotated operand (x : T), which
+    // may be no boolean though its term is not known to be none. The text
+    // keeps the grouping around it: (x : ℕ) ≢ (p ≢ q) printed x : ℕ ≢ p ≢ q
+    // reads back as ((x : ℕ) ≢ p) ≢ q, and a sort clash in it would be
+    // quoted in a formula nobody wrote.
+    static bool annotated(const Expr& e) {
+        const Bin* b = as<Bin>(e);
+        return as<TypeAnn>(e) != nullptr || (b != nullptr && b->op == U':');
+    }
+    static bool annotatedOperand(const ExprNode* node) {
+        const Bin* b = node != nullptr ? std::get_if<Bin>(&node->alt) : nullptr;
+        return b != nullptr && isEquivalenceOp(b->op) && (annotated(b->left) || annotated(b->right));
+    }
+
+    // Whether the operand node or its parent shows its grouping within the
+    // chain of their operator: the term keeps it apart, or it has a
+    // type-annotated operand. Only ≡ and ≢ are ever grouped so.
     bool groupedApart(char32_t c, const ExprNode* node, const ExprNode* parentNode) const {
-        return isEquivalenceOp(c) && (keptApart(node) || keptApart(parentNode));
+        return isEquivalenceOp(c) && (keptApart(node) || keptApart(parentNode) || annotatedOperand(node) ||
+                                      annotatedOperand(parentNode));
     }
 
     // An operand of an associative-commutative operator under the same
