@@ -174,7 +174,8 @@ struct Renderer {
             case 2: alone(as<Const>(e)->constant, out); return;
             case 3: {
                 const Un& u = *as<Un>(e);
-                const Operand x = operandOf(u.operand, u.op, em.prec(u.op));
+                const Operand x = operandSetApart(u.op, 1, 0) ? Operand{this, &u.operand, std::nullopt, 0, nullptr}
+                                                              : operandOf(u.operand, u.op, em.prec(u.op));
                 return appliedTo(u.op, needsParens(u.op, parent, k), out, x);
             }
             case 4: {
@@ -186,8 +187,12 @@ struct Renderer {
             case 5: {
                 const VarArgs& v = *as<VarArgs>(e);
                 const int p = em.prec(v.op);
+                const std::size_t n = v.args.size();
                 Printers ps;
-                for (const Expr& a : v.args) ps.push_back(operand(a, v.op, p));
+                for (std::size_t i = 0; i < n; ++i)
+                    ps.push_back(operandSetApart(v.op, n, i) ? operand(v.args[i], std::nullopt, 0)
+                                                             : operand(v.args[i], v.op, p));
+                if (enclosedApplication(v.op, n)) return applied(v.op, ps, false, out);
                 return applied(v.op, ps, parent, k, out);
             }
             case 6: {

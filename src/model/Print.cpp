@@ -207,10 +207,9 @@ void showsOpWith(const OpMode& mode, char32_t c, const Printers& xs, std::string
             break;
         case U'⇇':
             if (n >= 3 && n % 2 == 1) {
+                // The body's printer puts it in parentheses where it needs them.
                 auto parts = std::get<SubstArgs<Printer>>(splitSubstArgs(xs));
-                out += '(';
                 parts.body(out);
-                out += ')';
                 return showsSubst([](std::string& o) { o += " := "; }, parts.variables,
                                   parts.replacements, out);
             }
@@ -279,6 +278,17 @@ void showsOpHTML(char32_t c, const Printers& operands, std::string& out) {
 }
 
 bool mutual(char32_t, char32_t) { return false; }
+
+bool operandSetApart(char32_t c, std::size_t n, std::size_t i) {
+    switch (c) {
+        case U'⒯': return n >= 2;
+        case U'¶': return n == 1;
+        case U'⇇': return n >= 3 && n % 2 == 1 && i + 1 < n;
+        default: return false;
+    }
+}
+
+bool enclosedApplication(char32_t c, std::size_t n) { return c == U'⒯' && n >= 2; }
 
 void infixOp(char32_t c, std::string& out) {
     out += ' ';

@@ -91,8 +91,10 @@ TEST(ShowsOp, GeneralAndSpecialForms) {
         {U'★', {"x ∾ y", "R", "E"}, "(★ x ∾ y |R• E)"},
         {U'⨃', {"x", "R", "E"}, "{x |R• E}"},
         {U'⨃', {}, "⨃"},  // the quantifier symbol of (⨃ x | R : E)
-        {U'⇇', {"x", "e", "P"}, "(P)[x := e]"},
-        {U'⇇', {"x", "y", "a", "b", "P"}, "(P)[y, x := b, a]"},
+        // The body's printer puts it in parentheses where it needs them.
+        {U'⇇', {"x", "e", "P"}, "P[x := e]"},
+        {U'⇇', {"x", "y", "a", "b", "P"}, "P[y, x := b, a]"},
+        {U'⇇', {"x", "e", "(a + b)"}, "(a + b)[x := e]"},
     };
     for (const auto& c : table) EXPECT_EQ(opText(c.op, c.operands), c.expected) << c.expected;
 }
@@ -141,7 +143,7 @@ TEST(ShowsOpHTML, GeneralAndSpecialForms) {
         {U'<', {"a", "b"}, "a &lt; b"},
         {U'∀', {"x", "R", "P"}, "(&#8704; x |R• P)"},
         {U'⨃', {"x", "R", "E"}, "{x |R• E}"},
-        {U'⇇', {"x", "e", "P"}, "(P)[x := e]"},
+        {U'⇇', {"x", "e", "P"}, "P[x := e]"},
         // The singleton set of the term form is invisible only in text.
         {U'︷', {"x"}, "&#65079;x"},
         {U'︷', {}, "&#65079;"},
