@@ -22,14 +22,19 @@ struct Renderer {
         return apart->count(node) > 0;
     }
 
-    // Whether a node of ≡ or ≢ has a type-annotated operand (x : T), which
-    // may be no boolean though its term is not known to be none. The text
-    // keeps the grouping around it: (x : ℕ) ≢ (p ≢ q) printed x : ℕ ≢ p ≢ q
-    // reads back as ((x : ℕ) ≢ p) ≢ q, and a sort clash in it would be
-    // quoted in a formula nobody wrote.
+    // Whether a node of ≡ or ≢ has an operand annotated with a type other
+    // than 𝔹 (x : T), which may be no boolean though its term is not known
+    // to be none. The text keeps the grouping around it: (x : ℕ) ≢ (p ≢ q)
+    // printed x : ℕ ≢ p ≢ q reads back as ((x : ℕ) ≢ p) ≢ q, and a sort clash
+    // in it would be quoted in a formula nobody wrote.
     static bool annotated(const Expr& e) {
+        auto notBool = [](const Expr& type) {
+            const Const* c = as<Const>(type);
+            return c == nullptr || c->constant != U'𝔹';
+        };
+        if (const TypeAnn* t = as<TypeAnn>(e)) return notBool(t->type);
         const Bin* b = as<Bin>(e);
-        return as<TypeAnn>(e) != nullptr || (b != nullptr && b->op == U':');
+        return b != nullptr && b->op == U':' && notBool(b->right);
     }
     static bool annotatedOperand(const ExprNode* node) {
         const Bin* b = node != nullptr ? std::get_if<Bin>(&node->alt) : nullptr;
