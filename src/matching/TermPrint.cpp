@@ -14,6 +14,8 @@ struct PrecPrinter {
     const ShowsOp& showInfix;
     const ChainTest& chains;
     const PrecOf& prec;
+    const SetApartTest& setApart;
+    const EnclosedTest& enclosed;
 
     void print(std::optional<char32_t> enclosing, int context, const Term& t, std::string& out) const {
         switch (t.kind()) {
@@ -26,11 +28,20 @@ struct PrecPrinter {
                     return;
                 }
                 const int p = prec(a.op);
+                const std::size_t n = a.args.size();
                 std::vector<Shows> argPrinters;
-                argPrinters.reserve(a.args.size());
-                for (auto& arg : a.args)
-                    argPrinters.push_back([this, op = a.op, p, &arg](std::string& o) { print(op, p, arg, o); });
-                bracket(a.op, p, enclosing, context, out, [&] { showAppl(out, a.op, argPrinters); });
+                argPrinters.reserve(n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const Term& arg = a.args[i];
+                    if (setApart(a.op, n, i))
+                        argPrinters.push_back([this, &arg](std::string& o) { print(std::nullopt, 0, arg, o); });
+                    else
+                        argPrinters.push_back([this, op = a.op, p, &arg](std::string& o) { print(op, p, arg, o); });
+                }
+                if (enclosed(a.op, n))
+                    showAppl(out, a.op, argPrinters);
+                else
+                    bracket(a.op, p, enclosing, context, out, [&] { showAppl(out, a.op, argPrinters); });
                 return;
             }
             case TermKind::AC: {
@@ -73,9 +84,10 @@ struct PrecPrinter {
 
 void showsPrecTerm(const PrecOrder& precOrder, const ShowsVar& showVar, const ShowsConst& showConst,
                    const ShowsAppl& showAppl, const ShowsOp& showInfix, const ChainTest& chains,
-                   const PrecOf& prec, std::optional<char32_t> enclosing, int context, const Term& t,
-                   std::string& out) {
-    PrecPrinter{precOrder, showVar, showConst, showAppl, showInfix, chains, prec}.print(enclosing, context, t, out);
+                   const PrecOf& prec, const SetApartTest& setApart, const EnclosedTest& enclosed,
+                   std::optional<char32_t> enclosing, int context, const Term& t, std::string& out) {
+    PrecPrinter{precOrder, showVar, showConst, showAppl, showInfix, chains, prec, setApart, enclosed}.print(
+        enclosing, context, t, out);
 }
 
 void showsTerm(const LeafPrinters& printers, const Term& t, std::string& out) {

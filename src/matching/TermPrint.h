@@ -7,6 +7,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,13 @@ using PrecOrder = std::function<std::strong_ordering(int context, int prec)>;
 // operand of equal precedence stand without parentheses.
 using ChainTest = std::function<bool(char32_t op, char32_t enclosing)>;
 using PrecOf = std::function<int(char32_t op)>;
+// Called with an Appl node's operator, its number of arguments and an
+// argument's index; true where the operator's layout sets that argument
+// apart (as the elements of a tuple), so that it prints as at the top.
+using SetApartTest = std::function<bool(char32_t op, std::size_t count, std::size_t index)>;
+// Called with an Appl node's operator and its number of arguments; true
+// where its layout encloses it in parentheses of its own.
+using EnclosedTest = std::function<bool(char32_t op, std::size_t count)>;
 
 // The printers of the three kinds of leaf, for internal error texts.
 struct LeafPrinters {
@@ -38,12 +46,13 @@ struct LeafPrinters {
 // Appends t printed within the given enclosing operator (none at the top) and
 // context precedence. A node whose operator's precedence is below the context,
 // or equal to it without an enclosing operator that passes the chaining test,
-// is put in parentheses; an AC node prints as one flat chain with the infix
-// text between neighbours.
+// is put in parentheses, unless its layout encloses it; an AC node prints as
+// one flat chain with the infix text between neighbours. An argument that
+// its Appl node sets apart prints as at the top.
 void showsPrecTerm(const PrecOrder& precOrder, const ShowsVar& showVar, const ShowsConst& showConst,
                    const ShowsAppl& showAppl, const ShowsOp& showInfix, const ChainTest& chains,
-                   const PrecOf& prec, std::optional<char32_t> enclosing, int context, const Term& t,
-                   std::string& out);
+                   const PrecOf& prec, const SetApartTest& setApart, const EnclosedTest& enclosed,
+                   std::optional<char32_t> enclosing, int context, const Term& t, std::string& out);
 
 // Appends t in the fully bracketed layout: an application of one argument as
 // the operator directly before it, of two as "(a op b)", of three or more as

@@ -22,10 +22,31 @@ struct Renderer {
         return apart->count(node) > 0;
     }
 
-    // Whether the term keeps the operand node or its parent apart from the
-    // chain of their operator; only ≡ and ≢ are ever kept apart.
+    // Whether a node of ≡ or ≢ has an operand annotated with a type other
+    // than 𝔹 (x : T), which may be no boolean though its term is not known
+    // to be none. The text keeps the grouping around it: (x : ℕ) ≢ (p ≢ q)
+    // printed x : ℕ ≢ p ≢ q reads back as ((x : ℕ) ≢ p) ≢ q, and a sort clash
+    // in it would be quoted in a formula nobody wrote.
+    static bool annotated(const Expr& e) {
+        auto notBool = [](const Expr& type) {
+            const Const* c = as<Const>(type);
+            return c == nullptr || c->constant != U'𝔹';
+        };
+        if (const TypeAnn* t = as<TypeAnn>(e)) return notBool(t->type);
+        const Bin* b = as<Bin>(e);
+        return b != nullptr && b->op == U':' && notBool(b->right);
+    }
+    static bool annotatedOperand(const ExprNode* node) {
+        const Bin* b = node != nullptr ? std::get_if<Bin>(&node->alt) : nullptr;
+        return b != nullptr && isEquivalenceOp(b->op) && (annotated(b->left) || annotated(b->right));
+    }
+
+    // Whether the operand node or its parent shows its grouping within the
+    // chain of their operator: the term keeps it apart, or it has a
+    // type-annotated operand. Only ≡ and ≢ are ever grouped so.
     bool groupedApart(char32_t c, const ExprNode* node, const ExprNode* parentNode) const {
-        return isEquivalenceOp(c) && (keptApart(node) || keptApart(parentNode));
+        return isEquivalenceOp(c) && (keptApart(node) || keptApart(parentNode) || annotatedOperand(node) ||
+                                      annotatedOperand(parentNode));
     }
 
     // An operand of an associative-commutative operator under the same
@@ -158,7 +179,8 @@ struct Renderer {
             case 2: alone(as<Const>(e)->constant, out); return;
             case 3: {
                 const Un& u = *as<Un>(e);
-                const Operand x = operandOf(u.operand, u.op, em.prec(u.op));
+                const Operand x = operandSetApart(u.op, 1, 0) ? Operand{this, &u.operand, std::nullopt, 0, nullptr}
+                                                              : operandOf(u.operand, u.op, em.prec(u.op));
                 return appliedTo(u.op, needsParens(u.op, parent, k), out, x);
             }
             case 4: {
@@ -170,8 +192,12 @@ struct Renderer {
             case 5: {
                 const VarArgs& v = *as<VarArgs>(e);
                 const int p = em.prec(v.op);
+                const std::size_t n = v.args.size();
                 Printers ps;
-                for (const Expr& a : v.args) ps.push_back(operand(a, v.op, p));
+                for (std::size_t i = 0; i < n; ++i)
+                    ps.push_back(operandSetApart(v.op, n, i) ? operand(v.args[i], std::nullopt, 0)
+                                                             : operand(v.args[i], v.op, p));
+                if (enclosedApplication(v.op, n)) return applied(v.op, ps, false, out);
                 return applied(v.op, ps, parent, k, out);
             }
             case 6: {

@@ -23,7 +23,8 @@ namespace provana::model {
 // whether an operand of an associative-commutative operator under the same
 // operator goes without parentheses (the reports, where the grouping does
 // not matter) or keeps them (a law list, where it is the law). A chain of ≡
-// or ≢ that the term keeps apart (keptApartNodes) shows its grouping in both.
+// or ≢ that the term keeps apart (keptApartNodes), or one with an operand
+// annotated with a type other than 𝔹, shows its grouping in both.
 struct ExprEmitters {
     std::function<void(const std::string& name, std::string& out)> ident;
     std::function<void(char32_t op, const Printers& operands, std::string& out)> op;

@@ -22,10 +22,11 @@ const std::string_view* lookup(const Name (&names)[N], char32_t c) {
     return nullptr;
 }
 
-// Report-text words of the internal characters.
+// Report-text words of the internal characters. ⒫ has none: a message
+// quotes formulas, and prints it as the formula lines do.
 constexpr Name textNames[] = {
-    {U'⁻', "^*"}, {U'↘', "snd"},   {U'↙', "fst"},  {U'⇘', "Ran"}, {U'⇙', "Dom"},
-    {U'⒫', "pos"}, {U'Ⓕ', "false"}, {U'Ⓣ', "true"}, {U'𝔹', "Bool"}, {U'𝕀', "I"},
+    {U'⁻', "^*"},    {U'↘', "snd"},  {U'↙', "fst"}, {U'⇘', "Ran"}, {U'⇙', "Dom"},
+    {U'Ⓕ', "false"}, {U'Ⓣ', "true"}, {U'𝔹', "Bool"}, {U'𝕀', "I"},
 };
 
 // What the text operator printer writes for a character with no operands,
@@ -36,6 +37,8 @@ constexpr Name textAlone[] = {
     {U'•', "• "},    {U'|', " |"},   {U'⒯', "()"},
 };
 
+// The HTML words and markup of characters; ⒫ has none and prints as itself
+// (a character reference), as in the text report.
 constexpr Name htmlNames[] = {
     {U'<', "&lt;"},
     {U'>', "&gt;"},
@@ -65,7 +68,6 @@ constexpr Name htmlNames[] = {
     {U'⊓', "&nbsp;<b>min</b>&nbsp;"},
     {U'⊔', "&nbsp;<b>max</b>&nbsp;"},
     {U'⋯', "&nbsp;<b>.</b>&nbsp;<b>.</b>&nbsp;"},
-    {U'⒫', "pos"},
     {U'Ⓕ', "<i>false</i>"},
     {U'Ⓣ', "<i>true</i>"},
     {U'＾', "**"},
@@ -205,10 +207,9 @@ void showsOpWith(const OpMode& mode, char32_t c, const Printers& xs, std::string
             break;
         case U'⇇':
             if (n >= 3 && n % 2 == 1) {
+                // The body's printer puts it in parentheses where it needs them.
                 auto parts = std::get<SubstArgs<Printer>>(splitSubstArgs(xs));
-                out += '(';
                 parts.body(out);
-                out += ')';
                 return showsSubst([](std::string& o) { o += " := "; }, parts.variables,
                                   parts.replacements, out);
             }
@@ -277,6 +278,17 @@ void showsOpHTML(char32_t c, const Printers& operands, std::string& out) {
 }
 
 bool mutual(char32_t, char32_t) { return false; }
+
+bool operandSetApart(char32_t c, std::size_t n, std::size_t i) {
+    switch (c) {
+        case U'⒯': return n >= 2;
+        case U'¶': return n == 1;
+        case U'⇇': return n >= 3 && n % 2 == 1 && i + 1 < n;
+        default: return false;
+    }
+}
+
+bool enclosedApplication(char32_t c, std::size_t n) { return c == U'⒯' && n >= 2; }
 
 void infixOp(char32_t c, std::string& out) {
     out += ' ';

@@ -22,7 +22,8 @@ using Printers = std::vector<Printer>;
 // --- characters as text ---
 
 // One character of report text: internal characters as words (Ⓣ "true",
-// 𝔹 "Bool", ⁻ "^*", ...), every other character as itself.
+// 𝔹 "Bool", ⁻ "^*", ...), every other character as itself (⒫ too, as the
+// formula lines print it).
 void opShows(char32_t c, std::string& out);
 // "0x" and the code of c in upper-case hexadecimal without leading zeros.
 void charHex(char32_t c, std::string& out);
@@ -38,6 +39,14 @@ void showsOp(char32_t c, const Printers& operands, std::string& out);
 void showsOpHTML(char32_t c, const Printers& operands, std::string& out);
 // Whether two operators of one level chain without parentheses: never.
 bool mutual(char32_t op, char32_t parent);
+// Whether operand i of c applied to n operands stands where the layout of c
+// sets it apart: an element of a tuple of two or more, the operand of
+// set( ), a variable or replacement of a substitution. The printers print
+// it as at the top, without parentheses of its own.
+bool operandSetApart(char32_t c, std::size_t n, std::size_t i);
+// Whether c applied to n operands is enclosed in parentheses of its own (a
+// tuple of two or more), so that no operator around it adds any.
+bool enclosedApplication(char32_t c, std::size_t n);
 // A blank, the character itself, a blank.
 void infixOp(char32_t c, std::string& out);
 // A blank, the HTML form of the character, a blank.

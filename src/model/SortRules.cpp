@@ -218,7 +218,23 @@ const OwnRow ownRows[] = {
          return std::vector<Expr>{fn(prod(relation(alpha(), beta()), relation(beta(), tau())), relation(alpha(), tau()))};
      }},
     {U"↔", [] { return std::vector<Expr>{fn(prod(setType(alpha()), setType(beta())), setType(relation(alpha(), beta())))}; }},
-    {U"⊕⊗∘➝／＼", [] { return std::vector<Expr>{fn(prod(alpha(), beta()), tau())}; }},
+    // Composition of functions, (g ∘ f).x = g.(f.x): f's results are g's arguments.
+    {U"∘", [] { return std::vector<Expr>{fn(prod(fn(beta(), tau()), fn(alpha(), beta())), fn(alpha(), tau()))}; }},
+    // The relative pseudo-complement of two relations of one sort.
+    {U"➝", [] {
+         const Expr r = relation(alpha(), beta());
+         return std::vector<Expr>{fn(prod(r, r), r)};
+     }},
+    // The residuals of relations: R ＼ S the greatest X with R ⨾ X ⊆ S, and
+    // S ／ R the greatest X with X ⨾ R ⊆ S.
+    {U"＼", [] {
+         return std::vector<Expr>{fn(prod(relation(alpha(), beta()), relation(alpha(), tau())), relation(beta(), tau()))};
+     }},
+    {U"／", [] {
+         return std::vector<Expr>{fn(prod(relation(alpha(), tau()), relation(beta(), tau())), relation(alpha(), beta()))};
+     }},
+    // Set operators of which nothing more is known: sets in, a set out.
+    {U"⊕⊗", [] { return std::vector<Expr>{fn(prod(setType(alpha()), setType(beta())), setType(tau()))}; }},
     {U"↙", [] { return std::vector<Expr>{fn(prod(alpha(), beta()), alpha())}; }},
     {U"↘", [] { return std::vector<Expr>{fn(prod(alpha(), beta()), beta())}; }},
     {U"⇙", [] { return std::vector<Expr>{fn(relation(alpha(), beta()), setType(alpha()))}; }},

@@ -1,15 +1,16 @@
 // The sorts of the operators and constants, for sort inference: each takes
 // the signatures of the operator-type table, and for the characters that the
 // table leaves out (unary minus, ranges a ⋯ b, complement, converse, the
-// closures, relational composition, the pair and relation functions) rows of
-// their own written in the same notation. The order comparisons < ≤ > ≥ and
+// closures, relational composition, composition of functions, the residuals
+// and the relative pseudo-complement of relations, the pair and relation
+// functions) rows of their own written in the same notation. The order comparisons < ≤ > ≥ and
 // their negations give a boolean (the table lists them with the signatures
 // of ↑ and ↓). Where a table row lists several signatures, they are one
 // family that differs only in the number type or set sort at some places:
 // each such place becomes a sort variable open to those sorts, shared by the
 // places that always agree (t × t → t), so that an operator is applied by
-// equating once rather than by trying its signatures in turn. Operators of
-// which nothing is known (⊕ ⊗ ∘ ➝ ／ ＼) take and give any sort.
+// equating once rather than by trying its signatures in turn. ⊕ and ⊗, of
+// which nothing more is known, take two sets and give a set.
 #pragma once
 
 #include "model/SortSolver.h"

@@ -768,11 +768,15 @@ void SortSolver::showsSort(Id id, std::vector<Id>& varNames, std::string& out, R
             return;
         }
         case Kind::Bool: out += "Bool"; return;
-        case Kind::Set:
+        case Kind::Set: {
+            // A pair or function sort stands in set( ) as at the top, without
+            // parentheses of its own: set(α × β).
+            const Kind element = cells_[find(arg(0))].kind;
             out += "set(";
-            showsSort(arg(0), varNames, out, role, false, budget);
+            showsSort(arg(0), varNames, out, role, element == Kind::Tuple || element == Kind::Fun, budget);
             out += ')';
             return;
+        }
         case Kind::Tuple:
         case Kind::Fun: {
             const std::string_view between = c.kind == Kind::Tuple ? " × " : " → ";

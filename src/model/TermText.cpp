@@ -69,6 +69,11 @@ const matching::LeafPrinters& termLeafPrinters() {
 
 namespace {
 
+// Whether an operand of equal level chains with its operator without
+// parentheses: only a substitution's body that is a substitution itself,
+// p[y := q][z := 1], as the formula lines print it.
+bool chainsInTerms(char32_t op, char32_t enclosing) { return op == U'⇇' && enclosing == U'⇇'; }
+
 void showsTermWith(bool html, int context, const Term& t, std::string& out) {
     matching::showsPrecTerm(
         [](int a, int b) { return a <=> b; },
@@ -91,7 +96,7 @@ void showsTermWith(bool html, int context, const Term& t, std::string& out) {
             else
                 infixOp(c, o);
         },
-        mutual, opPrec, std::nullopt, context, t, out);
+        chainsInTerms, opPrec, operandSetApart, enclosedApplication, std::nullopt, context, t, out);
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ namespace provana::model {
 namespace {
 
 // Operators and constants whose value is never boolean: arithmetic, sets and
-// their types, pairs, relations, functions, and the quantifiers that fold them.
+// their types (the universe 𝐔 among them), pairs, relations, functions, and
+// the quantifiers that fold them.
 constexpr std::u32string_view nonBooleanHeads =
-    U"⒯˘⁺⁻#∼ℙ¶︷₋₊＾·/+-∩∪×⊍∘⨾➝／＼⊕⊗⊖⊓⊔↑↓⋯→↔𝔹ℕℤℚℝℂ∅∑∏⋂⋃⇊⇈⨃⇙⇘𝕀";
+    U"⒯˘⁺⁻#∼ℙ¶︷₋₊＾·/+-∩∪×⊍∘⨾➝／＼⊕⊗⊖⊓⊔↑↓⋯→↔𝔹ℕℤℚℝℂ∅𝐔∑∏⋂⋃⇊⇈⨃⇙⇘𝕀";
 // The functions whose applications are sets: domain, range, identity relation.
 constexpr std::u32string_view setValuedFunctions = U"⇙⇘𝕀";
 

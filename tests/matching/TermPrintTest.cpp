@@ -17,6 +17,8 @@ constexpr char32_t TIMES = U'·';
 struct PrecSetup {
     std::map<char32_t, int> precs = {{EQV, 1}, {AND, 3}, {OR, 3}, {EQ, 4}, {PLUS, 7}, {TIMES, 8}, {NOT, 10}};
     ChainTest chains = [](char32_t, char32_t) { return false; };
+    SetApartTest setApart = [](char32_t, std::size_t, std::size_t) { return false; };
+    EnclosedTest enclosed = [](char32_t, std::size_t) { return false; };
 
     std::string print(const Term& t, int context = 0) const {
         std::string out;
@@ -42,7 +44,8 @@ struct PrecSetup {
                           appendUtf8(o, op);
                           o += ' ';
                       },
-                      chains, [this](char32_t op) { return precs.at(op); }, std::nullopt, context, t, out);
+                      chains, [this](char32_t op) { return precs.at(op); }, setApart, enclosed, std::nullopt,
+                      context, t, out);
         return out;
     }
 };
@@ -85,6 +88,36 @@ TEST(ShowsPrecTerm, ChainingTestLetsEqualPrecedenceStandBare) {
     EXPECT_EQ(setup.print(rawAC(AND, {rawAC(OR, {v("p"), v("q")}), v("r")})), "(p ∨ q) ∧ r");
     // At the top there is no enclosing operator, so equal precedence always brackets.
     EXPECT_EQ(setup.print(rawAC(AND, {v("p"), v("q")}), 3), "(p ∧ q)");
+}
+
+TEST(ShowsPrecTerm, ArgumentsSetApartPrintAsAtTheTopAndEnclosedNodesBare) {
+    // 'T' (a tuple-like operator, written T(a, b) here) sets apart each of its
+    // arguments when it has two or more and then encloses itself; '!' sets
+    // apart its first argument only.
+    PrecSetup setup;
+    setup.precs[U'T'] = 14;
+    setup.precs[U'!'] = 12;
+    setup.setApart = [](char32_t op, std::size_t n, std::size_t i) {
+        return (op == U'T' && n >= 2) || (op == U'!' && i == 0);
+    };
+    setup.enclosed = [](char32_t op, std::size_t n) { return op == U'T' && n >= 2; };
+    const Term a = v("a"), b = v("b"), sum = rawAC(PLUS, {a, b});
+    struct Case {
+        Term t;
+        int context;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {f(U'T', {sum, a}), 0, "T(a + b, a)"},
+        {f(U'T', {f(U'T', {a, b}), a}), 0, "T(T(a, b), a)"},
+        {f(U'T', {a, b}), 99, "T(a, b)"},
+        // One argument: neither set apart nor enclosed.
+        {f(U'T', {sum}), 0, "T(a + b)"},
+        {f(U'T', {a}), 99, "(Ta)"},
+        {f(U'!', {sum, sum}), 0, "!(a + b, (a + b))"},
+        {f(U'!', {a, b}), 99, "(!(a, b))"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(setup.print(c.t, c.context), c.text) << show(c.t);
 }
 
 TEST(ShowsPrecTerm, LooksUpPrecedencesOnlyForOperatorsWithOperands) {

@@ -28,8 +28,13 @@ TEST(ShowExpr, ParenthesesAndLayoutOfEveryAlternative) {
         {lnot(bin(U'∧', p, q)), "¬(p ∧ q)"},
         {bin(U'.', f, x), "f.x"},
         {bin(U'.', f, bin(U'+', a, b)), "f(a + b)"},
-        {pair(a, bin(U'+', a, b)), "(a, (a + b))"},
-        {pair(pair(a, b), c), "(((a, b)), c)"},
+        // The elements of a tuple, the operand of set( ) and a tuple within
+        // anything stand without parentheses of their own.
+        {pair(a, bin(U'+', a, b)), "(a, a + b)"},
+        {pair(pair(a, b), c), "((a, b), c)"},
+        {bin(U'.', f, pair(bin(U'+', x, a), mkSetEnum({}))), "f(x + a, {})"},
+        {mkSubst(pair(a, b), {"a"}, {num(1)}), "(a, b)[a := 1]"},
+        {setType(bin(U'×', a, b)), "set(a × b)"},
         {bin(U'+', x, num(-3)), "x + -3"},
         {mkIntLit(mpz_class("-123456789012345678901234567890")), "-123456789012345678901234567890"},
         {mkSubst(bin(U'∧', p, q), {"p"}, {r}), "(p ∧ q)[p := r]"},

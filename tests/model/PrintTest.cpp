@@ -29,7 +29,7 @@ std::string opHtmlText(char32_t c, const std::vector<std::string>& operands) {
 
 TEST(OpShows, InternalCharactersAsWords) {
     const std::vector<std::pair<std::u32string, std::string>> table = {
-        {U"Ⓣ", "true"}, {U"𝕀", "I"},  {U"⁻", "^*"}, {U"⒫", "pos"},
+        {U"Ⓣ", "true"}, {U"𝕀", "I"},  {U"⁻", "^*"}, {U"⒫", "⒫"},
         {U"≡", "≡"},    {U"a", "a"},  {U"\n", "\n"}, {U"p ⇒ Ⓣ", "p ⇒ true"},
     };
     for (const auto& [in, expected] : table)
@@ -91,8 +91,10 @@ TEST(ShowsOp, GeneralAndSpecialForms) {
         {U'★', {"x ∾ y", "R", "E"}, "(★ x ∾ y |R• E)"},
         {U'⨃', {"x", "R", "E"}, "{x |R• E}"},
         {U'⨃', {}, "⨃"},  // the quantifier symbol of (⨃ x | R : E)
-        {U'⇇', {"x", "e", "P"}, "(P)[x := e]"},
-        {U'⇇', {"x", "y", "a", "b", "P"}, "(P)[y, x := b, a]"},
+        // The body's printer puts it in parentheses where it needs them.
+        {U'⇇', {"x", "e", "P"}, "P[x := e]"},
+        {U'⇇', {"x", "y", "a", "b", "P"}, "P[y, x := b, a]"},
+        {U'⇇', {"x", "e", "(a + b)"}, "(a + b)[x := e]"},
     };
     for (const auto& c : table) EXPECT_EQ(opText(c.op, c.operands), c.expected) << c.expected;
 }
@@ -141,7 +143,7 @@ TEST(ShowsOpHTML, GeneralAndSpecialForms) {
         {U'<', {"a", "b"}, "a &lt; b"},
         {U'∀', {"x", "R", "P"}, "(&#8704; x |R• P)"},
         {U'⨃', {"x", "R", "E"}, "{x |R• E}"},
-        {U'⇇', {"x", "e", "P"}, "(P)[x := e]"},
+        {U'⇇', {"x", "e", "P"}, "P[x := e]"},
         // The singleton set of the term form is invisible only in text.
         {U'︷', {"x"}, "&#65079;x"},
         {U'︷', {}, "&#65079;"},
@@ -228,7 +230,7 @@ TEST(OpHTML, NamesReferencesAndPlainCharacters) {
         {U"⊓⊔⋯", "&nbsp;<b>min</b>&nbsp;&nbsp;<b>max</b>&nbsp;&nbsp;<b>.</b>&nbsp;<b>.</b>&nbsp;"},
         {U"\n", "\n"},
         {U"≢˘∅", "&#8802;&#728;&#8709;"},
-        {U"Ⓣ⒫⇙", "<i>true</i>posDom"},
+        {U"Ⓣ⒫⇙", "<i>true</i>&#9387;Dom"},
     };
     for (const auto& [in, expected] : table)
         EXPECT_EQ(printed([&in = in](std::string& o) {

@@ -26,7 +26,7 @@ TEST(OpTypes, SignatureRows) {
     EXPECT_EQ(shown(opTypes(U'Ⓣ')), (S{"Bool"}));
     EXPECT_EQ(shown(opTypes(U'ℤ')), (S{"set(ℤ)", "set(ℚ)", "set(ℝ)", "set(ℂ)"}));
     EXPECT_EQ(shown(opTypes(U'.')), (S{"(α → β) × α → β"}));
-    EXPECT_EQ(shown(opTypes(U'×')), (S{"set(α) × set(β) → set((α × β))"}));
+    EXPECT_EQ(shown(opTypes(U'×')), (S{"set(α) × set(β) → set(α × β)"}));
     EXPECT_EQ(shown({binOpType(nat())}), (S{"ℕ × ℕ → ℕ"}));
     for (char32_t c : std::u32string_view(U"⊂⊃⊄⊅⊆⊇⊈⊉")) EXPECT_EQ(opTypes(c).size(), 1u);
     EXPECT_EQ(internalErrorOf([] { opTypes(U'∀'); }), "opTypes '∀': undefined!");

@@ -219,7 +219,18 @@ TEST(TermText, MinimalParentheses) {
         {bin(U'=', bin(U'+', a, b), c), "a + b = c"},
         {lnot(lnot(p)), "¬(¬p)"},
         {bin(U'=', b, a), "a = b"},
-        {mkSubst(P, {"x", "y"}, {a, b}), "(P)[y, x := b, a]"},
+        {mkSubst(P, {"x", "y"}, {a, b}), "P[y, x := b, a]"},
+        // A body in parentheses where it needs them, a replacement and the
+        // elements of a tuple as at the top, a substitution of a substitution
+        // and a tuple without parentheses of their own: as the formula lines.
+        {mkSubst(bin(U'+', a, b), {"a"}, {num(2)}), "(a + b)[a := 2]"},
+        {mkSubst(P, {"x"}, {bin(U'+', a, b)}), "P[x := a + b]"},
+        {mkSubst(mkSubst(P, {"y"}, {q}), {"z"}, {a}), "P[y := q][z := a]"},
+        {mkSubst(pair(a, b), {"a"}, {num(1)}), "(a, b)[a := 1]"},
+        {preMinus(mkSubst(bin(U'+', b, c), {"b"}, {num(1)})), "₋(b + c)[b := 1]"},
+        {pair(a, pair(bin(U'+', b, a), c)), "(a, (a + b, c))"},
+        {bin(U'.', v("g"), pair(bin(U'+', x, a), mkSetEnum({}))), "g(a + x, ∅)"},
+        {setType(bin(U'×', a, b)), "set(a × b)"},
         {quant(U'∀', {dummy("x")}, R, P), "(∀ x | R • P )"},
         {quant(U'∃', {dummy("x")}, std::nullopt, P), "(∃ x |• P )"},
         {mkSetCompr({dummy("x")}, R, x), "{ x | R }"},
@@ -239,7 +250,7 @@ TEST(TermText, ShowsTheGroupingOfAChainKeptApart) {
         {bin(U'≢', a, bin(U'≢', b, one)), "(b ≢ 1) ≢ a"},
         {bin(U'≢', bin(U'≢', a, b), one), "(a ≢ b) ≢ 1"},
         {bin(U'≡', bin(U'≡', a, one), bin(U'≡', b, two)), "(a ≡ 1) ≡ (b ≡ 2)"},
-        {mkSubst(bin(U'≡', bin(U'≡', p, q), r), {"p"}, {two}), "(((p ≡ q) ≡ r))[p := 2]"},
+        {mkSubst(bin(U'≡', bin(U'≡', p, q), r), {"p"}, {two}), "((p ≡ q) ≡ r)[p := 2]"},
         {bin(U'≡', bin(U'≡', p, q), r), "p ≡ q ≡ r"},
     };
     for (const auto& [e, expected] : table) EXPECT_EQ(showTermText(toTerm(e)), expected);
