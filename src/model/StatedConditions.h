@@ -4,19 +4,12 @@
 // the declared types of dummies decide them. The one decision serves the
 // steps and the \ThisIs statements alike.
 //
-// A membership E ∈ T is decided where E is built from numerals with + - · /
-// and unary minus and T is ℕ, ℤ, ℚ, ℝ, ℂ, an enumeration of such numbers or a
-// range a ⋯ b of integers (exactly; a division by zero leaves it undecided),
-// where E is such a set and T a power set of one, where E is a pair and T a
-// product A × B that decide its parts, or E a tuple of such numbers and T an
-// enumeration of tuples, and where E is a dummy whose declared type decides
-// it: a dummy of type ℕ is in ℤ; a dummy of type
-// ℤ that ranges over all of ℤ is not always in ℕ. A name without a declared
-// type, such as a free variable, decides nothing.
+// Memberships are decided by model/Membership.
 #pragma once
 
 #include "matching/Rewrite.h"
 #include "matching/Term.h"
+#include "model/Membership.h"
 
 #include <cstddef>
 #include <functional>
@@ -28,18 +21,6 @@
 namespace provana::model {
 
 using matching::Term;
-
-// What is known of a name's declared type: the type, and whether the name
-// ranges over all of it (no range of a binder around narrows it).
-struct DeclaredType {
-    Term type;
-    bool whole;
-};
-using DeclaredTypes = std::map<std::string, DeclaredType, std::less<>>;
-
-// Whether member ∈ set holds, where the numerals and the declared types
-// decide it; nothing where they do not.
-std::optional<bool> decideMembership(const Term& member, const Term& set, const DeclaredTypes& types);
 
 // The instance of a stated condition under the binders of the names it
 // mentions: its term inside `binders` ∀ quantifications, each over the

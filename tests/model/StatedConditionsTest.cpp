@@ -1,5 +1,6 @@
 #include "model/StatedConditions.h"
 
+#include "matching/Budget.h"
 #include "model/Law.h"
 #include "model/Terms.h"
 #include "support/Exprs.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +91,19 @@ TEST(DecideMembership, NumeralsEvaluatedExactly) {
         {pair(num(1), num(2)), setOf({pair(num(2), num(1)), pair(num(1), num(3))}), "fails"},
         {pair(num(1), num(2)), setOf({pair(num(2), num(1)), pair(num(1), a)}), "undecided"},
         {pair(num(1), num(2)), emptyset(), "fails"},
+        // Nothing is in the empty set.
+        {a, emptyset(), "fails"},
+        {setOf({a}), emptyset(), "fails"},
+        // Enumerations in any order, with repeats, and with fractions
+        // between the integers of a range.
+        {setOf({num(3), num(2), num(1)}), power(upto(num(1), num(3))), "holds"},
+        {upto(num(1), num(3)), power(setOf({num(3), num(1), num(2), num(1)})), "holds"},
+        {upto(num(0), num(1)), power(setOf({num(1), over(num(1), num(2)), num(0)})), "holds"},
+        {upto(num(0), num(2)), power(setOf({num(1), over(num(1), num(2)), num(0), num(5)})), "fails"},
+        {upto(num(0), num(2)), power(setOf({num(1), num(0), a, num(7)})), "undecided"},
+        {setOf({num(2), num(1), num(2)}), power(setOf({num(1), num(2)})), "holds"},
+        {setOf({num(2), num(3)}), power(setOf({num(1), num(2)})), "fails"},
+        {setOf({num(2), num(3)}), power(setOf({num(1), num(2), a})), "undecided"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(verdict(decideMembership(toTerm(row.member), toTerm(row.set), {})), row.expected)
@@ -161,6 +177,28 @@ TEST(DecideMembership, DeclaredTypesOfDummies) {
     }
     // A name without a declared type decides nothing.
     EXPECT_EQ(decideMembership(toTerm(x), toTerm(N), {{"y", {toTerm(N), true}}}), std::nullopt);
+}
+
+// A set of numbers in the power set of an enumeration is decided in units
+// near-linear in their sizes: the enumeration is sorted once, and each
+// element looked up in it.
+TEST(DecideMembership, EnumerationsInUnitsNearLinear) {
+    const auto unitsOf = [](long size) {
+        std::vector<Expr> ascending, descending;
+        for (long i = 0; i < size; ++i) {
+            ascending.push_back(num(i));
+            descending.push_back(num(size - 1 - i));
+        }
+        const Term type = toTerm(power(setOf(ascending)));
+        const std::vector<Term> members = {toTerm(upto(num(0), num(size - 1))), toTerm(setOf(descending))};
+        const matching::Budget budget(std::numeric_limits<std::uint64_t>::max() / 2,
+                                      std::numeric_limits<std::uint64_t>::max() / 2);
+        for (const Term& member : members) EXPECT_EQ(decideMembership(member, type, {}), true) << size;
+        return budget.spent();
+    };
+    const std::uint64_t at1000 = unitsOf(1000), at2000 = unitsOf(2000), at4000 = unitsOf(4000);
+    EXPECT_LT(at2000, 3 * at1000) << at1000 << " " << at2000;
+    EXPECT_LT(at4000, 3 * at2000) << at2000 << " " << at4000;
 }
 
 // A membership that a rewrite somewhere in a formula states, as each place
