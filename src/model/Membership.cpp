@@ -80,7 +80,7 @@ constexpr std::u32string_view numberSetHeads = U"ℕℤℚℝℂ";
 struct NumeralSet {
     enum class Kind { Numbers, Finite, Range, Power, Other } kind = Kind::Other;
     std::size_t level = 0;            // Numbers: the place in numberSetHeads
-    std::vector<mpq_class> elements;  // Finite: the values of the elements that evaluate, ascending, once each
+    std::vector<mpq_class> elements;  // Finite: the values of the elements that evaluate (ascending, once each where looked up in)
     bool complete = true;             // Finite: whether every element evaluates
     mpz_class lo, hi;                 // Range: the integers from lo to hi
     std::shared_ptr<const NumeralSet> of;  // Power: the set whose subsets it holds
@@ -106,7 +106,9 @@ bool enumeratedElements(const Term& t, std::vector<const Term*>& elements) {
     }
 }
 
-NumeralSet numeralSet(const Term& t) {
+// What the numerals tell of the set; where elements are to be looked up in
+// it (lookedUp), its enumerated numbers sorted.
+NumeralSet numeralSet(const Term& t, bool lookedUp) {
     NumeralSet s;
     s.term = &t;
     const auto* a = t.get<m::Appl>();
@@ -122,7 +124,7 @@ NumeralSet numeralSet(const Term& t) {
     }
     if (a->op == U'ℙ' && a->args.size() == 1) {
         s.kind = NumeralSet::Kind::Power;
-        s.of = std::make_shared<const NumeralSet>(numeralSet(a->args[0]));
+        s.of = std::make_shared<const NumeralSet>(numeralSet(a->args[0], lookedUp));
         return s;
     }
     if (a->op == U'⋯' && a->args.size() == 2) {
@@ -144,14 +146,16 @@ NumeralSet numeralSet(const Term& t) {
                 s.complete = false;
         }
         // Sorted once, so that each look-up takes a binary search.
-        m::spendWork(s.elements.size());
-        std::sort(s.elements.begin(), s.elements.end());
-        s.elements.erase(std::unique(s.elements.begin(), s.elements.end()), s.elements.end());
+        if (lookedUp) {
+            m::spendWork(s.elements.size());
+            std::sort(s.elements.begin(), s.elements.end());
+            s.elements.erase(std::unique(s.elements.begin(), s.elements.end()), s.elements.end());
+        }
     }
     return s;
 }
 
-// Whether the number is in the set, where the set's numerals decide it.
+// Whether the number is in the set (one looked up in), where the set's numerals decide it.
 std::optional<bool> inNumeralSet(const NumeralSet& s, const mpq_class& x) {
     switch (s.kind) {
         case NumeralSet::Kind::Numbers:
@@ -170,8 +174,8 @@ std::optional<bool> inNumeralSet(const NumeralSet& s, const mpq_class& x) {
     return std::nullopt;
 }
 
-// Whether every element of d is in s, where the numerals decide it: false
-// only where some element of d is not in s.
+// Whether every element of d is in s (one looked up in), where the numerals
+// decide it: false only where some element of d is not in s.
 std::optional<bool> subsetOf(const NumeralSet& d, const NumeralSet& s) {
     using Kind = NumeralSet::Kind;
     if (d.term && s.term && m::termEquals(*d.term, *s.term)) return true;
@@ -279,11 +283,11 @@ std::optional<bool> decideMembership(const Term& member, const Term& set, const 
         }
         return std::nullopt;
     }
-    const NumeralSet s = numeralSet(set);
+    const NumeralSet s = numeralSet(set, true);
     if (const std::optional<mpq_class> x = numeralValue(member)) return inNumeralSet(s, *x);
     // A set of numerals is in ℙ T where it is within T.
     if (s.kind == NumeralSet::Kind::Power) {
-        const NumeralSet d = numeralSet(member);
+        const NumeralSet d = numeralSet(member, false);
         if (d.kind != NumeralSet::Kind::Other) return subsetOf(d, *s.of);
     }
     if (member.kind() != m::TermKind::Var) return std::nullopt;
@@ -292,7 +296,7 @@ std::optional<bool> decideMembership(const Term& member, const Term& set, const 
     // A set that mentions the dummy is another set for each of its values.
     const NameSet free = freeVarsT(set);
     if (free.count(member.name())) return std::nullopt;
-    const std::optional<bool> in = subsetOf(numeralSet(declared->second.type), s);
+    const std::optional<bool> in = subsetOf(numeralSet(declared->second.type, false), s);
     // Some value of the type is not in the set: the membership fails there,
     // where the dummy takes every value of its type.
     if (in == false && !declared->second.whole) return std::nullopt;
