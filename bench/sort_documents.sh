@@ -20,7 +20,9 @@
 # over LIMIT seconds (default 10 there), does not end with 0, prints over
 # 1 MB or writes a page over 1 MB from a document under 10 KB, prints or
 # writes a page over 20 times the size of a larger document, or ends with a
-# verdict other than its own or "not decided".
+# verdict other than its own or "not decided"; then it runs every size of the
+# shapes of conditions and memberships (their block below) and fails on a
+# verdict other than OK or a growth past n log n.
 #
 # With --write the documents of every size are only written to FOLDER, as
 # SHAPE-N.tex, for other benchmarks (callgrind) to run on.
@@ -77,8 +79,56 @@ sizes() {
     substitution-chain) echo 16 18 20 22 24 26 28 ;;
     bound-free) echo 200 400 800 1300 2000 3000 ;;
     two-sorts) echo 1000 3000 10000 40000 100000 ;;
+    *) growth_sizes "$1" ;;
   esac
 }
+# Conditions and memberships, a block of its own: shapes whose work once grew
+# with the square of their size while their documents stayed small. Beside
+# the check of their largest document, --check runs every size of each and
+# fails where a run's verdict is not OK, or where its instructions (callgrind,
+# where valgrind is there; else the fastest of three wall times) grow faster
+# than n log n from one size to the next, with a quarter to spare.
+#   condition-binders-N (∀ z0 : ℤ |• … (∀ x : ℕ | x = z0 + … + z(N−1) • f.x)…)
+#                       by (8.14) to the same with f.(z0 + … + z(N−1)): the
+#                       condition stated under its N binders (OK);
+#   enumeration-range-N (∀ S : ℙ{0, …, N−1} | S = 0 ⋯ N−1 • P.S) by (8.14) to
+#                       P.(0 ⋯ N−1): a range in the power set of an enumeration
+#                       (OK, the membership decided);
+#   enumeration-reversed-N
+#                       the same with S = {N−1, …, 0} (OK).
+growth_series="condition-binders enumeration-range enumeration-reversed"
+series+=" $growth_series"
+growth_sizes() {
+  case $1 in
+    condition-binders) echo 100 200 300 ;;
+    enumeration-range) echo 1000 10000 100000 ;;
+    # Three enumerations of N numbers, 2.1 MB at 100,000: reading it and its
+    # sorts took 8 s there.
+    enumeration-reversed) echo 1000 10000 50000 ;;
+  esac
+}
+# The document of a growth shape at size n on standard output; false for another shape.
+growth_document() {
+  local shape=$1 n=$2 A B Z
+  case $shape in
+    condition-binders)
+      A=$(awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "(\\forall z%d : \\ZZ \\mid \\bullet ", i }')
+      B=$(repeat_text "$n" ')')
+      Z=$(terms 0 $((n - 1)) 'z%d' ' + ')
+      calculation "$A(\\forall x : \\NN \\mid x = $Z \\bullet f.x)$B" '(8.14)' "${A}f.($Z)$B" ;;
+    enumeration-range | enumeration-reversed)
+      A="(\\forall S : \\power \\{$(terms 0 $((n - 1)) '%d' ', ')\\}"
+      if [ "$shape" = enumeration-range ]; then
+        B="0 \\upto $((n - 1))"
+        calculation "$A \\mid S = $B \\bullet P.S)" '(8.14)' "P.($B)"
+      else
+        B="\\{$(awk -v n="$n" 'BEGIN { for (i = n - 1; i >= 0; i--) printf "%s%d", (i < n - 1 ? ", " : ""), i }')\\}"
+        calculation "$A \\mid S = $B \\bullet P.S)" '(8.14)' "P.$B"
+      fi ;;
+    *) return 1 ;;
+  esac
+}
+
 # What a right run of the shape ends with.
 expected() {
   case $1 in
@@ -152,7 +202,7 @@ write_document() {
       A="(\\forall $(terms 0 $((n - 1)) 'n%d : \ZZ' ', ') \\mid \\bullet p)"
       B="(\\forall $(terms 0 $((n - 1)) 'n%d : \power \ZZ' ', ') \\mid \\bullet q)"
       calculation "$A \\wedge $B" '(3.36)' "$B \\wedge $A" ;;
-    *) echo "$0: no shape $shape" >&2; exit 2 ;;
+    *) growth_document "$shape" "$n" || { echo "$0: no shape $shape" >&2; exit 2; } ;;
   esac >"$file"
 }
 
@@ -288,4 +338,48 @@ for shape in $series; do
 done
 count=$(wc -w <<<"$series")
 echo "$((count - failed)) of $count sort documents within their limits"
-[ "$failed" = 0 ]
+
+# The growth check of the block of conditions and memberships: every size.
+# The cost of one run: its instructions (callgrind), or the fastest of three
+# wall times in milliseconds where valgrind is not there.
+growth_cost() {
+  if command -v valgrind >/dev/null; then
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$program" -q --noVersion "$1" \
+      >/dev/null 2>"$work/valgrind.log" || { echo 0; return; }
+    sed -n 's/^summary: //p' "$work/callgrind.out"
+  else
+    source "$(dirname "$0")/timed_runs.sh"
+    timed_runs 3 "$program" -q --noVersion "$1" | awk '{ print $1 }'
+  fi
+}
+growth_failed=0
+printf '%-26s %9s %9s %14s  %s\n' document bytes time "$(command -v valgrind >/dev/null && echo instructions || echo ms)" \
+  result
+for shape in $growth_series; do
+  [[ " $series " == *" $shape "* ]] || continue
+  previous=
+  for n in $(sizes "$shape"); do
+    doc="$work/$shape-$n.tex"
+    write_document "$shape" "$n" "$doc"
+    size=$(stat -c %s "$doc")
+    run_document "$doc"
+    cost=$(growth_cost "$doc")
+    rm -f "$doc" "$doc.html"
+    faults=()
+    [ "$outcome" = OK ] || faults+=("$outcome where OK was expected")
+    if [ -n "$previous" ] && ! awk -v n1="${previous% *}" -v c1="${previous#* }" -v n2="$n" -v c2="$cost" \
+      'BEGIN { exit !(c2 > 0 && c2 <= 1.25 * c1 * (n2 * log(n2)) / (n1 * log(n1))) }'; then
+      faults+=("from ${previous#* } at ${previous% *} to $cost at $n, faster than n log n")
+    fi
+    result=ok
+    if [ ${#faults[@]} -gt 0 ]; then
+      result="FAILED: $(printf '%s; ' "${faults[@]}")"
+      result=${result%; }
+      growth_failed=$((growth_failed + 1))
+    fi
+    printf '%-26s %9s %7s s %14s  %s\n' "$shape-$n" "$(bytes "$size")" "$seconds" "$cost" "$result"
+    previous="$n $cost"
+  done
+done
+[ "$growth_failed" = 0 ] || echo "$growth_failed growth runs of the conditions and memberships failed"
+[ "$failed" = 0 ] && [ "$growth_failed" = 0 ]

@@ -36,8 +36,7 @@ matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matc
     return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos, assumed);
 }
 
-ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps,
-                              const std::vector<const matching::Term*>& formulas) {
+ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps) {
     ProvisoOutcome out;
     for (const matching::NOR* nor : steps)
         for (const std::string& text : nor->errors)
@@ -48,11 +47,15 @@ ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps,
         for (const matching::Assumed& a : nor->assumed) {
             if (std::find(seen.begin(), seen.end(), a) != seen.end()) continue;
             seen.push_back(a);
-            model::PlacedCondition placed = model::placeAndDecide(a, formulas);
+            model::PlacedCondition placed = model::placeAndDecide(a);
+            if (!placed.stated) {
+                out.unplaced.push_back(a);
+                continue;
+            }
             if (placed.holds == true) continue;
             std::vector<model::StatedCondition>& list = placed.holds == false ? out.failed : out.assumed;
-            if (std::find(list.begin(), list.end(), placed.stated) == list.end())
-                list.push_back(std::move(placed.stated));
+            if (std::find(list.begin(), list.end(), *placed.stated) == list.end())
+                list.push_back(std::move(*placed.stated));
         }
     std::vector<model::StepConditions> conditions;
     conditions.reserve(steps.size());
@@ -78,6 +81,13 @@ void showsViolated(const ProvisoOutcome& outcome, std::string& out) {
     for (std::size_t i = 0; i < outcome.failed.size(); ++i) {
         if (i > 0 || !outcome.violated.empty()) out += ", ";
         model::showsStated(outcome.failed[i], out);
+    }
+}
+
+void showsUnplaced(const ProvisoOutcome& outcome, std::string& out) {
+    for (std::size_t i = 0; i < outcome.unplaced.size(); ++i) {
+        if (i > 0) out += ", ";
+        model::showsAssumed(outcome.unplaced[i], out);
     }
 }
 

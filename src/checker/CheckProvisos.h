@@ -7,9 +7,10 @@
 // merged: conditions on the same variable first, then variables that must
 // stay out of exactly the same terms, as in ¬occurs(‘x, y’, ‘P, Q’); the
 // instances of the conditions a law states (model/LawConditions) follow them,
-// each under the binders of the formula that bind its names, except those
-// that are decided (model/StatedConditions): one that holds is left out, one
-// that fails is violated as a proviso is.
+// each in the context of the place where its rewrite was made (the binders
+// and substitutions around it), except those that are decided there
+// (model/StatedConditions): one that holds is left out, one that fails is
+// violated as a proviso is, and one that cannot be placed justifies nothing.
 // What else a law asks of a match (distinct bound names, boolean operands of
 // ≡) is decided by model/LawConditions, for the rules as they rewrite and for
 // the statements here.
@@ -46,16 +47,15 @@ struct ProvisoOutcome {
     std::vector<NotOccursCondition> remaining;     // to be ensured by the author; repeats removed
     std::vector<model::StatedCondition> assumed;   // stated conditions to be ensured; repeats removed
     std::vector<model::StatedCondition> failed;    // stated conditions decided false; repeats removed
+    std::vector<matching::Assumed> unplaced;       // stated conditions that cannot be placed; repeats removed
 
-    bool holds() const { return errors.empty() && violated.empty() && failed.empty(); }
+    bool holds() const { return errors.empty() && violated.empty() && failed.empty() && unplaced.empty(); }
     // Whether conditions are left for the author.
     bool standing() const { return !remaining.empty() || !assumed.empty(); }
 };
-// The outcome of the steps of a justification whose rewrites were made in
-// the formulas given (the two sides of a step, a statement's formula): the
-// stated conditions stand under the binders of those formulas.
-ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps,
-                              const std::vector<const matching::Term*>& formulas = {});
+// The outcome of the steps of a justification: each stated condition
+// stands at the place its instance carries.
+ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps);
 
 // "occurs(‘v’, ‘t’)".
 void showsViolatedProviso(const NotOccursCondition& condition, std::string& out);
@@ -64,6 +64,9 @@ void showsViolatedProvisos(const std::vector<NotOccursCondition>& violated, std:
 // What an outcome that does not hold violates: every violated proviso by
 // itself, then every stated condition decided false, joined by ", ".
 void showsViolated(const ProvisoOutcome& outcome, std::string& out);
+// The stated conditions of an outcome that cannot be placed, as they are,
+// joined by ", ".
+void showsUnplaced(const ProvisoOutcome& outcome, std::string& out);
 
 // Appends the listing of a non-empty list of conditions: one
 // "¬occurs(‘vars’, ‘terms’)" per group of variables with equal term lists,

@@ -197,7 +197,7 @@ std::optional<Report> equalSides(const Term& before, const Term& after, char32_t
 // of the budget, the refusal stands.
 Report verdictOfTrace(const matching::Trace& trace, const Term& before, const Term& after, char32_t relation,
                       const HintAnalysis& hint) {
-    Report verdict = reportFromTrace(hint.hintMessage, trace, {&before, &after});
+    Report verdict = reportFromTrace(hint.hintMessage, trace);
     if (verdict.confirmedOK || isInternalError(verdict)) return verdict;
     try {
         if (std::optional<Report> equal = equalSides(before, after, relation, hint)) return std::move(*equal);
@@ -316,25 +316,28 @@ matching::Rewriter lawRewriter(const matching::Rule& rule) { return StepRewriter
 
 matching::Rewriter symEquivRewriter(const model::Law& law) { return StepRewriter::symEquiv(law).rewriter(); }
 
-Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace,
-                       const std::vector<const Term*>& formulas) {
+Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace) {
     std::vector<const matching::NOR*> steps;
     steps.reserve(trace.size());
     for (const matching::Entry& e : trace) steps.push_back(&e.e_nor());
-    // A rewrite of a trace of one is made in one of the two sides (or in
-    // a term they become by carrying out substitutions), where the binders
-    // of its place stand as in that side; the later rewrite of a longer
-    // trace is made in a term between the two, where they may not.
-    const std::vector<const Term*> none;
-    const ProvisoOutcome provisos = provisoOutcome(steps, trace.size() == 1 ? formulas : none);
+    // Each rewrite's stated conditions stand at the place where it was made,
+    // in the term it rewrote: a side, a term a side becomes by carrying out
+    // substitutions, or the term between two rewrites.
+    const ProvisoOutcome provisos = provisoOutcome(steps);
     if (!provisos.errors.empty()) {
         Report r{{hintMessage + std::string(internalErrorText)}, false};
         r.message.insert(r.message.end(), provisos.errors.begin(), provisos.errors.end());
         return r;
     }
     if (!provisos.holds()) {
-        std::string line = hintMessage + std::string(provisoViolatedText);
-        showsViolated(provisos, line);
+        std::string line = hintMessage;
+        if (provisos.violated.empty() && provisos.failed.empty()) {
+            line += conditionNotPlacedText;
+            showsUnplaced(provisos, line);
+        } else {
+            line += provisoViolatedText;
+            showsViolated(provisos, line);
+        }
         return oneLine(std::move(line), false);
     }
     if (!provisos.standing()) return oneLine(hintMessage + std::string(okText), true);

@@ -27,6 +27,9 @@ namespace provana::checker {
 // The verdict texts; ─ is U+2500.
 inline constexpr std::string_view okText = "   ─   OK";
 inline constexpr std::string_view provisoViolatedText = "   ─   proviso violated: ";
+// A condition that the law states, where the binders around the rewrite do
+// not tell what its names stand for.
+inline constexpr std::string_view conditionNotPlacedText = "   ─   condition not placed: ";
 inline constexpr std::string_view internalErrorText = "   ─   INTERNAL ERROR:";
 inline constexpr std::string_view noChangeText = "   ─   OK (no change)";
 inline constexpr std::string_view parenthesesOkText = "Parentheses  ─   OK";
@@ -111,10 +114,8 @@ matching::Rewriter lawRewriter(const matching::Rule& rule);
 // The rewriter that cancels pairs of equal operands of ≡, recording the law.
 matching::Rewriter symEquivRewriter(const model::Law& law);
 
-// The verdict of a step justified by the trace, whose rewrites were made in
-// the formulas given (its two sides): a stated condition of a trace of one
-// rewrite stands under the binders of its names there.
-model::Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace,
-                              const std::vector<const matching::Term*>& formulas = {});
+// The verdict of a step justified by the trace: each stated condition of
+// its rewrites stands in the context of the place where it was made.
+model::Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace);
 
 }  // namespace provana::checker

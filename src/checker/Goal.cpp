@@ -144,7 +144,8 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
                 return true;
             }
             const matching::NOR nor = provisosUnder(sigma, law.provisos, law.assumed);
-            ProvisoOutcome outcome = provisoOutcome({&nor}, {&t});
+            // The law matched the whole formula: its conditions stand at the root.
+            ProvisoOutcome outcome = provisoOutcome({&nor});
             if (outcome.holds()) {
                 fit.matched = true;
                 fit.provisos = std::move(outcome);

@@ -72,7 +72,8 @@ public:
           binds_(binds),
           extras_(extras),
           memo_(memo ? *memo : ownMemo_.emplace()),
-          skipsMirrors_(mirrors == Mirrors::Skip && !hasProvisos()) {}
+          skipsMirrors_(mirrors == Mirrors::Skip && !hasProvisos()),
+          tracksPlace_(norInputs_ != nullptr && !norInputs_->assumed.empty() && binds_ != nullptr) {}
 
     using Payload = LazyNOR;
     using Sink = RewriteAltSink;
@@ -83,6 +84,22 @@ public:
 
     // Whether the i-th argument of the application t binds variables.
     bool binds(const Term& t, std::size_t i) const { return binds_ != nullptr && binds_(t, i); }
+
+    // The way down to the places of the rewrites goes into the i-th argument
+    // of the application t, or comes back out of it (where entering
+    // returned true): the binders on the way make the place of a rewrite,
+    // which its stated conditions carry. Kept only for a rule that states
+    // conditions.
+    bool enterArg(const Term& t, std::size_t i) {
+        if (!tracksPlace_ || !binds(t, 0)) return false;
+        spendWork();
+        place_ = std::make_shared<const PlaceFrame>(PlaceFrame{t, i, std::move(place_)});
+        return true;
+    }
+    void leaveArg() {
+        Place outer = place_->outer;
+        place_ = std::move(outer);
+    }
 
     // The left side against the whole of t.
     bool atRoot(const Term& t, FreshSupply s, Sink k) {
@@ -244,8 +261,9 @@ private:
 
     LazyNOR norOf(const Subst& sigma) const {
         if (!norInputs_) return LazyNOR();
-        return LazyNOR([inputs = norInputs_, sigma] {
+        return LazyNOR([inputs = norInputs_, sigma, place = place_] {
             NOR nor = substCheckNotOccurs(inputs->printers, inputs->names, sigma, inputs->provisos, inputs->assumed);
+            for (Assumed& a : nor.assumed) a.place = place;
             if (inputs->refusal) nor.refused = inputs->refusal(sigma);
             return nor;
         });
@@ -263,6 +281,8 @@ private:
     RuleMemo& memo_;
     bool skipsMirrors_;  // whether a match may be left out for its mirror image
     const std::vector<std::pair<std::string, std::string>>* mirrors_ = nullptr;  // once looked up
+    bool tracksPlace_;  // whether the place of each rewrite is kept
+    Place place_;       // the place of the rewrites now made
 };
 
 bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSupply supply, const Equation& sides,
@@ -367,10 +387,10 @@ public:
                 std::size_t differing = 0, at = 0;
                 for (std::size_t i = 0; i < a.args.size() && differing < 2; ++i)
                     if (!termEquals(a.args[i], ta->args[i])) ++differing, at = i;
-                if (differing == 1) return rewriter_.binds(t, at) || go(a.args[at], ta->args[at], s);
+                if (differing == 1) return rewriter_.binds(t, at) || goInto(t, at, ta->args[at], s);
                 if (differing > 1) return true;
                 for (std::size_t i = 0; i < a.args.size(); ++i)
-                    if (!rewriter_.binds(t, i) && !go(a.args[i], ta->args[i], s)) return false;
+                    if (!rewriter_.binds(t, i) && !goInto(t, i, ta->args[i], s)) return false;
                 return true;
             }
             case TermKind::C: {
@@ -418,6 +438,12 @@ public:
     }
 
 private:
+    // go in the i-th argument of the application t, with the way down marked.
+    bool goInto(const Term& t, std::size_t i, const Term& target, FreshSupply s) {
+        const PlaceMark mark(rewriter_, t, i);
+        return go(t.args()[i], target, s);
+    }
+
     // The extension at the AC node t towards the AC node target of the same
     // operator. An extension keeps the arguments its rest variable takes and
     // puts the right side's instance beside them. When that instance is one

@@ -44,12 +44,28 @@ struct NotOccursAC {
 
 using Condition = std::pair<std::string, Term>;
 
+// Where in the term rewritten a rewrite was made, as far as binders go: the
+// nodes on the way down from the root whose first argument binds names (see
+// BindingArgs), innermost first, each with the argument through which the
+// way goes on. Null: the way passes under no such node (or the place is the
+// root). Frames are shared: a place is kept by holding its innermost frame.
+struct PlaceFrame {
+    Term node;
+    std::size_t arg;
+    std::shared_ptr<const PlaceFrame> outer;
+};
+using Place = std::shared_ptr<const PlaceFrame>;
+// Whether two places pass the same binders (equal nodes) through the same arguments.
+bool samePlace(const Place& a, const Place& b);
+
 // A condition that a rule states rather than decides: a kind that only its
 // maker reads, and a term over the rule's variables; under a match, its
-// instance is recorded for the author to ensure.
+// instance is recorded for the author to ensure, with the place where the
+// rewrite was made (null in the rule itself, and for a match of a whole term).
 struct Assumed {
     unsigned kind;
     Term term;
+    Place place = nullptr;
 };
 bool operator==(const Assumed& a, const Assumed& b);
 

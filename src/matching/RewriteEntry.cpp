@@ -2,6 +2,8 @@
 // first reading), the entries of a trace, and the proviso check itself.
 #include "matching/Rewrite.h"
 
+#include "matching/Budget.h"
+
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
@@ -21,18 +23,45 @@ std::strong_ordering compareConditions(const std::vector<Condition>& a, const st
     return a.size() <=> b.size();
 }
 
+// Places frame by frame from the innermost: the argument, then the node;
+// a place that ends first comes first.
+std::strong_ordering comparePlaces(const Place& a, const Place& b) {
+    const PlaceFrame* x = a.get();
+    const PlaceFrame* y = b.get();
+    for (; x != nullptr && y != nullptr && x != y; x = x->outer.get(), y = y->outer.get()) {
+        spendWork();
+        if (auto c = x->arg <=> y->arg; c != 0) return c;
+        if (auto c = compareTerm(x->node, y->node); c != 0) return c;
+    }
+    if (x == y) return std::strong_ordering::equal;
+    return x == nullptr ? std::strong_ordering::less : std::strong_ordering::greater;
+}
+
 std::strong_ordering compareAssumed(const std::vector<Assumed>& a, const std::vector<Assumed>& b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (auto c = a[i].kind <=> b[i].kind; c != 0) return c;
         if (auto c = compareTerm(a[i].term, b[i].term); c != 0) return c;
+        if (auto c = comparePlaces(a[i].place, b[i].place); c != 0) return c;
     }
     return a.size() <=> b.size();
 }
 
 }  // namespace
 
-bool operator==(const Assumed& a, const Assumed& b) { return a.kind == b.kind && termEquals(a.term, b.term); }
+bool samePlace(const Place& a, const Place& b) {
+    const PlaceFrame* x = a.get();
+    const PlaceFrame* y = b.get();
+    for (; x != nullptr && y != nullptr && x != y; x = x->outer.get(), y = y->outer.get()) {
+        spendWork();
+        if (x->arg != y->arg || !termEquals(x->node, y->node)) return false;
+    }
+    return x == y;
+}
+
+bool operator==(const Assumed& a, const Assumed& b) {
+    return a.kind == b.kind && termEquals(a.term, b.term) && samePlace(a.place, b.place);
+}
 
 std::strong_ordering compareNOR(const NOR& a, const NOR& b) {
     if (auto c = a.errors <=> b.errors; c != 0) return c;

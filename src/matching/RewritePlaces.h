@@ -40,12 +40,32 @@ inline bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, cons
     return engine.run(printers, supply, sink);
 }
 
+// The way down to the places of the rewrites marked for the time it goes
+// through the i-th argument of the application t (see RuleRewriter::enterArg).
+template <class Rewriter>
+class PlaceMark {
+public:
+    PlaceMark(Rewriter& rewriter, const Term& t, std::size_t i)
+        : rewriter_(rewriter), entered_(rewriter.enterArg(t, i)) {}
+    ~PlaceMark() {
+        if (entered_) rewriter_.leaveArg();
+    }
+    PlaceMark(const PlaceMark&) = delete;
+    PlaceMark& operator=(const PlaceMark&) = delete;
+
+private:
+    Rewriter& rewriter_;
+    bool entered_;
+};
+
 // The one-step rewrites of t at every position, in this order: at the root;
 // then, in an application or a commutative node, inside each argument in
 // turn; in an AC node, at the extension (the left side beside a fresh
 // variable, against proper sub-collections of the arguments) and then inside
 // each argument, skipping one equal to the one before it. An argument that
-// binds variables (rewriter.binds) is no place for a rewrite. The rewriter gives
+// binds variables (rewriter.binds) is no place for a rewrite. The rewriter is
+// told of the way down into each argument of an application (enterArg,
+// leaveArg; see PlaceMark). It gives
 // the results at one place, atRoot(t, s, k) and atExtension(op, t, s, k), to
 // its Sink of (result, Payload, supply).
 template <class Rewriter>
@@ -63,6 +83,7 @@ bool rewriteEverywhere(Rewriter& rewriter, const Term& t, FreshSupply s, typenam
             if (!places.inside) return true;
             for (std::size_t i = 0; i < a.args.size(); ++i) {
                 if (!in(i).any() || rewriter.binds(t, i)) continue;
+                const PlaceMark<Rewriter> mark(rewriter, t, i);
                 bool go = rewriteEverywhere(
                     rewriter, a.args[i], s,
                     [&](const Term& u, const Payload& p, FreshSupply s2) {

@@ -107,6 +107,9 @@ public:
     bool run(const Term& t, FreshSupply s, Sink k) { return rewriteEverywhere(*this, t, s, k); }
 
     bool binds(const Term&, std::size_t) const { return false; }
+    // The grouped variant keeps no places.
+    bool enterArg(const Term&, std::size_t) { return false; }
+    void leaveArg() {}
 
     // The left side against the whole of t, each match giving every right side.
     bool atRoot(const Term& t, FreshSupply s, Sink k) {

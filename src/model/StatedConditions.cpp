@@ -7,11 +7,11 @@
 #include "model/TermVars.h"
 #include "model/Terms.h"
 
-#include <gmpxx.h>
-
 #include <algorithm>
-#include <memory>
+#include <map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace provana::model {
 
@@ -19,309 +19,21 @@ namespace {
 
 namespace m = matching;
 
-// ---- numbers -------------------------------------------------------------------
+// ---- the shapes of binders -------------------------------------------------------
 
-// Past this many bits in a numerator or denominator a number is left
-// unevaluated: the condition stays stated.
-constexpr std::size_t mostBits = 1 << 16;
-
-bool pastMostBits(const mpq_class& q) {
-    return mpz_sizeinbase(q.get_num_mpz_t(), 2) > mostBits || mpz_sizeinbase(q.get_den_mpz_t(), 2) > mostBits;
+bool isSubstitutionLayer(const Term& t) {
+    return t.kind() == m::TermKind::Appl && t.op() == U'⇇' && t.args().size() % 2 == 1;
 }
-
-// The value of a term built from numerals with + - · / and unary minus;
-// nothing for any other term, and where it divides by zero.
-std::optional<mpq_class> numeralValue(const Term& t) {
-    m::spendWork();
-    switch (t.kind()) {
-        case m::TermKind::Const: return mpq_class(t.get<m::Const>()->value);
-        case m::TermKind::Var:
-        case m::TermKind::C: return std::nullopt;
-        case m::TermKind::AC: {
-            if (t.op() != U'+' && t.op() != U'·') return std::nullopt;
-            mpq_class value = t.op() == U'+' ? 0 : 1;
-            for (const Term& a : t.args()) {
-                const std::optional<mpq_class> x = numeralValue(a);
-                if (!x) return std::nullopt;
-                if (t.op() == U'+')
-                    value += *x;
-                else
-                    value *= *x;
-                if (pastMostBits(value)) return std::nullopt;
-            }
-            return value;
-        }
-        case m::TermKind::Appl: break;
-    }
-    const std::vector<Term>& args = t.args();
-    if (t.op() == U'₋' && args.size() == 1) {
-        std::optional<mpq_class> x = numeralValue(args[0]);
-        if (x) *x = -*x;
-        return x;
-    }
-    if ((t.op() != U'-' && t.op() != U'/') || args.size() != 2) return std::nullopt;
-    const std::optional<mpq_class> x = numeralValue(args[0]);
-    if (!x) return std::nullopt;
-    const std::optional<mpq_class> y = numeralValue(args[1]);
-    if (!y) return std::nullopt;
-    if (t.op() == U'-') return mpq_class(*x - *y);
-    if (*y == 0) return std::nullopt;
-    mpq_class q = *x / *y;
-    if (pastMostBits(q)) return std::nullopt;
-    return q;
-}
-
-bool isWholeNumber(const mpq_class& q) { return q.get_den() == 1; }
-
-// ---- sets ----------------------------------------------------------------------
-
-// The number sets, each within the next.
-constexpr std::u32string_view numberSetHeads = U"ℕℤℚℝℂ";
-
-// What the numerals tell of a set.
-struct NumeralSet {
-    enum class Kind { Numbers, Finite, Range, Power, Other } kind = Kind::Other;
-    std::size_t level = 0;            // Numbers: the place in numberSetHeads
-    std::vector<mpq_class> elements;  // Finite: the elements that evaluate
-    bool complete = true;             // Finite: whether every element does
-    mpz_class lo, hi;                 // Range: the integers from lo to hi
-    std::shared_ptr<const NumeralSet> of;  // Power: the set whose subsets it holds
-    const Term* term = nullptr;       // the set's term
-};
-
-NumeralSet numeralSet(const Term& t);
-
-// The elements of a set enumeration's term (singletons joined by ⊍), in
-// order; false for any other term.
-bool enumeratedElements(const Term& t, std::vector<const Term*>& elements) {
-    for (const Term* at = &t;;) {
-        m::spendWork();
-        const auto* a = at->get<m::Appl>();
-        if (a == nullptr) return false;
-        if (a->op == U'︷' && a->args.size() == 1) {
-            elements.push_back(&a->args.front());
-            return true;
-        }
-        if (a->op != U'⊍' || a->args.size() != 2) return false;
-        const auto* first = a->args[0].get<m::Appl>();
-        if (first == nullptr || first->op != U'︷' || first->args.size() != 1) return false;
-        elements.push_back(&first->args.front());
-        at = &a->args[1];
-    }
-}
-
-NumeralSet numeralSet(const Term& t) {
-    NumeralSet s;
-    s.term = &t;
-    const auto* a = t.get<m::Appl>();
-    if (a == nullptr) return s;
-    if (a->args.empty()) {
-        if (const std::size_t at = numberSetHeads.find(a->op); at != std::u32string_view::npos) {
-            s.kind = NumeralSet::Kind::Numbers;
-            s.level = at;
-        } else if (a->op == U'∅') {
-            s.kind = NumeralSet::Kind::Finite;
-        }
-        return s;
-    }
-    if (a->op == U'ℙ' && a->args.size() == 1) {
-        s.kind = NumeralSet::Kind::Power;
-        s.of = std::make_shared<const NumeralSet>(numeralSet(a->args[0]));
-        return s;
-    }
-    if (a->op == U'⋯' && a->args.size() == 2) {
-        const std::optional<mpq_class> lo = numeralValue(a->args[0]), hi = numeralValue(a->args[1]);
-        if (lo && hi && isWholeNumber(*lo) && isWholeNumber(*hi)) {
-            s.kind = NumeralSet::Kind::Range;
-            s.lo = lo->get_num();
-            s.hi = hi->get_num();
-        }
-        return s;
-    }
-    std::vector<const Term*> elements;
-    if (enumeratedElements(t, elements)) {
-        s.kind = NumeralSet::Kind::Finite;
-        for (const Term* e : elements) {
-            if (std::optional<mpq_class> x = numeralValue(*e))
-                s.elements.push_back(std::move(*x));
-            else
-                s.complete = false;
-        }
-    }
-    return s;
-}
-
-// Whether the number is in the set, where the set's numerals decide it.
-std::optional<bool> inNumeralSet(const NumeralSet& s, const mpq_class& x) {
-    switch (s.kind) {
-        case NumeralSet::Kind::Numbers:
-            if (s.level == 0) return isWholeNumber(x) && x >= 0;
-            if (s.level == 1) return isWholeNumber(x);
-            return true;
-        case NumeralSet::Kind::Finite:
-            m::spendWork(s.elements.size());
-            if (std::find(s.elements.begin(), s.elements.end(), x) != s.elements.end()) return true;
-            if (s.complete) return false;
-            return std::nullopt;
-        case NumeralSet::Kind::Range: return isWholeNumber(x) && s.lo <= x && x <= s.hi;
-        case NumeralSet::Kind::Power:
-        case NumeralSet::Kind::Other: return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// Whether every element of d is in s, where the numerals decide it: false
-// only where some element of d is not in s.
-std::optional<bool> subsetOf(const NumeralSet& d, const NumeralSet& s) {
-    using Kind = NumeralSet::Kind;
-    if (d.term && s.term && m::termEquals(*d.term, *s.term)) return true;
-    switch (d.kind) {
-        case Kind::Numbers:
-            if (s.kind == Kind::Numbers) return d.level <= s.level;
-            // A number set is infinite; a range or an enumeration is not.
-            if (s.kind == Kind::Range || s.kind == Kind::Finite) return false;
-            return std::nullopt;
-        case Kind::Finite: {
-            bool undecided = !d.complete;
-            for (const mpq_class& x : d.elements) {
-                const std::optional<bool> in = inNumeralSet(s, x);
-                if (in == false) return false;
-                undecided = undecided || !in;
-            }
-            if (undecided) return std::nullopt;
-            return true;
-        }
-        case Kind::Range: {
-            if (d.lo > d.hi) return true;  // empty
-            if (s.kind == Kind::Numbers) return s.level > 0 || d.lo >= 0;
-            if (s.kind == Kind::Range) return s.lo <= d.lo && d.hi <= s.hi;
-            if (s.kind != Kind::Finite) return std::nullopt;
-            // More integers than s has elements: some is not in s, or not
-            // among those that evaluate.
-            const mpz_class count = d.hi - d.lo + 1;
-            if (count > s.elements.size()) return s.complete ? std::optional<bool>(false) : std::nullopt;
-            bool undecided = false;
-            for (mpz_class i = d.lo; i <= d.hi; ++i) {
-                const std::optional<bool> in = inNumeralSet(s, mpq_class(i));
-                if (in == false) return false;
-                undecided = undecided || !in;
-            }
-            if (undecided) return std::nullopt;
-            return true;
-        }
-        case Kind::Power:
-            // ℙ X ⊆ ℙ Y exactly where X ⊆ Y: where some x of X is not in Y, {x} is not in ℙ Y.
-            if (s.kind == Kind::Power) return subsetOf(*d.of, *s.of);
-            return std::nullopt;
-        case Kind::Other: return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// ---- tuples --------------------------------------------------------------------
-
-bool isTuple(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'⒯'; }
-
-// Whether two terms of numerals and tuples of them have one value; nothing
-// where some part has no value.
-std::optional<bool> sameValue(const Term& a, const Term& b) {
-    m::spendWork();
-    if (isTuple(a) && isTuple(b)) {
-        if (a.args().size() != b.args().size()) return false;
-        bool undecided = false;
-        for (std::size_t i = 0; i < a.args().size(); ++i) {
-            const std::optional<bool> same = sameValue(a.args()[i], b.args()[i]);
-            if (same == false) return false;
-            undecided = undecided || !same;
-        }
-        if (undecided) return std::nullopt;
-        return true;
-    }
-    const std::optional<mpq_class> x = numeralValue(a);
-    if (!x) return std::nullopt;
-    const std::optional<mpq_class> y = numeralValue(b);
-    if (!y) return std::nullopt;
-    return *x == *y;
-}
-
-}  // namespace
-
-std::optional<bool> decideMembership(const Term& member, const Term& set, const DeclaredTypes& types) {
-    if (isTuple(member)) {
-        // A pair is in A × B where each part is in its factor. It fails where
-        // one part fails and the other parts are each one value (a part with
-        // a dummy in it might range over an empty type).
-        if (set.kind() == m::TermKind::Appl && set.op() == U'×' && set.args().size() == 2 &&
-            member.args().size() == 2) {
-            std::optional<bool> in[2];
-            for (std::size_t i = 0; i < 2; ++i) in[i] = decideMembership(member.args()[i], set.args()[i], types);
-            if (in[0] == true && in[1] == true) return true;
-            for (std::size_t i = 0; i < 2; ++i)
-                if (in[i] == false && freeVarsT(member.args()[1 - i]).empty()) return false;
-            return std::nullopt;
-        }
-        // A tuple of numerals is in an enumeration where it is one of its
-        // elements, and not where it differs from every one (∅ has none).
-        std::vector<const Term*> elements;
-        const bool empty = set.kind() == m::TermKind::Appl && set.op() == U'∅' && set.args().empty();
-        if (empty || enumeratedElements(set, elements)) {
-            bool undecided = false;
-            for (const Term* e : elements) {
-                const std::optional<bool> same = sameValue(member, *e);
-                if (same == true) return true;
-                undecided = undecided || !same;
-            }
-            if (undecided) return std::nullopt;
-            return false;
-        }
-        return std::nullopt;
-    }
-    const NumeralSet s = numeralSet(set);
-    if (const std::optional<mpq_class> x = numeralValue(member)) return inNumeralSet(s, *x);
-    // A set of numerals is in ℙ T where it is within T.
-    if (s.kind == NumeralSet::Kind::Power) {
-        const NumeralSet d = numeralSet(member);
-        if (d.kind != NumeralSet::Kind::Other) return subsetOf(d, *s.of);
-    }
-    if (member.kind() != m::TermKind::Var) return std::nullopt;
-    const auto declared = types.find(member.name());
-    if (declared == types.end()) return std::nullopt;
-    // A set that mentions the dummy is another set for each of its values.
-    const NameSet free = freeVarsT(set);
-    if (free.count(member.name())) return std::nullopt;
-    const std::optional<bool> in = subsetOf(numeralSet(declared->second.type), s);
-    // Some value of the type is not in the set: the membership fails there,
-    // where the dummy takes every value of its type.
-    if (in == false && !declared->second.whole) return std::nullopt;
-    return in;
-}
-
-bool operator==(const StatedCondition& a, const StatedCondition& b) {
-    return a.kind == b.kind && a.binders == b.binders && m::termEquals(a.term, b.term);
-}
-
-namespace {
-
-// ---- binders -------------------------------------------------------------------
-
-// A binder around a place: a quantification or comprehension (the place in
-// its range or its body) or a substitution (the place in its body).
-struct BinderFrame {
-    const Term* binder;
-    bool inBody;
-};
-
-bool isSubstitutionNode(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'⇇'; }
 
 // A quantification's or a comprehension's term: its quantifier over
 // dummies, range and body.
-bool isQuantifierNode(const Term& t) {
+bool isQuantifierLayer(const Term& t) {
     return t.kind() == m::TermKind::Appl && t.args().size() == 3 && quantToBin(t.op()).has_value();
 }
 
 // The dummies of a binder's first argument: the one dummy, or the
 // arguments of their ∾ node.
-std::vector<const Term*> dummyTerms(const Term& dummies) {
+std::vector<const Term*> dummiesOfBinder(const Term& dummies) {
     std::vector<const Term*> out;
     if (dummies.kind() == m::TermKind::AC && dummies.op() == U'∾') {
         for (const Term& d : dummies.args()) out.push_back(&d);
@@ -332,157 +44,220 @@ std::vector<const Term*> dummyTerms(const Term& dummies) {
 }
 
 // The name of a dummy, typed or not; null for anything else.
-const Term* dummyName(const Term& d) {
+const Term* nameOfDummy(const Term& d) {
     if (d.kind() == m::TermKind::Var) return &d;
     return typedDummyName(d);
 }
 
 bool isTrueRange(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'Ⓣ' && t.args().empty(); }
 
-// Whether every one of the names is free.
-bool allFreeIn(const NameSet& names, const NameSet& free) {
-    return std::all_of(names.begin(), names.end(), [&](const std::string& n) { return free.count(n) > 0; });
+using Names = std::unordered_set<std::string>;
+
+void addFreeNames(const Term& t, Names& into) {
+    const NameSet free = freeVarsT(t);
+    m::spendWork(free.size());
+    into.insert(free.begin(), free.end());
 }
 
-// The substitutedNames variables of a substitution's term.
-std::vector<std::string> substitutedNames(const Term& t) {
-    const std::size_t n = (t.args().size() - 1) / 2;
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < n; ++i)
-        if (t.args()[i].kind() == m::TermKind::Var) out.push_back(t.args()[i].name());
-    return out;
+// ---- substitutions carried out into a condition --------------------------------
+
+using Replacements = std::map<std::string, Term, std::less<>>;
+
+// The replacements less those of the names.
+Replacements without(const Replacements& map, const std::vector<std::string>& names) {
+    Replacements inner = map;
+    for (const std::string& n : names) inner.erase(n);
+    return inner;
 }
 
-// The places in formulas where a condition may stand, and what each makes
-// of it: the condition under the binders in force there, each distinct one
-// once. A place whose binders are not told (a substitution of one of the
-// condition's names, dummies that are no names) makes the condition as it is.
-class ConditionPlaces {
-public:
-    explicit ConditionPlaces(const Term& condition) : condition_(condition), names_(freeVarsT(condition)) {}
+// Whether one of the names is among those that a replacement mentions.
+bool captures(const std::vector<std::string>& names, const Names& replacementNames) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return replacementNames.count(n) > 0; });
+}
 
-    bool mentionsNames() const { return !names_.empty(); }
-
-    void place(const Term& formula) {
-        if (allFreeIn(names_, freeVarsT(formula))) consider({});
-        std::vector<BinderFrame> chain;
-        walk(formula, chain);
-    }
-
-    // What the places make of the condition, in the order first met.
-    std::vector<std::pair<Term, std::size_t>>& made() { return made_; }
-
-private:
-    // Whether one of the binder's names is the condition's.
-    template <class Names>
-    bool bindsOne(const Names& bound) const {
-        return std::any_of(bound.begin(), bound.end(), [&](const std::string& n) { return names_.count(n) > 0; });
-    }
-
-    void walk(const Term& t, std::vector<BinderFrame>& chain) {
-        m::spendWork();
-        switch (t.kind()) {
-            case m::TermKind::Const:
-            case m::TermKind::Var: return;
-            case m::TermKind::C: {
-                const auto& c = *t.get<m::C>();
-                walk(c.left, chain);
-                walk(c.right, chain);
-                return;
-            }
-            case m::TermKind::AC:
-                for (const Term& a : t.args()) walk(a, chain);
-                return;
-            case m::TermKind::Appl: break;
+// t with every free occurrence of a name of the map replaced by its term,
+// all at once; nothing where a binder inside t binds a name that a
+// replacement mentions (it would capture it), or is of a shape other than a
+// quantification or a substitution. Each node spends a unit.
+std::optional<Term> substitutedInto(const Term& t, const Replacements& map, const Names& replacementNames) {
+    m::spendWork();
+    if (map.empty()) return t;
+    switch (t.kind()) {
+        case m::TermKind::Const: return t;
+        case m::TermKind::Var: {
+            const auto hit = map.find(t.name());
+            return hit == map.end() ? t : hit->second;
         }
-        const std::vector<Term>& args = t.args();
-        if (isSubstitutionNode(t) && args.size() % 2 == 1) {
-            const std::size_t n = (args.size() - 1) / 2;
-            for (std::size_t i = n; i < 2 * n; ++i) walk(args[i], chain);
-            const Term& body = args.back();
-            chain.push_back({&t, true});
-            if (bindsOne(substitutedNames(t)) && allFreeIn(names_, freeVarsT(body))) consider(chain);
-            walk(body, chain);
-            chain.pop_back();
-            return;
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            std::optional<Term> l = substitutedInto(c.left, map, replacementNames);
+            if (!l) return std::nullopt;
+            std::optional<Term> r = substitutedInto(c.right, map, replacementNames);
+            if (!r) return std::nullopt;
+            return m::applyC(c.op, *l, *r);
         }
-        if (isQuantifierNode(t)) {
-            const std::vector<const Term*> dummies = dummyTerms(args[0]);
-            std::vector<std::string> bound;
-            for (const Term* d : dummies) {
-                if (const Term* name = dummyName(*d)) bound.push_back(name->name());
-                // A dummy's type stands outside the binder's scope.
-                if (typedDummyName(*d)) walk(d->args()[1], chain);
-            }
-            if (bound.size() != dummies.size()) {
-                // Dummies that are no names: a place under them is not told.
-                addAsItIs();
-                return;
-            }
-            const bool binds = bindsOne(bound);
-            for (std::size_t part = 1; part <= 2; ++part) {
-                chain.push_back({&t, part == 2});
-                if (binds && allFreeIn(names_, freeVarsT(args[part]))) consider(chain);
-                walk(args[part], chain);
-                chain.pop_back();
-            }
-            return;
-        }
-        if (bindsArgument(t, 0)) {
-            // Another node that binds names: a place under it is not told.
-            std::vector<std::string> bound;
-            varListNames(args[0], bound);
-            if (bindsOne(bound)) addAsItIs();
-        }
-        for (const Term& a : args) walk(a, chain);
+        case m::TermKind::AC:
+        case m::TermKind::Appl: break;
     }
-
-    void add(Term term, std::size_t layers) {
-        for (const auto& [t, l] : made_)
-            if (l == layers && m::termEquals(t, term)) return;
-        made_.emplace_back(std::move(term), layers);
+    const std::vector<Term>& args = t.args();
+    std::vector<Term> out;
+    out.reserve(args.size());
+    auto each = [&](std::size_t from, std::size_t to, const Replacements& with) {
+        for (std::size_t i = from; i < to; ++i) {
+            std::optional<Term> a = substitutedInto(args[i], with, replacementNames);
+            if (!a) return false;
+            out.push_back(std::move(*a));
+        }
+        return true;
+    };
+    if (t.kind() == m::TermKind::AC) {
+        if (!each(0, args.size(), map)) return std::nullopt;
+        return m::applyACs(t.op(), out);
     }
-    void addAsItIs() { add(condition_, 0); }
-
-    // The condition under the binders of the chain, innermost first, that
-    // bind its names (and the names of the ranges taken along): a ∀ over
-    // those dummies, with the range where the place is in the body. Under a
-    // substitution of one of its names, the condition as it is.
-    void consider(const std::vector<BinderFrame>& chain) {
-        Term current = condition_;
-        NameSet free = names_;
-        std::size_t layers = 0;
-        for (auto frame = chain.rbegin(); frame != chain.rend(); ++frame) {
-            const Term& binder = *frame->binder;
-            m::spendWork();
-            if (isSubstitutionNode(binder)) {
-                for (const std::string& v : substitutedNames(binder))
-                    if (free.count(v)) return addAsItIs();
+    if (isSubstitutionLayer(t)) {
+        // The substituted names are bound in the body alone.
+        const std::size_t n = (args.size() - 1) / 2;
+        std::vector<std::string> bound;
+        for (std::size_t i = 0; i < n; ++i)
+            if (args[i].kind() == m::TermKind::Var) bound.push_back(args[i].name());
+        const Replacements inner = without(map, bound);
+        if (!inner.empty() && captures(bound, replacementNames)) return std::nullopt;
+        out.insert(out.end(), args.begin(), args.begin() + static_cast<std::ptrdiff_t>(n));
+        if (!each(n, 2 * n, map) || !each(2 * n, args.size(), inner)) return std::nullopt;
+        return m::apply(t.op(), std::move(out));
+    }
+    if (bindsArgument(t, 0)) {
+        if (!isQuantifierLayer(t)) return std::nullopt;
+        // The dummies' types stand outside the binder's scope; its range and
+        // body inside.
+        std::vector<std::string> bound;
+        std::vector<Term> dummies;
+        for (const Term* d : dummiesOfBinder(args[0])) {
+            const Term* name = nameOfDummy(*d);
+            if (name == nullptr) return std::nullopt;
+            bound.push_back(name->name());
+            if (d->kind() == m::TermKind::Var) {
+                dummies.push_back(*d);
                 continue;
             }
-            const std::vector<const Term*> dummies = dummyTerms(binder.args()[0]);
-            const Term& range = binder.args()[1];
-            const bool ranged = frame->inBody && !isTrueRange(range);
-            const NameSet rangeFree = ranged ? freeVarsT(range) : NameSet{};
-            std::vector<Term> kept;
-            bool mentioned = false;
-            for (const Term* d : dummies) {
-                const std::string& name = dummyName(*d)->name();
-                mentioned = mentioned || free.count(name) > 0;
-                if (free.count(name) || rangeFree.count(name)) kept.push_back(*d);
-            }
-            if (!mentioned) continue;
-            Term joined = kept.size() == 1 ? kept.front() : m::applyACs(U'∾', kept);
-            current = m::apply(U'∀', {std::move(joined), ranged ? range : m::apply(U'Ⓣ', {}), std::move(current)});
-            ++layers;
-            free = freeVarsT(current);
+            std::optional<Term> type = substitutedInto(d->args()[1], map, replacementNames);
+            if (!type) return std::nullopt;
+            dummies.push_back(m::apply(d->op(), {*name, std::move(*type)}));
         }
-        add(std::move(current), layers);
+        const Replacements inner = without(map, bound);
+        if (!inner.empty() && captures(bound, replacementNames)) return std::nullopt;
+        out.push_back(dummies.size() == 1 ? dummies.front() : m::applyACs(U'∾', dummies));
+        if (!each(1, args.size(), inner)) return std::nullopt;
+        return m::apply(t.op(), std::move(out));
+    }
+    if (!each(0, args.size(), map)) return std::nullopt;
+    return m::apply(t.op(), std::move(out));
+}
+
+// ---- placing ---------------------------------------------------------------------
+
+// A condition carried out of its place, binder by binder from the innermost:
+// its term with the layers put around it so far, and the names free in it.
+class ConditionInContext {
+public:
+    explicit ConditionInContext(const Term& condition) : term_(condition) { addFreeNames(condition, free_); }
+
+    // Out through one binder around the place; false where the binder's
+    // shape does not tell how.
+    bool through(const m::PlaceFrame& frame) {
+        m::spendWork();
+        if (free_.empty()) return true;
+        const Term& node = frame.node;
+        if (isSubstitutionLayer(node)) return throughSubstitution(node, frame.arg);
+        if (isQuantifierLayer(node)) return throughQuantifier(node, frame.arg);
+        if (node.kind() == m::TermKind::Appl && bindsArgument(node, 0)) {
+            // A binder of another shape: where it binds a name of the
+            // condition, what the name stands for there is not told.
+            std::vector<std::string> bound;
+            varListNames(node.args()[0], bound);
+            m::spendWork(bound.size());
+            return std::none_of(bound.begin(), bound.end(), [&](const std::string& n) { return free_.count(n) > 0; });
+        }
+        return true;
     }
 
-    const Term& condition_;
-    const NameSet names_;
-    std::vector<std::pair<Term, std::size_t>> made_;
+    Term& term() { return term_; }
+    std::size_t layers() const { return layers_; }
+
+private:
+    // A substitution around the place: carried out into the condition for
+    // the names it replaces that are free there (a place in a replacement
+    // is outside its scope); put around the condition where a binder in it
+    // would capture a name.
+    bool throughSubstitution(const Term& node, std::size_t arg) {
+        const std::vector<Term>& args = node.args();
+        if (arg + 1 != args.size()) return true;
+        const std::size_t n = (args.size() - 1) / 2;
+        m::spendWork(n);
+        Replacements map;
+        for (std::size_t i = 0; i < n; ++i)
+            if (args[i].kind() == m::TermKind::Var && free_.count(args[i].name()))
+                map.emplace(args[i].name(), args[n + i]);  // the leftmost pairing of a name
+        if (map.empty()) return true;
+        Names replacementNames;
+        for (const auto& [name, replacement] : map) addFreeNames(replacement, replacementNames);
+        std::optional<Term> done = substitutedInto(term_, map, replacementNames);
+        if (done) {
+            term_ = std::move(*done);
+        } else {
+            std::vector<Term> layer;
+            for (const auto& [name, replacement] : map) layer.push_back(m::var(name));
+            for (const auto& [name, replacement] : map) layer.push_back(replacement);
+            layer.push_back(std::move(term_));
+            term_ = m::apply(U'⇇', std::move(layer));
+            ++layers_;
+        }
+        for (const auto& [name, replacement] : map) free_.erase(name);
+        free_.insert(replacementNames.begin(), replacementNames.end());
+        return true;
+    }
+
+    // A quantification or comprehension around the place that binds names
+    // of the condition: a ∀ layer over those dummies, and those its range
+    // mentions where the place is in its body, with that range.
+    bool throughQuantifier(const Term& node, std::size_t arg) {
+        const std::vector<Term>& args = node.args();
+        const std::vector<const Term*> dummies = dummiesOfBinder(args[0]);
+        m::spendWork(dummies.size());
+        std::vector<std::string> bound;
+        for (const Term* d : dummies) {
+            const Term* name = nameOfDummy(*d);
+            if (name == nullptr) return false;
+            bound.push_back(name->name());
+        }
+        if (std::none_of(bound.begin(), bound.end(), [&](const std::string& n) { return free_.count(n) > 0; }))
+            return true;
+        const Term& range = args[1];
+        const bool ranged = arg == 2 && !isTrueRange(range);
+        Names rangeFree;
+        if (ranged) addFreeNames(range, rangeFree);
+        std::vector<Term> kept;
+        Names typeFree;
+        for (std::size_t i = 0; i < dummies.size(); ++i) {
+            if (!free_.count(bound[i]) && !rangeFree.count(bound[i])) continue;
+            kept.push_back(*dummies[i]);
+            if (dummies[i]->kind() != m::TermKind::Var) addFreeNames(dummies[i]->args()[1], typeFree);
+        }
+        Term joined = kept.size() == 1 ? kept.front() : m::applyACs(U'∾', kept);
+        term_ = m::apply(U'∀', {std::move(joined), ranged ? range : m::apply(U'Ⓣ', {}), std::move(term_)});
+        ++layers_;
+        for (const std::string& n : bound) {
+            free_.erase(n);
+            rangeFree.erase(n);
+        }
+        free_.insert(rangeFree.begin(), rangeFree.end());
+        free_.insert(typeFree.begin(), typeFree.end());
+        return true;
+    }
+
+    Term term_;
+    Names free_;
+    std::size_t layers_ = 0;
 };
 
 // Whether a condition of this kind is one on values that binders may bind:
@@ -499,49 +274,49 @@ bool placedUnderBinders(unsigned kind) {
     return false;
 }
 
-// The ∀ layers of a stated condition, outermost first, and its own term.
+// The term inside a layer: a quantification's body, a substitution's body.
+const Term& insideLayer(const Term& layer) { return isSubstitutionLayer(layer) ? layer.args().back() : layer.args()[2]; }
+
+// The layers of a stated condition, outermost first, and its own term.
 const Term& peelLayers(const StatedCondition& c, std::vector<const Term*>& layers) {
     const Term* t = &c.term;
     for (std::size_t i = 0; i < c.binders; ++i) {
         layers.push_back(t);
-        t = &t->args()[2];
+        t = &insideLayer(*t);
     }
     return *t;
 }
 
-// The name that stands in for a condition's own text while its binders print.
+// The name that stands in for a condition's own text while its layers print.
 constexpr std::string_view ownTextMark = "\x1f";
 
 Term withInnermostBody(const Term& t, std::size_t depth, const Term& body) {
     if (depth == 0) return body;
-    const std::vector<Term>& args = t.args();
-    return m::apply(t.op(), {args[0], args[1], withInnermostBody(args[2], depth - 1, body)});
+    std::vector<Term> args = t.args();
+    Term& inside = isSubstitutionLayer(t) ? args.back() : args[2];
+    inside = withInnermostBody(inside, depth - 1, body);
+    return m::apply(t.op(), std::move(args));
 }
 
 }  // namespace
 
-std::vector<StatedCondition> placedConditions(const m::Assumed& condition, const std::vector<const Term*>& formulas) {
-    std::vector<StatedCondition> out;
-    if (placedUnderBinders(condition.kind)) {
-        ConditionPlaces placement(condition.term);
-        if (placement.mentionsNames())
-            for (const Term* f : formulas) placement.place(*f);
-        for (auto& [term, layers] : placement.made()) out.push_back({condition.kind, std::move(term), layers});
-    }
-    if (out.empty()) out.push_back({condition.kind, condition.term, 0});
-    return out;
+bool operator==(const StatedCondition& a, const StatedCondition& b) {
+    return a.kind == b.kind && a.binders == b.binders && m::termEquals(a.term, b.term);
 }
 
-PlacedCondition placeAndDecide(const m::Assumed& condition, const std::vector<const Term*>& formulas) {
-    std::vector<StatedCondition> places = placedConditions(condition, formulas);
-    // Decided where every place decides it alike: the condition holds at
-    // the place where it stands, one of them.
-    std::optional<bool> holds = decideStated(places.front());
-    for (std::size_t i = 1; i < places.size() && holds; ++i)
-        if (decideStated(places[i]) != holds) holds = std::nullopt;
-    // Stated under the binders of its place where the places agree on them.
-    if (places.size() == 1 || holds == false) return {std::move(places.front()), holds};
-    return {{condition.kind, condition.term, 0}, holds};
+std::optional<StatedCondition> placedCondition(const m::Assumed& condition) {
+    if (!placedUnderBinders(condition.kind)) return StatedCondition{condition.kind, condition.term, 0};
+    ConditionInContext placed(condition.term);
+    for (const m::PlaceFrame* frame = condition.place.get(); frame != nullptr; frame = frame->outer.get())
+        if (!placed.through(*frame)) return std::nullopt;
+    return StatedCondition{condition.kind, std::move(placed.term()), placed.layers()};
+}
+
+PlacedCondition placeAndDecide(const m::Assumed& condition) {
+    std::optional<StatedCondition> stated = placedCondition(condition);
+    if (!stated) return {};
+    std::optional<bool> holds = decideStated(*stated);
+    return {std::move(stated), holds};
 }
 
 std::optional<bool> decideStated(const StatedCondition& condition) {
@@ -556,13 +331,15 @@ std::optional<bool> decideStated(const StatedCondition& condition) {
     bool whole = true;
     NameSet bound;
     for (const Term* layer : layers) {
+        if (isSubstitutionLayer(*layer)) return std::nullopt;
+        m::spendWork();
         whole = whole && isTrueRange(layer->args()[1]);
-        for (const Term* d : dummyTerms(layer->args()[0])) bound.insert(dummyName(*d)->name());
+        for (const Term* d : dummiesOfBinder(layer->args()[0])) bound.insert(nameOfDummy(*d)->name());
     }
     DeclaredTypes types;
     for (const Term* layer : layers)
-        for (const Term* d : dummyTerms(layer->args()[0])) {
-            const std::string& name = dummyName(*d)->name();
+        for (const Term* d : dummiesOfBinder(layer->args()[0])) {
+            const std::string& name = nameOfDummy(*d)->name();
             types.erase(name);
             // A type that mentions a dummy of the layers is not read.
             if (typedDummyName(*d) == nullptr) continue;
@@ -584,7 +361,7 @@ void showsStated(const StatedCondition& condition, std::string& out) {
     if (layers.empty()) return showsAssumed({condition.kind, condition.term}, out);
     if (static_cast<ConditionKind>(condition.kind) == ConditionKind::Member)
         return showsTermText(0, condition.term, out);
-    // The binders as a formula around a stand-in, and the condition's own text in its place.
+    // The layers as a formula around a stand-in, and the condition's own text in its place.
     std::string text;
     showsTermText(0, withInnermostBody(condition.term, layers.size(), m::var(std::string(ownTextMark))), text);
     std::string inner;

@@ -1,50 +1,34 @@
 // The conditions that a law states rather than decides (model/LawConditions),
-// taken where an instance of them stands: put under the binders of the
-// formula that bind the names they mention, and decided where numerals or
-// the declared types of dummies decide them. The one decision serves the
-// steps and the \ThisIs statements alike.
+// taken where an instance of them stands: at the place where the rewrite
+// that states it was made, under the binders and substitutions around that
+// place, and decided where numerals or the declared types of dummies decide
+// it (model/Membership) in that context. The one decision serves the steps
+// and the \ThisIs statements alike.
 //
-// A membership E ∈ T is decided where E is built from numerals with + - · /
-// and unary minus and T is ℕ, ℤ, ℚ, ℝ, ℂ, an enumeration of such numbers or a
-// range a ⋯ b of integers (exactly; a division by zero leaves it undecided),
-// where E is such a set and T a power set of one, where E is a pair and T a
-// product A × B that decide its parts, or E a tuple of such numbers and T an
-// enumeration of tuples, and where E is a dummy whose declared type decides
-// it: a dummy of type ℕ is in ℤ; a dummy of type
-// ℤ that ranges over all of ℤ is not always in ℕ. A name without a declared
-// type, such as a free variable, decides nothing.
+// Placing walks the binders of the place once, from the innermost out,
+// keeping the names free in the condition as it grows: its cost is the
+// number of binders passed, the ranges and types taken along and the
+// substitutions carried out, each spent as units of the budget in force.
 #pragma once
 
 #include "matching/Rewrite.h"
 #include "matching/Term.h"
+#include "model/Membership.h"
 
 #include <cstddef>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace provana::model {
 
 using matching::Term;
 
-// What is known of a name's declared type: the type, and whether the name
-// ranges over all of it (no range of a binder around narrows it).
-struct DeclaredType {
-    Term type;
-    bool whole;
-};
-using DeclaredTypes = std::map<std::string, DeclaredType, std::less<>>;
-
-// Whether member ∈ set holds, where the numerals and the declared types
-// decide it; nothing where they do not.
-std::optional<bool> decideMembership(const Term& member, const Term& set, const DeclaredTypes& types);
-
-// The instance of a stated condition under the binders of the names it
-// mentions: its term inside `binders` ∀ quantifications, each over the
-// dummies of one binder that the condition (or a range taken along) mentions,
-// with that binder's range where the condition stands in its body.
+// The instance of a stated condition in the context of its place: its term
+// inside `binders` layers, each a ∀ quantification over the dummies of a
+// binder around the place that the condition (or a range taken along)
+// mentions, with that binder's range where the place is in its body, or a
+// substitution around the place that could not be carried out into the
+// condition.
 struct StatedCondition {
     unsigned kind;  // a ConditionKind
     Term term;
@@ -52,31 +36,30 @@ struct StatedCondition {
 };
 bool operator==(const StatedCondition& a, const StatedCondition& b);
 
-// The instance of a stated condition that a rewrite somewhere in the
-// formulas gives, under the binders in force at each place where it may
-// stand, each distinct one once. The place of the rewrite is not known: the
-// condition's free names were free there, so it stands at the root of a
-// formula (where they are all free in it) or in the range or body of a
-// binder of one of them (where they are all free in that part). A place
-// under a substitution of one of its names gives the condition as it is, and
-// so does a condition that is on a law's own dummy or on no term, and one
-// that no place fits (no formulas given). A membership, an inverse and a
-// bijection are put under binders.
-std::vector<StatedCondition> placedConditions(const matching::Assumed& condition,
-                                              const std::vector<const Term*>& formulas);
+// The condition in the context of the place its instance carries: from the
+// innermost binder out, a substitution of one of its free names is carried
+// out into it (or put around it where a binder inside would capture a name),
+// a quantification or comprehension that binds one of its free names puts it
+// in a ∀ layer over those dummies (and those its range mentions) with the
+// binder's range where the place is in the body; the place is the root of a
+// formula beyond the outermost frame. Nothing where it cannot be placed: a
+// binder of another shape binds one of its names. A membership, an inverse
+// and a bijection are placed; a condition on a law's own dummy or on no term
+// stays as it is.
+std::optional<StatedCondition> placedCondition(const matching::Assumed& condition);
 
-// A stated condition as a justification lists it, and whether it holds:
-// decided where every place decides it alike (one of them is where it
-// stands), under the binders of its place where there is one place, else as
-// it is (one that fails, under those of its first place).
+// A stated condition as a justification lists it, and whether it holds;
+// `stated` is nothing where the condition cannot be placed, which justifies
+// nothing.
 struct PlacedCondition {
-    StatedCondition stated;
+    std::optional<StatedCondition> stated;
     std::optional<bool> holds;
 };
-PlacedCondition placeAndDecide(const matching::Assumed& condition, const std::vector<const Term*>& formulas);
+PlacedCondition placeAndDecide(const matching::Assumed& condition);
 
 // Whether the condition holds, where it is a membership that its numerals
-// or the declared types of its binders' dummies decide; nothing otherwise.
+// or the declared types of its layers' dummies decide; nothing otherwise,
+// and where a substitution stays among its layers.
 std::optional<bool> decideStated(const StatedCondition& condition);
 
 // The text of the condition: "(∀ z : ℤ |• z ∈ ℕ )", "(∀ n : ℕ |• g.n has an inverse )".

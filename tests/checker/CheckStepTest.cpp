@@ -400,6 +400,16 @@ TEST(ReportFromTrace, VerdictOfAFoundTrace) {
     const matching::Assumed threeInN{static_cast<unsigned>(model::ConditionKind::Member), f(U'∈', {k(3), f(U'ℕ', {})})};
     const matching::Assumed belowZeroInN{static_cast<unsigned>(model::ConditionKind::Member),
                                          f(U'∈', {f(U'-', {k(0), k(1)}), f(U'ℕ', {})})};
+    // a ∈ ℕ in the body of (∀ a : ℤ |• …), under [a := 0 - 1], and under a
+    // binder of another shape that binds a.
+    const auto at = [](const matching::Assumed& condition, const Term& node, std::size_t arg) {
+        matching::Assumed placed = condition;
+        placed.place = std::make_shared<const matching::PlaceFrame>(matching::PlaceFrame{node, arg, nullptr});
+        return placed;
+    };
+    const matching::Assumed inNUnderZ = at(inN, f(U'∀', {f(U':', {a, f(U'ℤ', {})}), tru(), a}), 2);
+    const matching::Assumed inNUnderBelowZero = at(inN, f(U'⇇', {a, f(U'-', {k(0), k(1)}), a}), 2);
+    const matching::Assumed inNUnderOther = at(inN, f(U'λ', {ac(U'∾', {a, y}), a}), 1);
     const std::vector<Case> cases = {
         {"nothing to check", {{}, {}}, {"m   ─   OK"}, true},
         {"errors first, each once",
@@ -431,6 +441,13 @@ TEST(ReportFromTrace, VerdictOfAFoundTrace) {
          {{{}, {}, {{"y", a}}, {inN, belowZeroInN, inverse}}},
          {"m   ─   proviso violated: 0 - 1 ∈ ℕ"},
          false},
+        // Each in the context of its place.
+        {"a membership under a binder", {{{}, {}, {{"y", a}}, {inN, inNUnderZ}}},
+         {"m   ─   proviso violated: (∀ a : ℤ |• a ∈ ℕ )"}, false},
+        {"a membership under a substitution", {{{}, {}, {}, {inNUnderBelowZero}}},
+         {"m   ─   proviso violated: 0 - 1 ∈ ℕ"}, false},
+        {"a membership that cannot be placed", {{{}, {}, {{"y", a}}, {inverse, inNUnderOther}}},
+         {"m   ─   condition not placed: a ∈ ℕ"}, false},
         {"a membership that fails after a violated proviso",
          {{{}, {{"x", notX}}, {}, {belowZeroInN}}},
          {"m   ─   proviso violated: occurs(‘x’, ‘¬x’), 0 - 1 ∈ ℕ"},

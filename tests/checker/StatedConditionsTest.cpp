@@ -5,6 +5,8 @@
 // step where the place of the step tells which binder that is.
 #include "checker/support/CalcVerdicts.h"
 
+#include "LargeStack.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,6 +111,100 @@ TEST(StatedConditions, AFalseMembershipIsAViolatedProviso) {
     }
 }
 
+// A condition stands where the rule applied, in the context of the
+// substitutions and binders around that place (their types and ranges): the
+// false calculations are not fully checked, the right steps state their
+// conditions in that context.
+TEST(StatedConditions, ConditionsCarryTheirContext) {
+    expectVerdicts({
+        {"a substitution for the dummy's type",
+         R"tex((\forall n : S \mid \bullet (\forall x : S \mid x = n \bullet \false)[S := \emptyset]))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall n : S \mid \bullet \false[x := n][S := \emptyset]))tex",
+         false},
+        {"a substitution for the dummy's type, a type that holds it",
+         R"tex((\forall n : \NN \mid \bullet (\forall x : S \mid x = n \bullet P)[S := \NN]))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall n : \NN \mid \bullet P[x := n][S := \NN]))tex",
+         true, "¬occurs(‘x’, ‘n’)"},
+        {"a value substituted outside, a goal that is false",
+         R"tex([$(\forall x : \NN \mid x = n \bullet \false)[n := 0 - 1] = \false$])tex"
+         R"tex( (\forall x : \NN \mid x = n \bullet \false)[n := 0 - 1])tex"
+         R"tex( \CalcStep{=}{(8.14)} \false[x := n][n := 0 - 1] \CalcStep{=}{Substitution} \false)tex",
+         false},
+        {"a value substituted outside, in the type",
+         R"tex((\forall x : \NN \mid x = n \bullet \false)[n := 3] \CalcStep{=}{(8.14)} \false[x := n][n := 3])tex",
+         true, "¬occurs(‘x’, ‘n’)"},
+        {"in a comprehension's range",
+         R"tex(\{z : \ZZ \mid (\forall x : \NN \mid x = z - 1 \bullet 0 \leq x)\})tex"
+         R"tex( \CalcStep{=}{(8.14)} \{z : \ZZ \mid (0 \leq x)[x := z - 1]\})tex",
+         true, "¬occurs(‘x’, ‘z - 1’), (∀ z : ℤ |• z - 1 ∈ ℕ )"},
+        {"in a comprehension's element",
+         R"tex(\{z : \ZZ \mid z > 0 \bullet (\sum x : \NN \mid x = z \bullet x)\})tex"
+         R"tex( \CalcStep{=}{(8.14)} \{z : \ZZ \mid z > 0 \bullet x[x := z]\})tex",
+         true, "¬occurs(‘x’, ‘z’), (∀ z : ℤ | z > 0 • z ∈ ℕ )"},
+        {"in a quantification's range",
+         R"tex((\forall z : \ZZ \mid (\forall x : \NN \mid x = z \bullet 0 \leq x) \bullet 0 \leq z))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall z : \ZZ \mid 0 \leq z \bullet 0 \leq z))tex",
+         false},
+        {"in a quantification's range, a type that holds it",
+         R"tex((\forall z : \NN \mid (\forall x : \NN \mid x = z \bullet 0 \leq x) \bullet 0 \leq z))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall z : \NN \mid 0 \leq z \bullet 0 \leq z))tex",
+         true, "¬occurs(‘x’, ‘z’)"},
+        {"beside a binder of the name at a narrower type",
+         R"tex((\forall z : \NN \mid \bullet 0 \leq z) \wedge (\forall z : \ZZ \mid \bullet (\forall x : \NN \mid x = z \bullet 0 \leq x)))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall z : \NN \mid \bullet 0 \leq z) \wedge (\forall z : \ZZ \mid \bullet 0 \leq z))tex",
+         false},
+        // Each rewrite of a step carries its own context.
+        {"two rewrites under different binders",
+         R"tex((\forall z : \NN \mid \bullet (\forall x : \NN \mid x = z \bullet P)) \wedge (\forall w : \ZZ \mid \bullet (\forall y : \NN \mid y = w \bullet Q)))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall z : \NN \mid \bullet P[x := z]) \wedge (\forall w : \ZZ \mid \bullet Q[y := w]))tex",
+         false},
+        {"two rewrites under binders that hold their values",
+         R"tex((\forall z : \NN \mid \bullet (\forall x : \NN \mid x = z \bullet P)) \wedge (\forall w \mid \bullet (\forall y : \NN \mid y = w \bullet Q)))tex"
+         R"tex( \CalcStep{=}{(8.14)} (\forall z : \NN \mid \bullet P[x := z]) \wedge (\forall w \mid \bullet Q[y := w]))tex",
+         true, "¬occurs(‘y’, ‘w’), ¬occurs(‘x’, ‘z’), (∀ w |• w ∈ ℕ )"},
+    });
+}
+
+// The conditions of large formulas are placed and decided within the
+// budget of a step: under 300 binders, and a range or an enumeration of
+// 10,000 numbers in the power set of an enumeration.
+TEST(StatedConditions, LargeContextsWithinTheBudget) {
+    std::string binders, closing, sum = "z0";
+    for (int i = 0; i < 300; ++i) {
+        binders += "(\\forall z" + std::to_string(i) + " : \\ZZ \\mid \\bullet ";
+        closing += ")";
+        if (i > 0) sum += " + z" + std::to_string(i);
+    }
+    std::string ascending, descending;
+    for (int i = 0; i < 10000; ++i) {
+        ascending += (i > 0 ? ", " : "") + std::to_string(i);
+        descending += (i > 0 ? ", " : "") + std::to_string(9999 - i);
+    }
+    const std::string type = "\\power \\{" + ascending + "\\}";
+    const std::vector<testing::StepVerdict> cases = {
+        {"300 binders",
+         binders + "(\\forall x : \\NN \\mid x = " + sum + " \\bullet f.x)" + closing + " \\CalcStep{=}{(8.14)} " +
+             binders + "f.(" + sum + ")" + closing,
+         "(8.14) One-point rule"},
+        {"a range in the power set of an enumeration",
+         "(\\forall S : " + type + " \\mid S = 0 \\upto 9999 \\bullet P.S) \\CalcStep{=}{(8.14)} P.(0 \\upto 9999)",
+         "(8.14) One-point rule"},
+        {"the enumeration reversed",
+         "(\\forall S : " + type + " \\mid S = \\{" + descending + "\\} \\bullet P.S) \\CalcStep{=}{(8.14)} P.\\{" +
+             descending + "\\}",
+         "(8.14) One-point rule"},
+    };
+    for (const testing::StepVerdict& c : cases) {
+        // An enumeration of 10,000 elements nests as deep: read on a large stack, as the program does.
+        testing::Checked got;
+        runOnLargeStack([&] { got = testing::check(c.calc); });
+        ASSERT_FALSE(got.lines.empty()) << c.name;
+        EXPECT_EQ(got.lines.front().rfind(c.verdict, 0), 0u) << c.name << ": " << got.lines.front();
+        EXPECT_NE(got.lines.front().find("─   OK"), std::string::npos) << c.name << ": " << got.lines.front();
+        EXPECT_TRUE(got.fullyChecked) << c.name;
+    }
+}
+
 TEST(StatedConditions, AConditionUnderABinderOutsideTheStep) {
     // The one-point rule applied in the body of a quantification over z:
     // the step needs its membership for every value of z.
@@ -138,27 +234,27 @@ TEST(StatedConditions, AConditionUnderABinderOutsideTheStep) {
          R"tex(\{z : \ZZ \mid \bullet (\sum x : \NN \mid x = z \bullet x)\})tex"
          R"tex( \CalcStep{=}{(8.14)} \{z : \ZZ \mid \bullet x[x := z]\})tex",
          false},
-        // Where the place of the step does not tell the binder, the
-        // membership is stated as it is, and decided only where every place
-        // decides it alike.
-        {"a range of the dummy", under(R"tex(\forall z : \ZZ \mid 0 \leq z)tex"), true, "¬occurs(‘x’, ‘z’), z ∈ ℕ"},
+        // The binder around the place of the rewrite, with its range where
+        // the place is in its body, whatever else binds the name.
+        {"a range of the dummy", under(R"tex(\forall z : \ZZ \mid 0 \leq z)tex"), true,
+         "¬occurs(‘x’, ‘z’), (∀ z : ℤ | 0 ≤ z • z ∈ ℕ )"},
         {"a range of the dummy, a narrower type", under(R"tex(\forall z : \NN \mid 0 \leq z)tex"), true,
          "¬occurs(‘x’, ‘z’)"},
         {"bound at two places with different types",
          R"tex((\forall z : \ZZ \mid \bullet z > 0) \wedge (\forall z : \NN \mid \bullet (\forall x : \NN \mid x = z \bullet P)))tex"
          R"tex( \CalcStep{=}{(8.14)} (\forall z : \ZZ \mid \bullet z > 0) \wedge (\forall z : \NN \mid \bullet P[x := z]))tex",
-         true, "¬occurs(‘x’, ‘z’), z ∈ ℕ"},
+         true, "¬occurs(‘x’, ‘z’)"},
         {"free beside the binder",
          R"tex(z > 0 \wedge (\forall z : \ZZ \mid \bullet (\forall x : \NN \mid x = z \bullet P)))tex"
          R"tex( \CalcStep{=}{(8.14)} z > 0 \wedge (\forall z : \ZZ \mid \bullet P[x := z]))tex",
-         true, "¬occurs(‘x’, ‘z’), z ∈ ℕ"},
+         false},
         {"a step of two rewrites",
          R"tex((\forall z : \ZZ \mid \bullet (\forall x : \NN \mid x = z \bullet P) \wedge (\forall y : \NN \mid y = z \bullet Q)))tex"
          R"tex( \CalcStep{=}{(8.14)} (\forall z : \ZZ \mid \bullet P[x := z] \wedge Q[y := z]))tex",
-         true, "¬occurs(‘x, y’, ‘z’), z ∈ ℕ"},
+         false},
         {"under a substitution of the name",
          R"tex((\forall y : \NN \mid y = x \bullet y > 0)[x := 3] \CalcStep{=}{(8.14)} (y > 0)[y := x][x := 3])tex",
-         true, "¬occurs(‘y’, ‘x’), x ∈ ℕ"},
+         true, "¬occurs(‘y’, ‘x’)"},
         // Other laws that state a membership, under a binder.
         {"(11.13) over a dummy set of integers",
          R"tex((\forall S : \power \ZZ \mid \bullet S \subseteq T))tex"

@@ -1,12 +1,17 @@
 #include "model/StatedConditions.h"
 
+#include "matching/Budget.h"
 #include "model/Law.h"
+#include "model/TermVars.h"
 #include "model/Terms.h"
 #include "support/Exprs.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +93,19 @@ TEST(DecideMembership, NumeralsEvaluatedExactly) {
         {pair(num(1), num(2)), setOf({pair(num(2), num(1)), pair(num(1), num(3))}), "fails"},
         {pair(num(1), num(2)), setOf({pair(num(2), num(1)), pair(num(1), a)}), "undecided"},
         {pair(num(1), num(2)), emptyset(), "fails"},
+        // Nothing is in the empty set.
+        {a, emptyset(), "fails"},
+        {setOf({a}), emptyset(), "fails"},
+        // Enumerations in any order, with repeats, and with fractions
+        // between the integers of a range.
+        {setOf({num(3), num(2), num(1)}), power(upto(num(1), num(3))), "holds"},
+        {upto(num(1), num(3)), power(setOf({num(3), num(1), num(2), num(1)})), "holds"},
+        {upto(num(0), num(1)), power(setOf({num(1), over(num(1), num(2)), num(0)})), "holds"},
+        {upto(num(0), num(2)), power(setOf({num(1), over(num(1), num(2)), num(0), num(5)})), "fails"},
+        {upto(num(0), num(2)), power(setOf({num(1), num(0), a, num(7)})), "undecided"},
+        {setOf({num(2), num(1), num(2)}), power(setOf({num(1), num(2)})), "holds"},
+        {setOf({num(2), num(3)}), power(setOf({num(1), num(2)})), "fails"},
+        {setOf({num(2), num(3)}), power(setOf({num(1), num(2), a})), "undecided"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(verdict(decideMembership(toTerm(row.member), toTerm(row.set), {})), row.expected)
@@ -163,78 +181,212 @@ TEST(DecideMembership, DeclaredTypesOfDummies) {
     EXPECT_EQ(decideMembership(toTerm(x), toTerm(N), {{"y", {toTerm(N), true}}}), std::nullopt);
 }
 
-// A membership that a rewrite somewhere in a formula states, as each place
-// in the formula puts it, how a step lists it, and whether it holds.
-TEST(PlaceAndDecide, UnderTheBindersOfItsPlace) {
-    const auto member = [](const Expr& e, const Expr& t) {
-        return matching::Assumed{static_cast<unsigned>(ConditionKind::Member), toTerm(bin(U'∈', e, t))};
+// A set of numbers in the power set of an enumeration is decided in units
+// near-linear in their sizes: the enumeration is sorted once, and each
+// element looked up in it.
+TEST(DecideMembership, EnumerationsInUnitsNearLinear) {
+    const auto unitsOf = [](long size) {
+        std::vector<Expr> ascending, descending;
+        for (long i = 0; i < size; ++i) {
+            ascending.push_back(num(i));
+            descending.push_back(num(size - 1 - i));
+        }
+        const Term type = toTerm(power(setOf(ascending)));
+        const std::vector<Term> members = {toTerm(upto(num(0), num(size - 1))), toTerm(setOf(descending))};
+        const matching::Budget budget(std::numeric_limits<std::uint64_t>::max() / 2,
+                                      std::numeric_limits<std::uint64_t>::max() / 2);
+        for (const Term& member : members) EXPECT_EQ(decideMembership(member, type, {}), true) << size;
+        return budget.spent();
     };
-    const Expr P = v("P"), w = v("w"), r = v("r");
+    const std::uint64_t at1000 = unitsOf(1000), at2000 = unitsOf(2000), at4000 = unitsOf(4000);
+    EXPECT_LT(at2000, 3 * at1000) << at1000 << " " << at2000;
+    EXPECT_LT(at4000, 3 * at2000) << at2000 << " " << at4000;
+}
+
+// The place of the first occurrence of `target` in `t`, depth first, as
+// rewriting records it: the binders on the way down, innermost first, each
+// with the argument the way goes through.
+bool findPlace(const Term& t, const Term& target, matching::Place& place) {
+    if (matching::termEquals(t, target)) return true;
+    switch (t.kind()) {
+        case matching::TermKind::Const:
+        case matching::TermKind::Var: return false;
+        case matching::TermKind::C: {
+            const auto& c = *t.get<matching::C>();
+            return findPlace(c.left, target, place) || findPlace(c.right, target, place);
+        }
+        case matching::TermKind::AC:
+        case matching::TermKind::Appl: break;
+    }
+    for (std::size_t i = 0; i < t.args().size(); ++i) {
+        if (bindsArgument(t, i)) continue;
+        const matching::Place outer = place;
+        if (bindsArgument(t, 0)) place = std::make_shared<const matching::PlaceFrame>(matching::PlaceFrame{t, i, outer});
+        if (findPlace(t.args()[i], target, place)) return true;
+        place = outer;
+    }
+    return false;
+}
+
+// The condition as the rewrite of `at` in the formula states it.
+matching::Assumed at(const Expr& formula, const Expr& at, ConditionKind kind, const Expr& condition) {
+    matching::Assumed a{static_cast<unsigned>(kind), toTerm(condition)};
+    const bool found = findPlace(toTerm(formula), toTerm(at), a.place);
+    EXPECT_TRUE(found) << showTermText(toTerm(at)) << " in " << showTermText(toTerm(formula));
+    return a;
+}
+
+// A membership that a rewrite in a formula states, in the context of the
+// place where the rewrite was made: how a step lists it, and whether it
+// holds there.
+TEST(PlaceAndDecide, InTheContextOfItsPlace) {
+    const Expr P = v("P"), w = v("w"), r = v("r"), y = v("y");
     const Expr inner = quant(U'∀', {dummy("x", N)}, bin(U'=', x, z), P);
+    const Expr membersOfS = quant(U'∀', {dummy("x", S)}, bin(U'=', x, n), P);
     struct Row {
         const char* name;
         Expr formula;
-        matching::Assumed condition;
+        Expr place;      // the term rewritten, the first of the formula's
+        Expr condition;  // a membership
         std::string stated;
         std::string expected;
     };
     const std::vector<Row> rows = {
-        {"no binder", inner, member(minus(num(0), num(1)), N), "0 - 1 ∈ ℕ", "fails"},
-        {"a free name", inner, member(z, N), "z ∈ ℕ", "undecided"},
-        {"a dummy of a wider type", quant(U'∀', {dummy("z", Z)}, std::nullopt, inner), member(z, N),
+        {"no binder", inner, inner, bin(U'∈', minus(num(0), num(1)), N), "0 - 1 ∈ ℕ", "fails"},
+        {"a free name", inner, inner, bin(U'∈', z, N), "z ∈ ℕ", "undecided"},
+        {"a dummy of a wider type", quant(U'∀', {dummy("z", Z)}, std::nullopt, inner), inner, bin(U'∈', z, N),
          "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
-        {"a dummy of a narrower type", quant(U'∃', {dummy("z", N)}, std::nullopt, inner), member(z, Z),
+        {"a dummy of a narrower type", quant(U'∃', {dummy("z", N)}, std::nullopt, inner), inner, bin(U'∈', z, Z),
          "(∀ z : ℕ |• z ∈ ℤ )", "holds"},
-        {"an untyped dummy", quant(U'∃', {dummy("z")}, std::nullopt, inner), member(z, N), "(∀ z |• z ∈ ℕ )",
-         "undecided"},
+        {"an untyped dummy", quant(U'∃', {dummy("z")}, std::nullopt, inner), inner, bin(U'∈', z, N),
+         "(∀ z |• z ∈ ℕ )", "undecided"},
         {"a range of another dummy", quant(U'∀', {dummy("z", Z), dummy("w", N)}, bin(U'>', w, num(0)), inner),
-         member(z, N), "(∀ w : ℕ; z : ℤ | w > 0 • z ∈ ℕ )", "undecided"},
-        // Range or body: where the places disagree, the condition stays as it
-        // is, decided where they all decide alike.
-        {"a range of the dummy", quant(U'∀', {dummy("z", Z)}, bin(U'≤', num(0), z), inner), member(z, N), "z ∈ ℕ",
-         "undecided"},
-        {"a range of the dummy, decided", quant(U'∀', {dummy("z", N)}, bin(U'≤', num(0), z), inner), member(z, Z),
-         "z ∈ ℤ", "holds"},
-        {"bound at two places with different types",
+         inner, bin(U'∈', z, N), "(∀ w : ℕ; z : ℤ | w > 0 • z ∈ ℕ )", "undecided"},
+        {"a binder of another name", quant(U'∀', {dummy("w", Z)}, std::nullopt, inner), inner, bin(U'∈', z, N),
+         "z ∈ ℕ", "undecided"},
+        // Range or body: the range where the place is in the body.
+        {"in the body under a range of the dummy", quant(U'∀', {dummy("z", Z)}, bin(U'≤', num(0), z), inner), inner,
+         bin(U'∈', z, N), "(∀ z : ℤ | 0 ≤ z • z ∈ ℕ )", "undecided"},
+        {"in the body under a range, a narrower type", quant(U'∀', {dummy("z", N)}, bin(U'≤', num(0), z), inner),
+         inner, bin(U'∈', z, Z), "(∀ z : ℕ | 0 ≤ z • z ∈ ℤ )", "holds"},
+        {"in the range", quant(U'∀', {dummy("z", Z)}, inner, bin(U'≤', num(0), z)), inner, bin(U'∈', z, N),
+         "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
+        // The binder around the place, whatever else binds the name.
+        {"bound at two places with different types, the narrower",
          bin(U'∧', quant(U'∀', {dummy("z", Z)}, std::nullopt, bin(U'>', z, num(0))),
              quant(U'∀', {dummy("z", N)}, std::nullopt, inner)),
-         member(z, N), "z ∈ ℕ", "undecided"},
-        {"bound at two places with one type",
-         bin(U'∧', quant(U'∀', {dummy("z", Z)}, std::nullopt, bin(U'>', z, num(0))),
+         inner, bin(U'∈', z, N), "(∀ z : ℕ |• z ∈ ℕ )", "holds"},
+        {"bound at two places with different types, the wider",
+         bin(U'∧', quant(U'∀', {dummy("z", N)}, std::nullopt, bin(U'>', z, num(0))),
              quant(U'∀', {dummy("z", Z)}, std::nullopt, inner)),
-         member(z, N), "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
-        {"free and bound", bin(U'∧', bin(U'>', z, num(0)), quant(U'∀', {dummy("z", Z)}, std::nullopt, inner)),
-         member(z, N), "z ∈ ℕ", "undecided"},
-        {"under a substitution of its name", mkSubst(inner, {"z"}, {num(3)}), member(z, N), "z ∈ ℕ", "undecided"},
+         inner, bin(U'∈', z, N), "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
+        {"bound beside its free use", bin(U'∧', bin(U'>', z, num(0)), quant(U'∀', {dummy("z", Z)}, std::nullopt, inner)),
+         inner, bin(U'∈', z, N), "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
+        {"free beside its binder", bin(U'∧', inner, quant(U'∀', {dummy("z", Z)}, std::nullopt, bin(U'>', z, num(0)))),
+         inner, bin(U'∈', z, N), "z ∈ ℕ", "undecided"},
+        // Substitutions around the place are carried out into it.
+        {"under a substitution of its name", mkSubst(inner, {"z"}, {num(3)}), inner, bin(U'∈', z, N), "3 ∈ ℕ",
+         "holds"},
+        {"under a substitution of a value outside the type", mkSubst(inner, {"z"}, {minus(num(0), num(1))}), inner,
+         bin(U'∈', z, N), "0 - 1 ∈ ℕ", "fails"},
+        {"under a substitution of another name", mkSubst(inner, {"w"}, {minus(num(0), num(1))}), inner,
+         bin(U'∈', z, N), "z ∈ ℕ", "undecided"},
+        {"in a replacement of a substitution of its name", mkSubst(P, {"z"}, {inner}), inner, bin(U'∈', z, N),
+         "z ∈ ℕ", "undecided"},
+        {"a substitution for the type, under a binder",
+         quant(U'∀', {dummy("n", S)}, std::nullopt, mkSubst(membersOfS, {"S"}, {emptyset()})), membersOfS,
+         bin(U'∈', n, S), "(∀ n : S |• n ∈ ∅ )", "fails"},
+        {"a substitution into a binder's type",
+         mkSubst(quant(U'∀', {dummy("z", upto(num(1), n))}, std::nullopt, inner), {"n"}, {num(3)}), inner,
+         bin(U'∈', z, N), "(∀ z : (1 ⋯ 3) |• z ∈ ℕ )", "holds"},
+        {"a substitution that a layer would capture",
+         mkSubst(quant(U'∀', {dummy("y", Z)}, std::nullopt, inner), {"z"}, {y}), inner,
+         bin(U'∈', z, setOf({y})), "((∀ y : ℤ |• z ∈ {y} ))[z := y]", "undecided"},
+        // Nested binders and comprehensions.
         {"nested binders",
          quant(U'∀', {dummy("n", N)}, std::nullopt, quant(U'∀', {dummy("z", upto(num(0), n))}, std::nullopt, inner)),
-         member(z, N), "(∀ n : ℕ |• (∀ z : (0 ⋯ n) |• z ∈ ℕ ) )", "undecided"},
-        {"a comprehension", mkSetCompr({dummy("z", Z)}, bin(U'>', r, num(0)), inner), member(z, N),
-         "(∀ z : ℤ | r > 0 • z ∈ ℕ )", "undecided"},
-        {"a comprehension without a range", mkSetCompr({dummy("z", Z)}, std::nullopt, inner), member(z, N),
-         "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
+         inner, bin(U'∈', z, N), "(∀ n : ℕ |• (∀ z : (0 ⋯ n) |• z ∈ ℕ ) )", "undecided"},
+        {"a comprehension's element", mkSetCompr({dummy("z", Z)}, bin(U'>', r, num(0)), inner), inner,
+         bin(U'∈', z, N), "(∀ z : ℤ | r > 0 • z ∈ ℕ )", "undecided"},
+        {"a comprehension's range", mkSetCompr({dummy("z", Z)}, inner, z), inner, bin(U'∈', minus(z, num(1)), N),
+         "(∀ z : ℤ |• z - 1 ∈ ℕ )", "undecided"},
+        {"a comprehension without a range", mkSetCompr({dummy("z", Z)}, std::nullopt, inner), inner,
+         bin(U'∈', z, N), "(∀ z : ℤ |• z ∈ ℕ )", "fails"},
     };
     for (const Row& row : rows) {
-        const Term formula = toTerm(row.formula);
-        const PlacedCondition placed = placeAndDecide(row.condition, {&formula});
-        EXPECT_EQ(printed([&](std::string& o) { showsStated(placed.stated, o); }), row.stated) << row.name;
+        const PlacedCondition placed = placeAndDecide(at(row.formula, row.place, ConditionKind::Member, row.condition));
+        ASSERT_TRUE(placed.stated) << row.name;
+        EXPECT_EQ(printed([&](std::string& o) { showsStated(*placed.stated, o); }), row.stated) << row.name;
         EXPECT_EQ(verdict(placed.holds), row.expected) << row.name;
     }
 }
 
 TEST(PlaceAndDecide, OtherConditionsUnderBinders) {
     const Expr g = v("g");
-    const Term formula =
-        toTerm(quant(U'∀', {dummy("n", N)}, std::nullopt, bin(U'=', bin(U'.', bin(U'.', g, n), x), x)));
-    const matching::Assumed inverse{static_cast<unsigned>(ConditionKind::HasInverse), toTerm(bin(U'.', g, n))};
-    const PlacedCondition placed = placeAndDecide(inverse, {&formula});
-    EXPECT_EQ(printed([&](std::string& o) { showsStated(placed.stated, o); }), "(∀ n : ℕ |• g.n has an inverse )");
+    const Expr body = bin(U'=', bin(U'.', bin(U'.', g, n), x), x);
+    const Expr formula = quant(U'∀', {dummy("n", N)}, std::nullopt, body);
+    const PlacedCondition placed = placeAndDecide(at(formula, body, ConditionKind::HasInverse, bin(U'.', g, n)));
+    ASSERT_TRUE(placed.stated);
+    EXPECT_EQ(printed([&](std::string& o) { showsStated(*placed.stated, o); }), "(∀ n : ℕ |• g.n has an inverse )");
     EXPECT_EQ(placed.holds, std::nullopt);
+    // Under a substitution for the name, carried out.
+    const Expr substituted = mkSubst(body, {"n"}, {num(2)});
+    EXPECT_EQ(printed([&](std::string& o) {
+                  showsStated(*placeAndDecide(at(substituted, body, ConditionKind::HasInverse, bin(U'.', g, n))).stated,
+                              o);
+              }),
+              "g.2 has an inverse");
     // A condition on a law's own dummy stays as it is.
-    const Term pairs = toTerm(quant(U'∀', {dummy("z")}, std::nullopt, bin(U'∈', z, S)));
-    const matching::Assumed overPairs{static_cast<unsigned>(ConditionKind::RangesOverPairs), toTerm(z)};
-    EXPECT_EQ(printed([&](std::string& o) { showsStated(placeAndDecide(overPairs, {&pairs}).stated, o); }),
+    const Expr pairs = quant(U'∀', {dummy("z")}, std::nullopt, bin(U'∈', z, S));
+    EXPECT_EQ(printed([&](std::string& o) {
+                  showsStated(*placeAndDecide(at(pairs, bin(U'∈', z, S), ConditionKind::RangesOverPairs, z)).stated, o);
+              }),
               "z ranges over pairs");
+}
+
+// A binder of a shape other than a quantification or a substitution does not
+// tell what the names it binds stand for: a condition on one of them cannot
+// be placed, one on other names passes it by.
+TEST(PlaceAndDecide, ABinderOfAnotherShape) {
+    const Expr P = v("P");
+    const Term inner = toTerm(quant(U'∀', {dummy("x", N)}, bin(U'=', x, z), P));
+    const Term binder = matching::apply(U'λ', {matching::applyACs(U'∾', {matching::var("z"), matching::var("w")}), inner});
+    ASSERT_TRUE(bindsArgument(binder, 0));
+    const auto place = std::make_shared<const matching::PlaceFrame>(matching::PlaceFrame{binder, 1, nullptr});
+    const auto member = [&](const Expr& e) {
+        return matching::Assumed{static_cast<unsigned>(ConditionKind::Member), toTerm(bin(U'∈', e, N)), place};
+    };
+    EXPECT_FALSE(placeAndDecide(member(z)).stated);
+    const PlacedCondition other = placeAndDecide(member(n));
+    ASSERT_TRUE(other.stated);
+    EXPECT_EQ(printed([&](std::string& o) { showsStated(*other.stated, o); }), "n ∈ ℕ");
+}
+
+// Placing walks the binders around the place once: under twice the binders
+// it spends about twice the units.
+TEST(PlaceAndDecide, UnitsGrowWithTheBinders) {
+    const auto unitsUnder = [](std::size_t binders) {
+        // (∀ z0 : ℤ |• … (∀ z(n−1) : ℤ |• P) …) with z0 + … + z(n−1) ∈ ℕ at P.
+        const Expr P = v("P");
+        Expr formula = P;
+        Expr sum = v("z0");
+        for (std::size_t i = binders; i-- > 0;)
+            formula = quant(U'∀', {dummy("z" + std::to_string(i), Z)}, std::nullopt, formula);
+        for (std::size_t i = 1; i < binders; ++i) sum = bin(U'+', sum, v("z" + std::to_string(i)));
+        const matching::Assumed condition = at(formula, P, ConditionKind::Member, bin(U'∈', sum, N));
+        const matching::Budget budget(std::numeric_limits<std::uint64_t>::max() / 2,
+                                      std::numeric_limits<std::uint64_t>::max() / 2);
+        const PlacedCondition placed = placeAndDecide(condition);
+        EXPECT_TRUE(placed.stated);
+        EXPECT_EQ(placed.holds, std::nullopt);
+        std::string text;
+        showsStated(*placed.stated, text);
+        return budget.spent();
+    };
+    const std::uint64_t at100 = unitsUnder(100), at200 = unitsUnder(200), at400 = unitsUnder(400);
+    EXPECT_GT(at100, 100u);
+    EXPECT_LT(at200, 3 * at100) << at100 << " " << at200;
+    EXPECT_LT(at400, 3 * at200) << at200 << " " << at400;
 }
 
 }  // namespace
