@@ -301,7 +301,7 @@ TEST(PlaceAndDecide, InTheContextOfItsPlace) {
          bin(U'∈', z, N), "(∀ z : (1 ⋯ 3) |• z ∈ ℕ )", "holds"},
         {"a substitution that a layer would capture",
          mkSubst(quant(U'∀', {dummy("y", Z)}, std::nullopt, inner), {"z"}, {y}), inner,
-         bin(U'∈', z, setOf({y})), "((∀ y : ℤ |• z ∈ {y} ))[z := y]", "undecided"},
+         bin(U'∈', z, setOf({y})), "(∀ y : ℤ |• z ∈ {y} )[z := y]", "undecided"},
         // Nested binders and comprehensions.
         {"nested binders",
          quant(U'∀', {dummy("n", N)}, std::nullopt, quant(U'∀', {dummy("z", upto(num(0), n))}, std::nullopt, inner)),
