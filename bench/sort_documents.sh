@@ -96,7 +96,22 @@ sizes() {
 #                       (OK, the membership decided);
 #   enumeration-reversed-N
 #                       the same with S = {N−1, …, 0} (OK).
-growth_series="condition-binders enumeration-range enumeration-reversed"
+#   set-differences-N   x - y0 = z0 ∧ … ∧ x - y(N−1) = z(N−1) ∧ x = ∅ by
+#                       (3.36) with its first two conjuncts swapped: operands
+#                       of - decided sets at the end (OK);
+#   difference-chain-N  v0 - v1 = w0 ∧ … ∧ v(N−1) - vN = w(N−1) ∧ vN = {1}
+#                       by (3.5) to itself (OK);
+#   cycle-conjunct-N    (x0 ∈ … ∈ xN) ∧ y ∈ y by (3.36) to the two swapped: a
+#                       sort that holds itself in one conjunct (sort clash);
+#   clash-steps-N       f.x0 ∧ … ∧ f.x(N−1), then N steps by (3.5), each to
+#                       f.(1/2) ∧ 1/2 ∈ 1/2 (a sort clash each);
+#   shared-steps-N      p, then N steps by (3.5), each to p (OK);
+#   tuple-dummy-N       (∀ z : {(0, 0), …, (N−1, N−1)} | z = (0, 0) • P.z) by
+#                       (8.14) to P.(0, 0) (OK; its peak memory counts);
+#   product-point-N     (∀ x : ℚ | x = 2/3 · … · 2/3 • P.x), N factors, by
+#                       (8.14) to P.(2/3 · … · 2/3) (OK; its peak memory counts).
+growth_series="condition-binders enumeration-range enumeration-reversed set-differences difference-chain cycle-conjunct
+  clash-steps shared-steps tuple-dummy product-point"
 series+=" $growth_series"
 growth_sizes() {
   case $1 in
@@ -105,7 +120,22 @@ growth_sizes() {
     # Three enumerations of N numbers, 2.1 MB at 100,000: reading it and its
     # sorts took 8 s there.
     enumeration-reversed) echo 1000 10000 50000 ;;
+    set-differences) echo 250 500 1000 ;;
+    difference-chain) echo 350 700 1400 ;;
+    cycle-conjunct) echo 2500 5000 10000 ;;
+    clash-steps) echo 2500 5000 10000 ;;
+    shared-steps) echo 5000 10000 20000 ;;
+    tuple-dummy) echo 25000 50000 100000 ;;
+    product-point) echo 50000 100000 200000 ;;
   esac
+}
+# A calculation of a first formula and n steps by the hint, each to the
+# same formula.
+steps_document() {
+  printf '%s\n' '\documentclass{article}' '\begin{document}' '\begin{calc}' "$2"
+  T="\\CalcStep{=}{$3}
+$4" awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) print ENVIRON["T"] }'
+  printf '%s\n' '\end{calc}' '\end{document}'
 }
 # The document of a growth shape at size n on standard output; false for another shape.
 growth_document() {
@@ -125,6 +155,25 @@ growth_document() {
         B="\\{$(awk -v n="$n" 'BEGIN { for (i = n - 1; i >= 0; i--) printf "%s%d", (i < n - 1 ? ", " : ""), i }')\\}"
         calculation "$A \\mid S = $B \\bullet P.S)" '(8.14)' "P.$B"
       fi ;;
+    set-differences)
+      A=$(awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "x - y%d = z%d \\wedge ", i, i }')
+      B=$(awk -v n="$n" 'BEGIN { printf "x - y1 = z1 \\wedge x - y0 = z0"; for (i = 2; i < n; i++) printf " \\wedge x - y%d = z%d", i, i }')
+      calculation "${A}x = \\emptyset" '(3.36)' "$B \\wedge x = \\emptyset" ;;
+    difference-chain)
+      A="$(awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "v%d - v%d = w%d \\wedge ", i, i + 1, i }')v$n = \\{1\\}"
+      calculation "$A" '(3.5)' "$A" ;;
+    cycle-conjunct)
+      A=$(terms 0 "$n" 'x%d' ' \in ')
+      calculation "($A) \\wedge y \\in y" '(3.36)' "y \\in y \\wedge ($A)" ;;
+    clash-steps)
+      steps_document "$n" "$(terms 0 $((n - 1)) 'f.x%d' ' \wedge ')" '(3.5)' 'f.(1/2) \wedge 1/2 \in 1/2' ;;
+    shared-steps) steps_document "$n" p '(3.5)' p ;;
+    tuple-dummy)
+      A="\\{$(awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "%s(%d, %d)", (i ? ", " : ""), i, i }')\\}"
+      calculation "(\\forall z : $A \\mid z = (0, 0) \\bullet P.z)" '(8.14)' "P.(0, 0)" ;;
+    product-point)
+      A=$(repeat_text "$n" '2/3 \cdot ')1
+      calculation "(\\forall x : \\QQ \\mid x = $A \\bullet P.x)" '(8.14)' "P.($A)" ;;
     *) return 1 ;;
   esac
 }
@@ -134,6 +183,7 @@ expected() {
   case $1 in
     shared-clash) echo 'sort clash' ;;
     substitution-chain) echo 'sort clash' ;;
+    cycle-conjunct | clash-steps) echo 'sort clash' ;;
     *) echo OK ;;
   esac
 }
@@ -366,7 +416,7 @@ for shape in $growth_series; do
     cost=$(growth_cost "$doc")
     rm -f "$doc" "$doc.html"
     faults=()
-    [ "$outcome" = OK ] || faults+=("$outcome where OK was expected")
+    [ "$outcome" = "$(expected "$shape")" ] || faults+=("$outcome where $(expected "$shape") was expected")
     if [ -n "$previous" ] && ! awk -v n1="${previous% *}" -v c1="${previous#* }" -v n2="$n" -v c2="$cost" \
       'BEGIN { exit !(c2 > 0 && c2 <= 1.25 * c1 * (n2 * log(n2)) / (n1 * log(n1))) }'; then
       faults+=("from ${previous#* } at ${previous% *} to $cost at $n, faster than n log n")

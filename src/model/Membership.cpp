@@ -21,10 +21,56 @@ namespace m = matching;
 
 // Past this many bits in a numerator or denominator a number is left
 // unevaluated: the condition stays stated.
-constexpr std::size_t mostBits = 1 << 16;
+constexpr std::size_t mostBits = 1 << 13;
 
+// Whether the value has grown past what a decision computes; a unit of work
+// for every 64 bits of it, the cost of the operation that made it.
 bool pastMostBits(const mpq_class& q) {
-    return mpz_sizeinbase(q.get_num_mpz_t(), 2) > mostBits || mpz_sizeinbase(q.get_den_mpz_t(), 2) > mostBits;
+    const std::size_t num = mpz_sizeinbase(q.get_num_mpz_t(), 2), den = mpz_sizeinbase(q.get_den_mpz_t(), 2);
+    m::spendWork((num + den) / 64);
+    return num > mostBits || den > mostBits;
+}
+
+// Whether the term is certainly not zero, read from its shape alone: a
+// numeral other than 0, or a product, quotient or negation of such.
+bool surelyNonzero(const Term& t) {
+    m::spendWork();
+    switch (t.kind()) {
+        case m::TermKind::Const: return sgn(t.get<m::Const>()->value) != 0;
+        case m::TermKind::AC:
+            if (t.op() != U'·') return false;
+            for (const Term& a : t.args())
+                if (!surelyNonzero(a)) return false;
+            return true;
+        case m::TermKind::Appl:
+            if (t.op() == U'₋' && t.args().size() == 1) return surelyNonzero(t.args()[0]);
+            if (t.op() == U'/' && t.args().size() == 2) return surelyNonzero(t.args()[0]) && surelyNonzero(t.args()[1]);
+            return false;
+        default: return false;
+    }
+}
+
+// Whether the term is built from numerals with + - · / and unary minus and
+// divides by nothing but what is surely not zero: its value is a rational
+// number, whatever it is.
+bool surelyRational(const Term& t) {
+    m::spendWork();
+    switch (t.kind()) {
+        case m::TermKind::Const: return true;
+        case m::TermKind::AC:
+            if (t.op() != U'+' && t.op() != U'·') return false;
+            for (const Term& a : t.args())
+                if (!surelyRational(a)) return false;
+            return true;
+        case m::TermKind::Appl: {
+            const std::vector<Term>& args = t.args();
+            if (t.op() == U'₋' && args.size() == 1) return surelyRational(args[0]);
+            if (t.op() == U'-' && args.size() == 2) return surelyRational(args[0]) && surelyRational(args[1]);
+            if (t.op() == U'/' && args.size() == 2) return surelyRational(args[0]) && surelyNonzero(args[1]);
+            return false;
+        }
+        default: return false;
+    }
 }
 
 // The value of a term built from numerals with + - · / and unary minus;
@@ -284,6 +330,9 @@ std::optional<bool> decideMembership(const Term& member, const Term& set, const 
         return std::nullopt;
     }
     const NumeralSet s = numeralSet(set, true);
+    // A rational number is in ℚ, ℝ and ℂ, whatever its value (which may be
+    // too long to work out).
+    if (s.kind == NumeralSet::Kind::Numbers && s.level >= 2 && surelyRational(member)) return true;
     if (const std::optional<mpq_class> x = numeralValue(member)) return inNumeralSet(s, *x);
     // A set of numerals is in ℙ T where it is within T.
     if (s.kind == NumeralSet::Kind::Power) {

@@ -188,12 +188,29 @@ std::optional<Id> TermSorter::tupleOf(const Id* sorts, std::size_t n) {
 }
 
 std::optional<Id> TermSorter::infer(const Term& t) {
+    // A part of a term already read whose sort does not depend on where it
+    // stands is not read again.
+    if (resolver_ && t.kind() != m::TermKind::Var && t.kind() != m::TermKind::Const)
+        if (auto read = resolver_->nodeSort(t)) return read;
+    if (!nodes_) return inferNode(t);
+    // The node's sort is kept where it reads no binding made outside it.
+    const std::size_t outer = lowestRead_, entry = depth();
+    lowestRead_ = ~std::size_t{0};
+    auto sort = inferNode(t);
+    if (sort && lowestRead_ >= entry && t.kind() != m::TermKind::Var && solver_.arity(*sort) == 0)
+        (*nodes_)[&t.node()] = *sort;
+    lowestRead_ = std::min(outer, lowestRead_);
+    return sort;
+}
+
+std::optional<Id> TermSorter::inferNode(const Term& t) {
     m::spendWork();
     switch (t.kind()) {
         case m::TermKind::Const: return solver_.num(sgn(t.value()) >= 0 ? NumLevel::Nat : NumLevel::Int);
         case m::TermKind::Var: {
             const int at = boundIndex(t.name());
             Id sort = at < 0 ? -1 : bound_[static_cast<std::size_t>(at)].sort;
+            if (at >= 0) lowestRead_ = std::min(lowestRead_, static_cast<std::size_t>(at));
             if (at >= 0 && static_cast<std::size_t>(at) >= rootFrom_ && static_cast<std::size_t>(at) < rootTo_ &&
                 resolver_) {
                 // A dummy of the quantification read as a whole: where the

@@ -40,6 +40,9 @@ public:
     // The sort of the dummy that binds this occurrence in the term it was
     // read from, where a quantification (not a substitution) binds it there.
     virtual std::optional<SortSolver::Id> dummySortOf(const matching::Term&) { return std::nullopt; }
+    // The sort of a node already read, where it does not depend on where the
+    // node stands (NodeSorts); the walk then does not read it again.
+    virtual std::optional<SortSolver::Id> nodeSort(const matching::Term&) { return std::nullopt; }
     // Whether a walk must stop: the resolver needs something done first.
     virtual bool stopped() const { return false; }
 };
@@ -51,6 +54,12 @@ struct Occurrence {
     bool byDummy;  // bound by a quantification's dummy (else free, or by a substitution)
 };
 using OccurrenceSorts = std::unordered_map<const matching::TermNode*, Occurrence>;
+// The sort of each node of a term walked whose sort does not depend on where
+// it stands: no name in it is bound outside it, and its sort has no parts (a
+// set's elements, a tuple's components are made one with what the context
+// relates them to, so that one node met at two places would show the
+// context of the last).
+using NodeSorts = std::unordered_map<const matching::TermNode*, SortSolver::Id>;
 
 // What a walk shares: the solver, the free names, and every binding met.
 class SortWalk {
@@ -207,8 +216,12 @@ public:
     void recordEqualities(std::vector<std::pair<Id, Id>>* out) { equalities_ = out; }
     // Where given, the sort of every occurrence of a name met.
     void recordOccurrences(OccurrenceSorts* out) { occurrences_ = out; }
+    // Where given, the sort of every node met whose names are all free or
+    // bound within it.
+    void recordNodes(NodeSorts* out) { nodes_ = out; }
     // Where given, free names are looked up there rather than in the tables.
     void resolveWith(NameResolver* resolver) { resolver_ = resolver; }
+
 
 private:
     bool shallow_ = false;
@@ -218,6 +231,11 @@ private:
     std::size_t rootFrom_ = 0, rootTo_ = 0;
     std::vector<std::pair<Id, Id>>* equalities_ = nullptr;
     OccurrenceSorts* occurrences_ = nullptr;
+    NodeSorts* nodes_ = nullptr;
+    // The lowest index in bound_ of a binding that the node being walked
+    // reads (for recordNodes).
+    std::size_t lowestRead_ = ~std::size_t{0};
+    std::optional<Id> inferNode(const matching::Term& t);
     NameResolver* resolver_ = nullptr;
 
     std::optional<Id> tupleOf(const Id* sorts, std::size_t n);

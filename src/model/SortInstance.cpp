@@ -327,6 +327,10 @@ private:
     // The sort of a value of the match, its free names read where they stand
     // (DocNames) but for those that a binder of the law binds.
     std::optional<Id> value(const Term& v) {
+        // A part of the step's terms whose sort does not depend on where it
+        // stands has the sort it was read at (NodeSorts).
+        if (v.kind() != m::TermKind::Var)
+            if (auto read = names_.nodeSort(v)) return read;
         NameSorts unused;
         TermSorter w(s_, unused);
         w.resolveWith(&names_);
@@ -662,6 +666,7 @@ InstanceSorts::InstanceSorts(LawSchema schema, Term left, std::optional<Term> ri
 
 bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
     SortSolver& s = solverInForce();
+    readStep();
     DocNames names;
     // A name whose place is in a term not read yet has it read, outside the
     // test's mark, and the test runs again.

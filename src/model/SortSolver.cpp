@@ -588,6 +588,19 @@ bool SortSolver::finishReading(const Mark& since) {
         const Id r = find(static_cast<Id>(i));
         if (cells_[r].reader && seen_[static_cast<std::size_t>(r)] != stamp) defaultNumbers(r, stamp);
     }
+    // An order between two sorts that nothing decided is an equation once
+    // the reading is over: the two stand for one sort (and no test of a law
+    // later carries the order out again and again).
+    for (std::size_t k = since.edges; k < edges_.size(); ++k) {
+        matching::spendWork();
+        const Edge& e = edges_[k];
+        if (e.state != EdgeState::Waiting || cells_[find(e.from)].kind != Kind::Any ||
+            cells_[find(e.to)].kind != Kind::Any)
+            continue;
+        setState(static_cast<int>(k), EdgeState::Done);
+        equate_.emplace_back(e.from, e.to);
+        if (!settle()) return false;
+    }
     // Then every number sort read is its least.
     for (std::size_t i = since.cells; i < cells_.size(); ++i) {
         matching::spendWork();

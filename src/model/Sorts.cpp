@@ -65,7 +65,12 @@ public:
         const SortSolver::Mark mark = solver_.mark();
         OperandClash at{};
         const Id sides[2] = {left, right};
-        if (applySortRule(solver_, relation, sides, 2, at)) {
+        // The relation is read as the formulas are: a variable that a side
+        // is takes the sort of its place.
+        solver_.reading(true);
+        const bool held = applySortRule(solver_, relation, sides, 2, at).has_value();
+        solver_.reading(false);
+        if (held) {
             solver_.commit(mark);
             return true;
         }

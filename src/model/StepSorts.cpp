@@ -32,6 +32,7 @@ struct StepSortScope::State {
     struct Read {
         Term root;  // held, so that no other node takes the place of one of its nodes
         OccurrenceSorts occurrences;
+        NodeSorts nodes;
         bool sorted = false;
     };
     std::vector<std::unique_ptr<Read>> reads;
@@ -89,6 +90,7 @@ void readRoot(const Term& root) {
     TermSorter w(env.solver, local, &env.free);
     w.explain(false);
     w.recordOccurrences(&read->occurrences);
+    w.recordNodes(&read->nodes);
     read->sorted = w.infer(read->root).has_value();
     if (read->sorted && !formula) {
         // A binder that a rewrite made takes the sort that the occurrences
@@ -117,6 +119,14 @@ void readRoot(const Term& root) {
     st->reads.push_back(std::move(read));
 }
 
+void readStep() {
+    StepSortScope::State* st = currentStep;
+    if (!st) return;
+    readRoot(*st->before);
+    readRoot(*st->after);
+    if (currentRoot) readRoot(*currentRoot);
+}
+
 std::optional<Id> DocNames::placedSort(const Term& var, bool dummiesOnly) {
     StepSortScope::State* st = currentStep;
     if (!st) return std::nullopt;
@@ -139,6 +149,16 @@ std::optional<Id> DocNames::placedSort(const Term& var, bool dummiesOnly) {
 }
 
 std::optional<Id> DocNames::dummySortOf(const Term& var) { return placedSort(var, true); }
+
+std::optional<Id> DocNames::nodeSort(const Term& t) {
+    StepSortScope::State* st = currentStep;
+    if (!st) return std::nullopt;
+    for (const auto& read : st->reads) {
+        if (!read->sorted) continue;
+        if (auto at = read->nodes.find(&t.node()); at != read->nodes.end()) return at->second;
+    }
+    return std::nullopt;
+}
 
 std::optional<Id> DocNames::sortOf(const Term& var) {
     SortEnv& env = envInForce();

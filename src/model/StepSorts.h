@@ -85,6 +85,10 @@ class DocNames : public NameResolver {
 public:
     std::optional<SortSolver::Id> sortOf(const Term& var) override;
     std::optional<SortSolver::Id> dummySortOf(const Term& var) override;
+    // The sort of a node of a term of the step read, where it does not
+    // depend on where the node stands (NodeSorts); nothing where no read
+    // holds it.
+    std::optional<SortSolver::Id> nodeSort(const Term& t) override;
     bool stopped() const override { return needed != nullptr; }
     const Term* needed = nullptr;
     NameSorts local;  // names new to the calculation
@@ -96,5 +100,8 @@ private:
 };
 // Reads the term's occurrences for the step in force (see DocNames).
 void readRoot(const Term& root);
+// Reads the step's two formulas and the term the rewrites look at, where not
+// read yet: a test of an instance reads the sorts of their parts.
+void readStep();
 
 }  // namespace provana::model
