@@ -91,6 +91,9 @@ public:
     void bindAround(std::string_view name, Id sort) { bind(name, sort); }
     // The text of the first clash met, once a walk has failed.
     const std::string& clash() const { return clash_; }
+    // Where the walk failed at a relation whose clash it could not tell (see
+    // clashAt), that relation's number (SortSolver::relations); else 0.
+    std::uint64_t replayAt() const { return replayAt_; }
     // The free names that the walk added to the table, in the order added.
     const std::vector<std::string_view>& added() const { return added_; }
 
@@ -119,6 +122,7 @@ protected:
     std::vector<std::string_view> added_;
     bool explain_ = true;
     bool wasReading_;
+    std::uint64_t replayAt_ = 0;
     // The node whose relations are made next, the cause of a number sort
     // they raise (for messages).
     void at(const Expr& e) { solver_.cause({&e, false}); }
@@ -157,18 +161,13 @@ protected:
     // Enters the bindings not in the table yet.
     void index();
     // Equates found with needed (or, `below`, makes found lie below
-    // needed); on a clash, takes it back and keeps "sort clash in ‘whole’:
-    // ‘part’ is S but must be T", the texts of whole and part written by the
-    // printer only then.
+    // needed); on a clash, keeps "sort clash in ‘whole’: ‘part’ is S but
+    // must be T", the texts of whole and part written by the printer only
+    // then (see clashAt).
     template <class Node, class Show>
     bool expect(Id found, Id needed, const Node& whole, const Node& part, Show show, bool below = false) {
-        const SortSolver::Mark mark = solver_.mark();
         at(whole);
-        if (below ? solver_.below(found, needed) : solver_.unify(found, needed)) {
-            solver_.commit(mark);
-            return true;
-        }
-        solver_.rollback(mark);
+        if (below ? solver_.below(found, needed) : solver_.unify(found, needed)) return true;
         clashAt(found, needed, whole, part, show);
         return false;
     }
@@ -179,13 +178,19 @@ protected:
         if (!solver_.below(sort, fresh)) return std::nullopt;
         return fresh;
     }
-    // The same for an operator rule that failed at an operand.
+    // The same for an operator rule that failed at an operand. A relation
+    // that failed on its own may have left the sorts half changed: its clash
+    // is told only where failAt refused it with the sorts as they were, and
+    // otherwise the walk notes its number, for a caller that explains the
+    // clash to walk again with it refused (replayAt).
     template <class Node, class Show>
     void clashAt(Id found, Id needed, const Node& whole, const Node& part, Show show) {
-        if (explain_)
+        if (explain_ && solver_.refusedAtOnce()) {
             keepClash(found, needed, show(whole), show(part));
-        else
+        } else {
             clash_ = "sort clash";
+            replayAt_ = solver_.relations();
+        }
     }
     void keepClash(Id found, Id needed, const std::string& whole, const std::string& part);
 };

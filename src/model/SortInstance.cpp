@@ -399,16 +399,21 @@ private:
         if (hit == sigma_.end()) return cell;
         auto sort = value(hit->second);
         if (!sort) return std::nullopt;
-        const SortSolver::Mark before = s_.mark();
+        // Where the refusal is to be told, the sorts as they were before the
+        // relation are kept to tell it from.
+        std::optional<SortSolver::Mark> before;
+        if (why_ && why_->empty()) before = s_.mark();
         s_.strict(true);
         const bool ok = s_.below(*sort, cell);
         s_.strict(false);
         if (ok) {
-            s_.commit(before);
+            if (before) s_.commit(*before);
             return cell;
         }
-        s_.rollback(before);
-        if (why_ && why_->empty()) refuse(valueText(hit->second), *sort, cell, root->second, false);
+        if (before) {
+            s_.rollback(*before);
+            refuse(valueText(hit->second), *sort, cell, root->second, false);
+        }
         return std::nullopt;
     }
 
@@ -500,13 +505,16 @@ private:
                 }
                 auto binder = binderSort(hit->second, own, bound);
                 if (!binder) return noSortHere(hit->second);
-                const SortSolver::Mark before = s_.mark();
+                std::optional<SortSolver::Mark> before;
+                if (why_ && why_->empty()) before = s_.mark();
                 if (d.type ? s_.below(*binder, cell) : s_.unify(*binder, cell)) {
-                    s_.commit(before);
+                    if (before) s_.commit(*before);
                     continue;
                 }
-                s_.rollback(before);
-                if (root && why_ && why_->empty()) refuse(showTermText(hit->second), *binder, cell, root->second, true);
+                if (before) {
+                    s_.rollback(*before);
+                    if (root) refuse(showTermText(hit->second), *binder, cell, root->second, true);
+                }
                 return false;
             }
         }

@@ -323,14 +323,10 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, 
     const Signature& sig = *found;
     if (sig.shape.k != Shape::K::Fun) return s.any();
     // Operand i lies below the sort of its place; where it cannot, the
-    // clash names both, and the cells are as they were.
+    // clash names both (the cells as they were where SortSolver::failAt
+    // refused the relation, else maybe half changed).
     auto takesPlace = [&](std::size_t i, Id place) {
-        const SortSolver::Mark m = s.mark();
-        if (s.below(operands[i], place)) {
-            s.commit(m);
-            return true;
-        }
-        s.rollback(m);
+        if (s.below(operands[i], place)) return true;
         clash = {i, place};
         return false;
     };

@@ -21,8 +21,9 @@
 namespace provana::model {
 
 // Where applying an operator failed: the operand whose sort could not be
-// equated with the one the operator needs there (left in the solver as it
-// was just before that equating).
+// related to the one the operator needs there (the solver as it was just
+// before that relation where SortSolver::failAt refused it, else maybe half
+// changed by it).
 struct OperandClash {
     std::size_t operand;
     SortSolver::Id needed;

@@ -150,7 +150,7 @@ SortSolver::Mark SortSolver::mark() {
 
 void SortSolver::commit(const Mark& m) {
     if (open_.size() > m.depth) open_.resize(m.depth);
-    if (!open_.empty()) {
+    if (!open_.empty() && (trail_.size() > m.trail || ringTrail_.size() > m.ringTrail)) {
         // What was recorded since this mark stays for the marks still open,
         // but for the cells, nodes and edges that their rollback takes away
         // whole.
@@ -508,14 +508,16 @@ bool SortSolver::settle() {
 
 bool SortSolver::unify(Id a, Id b) {
     matching::spendWork();
-    if (++relations_ == failAt_) return false;
+    refusedAtOnce_ = ++relations_ == failAt_;
+    if (refusedAtOnce_) return false;
     equate_.emplace_back(a, b);
     return settle();
 }
 
 bool SortSolver::below(Id a, Id b) {
     matching::spendWork();
-    if (++relations_ == failAt_) return false;
+    refusedAtOnce_ = ++relations_ == failAt_;
+    if (refusedAtOnce_) return false;
     a = find(a);
     b = find(b);
     if (a == b) return true;

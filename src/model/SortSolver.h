@@ -159,6 +159,9 @@ public:
     // Makes the relation of that number (as relations() counts) fail at once,
     // changing nothing; 0 for none. To name the relation that made a cycle.
     void failAt(std::uint64_t n) { failAt_ = n; }
+    // Whether the last relation that failed was one failAt refused, the
+    // sorts left as they were before it.
+    bool refusedAtOnce() const { return refusedAtOnce_; }
     // Whether some sort made or changed since the mark holds itself: none
     // where no sort has taken parts since (a cycle needs a link to a sort
     // with parts).
@@ -236,6 +239,7 @@ private:
     Cause cause_;
     std::uint64_t links_ = 0;  // the links made under or between sorts with parts
     std::uint64_t relations_ = 0, failAt_ = 0;
+    bool refusedAtOnce_ = false;
     std::uint64_t cellLimit_ = ~std::uint64_t{0};
     mutable std::uint64_t findSteps_ = 0;
     mutable std::vector<std::uint32_t> seen_;  // per cell: the stamp of the walk that last saw it

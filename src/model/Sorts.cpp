@@ -51,7 +51,11 @@ public:
         }
         if (!sort) {
             clash = w.clash();
+            const std::uint64_t replay = w.replayAt();
             takeBack(mark, w);
+            // The clash told from the sorts as they were before the relation
+            // that failed: the formula walked again with it refused at once.
+            if (replay > base && explain_) clash = clashAtRelation(f, replay - base);
             return std::nullopt;
         }
         if (bound) *bound = boundNamesOf(w.bindings());
@@ -125,13 +129,20 @@ private:
             else
                 lo = mid + 1;
         }
+        const std::string clash = lo > 1 ? clashAtRelation(f, lo - 1) : std::string();
+        return clash.empty() || clash == "sort clash" ? std::string("sort clash: a sort that holds itself") : clash;
+    }
+
+    // The clash of the formula walked with its relation `n` (counted from 1)
+    // refused at once, told from the sorts as they were before it.
+    std::string clashAtRelation(const Formula& f, std::uint64_t n) {
         const SortSolver::Mark mark = solver_.mark();
-        solver_.failAt(solver_.relations() + lo - 1);
+        solver_.failAt(solver_.relations() + n);
         Sorter w(solver_, free_);
         w.explain(explain_);
         w.infer(f);
         solver_.failAt(0);
-        std::string clash = w.clash().empty() ? std::string("sort clash: a sort that holds itself") : w.clash();
+        std::string clash = w.clash();
         takeBack(mark, w);
         return clash;
     }

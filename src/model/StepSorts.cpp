@@ -301,12 +301,24 @@ std::string clashOf(const Term& t) {
 
 std::string explainedClashOf(const Term& t) {
     SortEnv& env = envInForce();
-    const SortSolver::Mark mark = env.solver.mark();
-    NameSorts local;
-    TermSorter w(env.solver, local, &env.free);
     std::string clash;
-    if (!w.infer(t)) clash = w.clash();
-    env.solver.rollback(mark);
+    std::uint64_t replay = 0;
+    // Walked once to find the relation that fails, then again with it
+    // refused at once, so that the clash is told from the sorts before it.
+    for (int pass = 0; pass < 2; ++pass) {
+        const SortSolver::Mark mark = env.solver.mark();
+        const std::uint64_t base = env.solver.relations();
+        if (pass == 1) env.solver.failAt(replay);
+        NameSorts local;
+        TermSorter w(env.solver, local, &env.free);
+        const bool sorted = w.infer(t).has_value();
+        env.solver.failAt(0);
+        clash = sorted ? std::string() : w.clash();
+        replay = w.replayAt() > base ? w.replayAt() - base : 0;
+        env.solver.rollback(mark);
+        if (sorted || replay == 0 || pass == 1) break;
+        replay += env.solver.relations();
+    }
     if (clash.empty() || clash == "sort clash")
         clash = "sort clash in the formula between two rewrites, ‘" + showTermText(t) + "’";
     return clash;
