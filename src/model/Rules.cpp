@@ -130,7 +130,7 @@ struct LawForm {
             if (auto readingSorts = sorts.reading(nextReading)) {
                 const LawSchema all = std::make_shared<const SortSchema>(std::move(*readingSorts));
                 for (Equation& e : equationsP(reading)) {
-                    auto extras = conditions.extrasOfRule(e, ruleSorts(all, e.first, e.second));
+                    auto extras = conditions.extrasOfRule(e, ruleSorts(all, e.first, e.second, provisos));
                     rules.push_back(Rule{std::move(e), provisos, reason, std::move(extras)});
                 }
             }

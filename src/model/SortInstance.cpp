@@ -10,6 +10,7 @@
 #include <limits>
 #include <deque>
 #include <map>
+#include <unordered_map>
 
 namespace provana::model {
 
@@ -214,10 +215,27 @@ void binderScopes(const Term& t, std::vector<BinderScope>& out) {
 // readings see different values (as (8.15) splits one binder's body between
 // two): then the instance's binders may be read at different sorts, which
 // the test must bring together.
-bool bindersSeeApart(const Term& left, const Term& right) {
+bool bindersSeeApart(const Term& left, const Term& right, const std::vector<m::NotOccursAC>& provisos) {
     std::vector<BinderScope> scopes;
     binderScopes(left, scopes);
     binderScopes(right, scopes);
+    // A law variable whose value holds none of a binder's dummies (a
+    // not-occurs proviso keeps them out) does not bear on how the binder
+    // reads.
+    for (BinderScope& b : scopes) {
+        for (const m::NotOccursAC& p : provisos) {
+            m::spendWork();
+            if (!std::all_of(b.dummies.begin(), b.dummies.end(), [&](std::string_view d) {
+                    return std::find(p.vars.begin(), p.vars.end(), d) != p.vars.end();
+                }))
+                continue;
+            std::vector<std::string_view> names;
+            allNames(p.term, names);
+            for (const std::string_view n : names)
+                if (std::find(b.dummies.begin(), b.dummies.end(), n) == b.dummies.end())
+                    b.sees.erase(std::remove(b.sees.begin(), b.sees.end(), n), b.sees.end());
+        }
+    }
     for (std::size_t i = 0; i < scopes.size(); ++i)
         for (std::size_t j = i + 1; j < scopes.size(); ++j) {
             m::spendWork();
@@ -437,10 +455,12 @@ private:
     // instance's quantification as read, by name; its names bound to their
     // sorts.
     using Own = std::vector<std::pair<std::string_view, Id>>;
-    std::optional<Id> binderSort(const Term& v, const Own& own, std::vector<Bound>& out) {
+    using OwnByName = std::unordered_map<std::string_view, Id>;
+    std::optional<Id> binderSort(const Term& v, const OwnByName& own, std::vector<Bound>& out) {
         if (v.kind() == m::TermKind::Var || typedDummyName(v)) {
             const Term& name = v.kind() == m::TermKind::Var ? v : *typedDummyName(v);
-            auto at = std::find_if(own.begin(), own.end(), [&](const auto& o) { return o.first == name.name(); });
+            m::spendWork();
+            auto at = own.find(name.name());
             if (at == own.end()) return std::nullopt;
             s_.finishVariable(at->second);
             out.push_back({name.name(), at->second, name.symbolBits()});
@@ -493,6 +513,14 @@ private:
                                                                            : w.clash();
                 return false;
             }
+            // By name, the first binding of each (a list binds each name once
+            // where its bound names are kept apart).
+            OwnByName byName;
+            byName.reserve(own.size());
+            for (const auto& [name, sort] : own) {
+                m::spendWork();
+                byName.try_emplace(name, sort);
+            }
             for (const LawDummy& d : dummies) {
                 auto hit = sigma_.find(*d.name);
                 if (hit == sigma_.end()) continue;
@@ -503,7 +531,7 @@ private:
                     if (!type) return false;
                     if (!typeWithin(*type, cell)) return fail("sort clash").has_value();
                 }
-                auto binder = binderSort(hit->second, own, bound);
+                auto binder = binderSort(hit->second, byName, bound);
                 if (!binder) return noSortHere(hit->second);
                 std::optional<SortSolver::Mark> before;
                 if (why_ && why_->empty()) before = s_.mark();
@@ -730,10 +758,11 @@ const SortCheck& RuleSorts::check() const {
 bool RuleSorts::admits(const m::Subst& sigma) const { return sortsAdmit(check(), sigma); }
 std::string RuleSorts::refusal(const m::Subst& sigma) const { return sortRefusal(check(), sigma); }
 
-std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const Term& left, const Term& right) {
+std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const Term& left, const Term& right,
+                                           const std::vector<m::NotOccursAC>& provisos) {
     if (!law) return nullptr;
     const bool forced = dummyOfTwoBinders(left) || dummySharesSort(*law, left, &right) ||
-                        nameBoundAndFree(left, &right) || bindersSeeApart(left, right);
+                        nameBoundAndFree(left, &right) || bindersSeeApart(left, right, provisos);
     if (!forced && PlaceWalk(*law).giveSorts(left)) return nullptr;
     return std::make_shared<const RuleSorts>(law, left, right, forced);
 }

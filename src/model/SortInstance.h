@@ -76,7 +76,10 @@ private:
 
 // What the matches of a rule with these sides, of a law of these sorts (null:
 // none), must test: null where they cannot fail it.
-std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const Term& left, const Term& right);
+// `provisos`: the law's not-occurs provisos, whose variables' values hold no
+// dummy they name and so do not bear on its binders' sorts.
+std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const Term& left, const Term& right,
+                                           const std::vector<matching::NotOccursAC>& provisos = {});
 
 // What a match of the law's whole formula must test: null where none can fail it.
 SortCheck statementSortCheck(const Term& law, const LawSortMarks& marks);
