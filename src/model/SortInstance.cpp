@@ -214,36 +214,40 @@ void binderScopes(const Term& t, std::vector<BinderScope>& out) {
 // Whether a dummy of the law has binders on the two sides of a rule whose
 // readings see different values (as (8.15) splits one binder's body between
 // two): then the instance's binders may be read at different sorts, which
-// the test must bring together.
+// the test must bring together. What a binder of a dummy sees: the law's
+// variables in its range, body and type but the dummies, and but those whose
+// values hold no occurrence of that dummy (a not-occurs proviso keeps it out).
 bool bindersSeeApart(const Term& left, const Term& right, const std::vector<m::NotOccursAC>& provisos) {
     std::vector<BinderScope> scopes;
     binderScopes(left, scopes);
     binderScopes(right, scopes);
-    // A law variable whose value holds none of a binder's dummies (a
-    // not-occurs proviso keeps them out) does not bear on how the binder
-    // reads.
-    for (BinderScope& b : scopes) {
-        for (const m::NotOccursAC& p : provisos) {
+    std::vector<std::string_view> dummies;
+    for (const BinderScope& b : scopes) dummies.insert(dummies.end(), b.dummies.begin(), b.dummies.end());
+    std::sort(dummies.begin(), dummies.end());
+    auto seenBy = [&](const BinderScope& b, std::string_view dummy) {
+        std::vector<std::string_view> sees;
+        for (const std::string_view n : b.sees) {
             m::spendWork();
-            if (!std::all_of(b.dummies.begin(), b.dummies.end(), [&](std::string_view d) {
-                    return std::find(p.vars.begin(), p.vars.end(), d) != p.vars.end();
-                }))
-                continue;
-            std::vector<std::string_view> names;
-            allNames(p.term, names);
-            for (const std::string_view n : names)
-                if (std::find(b.dummies.begin(), b.dummies.end(), n) == b.dummies.end())
-                    b.sees.erase(std::remove(b.sees.begin(), b.sees.end(), n), b.sees.end());
+            if (std::binary_search(dummies.begin(), dummies.end(), n)) continue;
+            bool keptOut = false;
+            for (const m::NotOccursAC& p : provisos) {
+                if (std::find(p.vars.begin(), p.vars.end(), dummy) == p.vars.end()) continue;
+                std::vector<std::string_view> names;
+                allNames(p.term, names);
+                keptOut = keptOut || std::find(names.begin(), names.end(), n) != names.end();
+            }
+            if (!keptOut) sees.push_back(n);
         }
-    }
+        return sees;
+    };
     for (std::size_t i = 0; i < scopes.size(); ++i)
-        for (std::size_t j = i + 1; j < scopes.size(); ++j) {
-            m::spendWork();
-            if (scopes[i].sees == scopes[j].sees) continue;
-            for (const std::string_view d : scopes[i].dummies)
-                if (std::find(scopes[j].dummies.begin(), scopes[j].dummies.end(), d) != scopes[j].dummies.end())
-                    return true;
-        }
+        for (std::size_t j = i + 1; j < scopes.size(); ++j)
+            for (const std::string_view d : scopes[i].dummies) {
+                m::spendWork();
+                if (std::find(scopes[j].dummies.begin(), scopes[j].dummies.end(), d) == scopes[j].dummies.end())
+                    continue;
+                if (seenBy(scopes[i], d) != seenBy(scopes[j], d)) return true;
+            }
     return false;
 }
 
@@ -702,7 +706,11 @@ InstanceSorts::InstanceSorts(LawSchema schema, Term left, std::optional<Term> ri
 
 bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
     SortSolver& s = solverInForce();
-    readStep();
+    // A pattern that binds reads its instance's binders, where the step's
+    // terms are read first; one that binds nothing reads its values, most
+    // of them at once by their operators, and reads a term of the step only
+    // where a name in a value needs it.
+    if (leftBinds_ || rightBinds_) readStep();
     DocNames names;
     // A name whose place is in a term not read yet has it read, outside the
     // test's mark, and the test runs again.
