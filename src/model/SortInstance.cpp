@@ -282,7 +282,7 @@ public:
         m::spendWork();
         switch (p.kind()) {
             case m::TermKind::Const: return true;
-            case m::TermKind::Var: return variable(p.name()).has_value();
+            case m::TermKind::Var: return bindersOnly_ || variable(p.name()).has_value();
             case m::TermKind::C: {
                 const auto& c = *p.get<m::C>();
                 return pattern(c.left) && pattern(c.right);
@@ -304,6 +304,10 @@ public:
     // takes the sort its own range and body give it, as the author reads the
     // formula that the rewrite must reach.
     void placing(bool on) { placing_ = on; }
+    // While on, a walk of the pattern reads its binders and their types
+    // alone: a refusal then blames a value that does not fit a declared type
+    // rather than the type that a value read before did not fit.
+    void bindersOnly(bool on) { bindersOnly_ = on; }
 
     // Each law variable that the match binds once, where the pattern binds
     // nothing: the value of each stands in one place.
@@ -567,12 +571,12 @@ private:
         const std::size_t k = (n - 1) / 2, depth = scope_.size();
         std::vector<Bound> bound;
         for (std::size_t i = 0; i < k; ++i) {
-            auto replaced = sortOf(args[k + i]);
+            auto replaced = bindersOnly_ ? std::optional<Id>(s_.any()) : sortOf(args[k + i]);
             if (!replaced) return false;
             if (args[i].kind() != m::TermKind::Var) continue;
             const auto* root = schema_.root(args[i].name());
             const Id sort = root ? cellOf(root) : s_.any();
-            if (!s_.below(*replaced, sort)) return fail("sort clash").has_value();
+            if (!bindersOnly_ && !s_.below(*replaced, sort)) return fail("sort clash").has_value();
             auto hit = sigma_.find(args[i].name());
             if (hit != sigma_.end() && hit->second.kind() == m::TermKind::Var)
                 bound.push_back({hit->second.name(), sort, hit->second.symbolBits()});
@@ -594,7 +598,7 @@ private:
     // The instances of the law's quantifications read, kept while the walk
     // lives (the causes of their sorts point into them).
     std::deque<Term> kept_;
-    bool placing_ = true;
+    bool placing_ = true, bindersOnly_ = false;
 };
 
 // Whether the pattern holds a binder or a substitution: then its variables
@@ -722,9 +726,16 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
             if (!leftBinds_ && !rightBinds_) {
                 ok = walk.variables();
             } else {
-                ok = walk.pattern(left_);
-                walk.placing(false);
-                ok = ok && (!rightBinds_ || walk.pattern(*right_));
+                // Where the refusal is told, the binders are read first.
+                ok = true;
+                for (const bool bindersOnly : {true, false}) {
+                    if (bindersOnly && !why) continue;
+                    walk.bindersOnly(bindersOnly);
+                    walk.placing(true);
+                    ok = ok && walk.pattern(left_);
+                    walk.placing(false);
+                    ok = ok && (!rightBinds_ || walk.pattern(*right_));
+                }
             }
         }
         if (ok && s.cyclicSince(mark)) {

@@ -169,13 +169,26 @@ TEST(SortsOfInstances, Messages) {
          "(\\forall m : \\RR \\mid \\bullet 0 \\leq m + n + 1 + n \\wedge m + n + 1 + n \\leq 3)",
          "proviso violated: ‘m + n + 1 + n’ is ℝ here (m + n) but (15.201.2) takes ℤ at most"},
         {"x \\wedge x + 1 = 2", "Formula not checked: sort clash in ‘x + 1’: ‘x’ is Bool but must be a number"},
+        // The term that does not fit is named: the value where a declared
+        // type decides the sort, the sort that holds itself where it is made.
+        {"b[x := \\emptyset] \\Rightarrow (\\exists x : \\QQ \\mid \\bullet b) \\CalcStep{=}{(9.28)} \\true",
+         "proviso violated: ‘∅’ is set(α) but must be a number"},
+        {"x \\notin x", "Formula not checked: sort clash in ‘x ∉ x’: ‘x’ is α but must be set(α)"},
+        {"(\\forall x : \\NN \\mid \\bullet x \\wedge p)", "sort clash in ‘x ∧ p’: ‘x’ is ℕ but must be Bool"},
+        {"(\\forall x : 0 \\upto 3 \\mid \\bullet x \\wedge p)", "sort clash in ‘x ∧ p’: ‘x’ is ℤ but must be Bool"},
+        {"x = \\{x\\} \\wedge x = 1", "sort clash in ‘x = {x}’: ‘{x}’ is set(α) but must be α"},
+        {"S = S \\times S \\wedge S = 1", "sort clash in ‘S = S × S’: ‘S × S’ is set(α × α) but must be set(α)"},
+        {"(\\forall x \\mid \\bullet \\fst.x = 1 \\Rightarrow \\snd.x) \\Rightarrow ((\\forall x \\mid \\snd.x "
+         "\\bullet \\fst.x = \\snd.x) \\Rightarrow (\\forall x \\mid \\fst.x = 1 \\bullet \\fst.x = \\snd.x)) "
+         "\\ThisIs{(9.12a)}",
+         "does not match: proviso violated: ‘x’ is Bool × Bool here but ℤ × Bool there"},
         // The sort a variable was read at, and what made it so.
         {"(\\forall x \\mid x \\in \\{1/2\\} \\bullet x \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} "
          "(\\forall x \\mid x \\in \\{1/2\\} \\bullet 0 \\leq x \\wedge x \\leq 1)",
          "proviso violated: ‘x’ is ℚ here (x ∈ {1 / 2}) but (15.201.2) takes ℤ at most"},
         {"(x + x \\in \\{1\\})[x := 1/2] \\Rightarrow (\\exists x \\mid \\bullet x + x \\in \\{1\\}) "
          "\\CalcStep{=}{(9.28)} \\true",
-         "proviso violated: ‘x’ is ℤ here but the law takes it at ℚ"},
+         "proviso violated: ‘1 / 2’ is ℚ but must be ℤ"},
     };
     for (const Row& row : rows) {
         const Checked got = check(row.calc);
