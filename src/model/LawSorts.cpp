@@ -50,9 +50,10 @@ int exportSort(const SortSolver& s, Id id, const LawSortMarks& marks, std::vecto
                 node.kind = Kind::Num;
                 node.hi = std::min(node.hi, NumLevel::Int);
             }
-            // A law that needs negatives takes no natural numbers: a dummy
-            // of it is ℤ at least, and a value beside the dummy lies below
-            // that dummy's sort anyway.
+            // A law that needs negatives takes no natural numbers: its
+            // number sorts are ℤ at least, so that a dummy read at ℕ does not
+            // match one of its binders, while a natural value still lies
+            // below the sort of its variable.
             if (marks.fromIntegers) node.lo = std::max(node.lo, NumLevel::Int);
             break;
         }

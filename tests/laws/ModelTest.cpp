@@ -15,6 +15,14 @@
 // Models are enumerated whole where a universe has at most Limits::exhaustive
 // of them and sampled (a fixed seed, Limits::sample models) where it has more;
 // the test prints which laws were sampled and how many models each law got.
+//
+// A law is read at every sort its program sorts admit: each number sort at
+// the integers, at the naturals where its least sort is ℕ and at the
+// rationals where it reaches ℚ, in sets, pairs and functions too; each open
+// sort variable over the atoms. The atoms stand for every sort a variable
+// may take, numbers and sets and pairs of them among them: a law whose sort
+// is open applies no operator that tells one sort from another, so that
+// over 0 to 3 atoms it is checked over every sort of 0 to 3 values.
 #include "laws/LawFormula.h"
 #include "laws/Laws.h"
 #include "laws/support/ModelCheck.h"
