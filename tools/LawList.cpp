@@ -195,6 +195,7 @@ void showsLawRow(const Law& law, const std::string& anchor, std::string& out) {
     }
     if (law.boundNamesApart) provisos.push_back("bound names apart");
     if (law.overIntegers) provisos.push_back("integers only");
+    if (law.fromIntegers) provisos.push_back("from the integers up");
     out += joined(provisos, ", ");
     out += " |\n";
 }
@@ -266,9 +267,10 @@ const char* const introductionAfterCopies = R"(
   law makes `≡` of an operand known not to be boolean (a number, or an
   arithmetic, set, pair or relation expression): `(2 = 2) = (3 = 4)` is not
   `2 ≡ 2 ≡ 3 ≡ 4`.
-- A law marked `integers only` applies to integers alone; the section
-  [Numbers](#numbers) says why, and at which numbers the other laws of
-  chapter 15 apply.
+- A law marked `integers only` applies to integers alone, and one marked
+  `from the integers up` to no dummy that ranges over the natural numbers;
+  the section [Numbers](#numbers) says why, and at which numbers the other
+  laws of chapter 15 apply.
 - † marks a law whose form differs from the textbook's statement; the notes
   at the end say how.
 )";
@@ -411,15 +413,31 @@ complex number.
 |---|---|---|
 )";
 
-// After the table of the laws stated for the integers.
+// After the table of the laws stated for the integers: the laws stated from
+// the integers up.
+const char* const numbersFromIntegers = R"(
+The laws marked `from the integers up` need negative numbers: their number
+sorts are ℤ at least, so that no dummy of theirs ranges over the natural
+numbers, while a value of a natural number still stands for one of their
+variables. A step that needs such a law over the natural numbers uses its
+form over typed dummies, which states the membership it assumes.
+
+| Numbers | Formula | Why from the integers up |
+|---|---|---|
+)";
+
+// After the table of the laws stated from the integers up.
 const char* const numbersArgument = R"(
 The law test in small models (tests/laws/ModelTest.cpp) evaluates every law
-of chapter 15 at the integers from −3 to 3 and, unless it is marked
-`integers only`, at the rationals 0, ±1/3, ±1/2, ±1, ±3/2 and ±2 as well,
+of chapter 15 at the integers from −3 to 3; at the natural numbers from 0
+to 3 where its sorts admit them (not where it is marked `from the integers
+up`, nor where `-` or `₋` makes its variables integers); and unless it is
+marked `integers only`, at the rationals 0, ±1/3, ±1/2, ±1, ±3/2 and ±2,
 and fails where a law is false in a model. It also fails where a law marked
 `integers only` as false at the rationals is true there without the mark,
-or where one marked for another reason is false there. The rationals stand
-for the reals and the complex numbers too:
+or one marked `from the integers up` as false at the naturals is true
+there without it, or where one marked for another reason is false there.
+The rationals stand for the reals and the complex numbers too:
 
 - A law that is an equation between polynomials in its variables (the ring
   laws with unary minus and subtraction) holds in every commutative ring as
@@ -491,6 +509,14 @@ std::string lawList() {
         if (law.integersBecause.empty()) throw InternalError("the law " + law.numbers.front() + " is stated for the integers without a reason");
         out += "| " + joined(law.numbers, ", ") + " | " + code(model::showExprGrouped(law.formula)) + " | " +
                cell(law.integersBecause) + " |\n";
+    }
+    out += numbersFromIntegers;
+    for (const Law& law : laws::laws()) {
+        if (!law.fromIntegers) continue;
+        if (law.fromIntegersBecause.empty())
+            throw InternalError("the law " + law.numbers.front() + " is stated from the integers up without a reason");
+        out += "| " + joined(law.numbers, ", ") + " | " + code(model::showExprGrouped(law.formula)) + " | " +
+               cell(law.fromIntegersBecause) + " |\n";
     }
     out += numbersArgument;
     out += sortsIntroduction;

@@ -11,10 +11,11 @@ using model::Expr;
 //
 // The laws of a commutative ring and of an ordered field hold at every number
 // sort their operators take: the ring laws up to ℂ, the laws of order up to
-// ℝ, where the sorts of < ≤ > ≥ ↓ ↑ stop. Only the rows wrapped in
-// overIntegers(row, why) are stated for the integers alone, each with the
+// ℝ, where the sorts of < ≤ > ≥ ↓ ↑ stop, and down to ℕ. Only the rows
+// wrapped in overIntegers(row, why) are stated for the integers alone, and
+// those wrapped in fromIntegers(row, why) from the integers up, each with the
 // reason; the law test in small models evaluates every other law at small
-// rationals as well.
+// rationals and at the naturals as well.
 const std::vector<model::Law>& integerLaws() {
     static const std::vector<model::Law> table = [] {
         using namespace build;
@@ -22,6 +23,7 @@ const std::vector<model::Law>& integerLaws() {
             "positivity has no meaning at ℂ, and nothing else in the law stops its numbers at ℝ: "
             "no ⒫ on ℂ satisfies (15.30), (15.31) and (15.33) together";
         const char* const rangeBounds = "each of its variables is a bound of a range a ⋯ b, which takes integers";
+        const char* const inverse = "false at the naturals: no natural number but 0 has an additive inverse among them";
         const Expr a = var("a"), b = var("b"), c = var("c"), d = var("d"), x = var("x"), y = var("y"), z = var("z");
         const Expr& empty = model::emptyset();  // ∅
         const Expr& pos = model::positive();  // ⒫
@@ -37,8 +39,8 @@ const std::vector<model::Law>& integerLaws() {
         rows.push_back(law({"(15.4)", "(15.4b)"}, {"Axiom, Multiplicative identity", "Identity of ·"}, bin(bin(a, U'·', lit(1)), U'=', a)));  // 8
         rows.push_back(law({"(15.5)", "(15.5a)"}, {"Axiom, Distributivity of · over +", "Distributivity"}, bin(bin(a, U'·', bin(b, U'+', c)), U'=', bin(bin(a, U'·', b), U'+', bin(a, U'·', c)))));  // 9
         rows.push_back(law({"(15.5)", "(15.5b)"}, {"Axiom, Distributivity of · over +", "Distributivity"}, bin(bin(bin(b, U'+', c), U'·', a), U'=', bin(bin(b, U'·', a), U'+', bin(c, U'·', a)))));  // 10
-        rows.push_back(law({"(15.6)", "(15.6a)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(x, U'+', a), U'=', lit(0))), {notOccurs({"x"}, "a")}));  // 11
-        rows.push_back(law({"(15.6)", "(15.6b)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(a, U'+', x), U'=', lit(0))), {notOccurs({"x"}, "a")}));  // 12
+        rows.push_back(fromIntegers(law({"(15.6)", "(15.6a)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(x, U'+', a), U'=', lit(0))), {notOccurs({"x"}, "a")}), inverse));  // 11
+        rows.push_back(fromIntegers(law({"(15.6)", "(15.6b)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(a, U'+', x), U'=', lit(0))), {notOccurs({"x"}, "a")}), inverse));  // 12
         rows.push_back(law({"(15.7)", "(15.7a)"}, {"Axiom, Cancellation of ·", "Cancellation"}, bin(bin(c, U'≠', lit(0)), U'⇒', bin(bin(bin(c, U'·', a), U'=', bin(c, U'·', b)), U'≡', bin(a, U'=', b)))));  // 13
         rows.push_back(law({"(15.7)", "(15.7a)"}, {"Axiom, Cancellation of ·", "Cancellation"}, bin(bin(c, U'≠', lit(0)), U'⇒', bin(bin(bin(a, U'·', c), U'=', bin(b, U'·', c)), U'≡', bin(a, U'=', b)))));  // 14
         rows.push_back(law({"(15.8)", "(15.8a)"}, {"Cancellation of +", "Cancellation"}, bin(bin(bin(a, U'+', b), U'=', bin(a, U'+', c)), U'≡', bin(b, U'=', c))));  // 15

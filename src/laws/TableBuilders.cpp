@@ -90,6 +90,12 @@ model::Law overIntegers(model::Law row, const char* because) {
     return row;
 }
 
+model::Law fromIntegers(model::Law row, const char* because) {
+    row.fromIntegers = true;
+    row.fromIntegersBecause = because;
+    return row;
+}
+
 model::NotOccurs notOccurs(std::initializer_list<const char*> dummies, const char* metaVariable) {
     return model::NotOccurs{texts(dummies), {var(metaVariable)}};
 }

@@ -58,6 +58,9 @@ model::Law law(std::initializer_list<const char*> numbers, std::initializer_list
 // The row stated for the integers only, for the reason given
 // (model::Law::overIntegers, integersBecause).
 model::Law overIntegers(model::Law row, const char* because);
+// The row that holds from the integers up only, for the reason given
+// (model::Law::fromIntegers, fromIntegersBecause).
+model::Law fromIntegers(model::Law row, const char* because);
 
 // The proviso that none of the dummies occurs free in what the meta-variable stands for.
 model::NotOccurs notOccurs(std::initializer_list<const char*> dummies, const char* metaVariable);

@@ -3,8 +3,9 @@
 // is the main name, and names may hold LaTeX), its formula, the not-occurs
 // provisos its row states beside those its formula implies, the conditions
 // that the program cannot decide, whether its bound names must stand for
-// distinct names, and whether it is stated for the integers only. Laws are
-// constants shared by every check; the tables that hold them live in laws/.
+// distinct names, and whether it is stated for the integers only or from the
+// integers up. Laws are constants shared by every check; the tables that hold
+// them live in laws/.
 #pragma once
 
 #include "model/Calc.h"
@@ -50,6 +51,12 @@ struct Law {
     // narrowed for another reason is not), else the other reason.
     bool overIntegers = false;
     std::string integersBecause = {};
+    // Whether the law holds from the integers up only: its number sorts are ℤ
+    // at least, so that no dummy of it ranges over the natural numbers; and
+    // why, as the law list shows it: "false at the naturals: ..." (the law
+    // test in small models checks that it is, without the mark).
+    bool fromIntegers = false;
+    std::string fromIntegersBecause = {};
 };
 
 }  // namespace provana::model

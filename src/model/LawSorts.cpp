@@ -25,7 +25,7 @@ namespace {
 // Copies the sort into the schema: the variables numbered as first met.
 // (`vars`: the classes met so far that stand for any sort, with their
 // numbers; `numbers` the same for the classes of number sorts.)
-int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::pair<Id, int>>& vars,
+int exportSort(const SortSolver& s, Id id, const LawSortMarks& marks, std::vector<std::pair<Id, int>>& vars,
                std::vector<std::pair<Id, int>>& numbers, SortSchema& out, int depth = 0) {
     id = s.find(id);
     SortSchema::Node node;
@@ -46,10 +46,15 @@ int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::p
             node.var = it->second;
             node.lo = s.lowest(id);
             node.hi = s.highest(id);
-            if (overIntegers) {
+            if (marks.overIntegers) {
                 node.kind = Kind::Num;
                 node.hi = std::min(node.hi, NumLevel::Int);
             }
+            // A law that needs negatives takes no natural numbers: its
+            // number sorts are ℤ at least, so that a dummy read at ℕ does not
+            // match one of its binders, while a natural value still lies
+            // below the sort of its variable.
+            if (marks.fromIntegers) node.lo = std::max(node.lo, NumLevel::Int);
             break;
         }
         case Kind::Set:
@@ -62,7 +67,7 @@ int exportSort(const SortSolver& s, Id id, bool overIntegers, std::vector<std::p
                 break;
             }
             for (Id a : s.args(id))
-                node.kids.push_back(exportSort(s, a, overIntegers, vars, numbers, out, depth + 1));
+                node.kids.push_back(exportSort(s, a, marks, vars, numbers, out, depth + 1));
             break;
         default: break;
     }
@@ -81,14 +86,14 @@ SortedNames sortedNames(const NameSorts& names) {
 }
 
 SortSchema exportNames(const SortSolver& s, const SortedNames& names, const LawSortMarks& marks) {
-    const bool overIntegers = marks.overIntegers;
     SortSchema out;
     out.label = marks.label;
-    out.overIntegers = overIntegers;
+    out.overIntegers = marks.overIntegers;
+    out.fromIntegers = marks.fromIntegers;
     out.roots.reserve(names.size());
     std::vector<std::pair<Id, int>> vars, numbers;
     for (const auto& [name, id] : names)
-        out.roots.emplace_back(name, exportSort(s, id, overIntegers, vars, numbers, out));
+        out.roots.emplace_back(name, exportSort(s, id, marks, vars, numbers, out));
     return out;
 }
 
@@ -180,7 +185,7 @@ Id instantiateSchema(SortSolver& s, const SortSchema& schema, int node, std::vec
 }
 
 LawSortMarks lawSortMarks(const Law& law) {
-    return {law.overIntegers, law.numbers.empty() ? std::string() : law.numbers.front()};
+    return {law.overIntegers, law.numbers.empty() ? std::string() : law.numbers.front(), law.fromIntegers};
 }
 
 LawSortBase::LawSortBase(const Term& law, LawSortMarks marks) : marks_(std::move(marks)) {

@@ -2,7 +2,7 @@
 // binders of one dummy of a law are one variable), inferred from the law's
 // formula by the walk of terms, apart from any solver (SortSchema), for each
 // reading of its = nodes as ≡; the laws over the integers have their number
-// sorts narrowed to ℤ at most.
+// sorts narrowed to ℤ at most, and the laws from the integers up to ℤ at least.
 #pragma once
 
 #include "matching/Term.h"
@@ -37,6 +37,8 @@ struct SortSchema {
     std::string label;
     // Whether its number sorts were narrowed to the integers by its table.
     bool overIntegers = false;
+    // Whether its number sorts were raised to ℤ at least by its table.
+    bool fromIntegers = false;
 
     // The root of the variable, or null.
     const std::pair<std::string, int>* root(std::string_view name) const;
@@ -51,6 +53,7 @@ void showsSchemaSort(const SortSchema& schema, int node, std::string& out);
 struct LawSortMarks {
     bool overIntegers = false;  // its number sorts are ℤ at most
     std::string label;          // its first number, "(15.201.2)", for messages
+    bool fromIntegers = false;  // its number sorts are ℤ at least
 };
 LawSortMarks lawSortMarks(const Law& law);
 

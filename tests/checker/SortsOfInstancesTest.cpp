@@ -5,10 +5,13 @@
 // alone without a sort left unchecked. Whole calculations, read and checked.
 #include "checker/support/CalcVerdicts.h"
 #include "laws/Laws.h"
+#include "matching/Match.h"
 #include "model/ExprPrint.h"
 #include "model/SortInstance.h"
 #include "model/Sorts.h"
 #include "model/Terms.h"
+#include "parser/Document.h"
+#include "text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +312,98 @@ TEST(SortsOfInstances, AVariableWithoutATypeTakesTheSortOfWhatItMeets) {
          "(\\exists y \\mid (x = 1/2)[x := y] \\bullet (p.x)[x := y])",
          true, "¬occurs(‘y’, ‘p.x, 1 / 2 = x’)"},
     });
+}
+
+// The formula of a calculation written in TeX, as a term; nothing (and a
+// failure) where it does not parse.
+std::optional<matching::Term> termOfTeX(const std::string& tex) {
+    auto read = parser::readDocument(*text::decodeUtf8("\\begin{calc}\n" + tex + "\n\\end{calc}\n"), "doc.tex");
+    if (const auto* error = std::get_if<std::string>(&read)) {
+        ADD_FAILURE() << tex << " does not parse: " << *error;
+        return std::nullopt;
+    }
+    return model::toTerm(std::get<model::Calcs>(std::get<std::vector<model::Item>>(read).at(0)).calcs.at(0).calcStart);
+}
+
+// Whether some match of a law's formula with a part of a formula, in the
+// formula's own sorts as a step from it to itself reads them, is an instance
+// at the law's sorts as the marks give them; else the refusal of the first
+// match, or the formula's clash.
+struct Admitted {
+    bool admitted = false;
+    std::string refusal;
+};
+Admitted admittedAt(const matching::Term& law, const model::LawSortMarks& marks, const matching::Term& formula,
+                    const matching::Term& part) {
+    Admitted out;
+    const model::CalcSorts sorts = model::stepSorts(formula, formula, U'=');
+    if (const std::string& clash = sorts.stepClash(0); !clash.empty()) {
+        out.refusal = clash;
+        return out;
+    }
+    const model::SortScope scope(*sorts.env);
+    const model::StepSortScope step(formula, formula, 0);
+    const model::SortRoot root(formula);
+    const model::SortCheck check = model::statementSortCheck(law, marks);
+    matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law, part}}),
+                           [&](const matching::Subst& sigma) {
+                               out.admitted = model::sortsAdmit(check, sigma);
+                               if (!out.admitted && out.refusal.empty()) out.refusal = model::sortRefusal(check, sigma);
+                               return !out.admitted;
+                           });
+    return out;
+}
+
+// A law that needs negatives, marked from the integers up, takes no dummy
+// that ranges over the naturals, and takes one of ℤ or ℚ. (15.6a) meets no
+// such dummy in a calculation: a typed one goes to its form over typed
+// dummies, which states the inverse's membership in the type, and an untyped
+// one is read at ℤ at least, its one place an operand of + beside a value it
+// must not occur in. The instance test is shown the dummy of ℕ by (15.6a)
+// with a law variable for its 0, through which a function of the naturals
+// caps it; without the mark it takes that dummy.
+TEST(SortsOfInstances, ALawFromTheIntegersUpTakesNoNaturalDummy) {
+    expectVerdicts({
+        {"an additive inverse among naturals, by the typed form",
+         "(\\exists y : \\NN \\mid \\bullet y + \\# S = 0) \\CalcStep{=}{(15.6a)} \\true", true,
+         "¬occurs(‘y’, ‘#S’), ₋(#S) ∈ ℕ"},
+        {"an additive inverse among naturals that fails",
+         "(\\exists y : \\NN \\mid \\bullet y + 1 = 0) \\CalcStep{=}{(15.6a)} \\true", false},
+        {"an additive inverse among integers", "(\\exists y : \\ZZ \\mid \\bullet y + \\# S = 0) \\CalcStep{=}{(15.6a)} \\true",
+         true, "¬occurs(‘y’, ‘#S’), ₋(#S) ∈ ℤ"},
+        {"an additive inverse of a size, the dummy read at ℤ",
+         "(\\exists y \\mid \\bullet y + \\# S = 0) \\CalcStep{=}{(15.6a)} \\true", true, "¬occurs(‘y’, ‘#S’)"},
+    });
+    // (∃ x |• x + a = b), from the integers up as (15.6a) is.
+    const model::Expr x = model::mkVar("x");
+    const matching::Term inverse = model::toTerm(model::mkQuant(
+        U'∃', {{"x", std::nullopt}}, std::nullopt, model::mkBin(U'=', model::mkBin(U'+', x, model::mkVar("a")), model::mkVar("b"))));
+    model::LawSortMarks marked{false, "(0.6)", true}, unmarked{false, "(0.6)", false};
+    struct Row {
+        const char* formula;  // a ∀ around the instance, or the instance
+        bool marked, admitted;
+        const char* refusal;
+    };
+    const std::vector<Row> rows = {
+        {"(\\forall g : \\NN \\rightarrow \\NN \\mid \\bullet (\\exists y \\mid \\bullet y + 1 = g.y))", true, false,
+         "‘y’ is ℕ here but (0.6) takes ℤ at least"},
+        {"(\\forall g : \\NN \\rightarrow \\NN \\mid \\bullet (\\exists y \\mid \\bullet y + 1 = g.y))", false, true, ""},
+        {"(\\forall g : \\ZZ \\rightarrow \\NN \\mid \\bullet (\\exists y \\mid \\bullet y + 1 = g.y))", true, true, ""},
+        {"(\\exists y \\mid \\bullet y + 1 = 0)", true, true, ""},
+        {"(\\exists y \\mid \\bullet y + 1/2 = 0)", true, true, ""},
+    };
+    for (const Row& row : rows) {
+        const std::optional<matching::Term> t = termOfTeX(row.formula);
+        if (!t) continue;
+        // The instance: the formula, or the body of the ∀ around it.
+        const matching::Term& part = t->op() == U'∀' ? t->args()[2] : *t;
+        const Admitted got = admittedAt(inverse, row.marked ? marked : unmarked, *t, part);
+        EXPECT_EQ(got.admitted, row.admitted) << row.formula << (row.marked ? "" : " without the mark") << ": "
+                                              << got.refusal;
+        if (!row.admitted) {
+            EXPECT_EQ(got.refusal, row.refusal) << row.formula;
+        }
+    }
 }
 
 // The sorts of a calculation are worked out within a budget: where they are

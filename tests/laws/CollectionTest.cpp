@@ -210,20 +210,32 @@ TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
             << law.first.numbers.front() << " " << model::showTermText(law.second);
 }
 
-// Every law has sorts, narrowed to the integers for the laws stated for them:
-// a law without sorts would give no rules at all, and one whose sorts were
-// wider than its truth would apply where it is false. The laws so narrowed
-// are these, each with its reason; every other law of chapter 15 applies at
-// every number sort its operators take (the law test in small models checks
-// them at the rationals, and the reasons of these).
+// Every law has sorts, narrowed to the integers for the laws stated for them
+// and raised to them for the laws stated from them up: a law without sorts
+// would give no rules at all, and one whose sorts were wider than its truth
+// would apply where it is false. The laws so narrowed are these, each with
+// its reason; every other law of chapter 15 applies at every number sort its
+// operators take (the law test in small models checks them at the naturals
+// and the rationals, and the reasons of these).
 TEST(LawCollection, EveryLawHasSorts) {
-    std::vector<std::string> overIntegers;
+    std::vector<std::string> overIntegers, fromIntegers;
     for (const LawTerm& law : lawsP()) {
         const auto sorts = model::lawSorts(law.second, model::lawSortMarks(law.first));
         EXPECT_TRUE(sorts.has_value()) << law.first.numbers.front() << " " << model::showTermText(law.second);
         EXPECT_EQ(law.first.integersBecause.empty(), !law.first.overIntegers)
             << law.first.numbers.front() << ": a law is stated for the integers with a reason, and only then";
-        if (!sorts || !law.first.overIntegers) continue;
+        EXPECT_EQ(law.first.fromIntegersBecause.empty(), !law.first.fromIntegers)
+            << law.first.numbers.front() << ": a law is stated from the integers up with a reason, and only then";
+        if (!sorts) continue;
+        if (law.first.fromIntegers) {
+            fromIntegers.push_back(law.first.numbers.front());
+            // Every number sort of it is ℤ at least.
+            for (const auto& node : sorts->nodes)
+                if (node.kind == model::SortSolver::Kind::Num || node.kind == model::SortSolver::Kind::SetOrNum) {
+                    EXPECT_GE(node.lo, model::NumLevel::Int) << law.first.numbers.front();
+                }
+        }
+        if (!law.first.overIntegers) continue;
         overIntegers.push_back(law.first.numbers.front());
         // Every number sort of an integer law is ℤ at most, and it leaves no
         // operand of - open to sets.
@@ -238,6 +250,9 @@ TEST(LawCollection, EveryLawHasSorts) {
     const std::vector<std::string> expected = {"(15.30)", "(15.31)", "(15.33)", "(15.201.4)", "(15.201.5)",
                                                "(15.201.6)"};
     EXPECT_EQ(overIntegers, expected);
+    // The additive inverse (15.6a) and (15.6b), which needs negatives; its
+    // form over a typed dummy states that the inverse is in the type.
+    EXPECT_EQ(fromIntegers, (std::vector<std::string>{"(15.6)", "(15.6)"}));
 }
 
 // A variable of a law compared with the bounds of a range takes their sort,

@@ -15,6 +15,14 @@
 // Models are enumerated whole where a universe has at most Limits::exhaustive
 // of them and sampled (a fixed seed, Limits::sample models) where it has more;
 // the test prints which laws were sampled and how many models each law got.
+//
+// A law is read at every sort its program sorts admit: each number sort at
+// the integers, at the naturals where its least sort is ℕ and at the
+// rationals where it reaches ℚ, in sets, pairs and functions too; each open
+// sort variable over the atoms. The atoms stand for every sort a variable
+// may take, numbers and sets and pairs of them among them: a law whose sort
+// is open applies no operator that tells one sort from another, so that
+// over 0 to 3 atoms it is checked over every sort of 0 to 3 values.
 #include "laws/LawFormula.h"
 #include "laws/Laws.h"
 #include "laws/support/ModelCheck.h"
@@ -286,10 +294,12 @@ model::SortSchema plantSort(const Law& law, const std::string& name, model::Sort
 // alone, so that its sorts are open to sets as well unless it is marked as a
 // law of the integers; a law that holds over the integers only, not over the
 // rationals, which the program applies to every number unless it is marked
-// so; and a program sort that is not the one the law's operators give (the
-// two inferences then disagree) or that has no reading in the models. A law
-// true at the rationals holds, evaluated at both: ＾ is defined where its
-// exponent is a natural number, and / where its divisor is not 0.
+// so; a law that needs negatives, which the program applies at the naturals
+// unless it is marked as a law from the integers up; and a program sort that
+// is not the one the law's operators give (the two inferences then disagree)
+// or that has no reading in the models. A law true at the rationals holds,
+// evaluated at the integers, the naturals and the rationals: ＾ is defined
+// where its exponent is a natural number, and / where its divisor is not 0.
 TEST(LawModels, FindsPlantedFaultsOfSorts) {
     using Kind = model::SortSolver::Kind;
     const Expr a = model::mkVar("a"), b = model::mkVar("b"), c = model::mkVar("c");
@@ -326,11 +336,15 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
     // (S ∪ T) = (S ∧ T): no sorts at all.
     const Law unsorted{{"(0.3)"}, {"Planted clash"},
                        model::mkBin(U'=', model::mkBin(U'∪', S, T), model::mkBin(U'∧', S, T))};
+    const auto [inverse, inverseAt] = lawNamed("(15.6)", "(∃ x | : ((x + a) = 0))");
     const auto [symmetry, symmetryAt] = lawNamed("(3.24)", "((p ∨ q) ≡ (q ∨ p))");
     const auto [size, sizeAt] = lawNamed("(11.12)", "((# S) = (∑ x | (x ∈ S) : 1))");
     const auto [pairs, pairsAt] =
         lawNamed("(8.21p)", "((∀ z | R : P) = (∀ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))");
-    if (!symmetry || !size || !pairs) return;
+    if (!inverse || !symmetry || !size || !pairs) return;
+    // (15.6a) with its number sorts as its formula gives them, ℕ at least.
+    const std::optional<model::SortSchema> inverseUnmarked =
+        model::lawSorts(model::toTerm(inverse->formula), model::LawSortMarks{});
     struct Case {
         const char* fault;
         const Law& law;
@@ -355,17 +369,26 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
          "  a = -1/2\n"
          "  b = 0\n"
          "  left side true, right side false"},
-        // The integers from -3 to 3, two by two.
-        {"a successor over the integers", successorOverIntegers, 0, std::nullopt, Verdict::Kind::Holds, false, "", 49},
+        // The integers from -3 to 3, two by two, then the naturals from 0 to 3.
+        {"a successor over the integers", successorOverIntegers, 0, std::nullopt, Verdict::Kind::Holds, false, "",
+         49 + 16},
         {"a square below its root", square, 0, std::nullopt, Verdict::Kind::False, false,
          " is false with a rational:\n"
          "  a = 1/2\n"
          "  left side 1/4, right side 1/2"},
         // The integers with natural exponents b and c from 0 to 3 (7 · 4 · 4),
-        // then the 11 rationals with natural exponents 0 to 2 (11 · 3 · 3).
-        {"powers of natural exponents", exponents, 0, std::nullopt, Verdict::Kind::Holds, false, "", 112 + 99},
+        // the naturals (4 · 4 · 4), then the 11 rationals with natural
+        // exponents 0 to 2 (11 · 3 · 3).
+        {"powers of natural exponents", exponents, 0, std::nullopt, Verdict::Kind::Holds, false, "", 112 + 64 + 99},
         // 7 · 7 integers, then 11 · 11 rationals.
         {"the mean between two numbers", between, 0, std::nullopt, Verdict::Kind::Holds, false, "", 49 + 121},
+        {"an additive inverse at the naturals", *inverse, inverseAt, inverseUnmarked, Verdict::Kind::False, false,
+         " is false with a and x natural:\n"
+         "  a = 1"},
+        // The integers from -3 to 3 for a (x ranges over them), then the
+        // rationals: with its mark it is not read at the naturals.
+        {"an additive inverse from the integers up", *inverse, inverseAt, std::nullopt, Verdict::Kind::Holds, false, "",
+         7 + 11},
         {"(3.24) with p an integer", *symmetry, symmetryAt, plantSort(*symmetry, "p", Kind::Num),
          Verdict::Kind::NotEvaluable, true,
          ": the program's sort of p is ℤ but the models' own is bool: one of the two inferences is wrong"},
@@ -397,39 +420,60 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
     }
 }
 
-// The laws stated for the integers alone are so for their reason, checked
-// both ways with their numbers not narrowed: a law whose reason is "false at
-// the rationals: ..." is false in some model of the rationals, and a law
-// narrowed for another reason is not (it holds there). Every law not
-// narrowed holds at the rationals by EveryLawOfTheTable.
-TEST(LawModels, TheLawsOverIntegersAreFalseAtTheRationalsWhereTheySaySo) {
-    const std::string falseAtRationals = "false at the rationals";
-    std::size_t narrowed = 0;
-    for (std::size_t position = 0; position < laws().size(); ++position) {
-        const Law& law = laws()[position];
-        if (!law.overIntegers) continue;
-        ++narrowed;
-        const std::string label = models::lawLabel(law, position);
-        const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), model::LawSortMarks{});
-        if (!sorts) {
-            ADD_FAILURE() << "the program finds no sorts for " << label << " not narrowed";
-            continue;
+// The laws whose number sorts their rows narrow are so for their reason,
+// checked both ways with their numbers not narrowed. A law stated for the
+// integers alone whose reason is "false at the rationals: ..." is false in
+// some model of the rationals, and one narrowed for another reason is not (it
+// holds there); a law stated from the integers up whose reason is "false at
+// the naturals: ..." is false in some model of the naturals, and one raised
+// for another reason holds there. Every law not narrowed holds at the
+// rationals and the naturals by EveryLawOfTheTable.
+TEST(LawModels, TheNarrowedLawsAreFalseWhereTheySaySo) {
+    struct Mark {
+        const char* name;
+        bool Law::*marked;
+        std::string Law::*because;
+        std::string falseThere;  // the start of a reason that says where the law is false
+        std::string readThere;   // the end of the first line of a verdict false there
+    };
+    const Mark marks[] = {
+        {"integers only", &Law::overIntegers, &Law::integersBecause, "false at the rationals", " rational:"},
+        {"from the integers up", &Law::fromIntegers, &Law::fromIntegersBecause, "false at the naturals", " natural:"},
+    };
+    for (const Mark& mark : marks) {
+        std::size_t narrowed = 0;
+        for (std::size_t position = 0; position < laws().size(); ++position) {
+            const Law& law = laws()[position];
+            if (!(law.*mark.marked)) continue;
+            ++narrowed;
+            const std::string label = models::lawLabel(law, position);
+            // The law's sorts with this mark taken off, the other kept.
+            model::LawSortMarks unmarked = model::lawSortMarks(law);
+            (mark.marked == &Law::overIntegers ? unmarked.overIntegers : unmarked.fromIntegers) = false;
+            const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), unmarked);
+            if (!sorts) {
+                ADD_FAILURE() << "the program finds no sorts for " << label << " without the mark " << mark.name;
+                continue;
+            }
+            const Verdict v = models::checkInModels(law, position, model::lawProvisos(law), *sorts);
+            const std::string firstLine = v.text.substr(0, v.text.find('\n'));
+            const bool falseThere = v.kind == Verdict::Kind::False && firstLine.size() >= mark.readThere.size() &&
+                                    firstLine.compare(firstLine.size() - mark.readThere.size(), mark.readThere.size(),
+                                                      mark.readThere) == 0;
+            const std::string& because = law.*mark.because;
+            if (because.compare(0, mark.falseThere.size(), mark.falseThere) == 0) {
+                EXPECT_TRUE(falseThere) << label << " is marked " << mark.name << " as " << mark.falseThere
+                                        << ", but without the mark it "
+                                        << (v.kind == Verdict::Kind::Holds ? "holds there" : "gives: " + v.text);
+                if (falseThere) std::cout << mark.name << ": " << v.text << "\n";
+            } else {
+                EXPECT_EQ(v.kind, Verdict::Kind::Holds)
+                    << label << " is marked " << mark.name << " for another reason (" << because
+                    << "), but without the mark: " << v.text;
+            }
         }
-        const Verdict v = models::checkInModels(law, position, model::lawProvisos(law), *sorts);
-        const std::string firstLine = v.text.substr(0, v.text.find('\n'));
-        const std::string atRationals = " rational:";
-        const bool falseThere = v.kind == Verdict::Kind::False && firstLine.size() >= atRationals.size() &&
-                                firstLine.compare(firstLine.size() - atRationals.size(), atRationals.size(), atRationals) == 0;
-        if (law.integersBecause.compare(0, falseAtRationals.size(), falseAtRationals) == 0) {
-            EXPECT_TRUE(falseThere) << label << " is narrowed as false at the rationals, but not narrowed it "
-                                    << (v.kind == Verdict::Kind::Holds ? "holds there" : "gives: " + v.text);
-            if (falseThere) std::cout << "over the integers: " << v.text << "\n";
-        } else {
-            EXPECT_EQ(v.kind, Verdict::Kind::Holds)
-                << label << " is narrowed for another reason (" << law.integersBecause << "), but not narrowed: " << v.text;
-        }
+        EXPECT_GT(narrowed, 0u) << mark.name;
     }
-    EXPECT_GT(narrowed, 0u);
 }
 
 // The rules of a law whose ranges are substitutions of a variable come also
@@ -530,7 +574,10 @@ TEST(LawModels, ReadsConditionsAndProvisos) {
     for (const Case& c : cases) {
         const auto [found, position] = lawNamed(c.number, c.formula);
         if (!found) continue;
-        const Law law{found->numbers, found->names, found->formula, c.provisos, c.conditions};
+        Law law{found->numbers, found->names, found->formula, c.provisos, c.conditions};
+        // The sorts are the row's: a condition does not stand for a mark of them.
+        law.overIntegers = found->overIntegers;
+        law.fromIntegers = found->fromIntegers;
         const Verdict v = models::checkInModels(law, position, fewModels);
         EXPECT_EQ(v.kind, c.expected) << c.mend << "\n" << v.text;
     }

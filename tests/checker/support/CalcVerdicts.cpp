@@ -10,12 +10,11 @@
 
 namespace provana::checker::testing {
 
-Checked check(const std::string& calc) {
-    const std::string doc = "\\begin{calc}" + calc + "\n\\end{calc}\n";
-    auto read = parser::readDocument(*text::decodeUtf8(doc), "doc.tex");
-    if (const auto* error = std::get_if<std::string>(&read)) return {{"syntax error: " + *error}, false};
+namespace {
+
+Checked checked(std::vector<model::Item> items) {
     Checked out;
-    for (const model::Item& item : checkItems(std::get<std::vector<model::Item>>(std::move(read)))) {
+    for (const model::Item& item : checkItems(std::move(items))) {
         for (const model::Calc& c : std::get<model::Calcs>(item).calcs) {
             for (const model::CalcStep& s : c.calcSteps) {
                 for (const std::string& line : s.provana.message) out.lines.push_back(line);
@@ -29,6 +28,17 @@ Checked check(const std::string& calc) {
     }
     return out;
 }
+
+}  // namespace
+
+Checked check(const std::string& calc) {
+    const std::string doc = "\\begin{calc}" + calc + "\n\\end{calc}\n";
+    auto read = parser::readDocument(*text::decodeUtf8(doc), "doc.tex");
+    if (const auto* error = std::get_if<std::string>(&read)) return {{"syntax error: " + *error}, false};
+    return checked(std::get<std::vector<model::Item>>(std::move(read)));
+}
+
+Checked check(model::Calc calc) { return checked({model::Calcs{{std::move(calc)}}}); }
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;

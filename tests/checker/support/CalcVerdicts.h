@@ -3,6 +3,8 @@
 // table of calculations with what each must come to.
 #pragma once
 
+#include "model/Calc.h"
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ struct Checked {
 // The calc environment around `calc` (its goal, start, steps and \ThisIs
 // statements), read and checked.
 Checked check(const std::string& calc);
+// The same for a calculation built of expressions.
+Checked check(model::Calc calc);
 
 // The lines, each followed by a line end.
 std::string joined(const std::vector<std::string>& lines);

@@ -149,11 +149,12 @@ Verdict checkInModels(const model::Law& law, std::size_t position, const std::ve
     const std::vector<Reading> readings = readingsOf(law);
     const bool generic = readings.size() > 1 || readings.front().quantifier != U'⋆';
     // The sorts open to a set or a number are read as int, then as sets where
-    // the law has any; and where a number sort reaches ℚ, the law is read at
-    // the rationals too.
+    // the law has any; where a number sort admits ℕ, the law is read at the
+    // naturals too, and where one reaches ℚ, at the rationals.
     const std::vector<std::string> open = openToSetOrNum(sorts);
     std::vector<ReadAs> ways = {ReadAs::Int};
     if (!open.empty()) ways.push_back(ReadAs::Set);
+    if (admitsNaturals(sorts)) ways.push_back(ReadAs::Nat);
     if (reachesRationals(sorts)) ways.push_back(ReadAs::Rat);
     const std::string asSets = " with " + listed(open) + (open.size() == 1 ? " a set" : " sets");
     std::string firstCounter;
@@ -163,13 +164,17 @@ Verdict checkInModels(const model::Law& law, std::size_t position, const std::ve
         for (ReadAs way : ways) {
             if (readingFalse) break;
             const std::string generically = generic ? " with ⋆ read as " + showReading(reading) : "";
-            std::string under = generically + (way == ReadAs::Set ? asSets : way == ReadAs::Rat ? " at the rationals" : "");
+            std::string under = generically + (way == ReadAs::Set   ? asSets
+                                               : way == ReadAs::Rat ? " at the rationals"
+                                               : way == ReadAs::Nat ? " at the naturals"
+                                                                    : "");
             try {
                 CompiledLaw compiled = compileReading(law, reading, provisos, sorts, way);
-                if (way == ReadAs::Rat) {
+                if (way == ReadAs::Rat || way == ReadAs::Nat) {
                     // Nothing to read at the rationals where every such number is an operand of ⋯.
-                    if (compiled.rationals.empty()) continue;
-                    under = generically + " with " + listed(compiled.rationals) + " rational";
+                    if (compiled.renumbered.empty()) continue;
+                    under = generically + " with " + listed(compiled.renumbered) +
+                            (way == ReadAs::Rat ? " rational" : " natural");
                 }
                 std::uint64_t evaluated = 0;
                 for (int atoms = 0; atoms <= (compiled.usesAtoms ? maxAtoms : 0); ++atoms) {
@@ -185,6 +190,7 @@ Verdict checkInModels(const model::Law& law, std::size_t position, const std::ve
                         verdict.sampled.push_back((generic ? showReading(reading) + ", " : std::string()) +
                                                   (way == ReadAs::Set   ? "as sets, "
                                                    : way == ReadAs::Rat ? "at the rationals, "
+                                                   : way == ReadAs::Nat ? "at the naturals, "
                                                                         : std::string()) +
                                                   (compiled.usesAtoms ? std::to_string(atoms) + " atoms: " : std::string()) +
                                                   std::to_string(limits.sample) + " of " +

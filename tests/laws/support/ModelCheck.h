@@ -4,8 +4,9 @@
 // when the law says ⋆ is idempotent); each sort that the program leaves open
 // to a set or a number read as int and, where the law has such a sort, once
 // more as a set over the atoms; where the program's sort of some variable
-// has a number that reaches ℚ, once more at the rationals (ModelLawSorts.h,
-// ModelTerm.h); every universe of 0 to maxAtoms atoms (one
+// has a number whose least sort is ℕ, once more at the naturals, and where
+// one reaches ℚ, once more at the rationals (ModelLawSorts.h, ModelTerm.h);
+// every universe of 0 to maxAtoms atoms (one
 // universe when no sort of the law involves atoms); every model of the law's
 // variables in which its conditions hold and every term is defined. A
 // universe with at most Limits::exhaustive models is enumerated whole; a

@@ -74,7 +74,40 @@ bool reachesRational(const model::SortSchema& sorts, int node) {
     return std::any_of(n.kids.begin(), n.kids.end(), [&](int k) { return reachesRational(sorts, k); });
 }
 
+bool admitsNatural(const model::SortSchema& sorts, int node) {
+    const auto& n = at(sorts, node);
+    if ((n.kind == ProgramKind::Num || n.kind == ProgramKind::SetOrNum) && n.lo == NumLevel::Nat) return true;
+    return std::any_of(n.kids.begin(), n.kids.end(), [&](int k) { return admitsNatural(sorts, k); });
+}
+
+// The solved sort with `to` for int at each place where the program's node
+// is a number sort that `reads` says to change.
+template <class Reads>
+Sort renumbered(const model::SortSchema& sorts, const Sort& solved, int node, SortKind to, Reads reads, bool& changed) {
+    const auto& n = at(sorts, node);
+    if (solved.kind == SortKind::Int) {
+        if ((n.kind != ProgramKind::Num && n.kind != ProgramKind::SetOrNum) || !reads(n)) return solved;
+        changed = true;
+        return Sort{to, {}};
+    }
+    // The program's node has the solved sort's shape wherever the two were
+    // equated; elsewhere (an open variable of the program) nothing changes.
+    const bool sameShape = (solved.kind == SortKind::Set && n.kind == ProgramKind::Set) ||
+                           (solved.kind == SortKind::Pair && n.kind == ProgramKind::Tuple) ||
+                           (solved.kind == SortKind::Fun && n.kind == ProgramKind::Fun);
+    if (!sameShape || n.kids.size() != solved.args.size()) return solved;
+    Sort out{solved.kind, {}};
+    for (std::size_t i = 0; i < solved.args.size(); ++i)
+        out.args.push_back(renumbered(sorts, solved.args[i], n.kids[i], to, reads, changed));
+    return out;
+}
+
 }  // namespace
+
+bool admitsNaturals(const model::SortSchema& sorts) {
+    return std::any_of(sorts.roots.begin(), sorts.roots.end(),
+                       [&](const auto& root) { return admitsNatural(sorts, root.second); });
+}
 
 bool reachesRationals(const model::SortSchema& sorts) {
     return std::any_of(sorts.roots.begin(), sorts.roots.end(),
@@ -124,21 +157,13 @@ int ProgramSorts::read(SortSolver& solver, int node, const std::string& name) {
 }
 
 Sort ProgramSorts::rationals(const Sort& solved, int node, bool& changed) const {
-    const auto& n = at(sorts_, node);
-    if (solved.kind == SortKind::Int) {
-        if ((n.kind != ProgramKind::Num && n.kind != ProgramKind::SetOrNum) || n.hi < NumLevel::Rat) return solved;
-        changed = true;
-        return Sort{SortKind::Rat, {}};
-    }
-    // The program's node has the solved sort's shape wherever the two were
-    // equated; elsewhere (an open variable of the program) nothing is rational.
-    const bool sameShape = (solved.kind == SortKind::Set && n.kind == ProgramKind::Set) ||
-                           (solved.kind == SortKind::Pair && n.kind == ProgramKind::Tuple) ||
-                           (solved.kind == SortKind::Fun && n.kind == ProgramKind::Fun);
-    if (!sameShape || n.kids.size() != solved.args.size()) return solved;
-    Sort out{solved.kind, {}};
-    for (std::size_t i = 0; i < solved.args.size(); ++i) out.args.push_back(rationals(solved.args[i], n.kids[i], changed));
-    return out;
+    return renumbered(sorts_, solved, node, SortKind::Rat,
+                      [](const model::SortSchema::Node& n) { return n.hi >= NumLevel::Rat; }, changed);
+}
+
+Sort ProgramSorts::naturals(const Sort& solved, int node, bool& changed) const {
+    return renumbered(sorts_, solved, node, SortKind::Nat,
+                      [](const model::SortSchema::Node& n) { return n.lo == NumLevel::Nat; }, changed);
 }
 
 }  // namespace provana::laws::models

@@ -1,8 +1,9 @@
 // The program's sorts of a law's variables (model::lawSorts), read as sorts of
 // the small models, so that the law test evaluates each law at the sorts the
 // program applies it at: 𝔹 is bool; a number sort is int or, in the models
-// of the rationals, rat where it reaches ℚ (the rationals stand for ℚ, ℝ and
-// ℂ alike); a set sort is a set, a tuple sort of two components a pair, a
+// of the naturals, nat where it admits ℕ, or, in the models of the
+// rationals, rat where it reaches ℚ (the rationals stand for ℚ, ℝ and ℂ
+// alike); a set sort is a set, a tuple sort of two components a pair, a
 // function sort a function; an open sort variable stays open to the test's
 // own inference and defaults, one variable per variable of the program. A
 // sort that the program leaves open to a set or a number is read as int, as
@@ -25,8 +26,9 @@ namespace provana::laws::models {
 // number sort as int and every sort open to a set or a number as a number;
 // Set reads the open sorts as sets; Rat reads them as numbers, as Int does,
 // and then makes rat each number sort of a law variable or bound name that
-// reaches ℚ (ProgramSorts::rationals).
-enum class ReadAs : std::uint8_t { Int, Set, Rat };
+// reaches ℚ (ProgramSorts::rationals); Nat does the same with nat for each
+// number sort whose least is ℕ (ProgramSorts::naturals).
+enum class ReadAs : std::uint8_t { Int, Set, Rat, Nat };
 
 // The program's sort of a variable cannot be equated with the one the test's
 // own inference gives it: one of the two inferences is wrong. The message
@@ -41,6 +43,9 @@ std::vector<std::string> openToSetOrNum(const model::SortSchema& sorts);
 // Whether the program's sort of some law variable (free or bound) has a
 // number in it that may be rational or more (ℚ, ℝ or ℂ).
 bool reachesRationals(const model::SortSchema& sorts);
+// Whether the program's sort of some law variable (free or bound) has a
+// number in it whose least sort is ℕ.
+bool admitsNaturals(const model::SortSchema& sorts);
 
 // The program's sort of the node as text: 𝔹, ℤ, ℕ…ℂ (a range of number
 // sorts), set(ℤ), α × β, α → 𝔹, "a set or a number", "mixed".
@@ -59,6 +64,9 @@ public:
     // rat for int at each place where the node's number sort reaches ℚ;
     // changed says whether there was such a place.
     Sort rationals(const Sort& solved, int node, bool& changed) const;
+    // The same with nat for int at each place where the node's number sort
+    // admits ℕ.
+    Sort naturals(const Sort& solved, int node, bool& changed) const;
 
 private:
     const model::SortSchema& sorts_;

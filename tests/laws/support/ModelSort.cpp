@@ -79,6 +79,7 @@ std::string SortSolver::show(int v) {
     const Cell c = cells_[v];
     switch (c.kind) {
         case SortKind::Bool: return "bool";
+        case SortKind::Nat: return "nat";
         case SortKind::Int: return "int";
         case SortKind::Rat: return "rat";
         case SortKind::Atom: return "U";

@@ -132,7 +132,7 @@ public:
             m.sort = solver_.resolve(m.sortVar);
             out.usesAtoms = out.usesAtoms || mentionsAtom(m.sort);
         }
-        if (as_ == ReadAs::Rat) out.rationals = rationals();
+        if (as_ == ReadAs::Rat || as_ == ReadAs::Nat) out.renumbered = renumber();
         dependencies(provisos);
         out.names = std::move(names_);
         out.metas = std::move(metas_);
@@ -209,13 +209,14 @@ private:
         }
     }
 
-    // Makes rat the number sorts of the law variables and bound names that
-    // reach ℚ in the program's sorts, but those of the operands of ⋯; the
+    // At the rationals, makes rat the number sorts of the law variables and
+    // bound names that reach ℚ in the program's sorts, but those of the
+    // operands of ⋯; at the naturals, makes nat those that admit ℕ. The
     // names made so.
-    std::vector<std::string> rationals() {
+    std::vector<std::string> renumber() {
         std::vector<std::string> out;
         for (const auto& [name, node] : sorts_.roots) {
-            if (integerOperands_.count(name)) continue;
+            if (as_ == ReadAs::Rat && integerOperands_.count(name)) continue;
             Sort* sort = nullptr;
             if (auto s = slotOf_.find(name); s != slotOf_.end()) {
                 // A dummy replaced by a pair has the program's sort in the pairs only.
@@ -225,7 +226,9 @@ private:
                 sort = &metas_[static_cast<std::size_t>(m->second)].sort;
             }
             bool changed = false;
-            if (sort) *sort = programSorts_.rationals(*sort, node, changed);
+            if (sort)
+                *sort = as_ == ReadAs::Rat ? programSorts_.rationals(*sort, node, changed)
+                                           : programSorts_.naturals(*sort, node, changed);
             if (changed) out.push_back(name);
         }
         std::sort(out.begin(), out.end());

@@ -24,7 +24,8 @@
 // - Read at the rationals (ReadAs::Rat), each law variable and bound name whose
 //   program sort reaches ℚ has rat for int there, and ranges over the small
 //   rationals; but an operand of ⋯, which takes integers only, stays an
-//   integer.
+//   integer. Read at the naturals (ReadAs::Nat), each one whose program sort
+//   admits ℕ has nat for int there, and ranges over 0 to maxNat.
 #pragma once
 
 #include "laws/support/ModelLawSorts.h"
@@ -106,8 +107,9 @@ struct CompiledLaw {
     std::vector<MetaInfo> metas;
     // Whether some sort of the reading involves the universe of atoms.
     bool usesAtoms = false;
-    // The law variables and bound names that range over rationals, in name order.
-    std::vector<std::string> rationals;
+    // The law variables and bound names that range over rationals (read at
+    // the rationals) or naturals (at the naturals), in name order.
+    std::vector<std::string> renumbered;
 };
 
 // The names that the formula binds: the dummies of its quantifications and

@@ -42,6 +42,9 @@ std::vector<Value> buildCarrier(const Sort& s, int atoms) {
                 if (-i >= minInt) out.push_back(intValue(-i));
             }
             return out;
+        case SortKind::Nat:
+            for (std::int64_t i = 0; i <= maxNat; ++i) out.push_back(intValue(i));
+            return out;
         case SortKind::Rat:
             for (const auto& q : smallRationals) out.push_back(numValue(q[0], q[1]));
             return out;
@@ -239,6 +242,7 @@ bool mentionsAtom(const Sort& s) {
 void showsSort(const Sort& s, std::string& out) {
     switch (s.kind) {
         case SortKind::Bool: out += "bool"; return;
+        case SortKind::Nat: out += "nat"; return;
         case SortKind::Int: out += "int"; return;
         case SortKind::Rat: out += "rat"; return;
         case SortKind::Atom: out += "U"; return;

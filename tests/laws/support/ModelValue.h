@@ -7,8 +7,9 @@
 // argument, so equal sets and equal functions are equal values.
 //
 // The carrier of a sort is the list of all its values in a model whose universe
-// holds a given number of atoms: both booleans, the integers from minInt to
-// maxInt, the small rationals (smallRationals), the atoms, and the pairs,
+// holds a given number of atoms: both booleans, the natural numbers from 0 to
+// maxNat, the integers from minInt to maxInt, the small rationals
+// (smallRationals), the atoms, and the pairs,
 // subsets and functions that these give. It is what a law variable of that
 // sort ranges over and what an untyped dummy of that sort is bound to.
 // Carriers list small values first (0 before 1 before −1, 1/2 before 1/3, the
@@ -35,6 +36,9 @@ inline constexpr std::int64_t maxInt = 3;
 // some of them.
 inline constexpr std::int64_t smallRationals[][2] = {{0, 1}, {1, 1},  {-1, 1}, {1, 2},  {-1, 2}, {2, 1},
                                                      {-2, 1}, {3, 2}, {-3, 2}, {1, 3}, {-1, 3}};
+// The natural numbers that law variables and dummies of the sort nat range
+// over: 0 to maxInt.
+inline constexpr std::int64_t maxNat = maxInt;
 // The largest number of atoms in a universe.
 inline constexpr int maxAtoms = 3;
 
@@ -95,10 +99,11 @@ bool isMember(const Value& element, const Value& set);
 void showsValue(const Value& v, std::string& out);
 std::string showValue(const Value& v);
 
-// Int and Rat are two readings of the one number sort of the models' own
-// inference (ModelSort.h): its solver makes Int only, and the compilation of
-// a law at the rationals makes some of them Rat (ModelTerm.h).
-enum class SortKind : std::uint8_t { Bool, Int, Rat, Atom, Pair, Set, Fun };
+// Nat, Int and Rat are three readings of the one number sort of the models'
+// own inference (ModelSort.h): its solver makes Int only, and the compilation
+// of a law at the naturals or the rationals makes some of them Nat or Rat
+// (ModelTerm.h).
+enum class SortKind : std::uint8_t { Bool, Int, Rat, Atom, Pair, Set, Fun, Nat };
 
 struct Sort {
     SortKind kind = SortKind::Atom;
@@ -110,7 +115,7 @@ inline bool operator==(const Sort& a, const Sort& b) { return compare(a, b) == 0
 inline bool operator<(const Sort& a, const Sort& b) { return compare(a, b) < 0; }
 // Whether the sort's carrier depends on the universe.
 bool mentionsAtom(const Sort& s);
-// bool, int, rat, U (the atoms), U × U, set(U), U → bool.
+// bool, nat, int, rat, U (the atoms), U × U, set(U), U → bool.
 void showsSort(const Sort& s, std::string& out);
 std::string showSort(const Sort& s);
 
