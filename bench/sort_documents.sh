@@ -126,7 +126,7 @@ growth_sizes() {
     clash-steps) echo 2500 5000 10000 ;;
     shared-steps) echo 5000 10000 20000 ;;
     tuple-dummy) echo 25000 50000 100000 ;;
-    product-point) echo 50000 100000 200000 ;;
+    product-point) echo 25000 50000 100000 ;;
   esac
 }
 # A calculation of a first formula and n steps by the hint, each to the

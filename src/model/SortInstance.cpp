@@ -271,8 +271,9 @@ std::string causeText(const SortSolver::Cause& c) {
 
 class InstanceWalk {
 public:
-    InstanceWalk(SortSolver& s, const SortSchema& schema, const m::Subst& sigma, DocNames& names, std::string* why)
-        : s_(s), schema_(schema), sigma_(sigma), names_(names), why_(why),
+    InstanceWalk(SortSolver& s, const SortSchema& schema, const m::Subst& sigma, DocNames& names, std::string* why,
+                 const std::vector<std::string>& severalPlaces)
+        : s_(s), schema_(schema), sigma_(sigma), names_(names), why_(why), severalPlaces_(severalPlaces),
           vars_(static_cast<std::size_t>(schema.vars + schema.numbers), -1), cells_(schema.roots.size(), -1) {}
 
     // Walks a part of the pattern in the instance: false where the instance
@@ -487,6 +488,28 @@ private:
         return s_.any();
     }
 
+    // Whether the binder's occurrences in the values of its range, body and
+    // type may take the sorts they were placed at where the rewrites look
+    // (DocNames::dummySortOf). A formula that the author wrote is read as it
+    // stands, so that only a term that a rewrite made (the formula between
+    // two rewrites) keeps the sorts that its first rewrite gave its
+    // binders; and never through the value of a law variable that stands at
+    // two places and holds the dummy, whose occurrences were met first
+    // under another binder.
+    bool placeable(const Term& p, std::uint64_t dummyBits) {
+        if (!names_.rewriteMade()) return false;
+        std::vector<std::string_view> inside;
+        for (std::size_t i = 1; i < p.args().size(); ++i) allNames(p.args()[i], inside);
+        if (const Term* type = typedDummyName(p.args()[0]) ? &p.args()[0].args()[1] : nullptr) allNames(*type, inside);
+        for (const std::string_view n : inside) {
+            m::spendWork();
+            if (!std::binary_search(severalPlaces_.begin(), severalPlaces_.end(), n)) continue;
+            auto hit = sigma_.find(n);
+            if (hit != sigma_.end() && (hit->second.symbolBits() & dummyBits) != 0) return false;
+        }
+        return true;
+    }
+
     // A binder of the law. The instance's quantification is read as the
     // author's formula is, so that each of its dummies has the sort the
     // reader gives it (its type's elements, else the least sort that holds
@@ -513,7 +536,7 @@ private:
             w.shallow(true);
             w.deepFor(bits);
             Own own;
-            if (!w.inferQuantification(instance, own, placing_)) {
+            if (!w.inferQuantification(instance, own, placing_ && placeable(p, instance.args()[0].symbolBits()))) {
                 if (names_.needed) return false;
                 if (why_ && why_->empty())
                     *why_ = w.clash().empty() || w.clash() == "sort clash" ? "‘" + showTermText(instance) +
@@ -592,6 +615,7 @@ private:
     const m::Subst& sigma_;
     DocNames& names_;
     std::string* why_;
+    const std::vector<std::string>& severalPlaces_;
     std::vector<Id> vars_;   // per schema variable and class of number sorts
     std::vector<Id> cells_;  // per law variable
     std::vector<Bound> scope_;
@@ -706,6 +730,14 @@ InstanceSorts::InstanceSorts(LawSchema schema, Term left, std::optional<Term> ri
     : schema_(std::move(schema)), left_(std::move(left)), right_(std::move(right)) {
     leftBinds_ = bindsSomething(left_);
     rightBinds_ = right_ && bindsSomething(*right_);
+    std::vector<std::string_view> names;
+    allNames(left_, names);
+    std::sort(names.begin(), names.end());
+    for (auto at = names.begin(); at != names.end();) {
+        const auto next = std::upper_bound(at, names.end(), *at);
+        if (next - at > 1) severalPlaces_.emplace_back(*at);
+        at = next;
+    }
 }
 
 bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
@@ -722,7 +754,7 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
         const SortSolver::Mark mark = s.mark();
         bool ok;
         {
-            InstanceWalk walk(s, *schema_, sigma, names, why);
+            InstanceWalk walk(s, *schema_, sigma, names, why, severalPlaces_);
             if (!leftBinds_ && !rightBinds_) {
                 ok = walk.variables();
             } else {

@@ -50,6 +50,9 @@ private:
     Term left_;
     std::optional<Term> right_;
     bool leftBinds_, rightBinds_;  // whether a side holds a binder or a substitution
+    // The law variables that stand at two or more places of the left side
+    // (their values come from the first place the match met), sorted.
+    std::vector<std::string> severalPlaces_;
 };
 
 // What a match must meet as to sorts: nothing (null), or the test.

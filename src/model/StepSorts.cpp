@@ -150,6 +150,11 @@ std::optional<Id> DocNames::placedSort(const Term& var, bool dummiesOnly) {
 
 std::optional<Id> DocNames::dummySortOf(const Term& var) { return placedSort(var, true); }
 
+bool DocNames::rewriteMade() const {
+    const StepSortScope::State* st = currentStep;
+    return st && currentRoot && !sameNode(*currentRoot, *st->before) && !sameNode(*currentRoot, *st->after);
+}
+
 std::optional<Id> DocNames::nodeSort(const Term& t) {
     StepSortScope::State* st = currentStep;
     if (!st) return std::nullopt;

@@ -89,6 +89,9 @@ public:
     // depend on where the node stands (NodeSorts); nothing where no read
     // holds it.
     std::optional<SortSolver::Id> nodeSort(const Term& t) override;
+    // Whether the term the rewrites look at was made by a rewrite (rather
+    // than being a formula of the step as the author wrote it).
+    bool rewriteMade() const;
     bool stopped() const override { return needed != nullptr; }
     const Term* needed = nullptr;
     NameSorts local;  // names new to the calculation

@@ -246,6 +246,10 @@ TEST(SortsOfInstances, AVariableWithoutATypeTakesTheSortOfWhatItMeets) {
          "(\\forall x \\mid \\bullet x \\cdot 2 \\neq 1) \\Rightarrow (x \\cdot 2 \\neq 1)[x := 1/2] "
          "\\ThisIs{(9.13)}",
          false},
+        {"a range shared by two binders read at two sorts",
+         "(\\forall y \\mid y \\cdot 2 = 1 \\bullet y = 1/2) \\wedge (\\forall y \\mid y \\cdot 2 = 1 \\bullet \\false) "
+         "\\CalcStep{=}{(8.15)} (\\forall y \\mid y \\cdot 2 = 1 \\bullet y = 1/2 \\wedge \\false)",
+         false},
         {"sets of two element sorts made one quantification",
          "(\\forall y \\mid \\bullet y = \\{1/2\\} \\Rightarrow \\true) \\wedge (\\forall y \\mid \\bullet (\\forall z "
          ": y \\mid \\bullet z \\in 0 \\upto 1)) \\CalcStep{=}{(8.15)} (\\forall y \\mid \\bullet (y = \\{1/2\\} "
@@ -283,6 +287,10 @@ TEST(SortsOfInstances, AVariableWithoutATypeTakesTheSortOfWhatItMeets) {
          "1/2 \\in \\{x \\mid x > 0\\} \\CalcStep{=}{(11.3)} (\\exists x \\mid x > 0 \\bullet x = 1/2) "
          "\\CalcStep{=}{(9.19)} (\\exists x \\mid x = 1/2 \\bullet x > 0) \\CalcStep{=}{(8.14)} (x > 0)[x := 1/2]",
          true, "¬occurs(‘x’, ‘1 / 2’); ¬occurs(‘x’, ‘1 / 2’)"},
+        {"a comprehension's range read inside and outside it",
+         "(\\forall x : \\ZZ \\mid \\bullet x \\in \\{x \\mid x = 1/2\\} \\equiv x = 1/2) \\CalcStep{=}{(11.7)} "
+         "(\\forall x : \\ZZ \\mid \\bullet \\true)",
+         true},
         {"an additive inverse among rationals",
          "(\\exists y \\mid \\bullet y + 1/2 = 0) \\CalcStep{=}{(15.6a)} \\true", true, "¬occurs(‘y’, ‘1 / 2’)"},
         {"an additive inverse among integers", "(\\exists y \\mid \\bullet y + 1 = 0) \\CalcStep{=}{(15.6a)} \\true",

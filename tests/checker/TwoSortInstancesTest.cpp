@@ -40,35 +40,16 @@ struct KnownFault {
     const char* reason;
 };
 
-// The test of a rule's match reads each binder of its left side with the
-// occurrences of the law's dummy that the binder's range and body hold,
-// each at the sort that the binder over it has in the step's formula, found
-// by the occurrence's node (DocNames::dummySortOf). The value of a law
-// variable that stands under two binders of the dummy is the part of the
-// formula under one of them: read at the other, its occurrences take the
-// first binder's sort, and the second binder is read at a sort that is not
-// its own. (∀ y | y · 2 = 1 • y = 1/2) ∧ (∀ y | y · 2 = 1 • false) `=` by
-// (8.15) (∀ y | y · 2 = 1 • y = 1/2 ∧ false) is fully checked, though its
-// second y is an integer and the step turns true into false. A \ThisIs reads
-// each binder on its own (no step is in force) and refuses these instances.
-const char* const sharedValue =
-    "a law variable under two binders of the dummy reads the dummy at the sort of the binder whose part of the "
-    "formula it matched";
-// The same reading puts the value of R in x ∈ {x | R} ≡ R, which stands
-// inside the comprehension and outside it, at the comprehension's x where it
-// stands outside: (∀ x : ℤ |• x ∈ {x | x = 1/2} ≡ x = 1/2) `=` by (11.7)
-// (∀ x : ℤ |• true) is refused with "sort clash in ‘1 / 2 = x’".
-const char* const sharedValueOutside =
-    "a law variable inside a binder of the name and outside it reads the name outside at the binder's sort";
-
-const std::vector<KnownFault> knownFaults = {
-    {"(8.15)", "a step", true, sharedValue},          {"(8.15)", "a step to true", true, sharedValue},
-    {"(8.18)", "a step", true, sharedValue},          {"(8.18)", "a step to true", true, sharedValue},
-    {"(9.9)", "a step to true", true, sharedValue},   {"(9.10)", "a step to true", true, sharedValue},
-    {"(9.11)", "a step to true", true, sharedValue},  {"(9.12)", "a step to true", true, sharedValue},
-    {"(9.12a)", "a step to true", true, sharedValue}, {"(9.27)", "a step to true", true, sharedValue},
-    {"(9.27a)", "a step to true", true, sharedValue}, {"(11.7)", "a step to true", false, sharedValueOutside},
-};
+// The faults of the test of instances known today, each with its reason:
+// none. (Once, a binder on a rule's left side was read with its dummy's
+// occurrences at the sorts they were placed at in the step's formula, found
+// by their nodes; the value of a law variable under two binders of the dummy
+// is the part of the formula under one of them, so that the other binder was
+// read at a sort not its own, and (∀ y | y · 2 = 1 • y = 1/2) ∧ (∀ y | y · 2 =
+// 1 • false) `=` by (8.15) (∀ y | y · 2 = 1 • y = 1/2 ∧ false) was fully
+// checked. A formula the author wrote is now read as it stands.) An entry
+// that no row shows fails the test: remove it.
+const std::vector<KnownFault> knownFaults = {};
 
 // The hint that cites a law by its number: "(8.15)".
 model::TeXs hintOf(const std::string& number) {
