@@ -255,14 +255,18 @@ void SortSolver::raise(Id root, NumLevel to) {
         return;
     }
     // The places above the class rise with it.
-    if (c.out < 0) return;
-    int n = c.out;
+    carry(c.out, true, to);
+}
+
+void SortSolver::carry(int head, bool rising, NumLevel to) {
+    if (head < 0) return;
+    int n = head;
     do {
         matching::spendWork();
         const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
-        if (e.state != EdgeState::Done) raise_.emplace_back(e.to, to);
+        if (e.state != EdgeState::Done) (rising ? raise_ : lower_).emplace_back(rising ? e.to : e.from, to);
         n = ringNext_[static_cast<std::size_t>(n)];
-    } while (n != c.out);
+    } while (n != head);
 }
 
 void SortSolver::lower(Id root, NumLevel to) {
@@ -274,14 +278,7 @@ void SortSolver::lower(Id root, NumLevel to) {
         return;
     }
     // The values below the class are bounded with it.
-    if (c.in < 0) return;
-    int n = c.in;
-    do {
-        matching::spendWork();
-        const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
-        if (e.state != EdgeState::Done) lower_.emplace_back(e.from, to);
-        n = ringNext_[static_cast<std::size_t>(n)];
-    } while (n != c.in);
+    carry(c.in, false, to);
 }
 
 // ---- relations ----------------------------------------------------------------------------
@@ -431,24 +428,8 @@ void SortSolver::equateRoots(Id a, Id b) {
         why = joinedCause(a, b);
         for (const Id side : {a, b}) {
             const Cell& c = cells_[side];
-            if (c.lo < lo && c.out >= 0) {
-                int n = c.out;
-                do {
-                    matching::spendWork();
-                    const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
-                    if (e.state != EdgeState::Done) raise_.emplace_back(e.to, lo);
-                    n = ringNext_[static_cast<std::size_t>(n)];
-                } while (n != c.out);
-            }
-            if (c.hi > hi && c.in >= 0) {
-                int n = c.in;
-                do {
-                    matching::spendWork();
-                    const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
-                    if (e.state != EdgeState::Done) lower_.emplace_back(e.from, hi);
-                    n = ringNext_[static_cast<std::size_t>(n)];
-                } while (n != c.in);
-            }
+            if (c.lo < lo) carry(c.out, true, lo);
+            if (c.hi > hi) carry(c.in, false, hi);
         }
     } else if (ka == Kind::Any && numeric(kb)) {
         why = joinedCause(a, b);

@@ -273,6 +273,10 @@ private:
     void queueWaiting(int head);
     void spliceRing(int& into, int from);
     void raise(Id root, NumLevel to);
+    // Queues the level for the other end of every edge of the ring that is
+    // not done: the places above (the out ring, `rising`) or the values
+    // below (the in ring).
+    void carry(int head, bool rising, NumLevel to);
     void lower(Id root, NumLevel to);
     Id link(Id x, Id y, Id shape);
     // Raises to ℤ each number sort within the sort of a variable's class that

@@ -103,19 +103,21 @@ private:
         for (std::string_view n : walk.added()) free_.erase(n);
     }
 
-    // Walks the formula with its relation `n` (counted from 1) failing at
-    // once; whether a sort then holds itself.
-    bool cyclicBefore(const Formula& f, std::uint64_t n) {
+    // Walks the formula with its relation `n` (counted from 1) refused at
+    // once, and takes it back: the clash the walk tells (where explained) and
+    // whether a sort then held itself.
+    std::pair<std::string, bool> walkRefusing(const Formula& f, std::uint64_t n, bool explain) {
         const SortSolver::Mark mark = solver_.mark();
         solver_.failAt(solver_.relations() + n);
         Sorter w(solver_, free_);
-        w.explain(false);
+        w.explain(explain);
         w.infer(f);
         solver_.failAt(0);
-        const bool cyclic = solver_.cyclicSince(mark);
+        std::pair<std::string, bool> out{w.clash(), solver_.cyclicSince(mark)};
         takeBack(mark, w);
-        return cyclic;
+        return out;
     }
+    bool cyclicBefore(const Formula& f, std::uint64_t n) { return walkRefusing(f, n, false).second; }
 
     // The clash of a formula whose walk of `relations` relations left a sort
     // that holds itself: the first relation after which one does, found by
@@ -135,17 +137,7 @@ private:
 
     // The clash of the formula walked with its relation `n` (counted from 1)
     // refused at once, told from the sorts as they were before it.
-    std::string clashAtRelation(const Formula& f, std::uint64_t n) {
-        const SortSolver::Mark mark = solver_.mark();
-        solver_.failAt(solver_.relations() + n);
-        Sorter w(solver_, free_);
-        w.explain(explain_);
-        w.infer(f);
-        solver_.failAt(0);
-        std::string clash = w.clash();
-        takeBack(mark, w);
-        return clash;
-    }
+    std::string clashAtRelation(const Formula& f, std::uint64_t n) { return walkRefusing(f, n, explain_).first; }
 };
 
 const std::string& noClash() {
