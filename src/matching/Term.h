@@ -8,11 +8,21 @@
 // terms built with the normalising constructors (applyAC, applyACs, applyC,
 // applyCs) are equal trees exactly when they are equal modulo associativity and
 // commutativity. The bare alternatives, apply, var and mkAC build nodes as given.
+//
+// The leaves read at every visit cost no more for being long: a variable
+// holds its name interned (Name), so that two names are equal when their
+// entries are, and a constant keeps the print of its value (LeafPrint), so
+// that two constants whose prints differ are told apart at once. What still
+// costs a leaf's length, the order of two long names (their common prefix)
+// and of two long constants, and the equality of two long constants, spends
+// units by that length.
 #pragma once
 
 #include <gmpxx.h>
 
 #include "matching/Budget.h"
+#include "matching/LeafPrint.h"
+#include "matching/Name.h"
 #include "matching/NodePool.h"
 
 #include <algorithm>
@@ -106,7 +116,10 @@ private:
 };
 
 struct Const {
+    Const(mpz_class v);
     mpz_class value;
+    // The print of the value: its sign and limbs (LeafPrint).
+    LeafPrint print;
 };
 struct Appl {
     char32_t op;
@@ -122,7 +135,7 @@ struct C {
     Term right;
 };
 struct Var {
-    std::string name;
+    Name name;
 };
 
 struct TermNode {
@@ -364,13 +377,25 @@ const Alt* Term::get() const {
     return std::get_if<Alt>(&node_->alt);
 }
 
+// compareNames of two texts longer than shortNameBytes: eight bytes at a
+// time, spending a unit for every 64 bytes of their common prefix.
+std::strong_ordering compareLongNames(const std::string& a, const std::string& b);
+inline constexpr std::size_t shortNameBytes = 64;
+
 // std::string::compare's order (characters as unsigned char, a proper
-// prefix first) without a call: names are a few characters long.
+// prefix first), without a call where the shorter text is short.
 inline std::strong_ordering compareNames(const std::string& a, const std::string& b) {
     const std::size_t n = std::min(a.size(), b.size());
+    if (n > shortNameBytes) return compareLongNames(a, b);
     for (std::size_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) <=> static_cast<unsigned char>(b[i]);
     return a.size() <=> b.size();
+}
+
+// The order of two names: equal when interned as one, else by their texts.
+inline std::strong_ordering compareNames(const Name& a, const Name& b) {
+    if (a == b) return std::strong_ordering::equal;
+    return compareNames(a.text(), b.text());
 }
 
 // The commonest comparisons, of a node with itself and of two variables, are made here without a call.
@@ -402,7 +427,7 @@ inline const std::vector<Term>& Term::args() const {
 }
 
 inline const std::string& Term::name() const {
-    if (auto* v = std::get_if<Var>(&node_->alt)) return v->name;
+    if (auto* v = std::get_if<Var>(&node_->alt)) return v->name.text();
     throwWrongAlternative("name");
 }
 

@@ -1,0 +1,85 @@
+#include "matching/Name.h"
+
+#include "matching/Term.h"
+
+#include <functional>
+#include <vector>
+
+namespace provana::matching {
+
+namespace {
+
+// The entries by the hash of their texts: open addressing with linear
+// probing over a power of two of slots, at most half of them used; an
+// entry taken out moves the entries after it back (no marks of removal).
+struct NameTable {
+    std::vector<name_detail::Entry*> slots = std::vector<name_detail::Entry*>(64, nullptr);
+    std::size_t used = 0;
+
+    std::size_t mask() const { return slots.size() - 1; }
+
+    name_detail::Entry* find(std::string_view text, std::size_t hash, std::size_t& at) const {
+        for (at = hash & mask(); slots[at]; at = (at + 1) & mask())
+            if (slots[at]->hash == hash && slots[at]->text == text) return slots[at];
+        return nullptr;
+    }
+
+    void grow() {
+        std::vector<name_detail::Entry*> old(slots.size() * 2, nullptr);
+        old.swap(slots);
+        for (name_detail::Entry* e : old) {
+            if (!e) continue;
+            std::size_t at = e->hash & mask();
+            while (slots[at]) at = (at + 1) & mask();
+            slots[at] = e;
+        }
+    }
+
+    void erase(const name_detail::Entry* entry) {
+        std::size_t i = entry->hash & mask();
+        while (slots[i] != entry) i = (i + 1) & mask();
+        // Each entry after it in its run moves back into the hole unless its
+        // own slot lies (cyclically) after the hole, up to where it stands.
+        for (std::size_t j = (i + 1) & mask(); slots[j]; j = (j + 1) & mask()) {
+            const std::size_t home = slots[j]->hash & mask();
+            const bool stays = i <= j ? i < home && home <= j : i < home || home <= j;
+            if (stays) continue;
+            slots[i] = slots[j];
+            i = j;
+        }
+        slots[i] = nullptr;
+        --used;
+    }
+};
+
+// Never ends: names held by terms of static duration may end after it would.
+NameTable& table() {
+    static NameTable& t = *new NameTable;
+    return t;
+}
+
+}  // namespace
+
+Name::Name(std::string_view text) {
+    NameTable& t = table();
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    std::size_t at = 0;
+    if (name_detail::Entry* e = t.find(text, hash, at)) {
+        ++e->holders;
+        entry_ = e;
+        return;
+    }
+    entry_ = new name_detail::Entry{std::string(text), hash, leafPrint(text.data(), text.size(), 0x4e414d45),
+                       freshNamePosition(text).has_value(), 1};
+    t.slots[at] = entry_;
+    if (++t.used * 2 > t.slots.size()) t.grow();
+}
+
+void name_detail::drop(Entry* entry) noexcept {
+    table().erase(entry);
+    delete entry;
+}
+
+std::size_t Name::interned() { return table().used; }
+
+}  // namespace provana::matching

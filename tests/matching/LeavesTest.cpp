@@ -1,0 +1,172 @@
+// Names and constants as leaves of terms: the interned names and the prints
+// kept with constants give the same equality, order and hashes as the texts
+// and values they stand for, and what still costs a leaf's length spends
+// units of the budget by that length.
+#include "matching/Term.h"
+
+#include <gtest/gtest.h>
+
+#include <compare>
+#include <string>
+#include <vector>
+
+#include "support/TermBuild.h"
+
+namespace provana::matching {
+namespace {
+
+using namespace testing;
+
+int sign(std::strong_ordering o) { return o < 0 ? -1 : o > 0 ? 1 : 0; }
+int sign(int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; }
+
+std::string repeated(char c, std::size_t n) { return std::string(n, c); }
+
+// Pairs of names, short and long, equal and not: by the length of their
+// common prefix, at each side of the eight-byte words and of the length
+// (64 bytes) from which names are compared out of line.
+std::vector<std::pair<std::string, std::string>> namePairs() {
+    const std::string a63 = repeated('a', 63), a64 = repeated('a', 64), a65 = repeated('a', 65);
+    const std::string a1000 = repeated('a', 1000);
+    return {
+        {"p", "p"},
+        {"p", "q"},
+        {"p", "pq"},
+        {"Z", "a"},
+        {"z", "α"},
+        {a63 + "b", a63 + "c"},
+        {a64 + "b", a64 + "c"},
+        {a65 + "b", a65 + "c"},
+        {a64, a65},
+        {a65, a65},
+        {a1000 + "r", a1000 + "q"},
+        {a1000 + "r", a1000 + "r"},
+        {a1000, a1000 + "α"},
+        {a1000 + "\xff", a1000 + "b"},
+        {a1000 + "b" + a1000, a1000 + "a" + a1000},
+        {repeated('b', 300), a1000},
+        {"v12", "v12"},
+        {"v12", "v2"},
+    };
+}
+
+// Equality and order of variables are those of their names' texts
+// (std::string::compare, the plain path), whatever the interning and the
+// word-at-a-time comparison of long names; equal names share an entry.
+TEST(Leaves, VariablesCompareAsTheirNames) {
+    for (auto& [x, y] : namePairs()) {
+        SCOPED_TRACE(x.substr(0, 8) + "… (" + std::to_string(x.size()) + ") / " + y.substr(0, 8) + "… (" +
+                     std::to_string(y.size()) + ")");
+        const Term a = v(x), b = v(y);
+        const int expected = sign(x.compare(y));
+        EXPECT_EQ(sign(compareTerm(a, b)), expected);
+        EXPECT_EQ(sign(compareTerm(b, a)), -expected);
+        EXPECT_EQ(termEquals(a, b), expected == 0);
+        EXPECT_EQ(a.get<Var>()->name == b.get<Var>()->name, expected == 0);
+        EXPECT_EQ(a.hash() == b.hash(), expected == 0);
+        EXPECT_EQ(a.name(), x);
+        EXPECT_EQ(vars(ac(AND, {a, b})), (VarSet{x, y}));
+    }
+}
+
+// An interned name lives while some term holds it; the table finds every
+// name still held after others are dropped around it, and holds none of
+// those dropped.
+TEST(Leaves, NamesLiveWhileHeld) {
+    const std::size_t before = Name::interned();
+    {
+        std::vector<Term> held;
+        for (int i = 0; i < 2000; ++i) held.push_back(v("name" + std::to_string(i)));
+        EXPECT_EQ(Name::interned(), before + 2000);
+        std::vector<Term> kept;
+        for (int i = 0; i < 2000; ++i)
+            if (i % 3 == 0) kept.push_back(held[i]);
+        held.clear();
+        EXPECT_EQ(Name::interned(), before + kept.size());
+        for (int i = 0; i < 2000; i += 3) {
+            const Term again = v("name" + std::to_string(i));
+            EXPECT_EQ(again.get<Var>()->name, kept[i / 3].get<Var>()->name);
+            EXPECT_EQ(&again.name(), &kept[i / 3].name());
+        }
+        EXPECT_EQ(Name::interned(), before + kept.size());
+        const Term fresh = v("name1");
+        EXPECT_EQ(Name::interned(), before + kept.size() + 1);
+        EXPECT_EQ(fresh.name(), "name1");
+    }
+    EXPECT_EQ(Name::interned(), before);
+}
+
+// Constants compare and are equal numerically (mpz_cmp, the plain path),
+// whatever their prints: rows that share their lowest limb and length,
+// differ in sign only, or are long and differ in their first or last limb.
+TEST(Leaves, ConstantsCompareNumerically) {
+    const mpz_class limb = mpz_class(1) << 64;
+    const mpz_class long1 = (mpz_class(7) << 4000) + 3;
+    const std::vector<std::pair<mpz_class, mpz_class>> pairs{
+        {0, 0},
+        {1, 2},
+        {-1, 1},
+        {limb + 1, 2 * limb + 1},
+        {limb + 1, limb + 1},
+        {-(limb + 1), limb + 1},
+        {long1, long1},
+        {long1, long1 + limb},
+        {long1, long1 + 1},
+        {long1, long1 + (mpz_class(1) << 3990)},
+        {long1, -long1},
+        {long1, long1 << 64},
+    };
+    for (auto& [x, y] : pairs) {
+        SCOPED_TRACE(x.get_str().substr(0, 12) + " / " + y.get_str().substr(0, 12));
+        const Term a(Const{x}), b(Const{y});
+        const int expected = sign(cmp(x, y));
+        EXPECT_EQ(sign(compareTerm(a, b)), expected);
+        EXPECT_EQ(sign(compareTerm(b, a)), -expected);
+        EXPECT_EQ(termEquals(a, b), expected == 0);
+        EXPECT_EQ(headEqual(a, b), expected == 0);
+        EXPECT_EQ(a.get<Const>()->print == b.get<Const>()->print, expected == 0);
+        if (expected == 0) {
+            EXPECT_EQ(a.hash(), b.hash());
+        }
+    }
+    // Longer constants that share their lowest limb and their length have
+    // hashes apart (by their prints).
+    EXPECT_NE(Term(Const{limb + 1}).hash(), Term(Const{2 * limb + 1}).hash());
+    EXPECT_NE(Term(Const{long1}).hash(), Term(Const{long1 + limb}).hash());
+}
+
+// Comparing two long names spends a unit for every 64 bytes of their
+// common prefix, and two long constants of one length a unit for every
+// eight limbs; short leaves and leaves of different lengths spend nothing.
+TEST(Leaves, LongLeavesSpendByTheirLength) {
+    struct Case {
+        const char* what;
+        Term x, y;
+        std::uint64_t units;
+    };
+    const std::string prefix = repeated('a', 6400);
+    const mpz_class big = (mpz_class(1) << (64 * 800)) + 5;
+    const std::vector<Case> cases{
+        {"short names", v("p"), v("q"), 0},
+        {"long names apart at once", v("b" + prefix), v("c" + prefix), 0},
+        {"long names apart after 6,400 bytes", v(prefix + "b"), v(prefix + "c"), 100},
+        {"one long name", v(prefix + "b"), v(prefix + "b"), 0},
+        {"a long name and a short one", v(prefix), v("a"), 0},
+        {"short constants", k(1), k(2), 0},
+        {"long constants of one length", Term(Const{big}), Term(Const{big + 1}), 100},
+        {"long constants of two lengths", Term(Const{big}), Term(Const{big << 64}), 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Budget b(1'000'000, 1'000'000);
+        (void)compareTerm(c.x, c.y);
+        EXPECT_EQ(b.spent(), c.units);
+    }
+    // Equal constants at different nodes: their prints agree, then their limbs are compared.
+    Budget b(1'000'000, 1'000'000);
+    EXPECT_TRUE(termEquals(Term(Const{big}), Term(Const{big})));
+    EXPECT_EQ(b.spent(), 2u + 100u);  // two nodes built, 801 limbs compared
+}
+
+}  // namespace
+}  // namespace provana::matching
