@@ -76,4 +76,10 @@ private:
     name_detail::Entry* entry_;
 };
 
+// Hashes a name by its text's hash, for unordered containers keyed by names
+// (whose equality is then that of the entries).
+struct NameHash {
+    std::size_t operator()(const Name& n) const { return n.textHash(); }
+};
+
 }  // namespace provana::matching
