@@ -1,8 +1,12 @@
 #include "matching/Name.h"
 
+#include "matching/Budget.h"
 #include "matching/Term.h"
 
 #include <functional>
+#include <iterator>
+#include <limits>
+#include <set>
 #include <vector>
 
 namespace provana::matching {
@@ -58,9 +62,56 @@ NameTable& table() {
     return t;
 }
 
+// The entries of the long texts in the order of their texts, each with a
+// place that ascends with it: a new one takes the place halfway between its
+// neighbours', or one step past the last or before the first; where two
+// neighbours have no room between them, every place is given again, evenly
+// spread over the 64-bit numbers (the entries keep their order).
+struct LongNames {
+    struct ByText {
+        bool operator()(const name_detail::Entry* a, const name_detail::Entry* b) const { return a->text < b->text; }
+    };
+    std::set<name_detail::Entry*, ByText> order;
+
+    static constexpr std::uint64_t step = std::uint64_t{1} << 32;
+    static constexpr std::uint64_t last = std::numeric_limits<std::uint64_t>::max();
+
+    void add(name_detail::Entry* e) {
+        const auto at = order.insert(e).first;
+        const std::uint64_t below = at == order.begin() ? 0 : (*std::prev(at))->place;
+        const bool top = std::next(at) == order.end();
+        const std::uint64_t above = top ? last : (*std::next(at))->place;
+        if (above - below < 2) {
+            spread();
+            return;
+        }
+        if (top && above - below > step)
+            e->place = below + step;
+        else if (at == order.begin() && above - below > step)
+            e->place = above - step;
+        else
+            e->place = below + (above - below) / 2;
+    }
+
+    void spread() {
+        const std::uint64_t gap = last / (order.size() + 1);
+        std::uint64_t place = 0;
+        for (name_detail::Entry* e : order) e->place = place += gap;
+    }
+
+    void remove(name_detail::Entry* e) { order.erase(e); }
+};
+
+LongNames& longNames() {
+    static LongNames& l = *new LongNames;
+    return l;
+}
+
 }  // namespace
 
 Name::Name(std::string_view text) {
+    // Hashing the text, and comparing it with an entry's, walk it.
+    if (text.size() > shortNameBytes) spendWork(text.size() / 64);
     NameTable& t = table();
     const std::size_t hash = std::hash<std::string_view>{}(text);
     std::size_t at = 0;
@@ -70,13 +121,22 @@ Name::Name(std::string_view text) {
         return;
     }
     entry_ = new name_detail::Entry{std::string(text), hash, leafPrint(text.data(), text.size(), 0x4e414d45),
-                       freshNamePosition(text).has_value(), 1};
+                                    freshNamePosition(text).has_value(), 1, 0};
+    if (text.size() > shortNameBytes) {
+        try {
+            longNames().add(entry_);
+        } catch (...) {
+            delete entry_;
+            throw;
+        }
+    }
     t.slots[at] = entry_;
     if (++t.used * 2 > t.slots.size()) t.grow();
 }
 
 void name_detail::drop(Entry* entry) noexcept {
     table().erase(entry);
+    if (entry->place != 0) longNames().remove(entry);
     delete entry;
 }
 

@@ -4,25 +4,33 @@
 // whatever the length of the names. The entry keeps what is read off a
 // name's text at every use, made once when the text is first interned: the
 // text's hash (std::hash of the text), whether it has the form of a fresh
-// name (freshNamePosition of Term.h), and its print (LeafPrint). Making a
-// name from a text costs the text's length (its hash and a comparison with
-// the entry found); copying, comparing for equality and dropping one are a
-// few instructions. The order of names is that of their texts
-// (compareNames, Term.h).
+// name (freshNamePosition of Term.h), its print (LeafPrint), and, for a text
+// longer than shortNameBytes, its place among the long texts held now, so
+// that two long names are ordered as their texts are without reading them.
 //
-// Like terms, names are made, copied and dropped by one thread at a time
-// (see Term); the table of entries is shared by the threads and never ends,
-// since terms held by objects of static duration may end after every other
-// object.
+// Making a name from a text costs the text's length (its hash, a comparison
+// with the entry found and, for a long text new to the table, its place
+// among the others), and spends a unit for every 64 bytes past the first 64;
+// copying, comparing and dropping one are a few instructions. Like terms,
+// names are made, copied and dropped by one thread at a time (see Term); the
+// table of entries is shared by the threads and never ends, since terms held
+// by objects of static duration may end after every other object.
 #pragma once
 
 #include "matching/LeafPrint.h"
 
+#include <algorithm>
+#include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace provana::matching {
+
+// Texts up to this many bytes are compared by their characters; longer ones
+// by their places (see Name).
+inline constexpr std::size_t shortNameBytes = 64;
 
 namespace name_detail {
 struct Entry {
@@ -31,6 +39,10 @@ struct Entry {
     LeafPrint print;
     bool freshForm;
     std::size_t holders;
+    // For a text longer than shortNameBytes, its place: the places of the
+    // long texts held at once ascend with the texts (they change together
+    // when there is no room left between two); 0 for a short text.
+    std::uint64_t place;
 };
 // Gives the entry back to the table: its last handle ended.
 void drop(Entry* entry) noexcept;
@@ -64,6 +76,7 @@ public:
     const LeafPrint& print() const { return entry_->print; }
 
     friend bool operator==(const Name& x, const Name& y) { return x.entry_ == y.entry_; }
+    friend std::strong_ordering compareNames(const Name& a, const Name& b);
 
     // The number of distinct texts interned now.
     static std::size_t interned();
@@ -75,6 +88,23 @@ private:
 
     name_detail::Entry* entry_;
 };
+
+// std::string::compare's order (characters as unsigned char, a proper
+// prefix first), without a call: a loop over the characters.
+inline std::strong_ordering compareNames(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) <=> static_cast<unsigned char>(b[i]);
+    return a.size() <=> b.size();
+}
+
+// The order of the names' texts: equal when interned as one; two long ones
+// by their places; else by the characters, at most shortNameBytes of them.
+inline std::strong_ordering compareNames(const Name& a, const Name& b) {
+    if (a.entry_ == b.entry_) return std::strong_ordering::equal;
+    if (a.entry_->place != 0 && b.entry_->place != 0) return a.entry_->place <=> b.entry_->place;
+    return compareNames(std::string_view(a.entry_->text), std::string_view(b.entry_->text));
+}
 
 // Hashes a name by its text's hash, for unordered containers keyed by names
 // (whose equality is then that of the entries).

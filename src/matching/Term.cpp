@@ -1,7 +1,6 @@
 #include "matching/Term.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 
 #include "InternalError.h"
@@ -242,21 +241,6 @@ std::strong_ordering compareTermDeep(const Term& x, const Term& y) {
         }
         default: return compareNames(std::get_if<Var>(&ax)->name, std::get_if<Var>(&ay)->name);
     }
-}
-
-std::strong_ordering compareLongNames(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) break;
-    }
-    spendWork(i / 64);
-    for (; i < n; ++i)
-        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) <=> static_cast<unsigned char>(b[i]);
-    return a.size() <=> b.size();
 }
 
 Term var(std::string name) { return Term(Var{Name(name)}); }

@@ -11,11 +11,11 @@
 //
 // The leaves read at every visit cost no more for being long: a variable
 // holds its name interned (Name), so that two names are equal when their
-// entries are, and a constant keeps the print of its value (LeafPrint), so
-// that two constants whose prints differ are told apart at once. What still
-// costs a leaf's length, the order of two long names (their common prefix)
-// and of two long constants, and the equality of two long constants, spends
-// units by that length.
+// entries are and two long names are ordered by the places their entries
+// keep, and a constant keeps the print of its value (LeafPrint), so that two
+// constants whose prints differ are told apart at once. What still costs a
+// leaf's length, the order of two long constants of one length and the
+// equality of two whose prints agree, spends units by that length.
 #pragma once
 
 #include <gmpxx.h>
@@ -375,27 +375,6 @@ inline TermKind Term::kind() const { return static_cast<TermKind>(node_->alt.ind
 template <class Alt>
 const Alt* Term::get() const {
     return std::get_if<Alt>(&node_->alt);
-}
-
-// compareNames of two texts longer than shortNameBytes: eight bytes at a
-// time, spending a unit for every 64 bytes of their common prefix.
-std::strong_ordering compareLongNames(const std::string& a, const std::string& b);
-inline constexpr std::size_t shortNameBytes = 64;
-
-// std::string::compare's order (characters as unsigned char, a proper
-// prefix first), without a call where the shorter text is short.
-inline std::strong_ordering compareNames(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    if (n > shortNameBytes) return compareLongNames(a, b);
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) <=> static_cast<unsigned char>(b[i]);
-    return a.size() <=> b.size();
-}
-
-// The order of two names: equal when interned as one, else by their texts.
-inline std::strong_ordering compareNames(const Name& a, const Name& b) {
-    if (a == b) return std::strong_ordering::equal;
-    return compareNames(a.text(), b.text());
 }
 
 // The commonest comparisons, of a node with itself and of two variables, are made here without a call.

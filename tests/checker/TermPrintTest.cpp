@@ -67,7 +67,7 @@ TEST(TermPrint, SpendsAUnitANodeWhateverTheLengthOfItsLeaves) {
     const Term name = v(std::string(100000, 'a'));
     const Term numeral = big(std::string(100000, '7').c_str());
     const Term both = f(U'f', {name, numeral});
-    matching::Budget budget(1000, 1'000'000);
+    matching::Budget budget(100'000, 1'000'000);
     EXPECT_EQ(termPrint(name), termPrint(v(std::string(100000, 'a'))));
     EXPECT_EQ(termPrint(numeral), termPrint(big(std::string(100000, '7').c_str())));
     const std::uint64_t before = budget.spent();

@@ -135,9 +135,47 @@ TEST(Leaves, ConstantsCompareNumerically) {
     EXPECT_NE(Term(Const{long1}).hash(), Term(Const{long1 + limb}).hash());
 }
 
-// Comparing two long names spends a unit for every 64 bytes of their
-// common prefix, and two long constants of one length a unit for every
-// eight limbs; short leaves and leaves of different lengths spend nothing.
+// Long names are ordered by the places their entries keep: whatever the
+// order they are interned in (ascending, descending, each just above the
+// last between the same two neighbours, which uses up the room between them
+// and spreads every place again) and whatever is dropped meanwhile, the
+// order of any two is that of their texts, and short names keep theirs
+// beside them.
+TEST(Leaves, LongNamesKeepTheOrderOfTheirTexts) {
+    const std::string base = repeated('n', 70);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i) texts.push_back(base + std::to_string(1000 + i));     // ascending
+    for (int i = 40; i-- > 0;) texts.push_back(base + std::to_string(2000 + i));       // descending
+    std::string between = base + "1000";
+    for (int i = 0; i < 150; ++i) texts.push_back(between += "5");                     // halving one gap
+    for (int i = 0; i < 40; ++i) texts.push_back(base + std::to_string((i * 7919) % 4000));  // scattered
+    texts.push_back(repeated('n', 65));
+    texts.push_back(repeated('n', 64));
+    texts.push_back("n");
+    texts.push_back(base.substr(0, 30) + "o");
+    auto agree = [](const std::vector<Term>& ts) {
+        for (const Term& x : ts)
+            for (const Term& y : ts) {
+                const int expected = sign(x.name().compare(y.name()));
+                ASSERT_EQ(sign(compareTerm(x, y)), expected) << x.name() << " / " << y.name();
+            }
+    };
+    std::vector<Term> held;
+    for (const std::string& t : texts) held.push_back(v(t));
+    agree(held);
+    // Half of them dropped, and others interned among the rest.
+    std::vector<Term> kept;
+    for (std::size_t i = 0; i < held.size(); i += 2) kept.push_back(held[i]);
+    held.clear();
+    std::string again = base + "1000";
+    for (int i = 0; i < 100; ++i) kept.push_back(v(again += "4"));
+    for (int i = 0; i < 40; ++i) kept.push_back(v(base + std::to_string(3000 + i)));
+    agree(kept);
+}
+
+// Comparing two long constants of one length spends a unit for every eight
+// limbs; names, short constants and constants of different lengths spend
+// nothing.
 TEST(Leaves, LongLeavesSpendByTheirLength) {
     struct Case {
         const char* what;
@@ -149,7 +187,7 @@ TEST(Leaves, LongLeavesSpendByTheirLength) {
     const std::vector<Case> cases{
         {"short names", v("p"), v("q"), 0},
         {"long names apart at once", v("b" + prefix), v("c" + prefix), 0},
-        {"long names apart after 6,400 bytes", v(prefix + "b"), v(prefix + "c"), 100},
+        {"long names apart after 6,400 bytes", v(prefix + "b"), v(prefix + "c"), 0},
         {"one long name", v(prefix + "b"), v(prefix + "b"), 0},
         {"a long name and a short one", v(prefix), v("a"), 0},
         {"short constants", k(1), k(2), 0},
@@ -163,9 +201,15 @@ TEST(Leaves, LongLeavesSpendByTheirLength) {
         EXPECT_EQ(b.spent(), c.units);
     }
     // Equal constants at different nodes: their prints agree, then their limbs are compared.
+    {
+        Budget b(1'000'000, 1'000'000);
+        EXPECT_TRUE(termEquals(Term(Const{big}), Term(Const{big})));
+        EXPECT_EQ(b.spent(), 2u + 100u);  // two nodes built, 801 limbs compared
+    }
+    // Making a variable of a long name reads the name: a unit for every 64 bytes.
     Budget b(1'000'000, 1'000'000);
-    EXPECT_TRUE(termEquals(Term(Const{big}), Term(Const{big})));
-    EXPECT_EQ(b.spent(), 2u + 100u);  // two nodes built, 801 limbs compared
+    const Term x = v(prefix + "z");
+    EXPECT_EQ(b.spent(), 1u + 100u);
 }
 
 }  // namespace
