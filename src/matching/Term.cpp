@@ -123,6 +123,8 @@ std::optional<std::uint64_t> freshNamePosition(std::string_view name) {
 
 Const::Const(mpz_class v) : value(std::move(v)) {
     const mpz_srcptr z = value.get_mpz_t();
+    // Making the print walks the limbs.
+    if (mpz_size(z) > 8) spendWork(mpz_size(z) / 8);
     print = leafPrint(mpz_limbs_read(z), mpz_size(z) * sizeof(mp_limb_t), static_cast<std::uint64_t>(mpz_sgn(z) + 2));
 }
 

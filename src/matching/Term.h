@@ -116,6 +116,7 @@ private:
 };
 
 struct Const {
+    // Makes the print, spending a unit for every eight limbs past the first eight.
     Const(mpz_class v);
     mpz_class value;
     // The print of the value: its sign and limbs (LeafPrint).

@@ -202,9 +202,16 @@ TEST(Leaves, LongLeavesSpendByTheirLength) {
     }
     // Equal constants at different nodes: their prints agree, then their limbs are compared.
     {
+        const Term x(Const{big}), y(Const{big});
         Budget b(1'000'000, 1'000'000);
-        EXPECT_TRUE(termEquals(Term(Const{big}), Term(Const{big})));
-        EXPECT_EQ(b.spent(), 2u + 100u);  // two nodes built, 801 limbs compared
+        EXPECT_TRUE(termEquals(x, y));
+        EXPECT_EQ(b.spent(), 100u);  // 801 limbs compared
+    }
+    // Making a long constant walks its limbs for its print.
+    {
+        Budget b(1'000'000, 1'000'000);
+        const Term x(Const{big});
+        EXPECT_EQ(b.spent(), 1u + 100u);
     }
     // Making a variable of a long name reads the name: a unit for every 64 bytes.
     Budget b(1'000'000, 1'000'000);
