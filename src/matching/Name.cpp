@@ -1,6 +1,7 @@
 #include "matching/Name.h"
 
 #include "matching/Budget.h"
+#include "matching/NodePool.h"
 #include "matching/Term.h"
 
 #include <functional>
@@ -107,6 +108,15 @@ LongNames& longNames() {
     return l;
 }
 
+// The entries' memory, taken and given back as term nodes' is (NodePool.h):
+// names are made and dropped as often as the nodes that hold them.
+using EntryBlocks = NodeBlocks<sizeof(name_detail::Entry), alignof(name_detail::Entry)>;
+
+void destroy(name_detail::Entry* entry) noexcept {
+    entry->~Entry();
+    EntryBlocks::give(entry);
+}
+
 }  // namespace
 
 Name::Name(std::string_view text) {
@@ -120,13 +130,18 @@ Name::Name(std::string_view text) {
         entry_ = e;
         return;
     }
-    entry_ = new name_detail::Entry{std::string(text), hash, leafPrint(text.data(), text.size(), 0x4e414d45),
-                                    freshNamePosition(text).has_value(), 1, 0};
+    void* block = EntryBlocks::take();
+    try {
+        entry_ = new (block) name_detail::Entry{std::string(text), hash, {}, false, freshNamePosition(text).has_value(), 1, 0};
+    } catch (...) {
+        EntryBlocks::give(block);
+        throw;
+    }
     if (text.size() > shortNameBytes) {
         try {
             longNames().add(entry_);
         } catch (...) {
-            delete entry_;
+            destroy(entry_);
             throw;
         }
     }
@@ -137,7 +152,12 @@ Name::Name(std::string_view text) {
 void name_detail::drop(Entry* entry) noexcept {
     table().erase(entry);
     if (entry->place != 0) longNames().remove(entry);
-    delete entry;
+    destroy(entry);
+}
+
+void name_detail::makePrint(Entry& entry) noexcept {
+    entry.print = leafPrint(entry.text.data(), entry.text.size(), 0x4e414d45);
+    entry.printed = true;
 }
 
 std::size_t Name::interned() { return table().used; }

@@ -4,9 +4,10 @@
 // whatever the length of the names. The entry keeps what is read off a
 // name's text at every use, made once when the text is first interned: the
 // text's hash (std::hash of the text), whether it has the form of a fresh
-// name (freshNamePosition of Term.h), its print (LeafPrint), and, for a text
-// longer than shortNameBytes, its place among the long texts held now, so
-// that two long names are ordered as their texts are without reading them.
+// name (freshNamePosition of Term.h), and, for a text longer than
+// shortNameBytes, its place among the long texts held now, so that two long
+// names are ordered as their texts are without reading them; its print
+// (LeafPrint) is made at the first request and kept.
 //
 // Making a name from a text costs the text's length (its hash, a comparison
 // with the entry found and, for a long text new to the table, its place
@@ -37,6 +38,7 @@ struct Entry {
     std::string text;
     std::size_t hash;
     LeafPrint print;
+    bool printed;  // whether print is made
     bool freshForm;
     std::size_t holders;
     // For a text longer than shortNameBytes, its place: the places of the
@@ -46,6 +48,8 @@ struct Entry {
 };
 // Gives the entry back to the table: its last handle ended.
 void drop(Entry* entry) noexcept;
+// Makes the entry's print.
+void makePrint(Entry& entry) noexcept;
 }  // namespace name_detail
 
 class Name {
@@ -73,7 +77,10 @@ public:
     std::size_t textHash() const { return entry_->hash; }
     // Whether the text has the form of a fresh name ("v" and a number from 1 on).
     bool freshForm() const { return entry_->freshForm; }
-    const LeafPrint& print() const { return entry_->print; }
+    const LeafPrint& print() const {
+        if (!entry_->printed) name_detail::makePrint(*entry_);
+        return entry_->print;
+    }
 
     friend bool operator==(const Name& x, const Name& y) { return x.entry_ == y.entry_; }
     friend std::strong_ordering compareNames(const Name& a, const Name& b);

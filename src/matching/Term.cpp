@@ -245,7 +245,7 @@ std::strong_ordering compareTermDeep(const Term& x, const Term& y) {
     }
 }
 
-Term var(std::string name) { return Term(Var{Name(name)}); }
+Term var(std::string_view name) { return Term(Var{Name(name)}); }
 
 Term apply(char32_t op, std::vector<Term> args) { return Term(Appl{op, std::move(args)}); }
 

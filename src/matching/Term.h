@@ -186,7 +186,7 @@ inline constexpr TermOrder termOrder{};
 
 // ---- building ----------------------------------------------------------------
 
-Term var(std::string name);
+Term var(std::string_view name);
 Term apply(char32_t op, std::vector<Term> args);
 // The name of a Var term; none for every other term.
 std::optional<std::string> unVar(const Term& t);
