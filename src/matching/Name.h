@@ -11,11 +11,12 @@
 //
 // Making a name from a text costs the text's length (its hash, a comparison
 // with the entry found and, for a long text new to the table, its place
-// among the others), and spends a unit for every 64 bytes past the first 64;
-// copying, comparing and dropping one are a few instructions. Like terms,
-// names are made, copied and dropped by one thread at a time (see Term); the
-// table of entries is shared by the threads and never ends, since terms held
-// by objects of static duration may end after every other object.
+// among the others); for a text longer than 64 bytes it spends a unit for
+// every 64 of them. Copying, comparing and dropping one are a few
+// instructions. Like terms, names are made, copied and dropped by one thread
+// at a time (see Term); the table of entries is shared by the threads and
+// never ends, since terms held by objects of static duration may end after
+// every other object.
 #pragma once
 
 #include "matching/LeafPrint.h"

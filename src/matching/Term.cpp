@@ -89,22 +89,6 @@ std::size_t hashArgs(std::size_t seed, char32_t op, const std::vector<Term>& arg
 
 std::size_t varHash(const Name& name) { return withFreshFormBit(mix(0x5005, name.textHash()), name.freshForm()); }
 
-// Whether two constants are equal: by their prints, then by their limbs,
-// a unit for every eight limbs.
-bool constantsEqual(const Const& a, const Const& b) {
-    if (a.print != b.print) return false;
-    const std::size_t limbs = mpz_size(a.value.get_mpz_t());
-    if (limbs > 8) spendWork(limbs / 8);
-    return cmp(a.value, b.value) == 0;
-}
-
-// The order of two constants, numerically: of two as long as each other, a
-// unit for every eight limbs.
-std::strong_ordering compareConstants(const Const& a, const Const& b) {
-    const std::size_t limbs = mpz_size(a.value.get_mpz_t());
-    if (limbs > 8 && limbs == mpz_size(b.value.get_mpz_t())) spendWork(limbs / 8);
-    return cmp(a.value, b.value) <=> 0;
-}
 
 }  // namespace
 
@@ -243,6 +227,19 @@ std::strong_ordering compareTermDeep(const Term& x, const Term& y) {
         }
         default: return compareNames(std::get_if<Var>(&ax)->name, std::get_if<Var>(&ay)->name);
     }
+}
+
+bool constantsEqual(const Const& a, const Const& b) {
+    if (a.print != b.print) return false;
+    const std::size_t limbs = mpz_size(a.value.get_mpz_t());
+    if (limbs > 8) spendWork(limbs / 8);
+    return cmp(a.value, b.value) == 0;
+}
+
+std::strong_ordering compareConstants(const Const& a, const Const& b) {
+    const std::size_t limbs = mpz_size(a.value.get_mpz_t());
+    if (limbs > 8 && limbs == mpz_size(b.value.get_mpz_t())) spendWork(limbs / 8);
+    return cmp(a.value, b.value) <=> 0;
 }
 
 Term var(std::string_view name) { return Term(Var{Name(name)}); }

@@ -116,7 +116,8 @@ private:
 };
 
 struct Const {
-    // Makes the print, spending a unit for every eight limbs past the first eight.
+    // Makes the print, spending a unit for every eight limbs of a value
+    // longer than eight.
     Const(mpz_class v);
     mpz_class value;
     // The print of the value: its sign and limbs (LeafPrint).
@@ -233,6 +234,13 @@ std::size_t termSize(const Term& t);
 std::strong_ordering compareBySize(const Term& x, const Term& y);
 // By the sizes of the left sides (larger first), then of the right sides (smaller first).
 std::strong_ordering compareTermPair(const Equation& x, const Equation& y);
+
+// Whether two constants are equal: by their prints, then by their limbs,
+// spending a unit for every eight limbs where they are longer than eight.
+bool constantsEqual(const Const& a, const Const& b);
+// The numerical order of two constants; of two as long as each other and
+// longer than eight limbs, a unit for every eight limbs.
+std::strong_ordering compareConstants(const Const& a, const Const& b);
 
 // True for two Const with equal constants, and for two Appl, two AC or two C
 // nodes with equal operators (arguments are not looked at).

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "matching/Match.h"
+#include "support/Printers.h"
 #include "support/TermBuild.h"
 
 namespace provana::matching {
@@ -171,6 +173,30 @@ TEST(Leaves, LongNamesKeepTheOrderOfTheirTexts) {
     for (int i = 0; i < 100; ++i) kept.push_back(v(again += "4"));
     for (int i = 0; i < 40; ++i) kept.push_back(v(base + std::to_string(3000 + i)));
     agree(kept);
+}
+
+// The matcher meets a constant of a pattern as its value: at a place of an
+// application (with and without its look-ahead) and among the arguments of
+// an AC node, a match exists exactly where the values are equal (the plain
+// test, mpz_cmp), long constants that share their lowest limb and length
+// included.
+TEST(Leaves, MatchingMeetsConstantsByTheirValues) {
+    const mpz_class limb = mpz_class(1) << 64;
+    const mpz_class long1 = (mpz_class(7) << 4000) + 3;
+    const std::vector<std::pair<mpz_class, mpz_class>> pairs{
+        {1, 1}, {1, 2}, {limb + 1, limb + 1}, {limb + 1, 2 * limb + 1}, {long1, long1}, {long1, long1 + limb},
+        {long1, -long1},
+    };
+    for (auto& [x, y] : pairs) {
+        SCOPED_TRACE(x.get_str().substr(0, 12) + " / " + y.get_str().substr(0, 12));
+        const bool equal = cmp(x, y) == 0;
+        const Term kx(Const{x}), ky(Const{y});
+        const std::vector<Equation> applied{{f(U'f', {kx, v("x")}), f(U'f', {ky, v("b")})}};
+        EXPECT_EQ(match(quotedPrinters(), {}, applied).size(), equal ? 1u : 0u);
+        EXPECT_EQ(match(quotedPrinters(), {}, applied, true).size(), equal ? 1u : 0u);
+        const std::vector<Equation> among{{ac(PLUS, {kx, v("x")}), ac(PLUS, {ky, v("b"), v("c")})}};
+        EXPECT_EQ(match(quotedPrinters(), {}, among).empty(), !equal);
+    }
 }
 
 // Comparing two long constants of one length spends a unit for every eight
