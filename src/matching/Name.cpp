@@ -128,11 +128,16 @@ Name::Name(std::string_view text) {
     if (name_detail::Entry* e = t.find(text, hash, at)) {
         ++e->holders;
         entry_ = e;
+        key_ = e->key;
         return;
     }
     void* block = EntryBlocks::take();
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i) key = key << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+    key_ = key;
     try {
-        entry_ = new (block) name_detail::Entry{std::string(text), hash, {}, false, freshNamePosition(text).has_value(), 1, 0};
+        entry_ = new (block)
+            name_detail::Entry{std::string(text), hash, {}, false, freshNamePosition(text).has_value(), 1, 0, key};
     } catch (...) {
         EntryBlocks::give(block);
         throw;

@@ -4,10 +4,11 @@
 // whatever the length of the names. The entry keeps what is read off a
 // name's text at every use, made once when the text is first interned: the
 // text's hash (std::hash of the text), whether it has the form of a fresh
-// name (freshNamePosition of Term.h), and, for a text longer than
-// shortNameBytes, its place among the long texts held now, so that two long
-// names are ordered as their texts are without reading them; its print
-// (LeafPrint) is made at the first request and kept.
+// name (freshNamePosition of Term.h), its first eight bytes as a number
+// (which most comparisons of two names decide by, read off their handles)
+// and, for a text longer than shortNameBytes, its place among the long texts
+// held now, so that two long names are ordered as their texts are without
+// reading them; its print (LeafPrint) is made at the first request and kept.
 //
 // Making a name from a text costs the text's length (its hash, a comparison
 // with the entry found and, for a long text new to the table, its place
@@ -46,6 +47,9 @@ struct Entry {
     // long texts held at once ascend with the texts (they change together
     // when there is no room left between two); 0 for a short text.
     std::uint64_t place;
+    // The first eight bytes of the text, the first the most significant, and
+    // zeros past its end (see Name::key_).
+    std::uint64_t key;
 };
 // Gives the entry back to the table: its last handle ended.
 void drop(Entry* entry) noexcept;
@@ -56,12 +60,13 @@ void makePrint(Entry& entry) noexcept;
 class Name {
 public:
     explicit Name(std::string_view text);
-    Name(const Name& other) noexcept : entry_(other.entry_) { ++entry_->holders; }
-    Name(Name&& other) noexcept : entry_(other.entry_) { other.entry_ = nullptr; }
+    Name(const Name& other) noexcept : entry_(other.entry_), key_(other.key_) { ++entry_->holders; }
+    Name(Name&& other) noexcept : entry_(other.entry_), key_(other.key_) { other.entry_ = nullptr; }
     Name& operator=(const Name& other) noexcept {
         ++other.entry_->holders;
         release();
         entry_ = other.entry_;
+        key_ = other.key_;
         return *this;
     }
     Name& operator=(Name&& other) noexcept {
@@ -69,6 +74,7 @@ public:
         other.entry_ = nullptr;
         release();
         entry_ = e;
+        key_ = other.key_;
         return *this;
     }
     ~Name() { release(); }
@@ -95,6 +101,11 @@ private:
     }
 
     name_detail::Entry* entry_;
+    // The entry's key, kept in the handle: two names whose keys differ are
+    // ordered as their keys are (the first byte where they differ is the
+    // first where the texts differ, or where the shorter one has ended), so
+    // most comparisons read neither entry.
+    std::uint64_t key_;
 };
 
 // std::string::compare's order (characters as unsigned char, a proper
@@ -106,12 +117,20 @@ inline std::strong_ordering compareNames(std::string_view a, std::string_view b)
     return a.size() <=> b.size();
 }
 
-// The order of the names' texts: equal when interned as one; two long ones
-// by their places; else by the characters, at most shortNameBytes of them.
+// The order of the names' texts: by their keys where they differ; equal when
+// interned as one; else by their characters, at most shortNameBytes of them,
+// and where those agree and both are longer, by their places.
 inline std::strong_ordering compareNames(const Name& a, const Name& b) {
+    if (a.key_ != b.key_) return a.key_ <=> b.key_;
     if (a.entry_ == b.entry_) return std::strong_ordering::equal;
-    if (a.entry_->place != 0 && b.entry_->place != 0) return a.entry_->place <=> b.entry_->place;
-    return compareNames(std::string_view(a.entry_->text), std::string_view(b.entry_->text));
+    const std::string& x = a.entry_->text;
+    const std::string& y = b.entry_->text;
+    const std::size_t n = std::min(x.size(), y.size());
+    const std::size_t read = std::min(n, shortNameBytes);
+    for (std::size_t i = 0; i < read; ++i)
+        if (x[i] != y[i]) return static_cast<unsigned char>(x[i]) <=> static_cast<unsigned char>(y[i]);
+    if (n > shortNameBytes) return a.entry_->place <=> b.entry_->place;
+    return x.size() <=> y.size();
 }
 
 // Hashes a name by its text's hash, for unordered containers keyed by names

@@ -49,6 +49,14 @@ std::vector<std::pair<std::string, std::string>> namePairs() {
         {repeated('b', 300), a1000},
         {"v12", "v12"},
         {"v12", "v2"},
+        {"abcdefgh", "abcdefghi"},  // about the first eight bytes, which a name keeps as a number
+        {"abcdefgh", "abcdefgg"},
+        {"abcdefg", std::string("abcdefg\0", 8)},
+        {std::string("a\0", 2), "a"},
+        {std::string("a\0b", 3), "a"},
+        {"ab\xff", "ab\x01x"},
+        {"", "a"},
+        {"", ""},
     };
 }
 
