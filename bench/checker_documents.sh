@@ -9,8 +9,8 @@
 # PROGRAM defaults to build-bench/provana (`make bench`), RUNS to 5. With
 # --write the documents are only written to FOLDER (as calculations.tex,
 # checker-*.tex and the others named below), for other benchmarks to run on.
-# --check-growth runs the series of long names and numerals (below) against
-# their limits (see write_long_documents).
+# --check-growth runs the documents of long names and numerals (below)
+# against their limits (see the check itself, after --write).
 # The documents:
 #   calculations  200 calculations as an author writes them: propositional and
 #                 integer laws, goals and \ThisIs statements, mostly justified
@@ -781,14 +781,20 @@ if [ "${1:-}" = --write ]; then
   exit 0
 fi
 
-# The growth of the documents of long names and numerals: each run once,
-# pinned to one core, its verdict, time and instructions (callgrind). Fails
-# on a verdict other than the series' own, a run over LIMIT seconds (default
-# 2), or instructions that grow from one size to the next by more than
-# n log n does.
+# The check of the documents of long names and numerals: each run once,
+# pinned to one core, for its verdict and wall time, and once under callgrind
+# for the instructions of its check (checkItems: reading the document and
+# writing the report are the reader's and the printer's, measured by the
+# reader's documents; GMP's decimal conversions of a numeral grow faster than
+# n log n at these sizes). Fails on a verdict other than the series' own, a
+# run over LIMIT seconds (default 2), a check over MOST million instructions
+# (default 10,000: twenty million units of the budget at 500 instructions
+# each), or a check whose instructions grow from one size to the next by
+# more than n log n does.
 if [ "${1:-}" = --check-growth ]; then
   program=$(realpath "${2:-build-bench/provana}")
   limit=${LIMIT:-2}
+  most=${MOST:-10000}
   command -v valgrind >/dev/null || { echo "$0: needs valgrind (apt-get install valgrind)" >&2; exit 2; }
   work=$(mktemp -d "${TMPDIR:-/tmp}/provana-bench.XXXXXX")
   trap 'rm -rf "$work"' EXIT
@@ -796,7 +802,7 @@ if [ "${1:-}" = --check-growth ]; then
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
-  printf '%-28s %9s %12s %9s  %s\n' document bytes instructions time verdict
+  printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
   for series in $long_series; do
     previous=""
     for n in $long_sizes; do
@@ -807,16 +813,17 @@ if [ "${1:-}" = --check-growth ]; then
       ms=$(((t1 - t0) / 1000000))
       verdict=$(grep -a -m1 -o -E '─   OK|not decided|could not justify|sort clash' "$work/out" || echo unknown)
       [ "$verdict" = '─   OK' ] && verdict=OK
-      valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$program" -q --noVersion "$doc" \
-        >/dev/null 2>"$work/valgrind.log" || true
+      valgrind --tool=callgrind --toggle-collect='provana::checker::checkItems*' \
+        --callgrind-out-file="$work/callgrind.out" "$program" -q --noVersion "$doc" >/dev/null 2>"$work/valgrind.log" || true
       count=$(sed -n 's/^summary: //p' "$work/callgrind.out")
       faults=()
       [ "$verdict" = "$(long_expected "$series")" ] || faults+=("$verdict where $(long_expected "$series") was expected")
       [ "$ms" -le $((limit * 1000)) ] || faults+=("over $limit s")
+      awk -v c="$count" -v m="$most" 'BEGIN { exit !(c > m * 1e6) }' && faults+=("a check over $most M instructions")
       if [ -n "$previous" ]; then
         read -r m before <<<"$previous"
         awk -v a="$before" -v b="$count" -v m="$m" -v n="$n" 'BEGIN { exit !(b / a > n * log(n) / (m * log(m))) }' &&
-          faults+=("$(awk -v a="$before" -v b="$count" 'BEGIN { printf "%.1f", b / a }') times the instructions of $m")
+          faults+=("$(awk -v a="$before" -v b="$count" 'BEGIN { printf "%.1f", b / a }') times the check of $m")
       fi
       previous="$n $count"
       result=ok
@@ -825,10 +832,12 @@ if [ "${1:-}" = --check-growth ]; then
         result=${result%; }
         failed=$((failed + 1))
       fi
-      printf '%-28s %9d %10.1f M %6d ms  %s (%s)\n' "$series-$n" "$(stat -c %s "$doc")" \
+      printf '%-28s %9d %12.1f M %6d ms  %s (%s)\n' "$series-$n" "$(stat -c %s "$doc")" \
         "$(awk -v n="$count" 'BEGIN { print n / 1e6 }')" "$ms" "$verdict" "$result"
     done
   done
+  count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes")))
+  echo "$((count - failed)) of $count documents of long names and numerals within their limits"
   [ "$failed" = 0 ]
   exit
 fi

@@ -108,18 +108,11 @@ private:
     std::uint64_t key_;
 };
 
-// std::string::compare's order (characters as unsigned char, a proper
-// prefix first), without a call: a loop over the characters.
-inline std::strong_ordering compareNames(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) <=> static_cast<unsigned char>(b[i]);
-    return a.size() <=> b.size();
-}
-
-// The order of the names' texts: by their keys where they differ; equal when
-// interned as one; else by their characters, at most shortNameBytes of them,
-// and where those agree and both are longer, by their places.
+// The order of the names' texts (std::string::compare's: characters as
+// unsigned char, a proper prefix first): by their keys where they differ;
+// equal when interned as one; else by their characters after the first
+// eight (which the keys show equal, as far as the shorter text goes) up to
+// shortNameBytes, and where those agree and both are longer, by their places.
 inline std::strong_ordering compareNames(const Name& a, const Name& b) {
     if (a.key_ != b.key_) return a.key_ <=> b.key_;
     if (a.entry_ == b.entry_) return std::strong_ordering::equal;
@@ -127,7 +120,7 @@ inline std::strong_ordering compareNames(const Name& a, const Name& b) {
     const std::string& y = b.entry_->text;
     const std::size_t n = std::min(x.size(), y.size());
     const std::size_t read = std::min(n, shortNameBytes);
-    for (std::size_t i = 0; i < read; ++i)
+    for (std::size_t i = 8; i < read; ++i)
         if (x[i] != y[i]) return static_cast<unsigned char>(x[i]) <=> static_cast<unsigned char>(y[i]);
     if (n > shortNameBytes) return a.entry_->place <=> b.entry_->place;
     return x.size() <=> y.size();
