@@ -110,19 +110,18 @@ private:
 
 // The order of the names' texts (std::string::compare's: characters as
 // unsigned char, a proper prefix first): by their keys where they differ;
-// equal when interned as one; else by their characters after the first
-// eight (which the keys show equal, as far as the shorter text goes) up to
-// shortNameBytes, and where those agree and both are longer, by their places.
+// equal when interned as one; two long ones by their places; else by their
+// characters after the first eight, which the keys show equal as far as the
+// shorter text goes (at most shortNameBytes of them: one text is short).
 inline std::strong_ordering compareNames(const Name& a, const Name& b) {
     if (a.key_ != b.key_) return a.key_ <=> b.key_;
     if (a.entry_ == b.entry_) return std::strong_ordering::equal;
+    if (a.entry_->place != 0 && b.entry_->place != 0) return a.entry_->place <=> b.entry_->place;
     const std::string& x = a.entry_->text;
     const std::string& y = b.entry_->text;
     const std::size_t n = std::min(x.size(), y.size());
-    const std::size_t read = std::min(n, shortNameBytes);
-    for (std::size_t i = 8; i < read; ++i)
+    for (std::size_t i = 8; i < n; ++i)
         if (x[i] != y[i]) return static_cast<unsigned char>(x[i]) <=> static_cast<unsigned char>(y[i]);
-    if (n > shortNameBytes) return a.entry_->place <=> b.entry_->place;
     return x.size() <=> y.size();
 }
 
