@@ -1,5 +1,6 @@
 #include "matching/Name.h"
 
+#include "InternalError.h"
 #include "matching/Budget.h"
 #include "matching/NodePool.h"
 #include "matching/Term.h"
@@ -65,14 +66,18 @@ NameTable& table() {
 
 // The entries of the long texts in the order of their texts, each with a
 // place that ascends with it: a new one takes the place halfway between its
-// neighbours', or one step past the last or before the first; where two
-// neighbours have no room between them, every place is given again, evenly
-// spread over the 64-bit numbers (the entries keep their order).
+// neighbours', or one step past the last or before the first. Where its
+// neighbours have no room between them, the entries of the smallest range
+// of 2^i places around them that holds at most (4/3)^i of them, the new one
+// counted, are spread evenly over that range; so a place is given again
+// O(log n) times for each name made, amortised, whatever the order the
+// names come in.
 struct LongNames {
     struct ByText {
         bool operator()(const name_detail::Entry* a, const name_detail::Entry* b) const { return a->text < b->text; }
     };
-    std::set<name_detail::Entry*, ByText> order;
+    using Order = std::set<name_detail::Entry*, ByText>;
+    Order order;
 
     static constexpr std::uint64_t step = std::uint64_t{1} << 32;
     static constexpr std::uint64_t last = std::numeric_limits<std::uint64_t>::max();
@@ -82,11 +87,9 @@ struct LongNames {
         const std::uint64_t below = at == order.begin() ? 0 : (*std::prev(at))->place;
         const bool top = std::next(at) == order.end();
         const std::uint64_t above = top ? last : (*std::next(at))->place;
-        if (above - below < 2) {
-            spread();
-            return;
-        }
-        if (top && above - below > step)
+        if (above - below < 2)
+            spreadAround(at, below);
+        else if (top && above - below > step)
             e->place = below + step;
         else if (at == order.begin() && above - below > step)
             e->place = above - step;
@@ -94,10 +97,26 @@ struct LongNames {
             e->place = below + (above - below) / 2;
     }
 
-    void spread() {
-        const std::uint64_t gap = last / (order.size() + 1);
-        std::uint64_t place = 0;
-        for (name_detail::Entry* e : order) e->place = place += gap;
+    // Spreads the entries of the smallest range of places around `at` (the
+    // new entry, without a place yet; `below` the place before it, 0 at the
+    // first) that holds few enough of them.
+    void spreadAround(Order::iterator at, std::uint64_t below) {
+        auto first = at, end = std::next(at);  // the entries of the range, in order
+        std::size_t count = 1;
+        double most = 1;
+        for (unsigned i = 1; i <= 64; ++i) {
+            most *= 4.0 / 3.0;
+            const std::uint64_t low = i == 64 ? 0 : below >> i << i;
+            const std::uint64_t high = i == 64 ? last : low + ((std::uint64_t{1} << i) - 1);
+            while (first != order.begin() && (*std::prev(first))->place >= low) --first, ++count;
+            while (end != order.end() && (*end)->place <= high) ++end, ++count;
+            if (static_cast<double>(count) > most) continue;
+            const std::uint64_t gap = (high - low) / (count + 1);
+            std::uint64_t place = low;
+            for (auto it = first; it != end; ++it) (*it)->place = place += gap;
+            return;
+        }
+        throw InternalError("Internal error: no room among the places of the long names");
     }
 
     void remove(name_detail::Entry* e) { order.erase(e); }

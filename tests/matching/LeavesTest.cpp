@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <compare>
 #include <string>
 #include <vector>
@@ -181,6 +182,16 @@ TEST(Leaves, LongNamesKeepTheOrderOfTheirTexts) {
     for (int i = 0; i < 100; ++i) kept.push_back(v(again += "4"));
     for (int i = 0; i < 40; ++i) kept.push_back(v(base + std::to_string(3000 + i)));
     agree(kept);
+    // Thousands in descending order into one gap, which spreads the places
+    // around it again and again: each next to its neighbours in the order of
+    // the texts.
+    std::vector<Term> many;
+    for (int i = 0; i < 20000; ++i) many.push_back(v(base + std::to_string(99999 - i)));
+    many.push_back(v(base));
+    std::vector<Term> sorted = many;
+    std::sort(sorted.begin(), sorted.end(), [](const Term& x, const Term& y) { return x.name() < y.name(); });
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        ASSERT_EQ(sign(compareTerm(sorted[i - 1], sorted[i])), -1) << sorted[i - 1].name() << " / " << sorted[i].name();
 }
 
 // The matcher meets a constant of a pattern as its value: at a place of an
