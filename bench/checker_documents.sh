@@ -186,7 +186,7 @@
 #                       memory of the check, not decided).
 # The documents of long names and long numerals (one step each, written by
 # this script), N = 1,000, 10,000 and 100,000 letters or digits, whose checks
-# cost the length of a name or a numeral for each unit of the budget:
+# once cost the length of a name or a numeral for each unit of the budget:
 #   long-names-N        18 ∧-operands, each a name of N letters (all but the
 #                       last the same), by (3.35) to their ∨ chain (not
 #                       decided at the budget; 3.6 MB at 100,000);
