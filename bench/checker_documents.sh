@@ -4,10 +4,13 @@
 #
 #   bench/checker_documents.sh [PROGRAM] [RUNS]
 #   bench/checker_documents.sh --write FOLDER
+#   bench/checker_documents.sh --check-growth [PROGRAM]
 #
 # PROGRAM defaults to build-bench/provana (`make bench`), RUNS to 5. With
 # --write the documents are only written to FOLDER (as calculations.tex,
 # checker-*.tex and the others named below), for other benchmarks to run on.
+# --check-growth runs the documents of long names and numerals (below)
+# against their limits (see the check itself, after --write).
 # The documents:
 #   calculations  200 calculations as an author writes them: propositional and
 #                 integer laws, goals and \ThisIs statements, mostly justified
@@ -181,6 +184,17 @@
 #                       (3.26) to r, C = 100 (6.3 MB: could not justify) and
 #                       1,000 (63 MB: its start's term does not fit in the
 #                       memory of the check, not decided).
+# The documents of long names and long numerals (one step each, written by
+# this script), N = 1,000, 10,000 and 100,000 letters or digits, whose checks
+# once cost the length of a name or a numeral for each unit of the budget:
+#   long-names-N        18 ∧-operands, each a name of N letters (all but the
+#                       last the same), by (3.35) to their ∨ chain (not
+#                       decided at the budget; 3.6 MB at 100,000);
+#   long-numerals-N     the same of 18 equations x = 77…7k, numerals of N
+#                       digits that differ in their last two (not decided);
+#   long-names-swapped-N, long-numerals-swapped-N
+#                       the 18 operands by (3.36) to the same in reverse order
+#                       (OK).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -689,6 +703,47 @@ split_documents="lookup-beside-law-96 lookup-alone-wrong-96 hint-nesting-20 hint
   thisis-nesting-30 typed-nesting-10000 typed-nesting-100000 dummies-halves-1000 dummies-halves-100000
   typed-halves-1000 typed-halves-100000 copies-100 copies-1000"
 
+# The documents of long names and long numerals. ----------------------------
+
+# The 18 operands of size n, one a line: names of n letters, or equations
+# x = 77…7k of numerals of n digits.
+long_operands() {
+  awk -v kind="$1" -v n="$2" 'BEGIN {
+    body = kind == "names" ? "a" : "7"
+    while (length(body) < n) body = body body
+    body = substr(body, 1, kind == "names" ? n - 1 : n - 2)
+    for (i = 0; i < 18; i++)
+      print kind == "names" ? body substr("abcdefghijklmnopqr", i + 1, 1) : "x = " body (10 + i)
+  }'
+}
+
+write_long_documents() {
+  local n kind ops reversed
+  for n in $long_sizes; do
+    for kind in names numerals; do
+      mapfile -t ops < <(long_operands "$kind" "$n")
+      mapfile -t reversed < <(long_operands "$kind" "$n" | tac)
+      one_step "$(joined ' \wedge ' "${ops[@]}")" '(3.35)' "$(joined ' \vee ' "${ops[@]}")" >"$1/long-$kind-$n.tex"
+      one_step "$(joined ' \wedge ' "${ops[@]}")" '(3.36)' "$(joined ' \wedge ' "${reversed[@]}")" \
+        >"$1/long-$kind-swapped-$n.tex"
+    done
+  done
+}
+
+long_sizes="1000 10000 100000"
+long_series="long-names long-numerals long-names-swapped long-numerals-swapped"
+long_documents=""
+for s in $long_series; do
+  for n in $long_sizes; do long_documents+=" $s-$n"; done
+done
+# What a right run of the series ends with.
+long_expected() {
+  case $1 in
+    *-swapped) echo OK ;;
+    *) echo 'not decided' ;;
+  esac
+}
+
 # The largest resident memory of one run of the program, in MB, where
 # /usr/bin/time can tell it.
 resident_mb() {
@@ -722,7 +777,69 @@ if [ "${1:-}" = --write ]; then
   write_family_documents "$2"
   write_budget_documents "$2"
   write_split_documents "$2"
+  write_long_documents "$2"
   exit 0
+fi
+
+# The check of the documents of long names and numerals: each run once,
+# pinned to one core, for its verdict and wall time, and once under callgrind
+# for the instructions of its check (checkItems: reading the document and
+# writing the report are the reader's and the printer's, measured by the
+# reader's documents; GMP's decimal conversions of a numeral grow faster than
+# n log n at these sizes). Fails on a verdict other than the series' own, a
+# run over LIMIT seconds (default 2), a check over MOST million instructions
+# (default 10,000: twenty million units of the budget at 500 instructions
+# each), or a check whose instructions grow from one size to the next by
+# more than n log n does.
+if [ "${1:-}" = --check-growth ]; then
+  program=$(realpath "${2:-build-bench/provana}")
+  limit=${LIMIT:-2}
+  most=${MOST:-10000}
+  command -v valgrind >/dev/null || { echo "$0: needs valgrind (apt-get install valgrind)" >&2; exit 2; }
+  work=$(mktemp -d "${TMPDIR:-/tmp}/provana-bench.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  write_long_documents "$work"
+  pin=()
+  command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
+  failed=0
+  printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
+  for series in $long_series; do
+    previous=""
+    for n in $long_sizes; do
+      doc="$work/$series-$n.tex"
+      t0=$(date +%s%N)
+      "${pin[@]}" "$program" --noVersion "$doc" >"$work/out" 2>&1 || true
+      t1=$(date +%s%N)
+      ms=$(((t1 - t0) / 1000000))
+      verdict=$(grep -a -m1 -o -E '─   OK|not decided|could not justify|sort clash' "$work/out" || echo unknown)
+      [ "$verdict" = '─   OK' ] && verdict=OK
+      valgrind --tool=callgrind --toggle-collect='provana::checker::checkItems*' \
+        --callgrind-out-file="$work/callgrind.out" "$program" -q --noVersion "$doc" >/dev/null 2>"$work/valgrind.log" || true
+      count=$(sed -n 's/^summary: //p' "$work/callgrind.out")
+      faults=()
+      [ "$verdict" = "$(long_expected "$series")" ] || faults+=("$verdict where $(long_expected "$series") was expected")
+      [ "$ms" -le $((limit * 1000)) ] || faults+=("over $limit s")
+      awk -v c="$count" -v m="$most" 'BEGIN { exit !(c > m * 1e6) }' && faults+=("a check over $most M instructions")
+      if [ -n "$previous" ]; then
+        read -r m before <<<"$previous"
+        awk -v a="$before" -v b="$count" -v m="$m" -v n="$n" 'BEGIN { exit !(b / a > n * log(n) / (m * log(m))) }' &&
+          faults+=("$(awk -v a="$before" -v b="$count" 'BEGIN { printf "%.1f", b / a }') times the check of $m")
+      fi
+      previous="$n $count"
+      result=ok
+      if [ ${#faults[@]} -gt 0 ]; then
+        result="FAILED: $(printf '%s; ' "${faults[@]}")"
+        result=${result%; }
+        failed=$((failed + 1))
+      fi
+      printf '%-28s %9d %12.1f M %6d ms  %s (%s)\n' "$series-$n" "$(stat -c %s "$doc")" \
+        "$(awk -v n="$count" 'BEGIN { print n / 1e6 }')" "$ms" "$verdict" "$result"
+    done
+  done
+  count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes")))
+  echo "$((count - failed)) of $count documents of long names and numerals within their limits"
+  [ "$failed" = 0 ]
+  exit
 fi
 
 program=$(realpath "${1:-build-bench/provana}")
@@ -776,5 +893,11 @@ done
 # The documents of quoted formulas whose lookup runs out, of split dummy lists and of large steps.
 write_split_documents "$work"
 for name in $split_documents; do
+  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
+done
+
+# The documents of long names and long numerals.
+write_long_documents "$work"
+for name in $long_documents; do
   printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
 done

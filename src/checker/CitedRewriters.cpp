@@ -78,7 +78,7 @@ bool shapeMayMatch(const Term& p, const Term& t, bool top) {
     matching::spendWork();
     switch (p.kind()) {
         case TermKind::Var: return true;
-        case TermKind::Const: return t.kind() == TermKind::Const && t.value() == p.value();
+        case TermKind::Const: return matching::headEqual(p, t);
         case TermKind::Appl: {
             if (t.kind() != TermKind::Appl || t.op() != p.op() || t.args().size() != p.args().size()) return false;
             for (std::size_t i = 0; i < p.args().size(); ++i)

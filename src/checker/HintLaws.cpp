@@ -53,19 +53,22 @@ public:
     }
 
 private:
-    // The pattern variables whose value every match shares.
-    std::vector<std::pair<std::string_view, Term>> values_;
+    // The pattern variables whose value every match shares, by their names
+    // (held by the pattern, which outlives the filter).
+    std::vector<std::pair<const matching::Name*, Term>> values_;
 
-    const Term* valueOf(std::string_view x) const {
+    // The value recorded for the variable x.
+    const Term* valueOf(const Term& x) const {
+        const matching::Name& n = x.get<matching::Var>()->name;
         for (const auto& [name, value] : values_) {
-            if (name == x) return &value;
+            if (*name == n) return &value;
         }
         return nullptr;
     }
     // Records the value of x, or compares it with the value recorded.
     bool settle(const Term& x, const Term& value) {
-        if (const Term* known = valueOf(x.name())) return matching::termEquals(*known, value);
-        values_.emplace_back(x.name(), value);
+        if (const Term* known = valueOf(x)) return matching::termEquals(*known, value);
+        values_.emplace_back(&x.get<matching::Var>()->name, value);
         return true;
     }
 
@@ -83,10 +86,10 @@ private:
         matching::spendWork();
         switch (pattern.kind()) {
             case TermKind::Var: {
-                const Term* known = valueOf(pattern.name());
+                const Term* known = valueOf(pattern);
                 return !known || matching::termEquals(*known, t);
             }
-            case TermKind::Const: return t.kind() == TermKind::Const && t.value() == pattern.value();
+            case TermKind::Const: return matching::headEqual(pattern, t);
             case TermKind::Appl: {
                 if (t.kind() != TermKind::Appl || t.op() != pattern.op()) return false;
                 const std::vector<Term>& ps = pattern.args();
@@ -122,7 +125,7 @@ private:
                 sh.fixed.push_back(&p);
                 continue;
             }
-            const Term* known = valueOf(p.name());
+            const Term* known = valueOf(p);
             if (!known) {
                 sh.open.push_back(&p);
                 continue;
@@ -141,7 +144,7 @@ private:
         const std::size_t m = sh.rest.size();
         if (sh.open.empty() ? sh.fixed.size() != m : sh.fixed.size() + sh.open.size() > m) return std::nullopt;
         // A variable standing k times gives what it stands for k times.
-        if (largestRun(sh.open, [](const Term* a, const Term* b) { return a->name() == b->name(); }) >
+        if (largestRun(sh.open, [](const Term* a, const Term* b) { return matching::termEquals(*a, *b); }) >
             largestRun(sh.rest)) {
             return std::nullopt;
         }

@@ -55,7 +55,7 @@ Changed replaceIn(const SubstMap& map, const Term& t) {
     switch (t.kind()) {
         case TermKind::Const: return {Outcome::Unchanged, {}};
         case TermKind::Var: {
-            auto hit = map.find(t.name());
+            auto hit = map.find(t.get<matching::Var>()->name);
             if (hit == map.end()) return {Outcome::Unchanged, {}};
             return {Outcome::Changed, hit->second};
         }
@@ -233,10 +233,10 @@ std::vector<Term> doSubst(const Term& t) {
     for (std::size_t i = 0; i < parts.variables.size(); ++i) {
         // A rewriting step may have replaced a substituted variable by another
         // term; such a substitution is not carried out.
-        auto name = matching::unVar(parts.variables[i]);
-        if (!name) return {};
+        const auto* v = parts.variables[i].get<matching::Var>();
+        if (!v) return {};
         // The pairs come last written first, so the first written one stays.
-        map.insert_or_assign(*name, parts.replacements[i]);
+        map.insert_or_assign(v->name, parts.replacements[i]);
     }
     if (auto r = applySubstE(map, parts.body)) return {std::move(*r)};
     return {};
@@ -254,13 +254,17 @@ struct LeafBound {
 
 LeafBound leafBound(const Term& t);
 
+// Bounds of the variables that a substitution replaces, by name.
+template <class Bound>
+using ByName = std::unordered_map<matching::Name, Bound, matching::NameHash>;
+
 // The leaves of a body without pending substitutions once the map's variables
 // are replaced, each replacement counted with its own bound.
-std::int64_t leavesReplaced(const Term& t, const std::map<std::string, std::int64_t, std::less<>>& most) {
+std::int64_t leavesReplaced(const Term& t, const ByName<std::int64_t>& most) {
     switch (t.kind()) {
         case TermKind::Const: return 1;
         case TermKind::Var: {
-            auto hit = most.find(t.name());
+            auto hit = most.find(t.get<matching::Var>()->name);
             return hit == most.end() ? 1 : hit->second;
         }
         case TermKind::C: {
@@ -304,13 +308,13 @@ LeafBound leafBound(const Term& t) {
     auto split = model::splitSubstArgs(args);
     auto* parts = std::get_if<model::SubstArgs<Term>>(&split);
     if (!parts || bodyBlocks) return out;
-    std::map<std::string, std::int64_t, std::less<>> replaced;
+    ByName<std::int64_t> replaced;
     const std::size_t n = parts->variables.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto name = matching::unVar(parts->variables[i]);
-        if (!name) return out;
+        const auto* v = parts->variables[i].get<matching::Var>();
+        if (!v) return out;
         // The parts come last written first; the replacement of the i-th is args[2n - 1 - i].
-        replaced.insert_or_assign(*name, most[2 * n - 1 - i]);
+        replaced.insert_or_assign(v->name, most[2 * n - 1 - i]);
     }
     out.most = std::max(out.most, leavesReplaced(parts->body, replaced));
     return out;
@@ -362,7 +366,7 @@ struct WidthBound {
 };
 
 // The bounds of the variables that a substitution being carried out replaces.
-using Replaced = std::map<std::string, WidthBound, std::less<>>;
+using Replaced = ByName<WidthBound>;
 
 // Whether t holds a ⇇ node or a quantification, so that no substitution
 // whose body it is can be carried out.
@@ -392,7 +396,7 @@ WidthBound widthBound(const Term& t, const Replaced* replaced) {
         case TermKind::Const: return {};
         case TermKind::Var: {
             if (replaced)
-                if (auto hit = replaced->find(t.name()); hit != replaced->end()) return hit->second;
+                if (auto hit = replaced->find(t.get<matching::Var>()->name); hit != replaced->end()) return hit->second;
             return {};
         }
         case TermKind::C: {
@@ -437,10 +441,10 @@ WidthBound widthBound(const Term& t, const Replaced* replaced) {
     Replaced map;
     const std::size_t n = parts->variables.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto name = matching::unVar(parts->variables[i]);
-        if (!name) return out;
+        const auto* v = parts->variables[i].get<matching::Var>();
+        if (!v) return out;
         // The parts come last written first; the replacement of the i-th is args[2n - 1 - i].
-        map[*name].add(bounds[2 * n - 1 - i]);
+        map[v->name].add(bounds[2 * n - 1 - i]);
     }
     out.add(widthBound(parts->body, &map));
     return out;

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,8 +23,9 @@ namespace provana::checker {
 
 using matching::Term;
 
-// Variable names to the terms that replace them.
-using SubstMap = std::map<std::string, Term, std::less<>>;
+// Variable names to the terms that replace them; looking a variable up costs
+// the same whatever the length of its name.
+using SubstMap = std::unordered_map<matching::Name, Term, matching::NameHash>;
 
 // The term with every variable of the map replaced by its term, all at once;
 // nothing when the term holds a pending substitution or a quantification.

@@ -2,10 +2,7 @@
 
 #include "matching/Budget.h"
 
-#include <algorithm>
 #include <bit>
-#include <cstring>
-#include <string>
 
 namespace provana::checker {
 
@@ -54,22 +51,19 @@ struct Walk {
         Lanes p{0x1234567, 0x7654321};
         switch (t.kind()) {
             case TermKind::Const: {
-                const mpz_srcptr z = t.value().get_mpz_t();
-                const std::size_t limbs = mpz_size(z);
-                p.take(header(t.kind(), static_cast<std::uint64_t>(mpz_sgn(z) + 2), limbs));
-                for (std::size_t i = 0; i < limbs; ++i)
-                    p.take(static_cast<std::uint64_t>(mpz_getlimbn(z, static_cast<mp_size_t>(i))));
+                // The print the constant keeps of its sign and limbs.
+                const auto& k = *t.get<matching::Const>();
+                p.take(header(t.kind(), 0, mpz_size(k.value.get_mpz_t())));
+                p.take(k.print.a);
+                p.take(k.print.b);
                 return p.finish();
             }
             case TermKind::Var: {
-                // The name eight characters at a time; its length tells where it ends.
-                const std::string& name = t.name();
-                p.take(header(t.kind(), 0, name.size()));
-                for (std::size_t i = 0; i < name.size(); i += 8) {
-                    std::uint64_t word = 0;
-                    std::memcpy(&word, name.data() + i, std::min<std::size_t>(8, name.size() - i));
-                    p.take(word);
-                }
+                // The print the name keeps of its characters.
+                const matching::Name& name = t.get<matching::Var>()->name;
+                p.take(header(t.kind(), 0, name.text().size()));
+                p.take(name.print().a);
+                p.take(name.print().b);
                 return p.finish();
             }
             case TermKind::C: {

@@ -110,7 +110,7 @@ inline std::span<const Term> acNodesOf(char32_t g, const std::vector<Term>& ts) 
 inline std::span<const Term> headRangeOf(const Term& p, const std::vector<Term>& ts) {
     auto first = std::partition_point(ts.begin(), ts.end(), [&](const Term& t) {
         if (t.kind() != p.kind()) return t.kind() < p.kind();
-        return p.kind() == TermKind::Const ? cmp(t.value(), p.value()) < 0 : t.op() < p.op();
+        return p.kind() == TermKind::Const ? compareConstants(*t.get<Const>(), *p.get<Const>()) < 0 : t.op() < p.op();
     });
     auto last = std::partition_point(first, ts.end(), [&](const Term& t) { return headEqual(p, t); });
     return {first, last};

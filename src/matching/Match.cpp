@@ -392,7 +392,7 @@ Term substStep(const Subst& sigma, const Term& t) {
         case TermKind::Var: {
             auto hit = sigma.find(t.name());
             if (hit == sigma.end()) return Term();
-            if (auto* w = hit->second.get<Var>(); w && w->name == t.name()) return Term();
+            if (auto* w = hit->second.get<Var>(); w && w->name == t.get<Var>()->name) return Term();
             return hit->second;
         }
         case TermKind::Appl:
@@ -446,7 +446,7 @@ std::optional<Subst> substInverse(const Subst& sigma) {
     for (auto& [k, value] : sigma) {
         auto* w = value.get<Var>();
         if (!w) return std::nullopt;
-        if (!m.emplace(w->name, var(k)).second) return std::nullopt;
+        if (!m.emplace(w->name.text(), var(k)).second) return std::nullopt;
     }
     return m;
 }
@@ -457,7 +457,7 @@ bool substIsSubid(const Subst& sigma) {
 
 bool varEqTerm(std::string_view v, const Term& t) {
     auto* w = t.get<Var>();
-    return w && w->name == v;
+    return w && w->name.text() == v;
 }
 
 }  // namespace provana::matching

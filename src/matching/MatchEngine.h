@@ -32,14 +32,7 @@ namespace provana::matching {
 // Variables are kept as their Var terms, whose hashes tell most names apart at once.
 inline bool sameVar(const Term& x, const Term& y) {
     if (x.hash() != y.hash()) return false;
-    if (sameNode(x, y)) return true;
-    const std::string& a = x.name();
-    const std::string& b = y.name();
-    // Names are short: a loop is cheaper than a call to compare them.
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    return sameNode(x, y) || x.get<Var>()->name == y.get<Var>()->name;  // names are interned
 }
 
 // The bit of a variable among the symbols of terms (Term::symbolBits), and

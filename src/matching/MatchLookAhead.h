@@ -80,7 +80,7 @@ inline bool MatchEngine::mayMatchNode(const Term& p, const Term& t) const {
         case TermKind::Var: return true;
         case TermKind::Const: {
             auto* tc = t.get<Const>();
-            return tc && cmp(tc->value, p.get<Const>()->value) == 0;
+            return tc && constantsEqual(*tc, *p.get<Const>());
         }
         case TermKind::Appl: {
             auto& pa = *p.get<Appl>();

@@ -32,7 +32,7 @@ bool MatchEngine::stepEquation(const Term& p, const Term& t, FreshSupply supply,
     switch (p.kind()) {
         case TermKind::Const: {
             auto* tc = t.get<Const>();
-            if (!tc || cmp(tc->value, p.get<Const>()->value) != 0) return fail("Clash");
+            if (!tc || !constantsEqual(*tc, *p.get<Const>())) return fail("Clash");
             return k(supply);
         }
         case TermKind::Appl: {

@@ -87,9 +87,8 @@ std::size_t hashArgs(std::size_t seed, char32_t op, const std::vector<Term>& arg
     return withFreshFormBit(h, (fresh & freshFormBit) != 0);
 }
 
-std::size_t varHash(std::size_t nameHash, const std::string& name) {
-    return withFreshFormBit(mix(0x5005, nameHash), freshNamePosition(name).has_value());
-}
+std::size_t varHash(const Name& name) { return withFreshFormBit(mix(0x5005, name.textHash()), name.freshForm()); }
+
 
 }  // namespace
 
@@ -106,10 +105,20 @@ std::optional<std::uint64_t> freshNamePosition(std::string_view name) {
     return n;
 }
 
+Const::Const(mpz_class v) : value(std::move(v)) {
+    const mpz_srcptr z = value.get_mpz_t();
+    // Making the print walks the limbs.
+    if (mpz_size(z) > 8) spendWork(mpz_size(z) / 8);
+    print = leafPrint(mpz_limbs_read(z), mpz_size(z) * sizeof(mp_limb_t), static_cast<std::uint64_t>(mpz_sgn(z) + 2));
+}
+
 std::size_t hashOf(const Const& alt) {
-    return withFreshFormBit(mix(mix(0x1001, mpz_get_ui(alt.value.get_mpz_t())),
-                                static_cast<std::size_t>(mpz_size(alt.value.get_mpz_t()) * 2 + (sgn(alt.value) < 0))),
-                            false);
+    const mpz_srcptr z = alt.value.get_mpz_t();
+    std::size_t h = mix(mix(0x1001, mpz_get_ui(z)), static_cast<std::size_t>(mpz_size(z) * 2 + (mpz_sgn(z) < 0)));
+    // The lowest limb and the length alone tell most constants apart; the
+    // print tells the longer ones apart by all their limbs.
+    if (mpz_size(z) > 1) h = mix(h, alt.print.a);
+    return withFreshFormBit(h, false);
 }
 std::size_t hashOf(const Appl& alt) { return hashArgs(0x2002, alt.op, alt.args); }
 std::size_t hashOf(const AC& alt) { return hashArgs(0x3003, alt.op, alt.args); }
@@ -117,7 +126,7 @@ std::size_t hashOf(const C& alt) {
     return withFreshFormBit(mix(mix(mix(0x4004, alt.op), alt.left.hash()), alt.right.hash()),
                             ((alt.left.hash() | alt.right.hash()) & freshFormBit) != 0);
 }
-std::size_t hashOf(const Var& alt) { return varHash(std::hash<std::string>{}(alt.name), alt.name); }
+std::size_t hashOf(const Var& alt) { return varHash(alt.name); }
 
 namespace {
 
@@ -141,16 +150,13 @@ std::uint64_t symbolBitsOf(const Const& alt) { return symbolBit(hashOf(alt)); }
 std::uint64_t symbolBitsOf(const Appl& alt) { return argBits(opBit(alt.op), alt.args); }
 std::uint64_t symbolBitsOf(const AC& alt) { return argBits(opBit(alt.op), alt.args); }
 std::uint64_t symbolBitsOf(const C& alt) { return opBit(alt.op) | alt.left.symbolBits() | alt.right.symbolBits(); }
-std::uint64_t symbolBitsOf(const Var& alt) { return symbolBit(std::hash<std::string>{}(alt.name)); }
+std::uint64_t symbolBitsOf(const Var& alt) { return symbolBit(alt.name.textHash()); }
 
 HashAndBits hashAndBitsOf(const Const& alt) {
     const std::size_t h = hashOf(alt);
     return {h, symbolBit(h)};
 }
-HashAndBits hashAndBitsOf(const Var& alt) {
-    const std::size_t nameHash = std::hash<std::string>{}(alt.name);
-    return {varHash(nameHash, alt.name), symbolBit(nameHash)};
-}
+HashAndBits hashAndBitsOf(const Var& alt) { return {varHash(alt.name), symbolBit(alt.name.textHash())}; }
 
 void* node_blocks_detail::newChunk(std::size_t size, std::size_t count) {
     // Chunks are never given back: term nodes held by objects of static
@@ -173,7 +179,7 @@ bool termEqualsDeep(const Term& x, const Term& y) {
     const auto& ay = y.node().alt;
     if (ax.index() != ay.index()) return false;
     switch (ax.index()) {
-        case 0: return cmp(std::get_if<Const>(&ax)->value, std::get_if<Const>(&ay)->value) == 0;
+        case 0: return constantsEqual(*std::get_if<Const>(&ax), *std::get_if<Const>(&ay));
         case 1: {
             auto* a = std::get_if<Appl>(&ax);
             auto* b = std::get_if<Appl>(&ay);
@@ -189,7 +195,7 @@ bool termEqualsDeep(const Term& x, const Term& y) {
             auto* b = std::get_if<C>(&ay);
             return a->op == b->op && termEquals(a->left, b->left) && termEquals(a->right, b->right);
         }
-        default: return std::get_if<Var>(&ax)->name == std::get_if<Var>(&ay)->name;
+        default: return std::get_if<Var>(&ax)->name == std::get_if<Var>(&ay)->name;  // interned
     }
 }
 
@@ -198,7 +204,7 @@ std::strong_ordering compareTermDeep(const Term& x, const Term& y) {
     const auto& ay = y.node().alt;
     if (ax.index() != ay.index()) return ax.index() <=> ay.index();
     switch (ax.index()) {
-        case 0: return cmp(std::get_if<Const>(&ax)->value, std::get_if<Const>(&ay)->value) <=> 0;
+        case 0: return compareConstants(*std::get_if<Const>(&ax), *std::get_if<Const>(&ay));
         case 1: {
             auto* a = std::get_if<Appl>(&ax);
             auto* b = std::get_if<Appl>(&ay);
@@ -223,12 +229,25 @@ std::strong_ordering compareTermDeep(const Term& x, const Term& y) {
     }
 }
 
-Term var(std::string name) { return Term(Var{std::move(name)}); }
+bool constantsEqual(const Const& a, const Const& b) {
+    if (a.print != b.print) return false;
+    const std::size_t limbs = mpz_size(a.value.get_mpz_t());
+    if (limbs > 8) spendWork(limbs / 8);
+    return cmp(a.value, b.value) == 0;
+}
+
+std::strong_ordering compareConstants(const Const& a, const Const& b) {
+    const std::size_t limbs = mpz_size(a.value.get_mpz_t());
+    if (limbs > 8 && limbs == mpz_size(b.value.get_mpz_t())) spendWork(limbs / 8);
+    return cmp(a.value, b.value) <=> 0;
+}
+
+Term var(std::string_view name) { return Term(Var{Name(name)}); }
 
 Term apply(char32_t op, std::vector<Term> args) { return Term(Appl{op, std::move(args)}); }
 
 std::optional<std::string> unVar(const Term& t) {
-    if (auto* v = t.get<Var>()) return v->name;
+    if (auto* v = t.get<Var>()) return v->name.text();
     return std::nullopt;
 }
 
@@ -366,7 +385,7 @@ bool headEqual(const Term& p, const Term& t) {
     const auto& at = t.node().alt;
     if (ap.index() != at.index()) return false;
     switch (ap.index()) {
-        case 0: return cmp(std::get_if<Const>(&ap)->value, std::get_if<Const>(&at)->value) == 0;
+        case 0: return constantsEqual(*std::get_if<Const>(&ap), *std::get_if<Const>(&at));
         case 1: return std::get_if<Appl>(&ap)->op == std::get_if<Appl>(&at)->op;
         case 2: return std::get_if<AC>(&ap)->op == std::get_if<AC>(&at)->op;
         case 3: return std::get_if<C>(&ap)->op == std::get_if<C>(&at)->op;

@@ -8,11 +8,21 @@
 // terms built with the normalising constructors (applyAC, applyACs, applyC,
 // applyCs) are equal trees exactly when they are equal modulo associativity and
 // commutativity. The bare alternatives, apply, var and mkAC build nodes as given.
+//
+// The leaves read at every visit cost no more for being long: a variable
+// holds its name interned (Name), so that two names are equal when their
+// entries are and two long names are ordered by the places their entries
+// keep, and a constant keeps the print of its value (LeafPrint), so that two
+// constants whose prints differ are told apart at once. What still costs a
+// leaf's length, the order of two long constants of one length and the
+// equality of two whose prints agree, spends units by that length.
 #pragma once
 
 #include <gmpxx.h>
 
 #include "matching/Budget.h"
+#include "matching/LeafPrint.h"
+#include "matching/Name.h"
 #include "matching/NodePool.h"
 
 #include <algorithm>
@@ -106,7 +116,12 @@ private:
 };
 
 struct Const {
+    // Makes the print, spending a unit for every eight limbs of a value
+    // longer than eight.
+    Const(mpz_class v);
     mpz_class value;
+    // The print of the value: its sign and limbs (LeafPrint).
+    LeafPrint print;
 };
 struct Appl {
     char32_t op;
@@ -122,7 +137,7 @@ struct C {
     Term right;
 };
 struct Var {
-    std::string name;
+    Name name;
 };
 
 struct TermNode {
@@ -172,7 +187,7 @@ inline constexpr TermOrder termOrder{};
 
 // ---- building ----------------------------------------------------------------
 
-Term var(std::string name);
+Term var(std::string_view name);
 Term apply(char32_t op, std::vector<Term> args);
 // The name of a Var term; none for every other term.
 std::optional<std::string> unVar(const Term& t);
@@ -219,6 +234,13 @@ std::size_t termSize(const Term& t);
 std::strong_ordering compareBySize(const Term& x, const Term& y);
 // By the sizes of the left sides (larger first), then of the right sides (smaller first).
 std::strong_ordering compareTermPair(const Equation& x, const Equation& y);
+
+// Whether two constants are equal: by their prints, then by their limbs,
+// spending a unit for every eight limbs where they are longer than eight.
+bool constantsEqual(const Const& a, const Const& b);
+// The numerical order of two constants; of two as long as each other and
+// longer than eight limbs, a unit for every eight limbs.
+std::strong_ordering compareConstants(const Const& a, const Const& b);
 
 // True for two Const with equal constants, and for two Appl, two AC or two C
 // nodes with equal operators (arguments are not looked at).
@@ -364,15 +386,6 @@ const Alt* Term::get() const {
     return std::get_if<Alt>(&node_->alt);
 }
 
-// std::string::compare's order (characters as unsigned char, a proper
-// prefix first) without a call: names are a few characters long.
-inline std::strong_ordering compareNames(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) <=> static_cast<unsigned char>(b[i]);
-    return a.size() <=> b.size();
-}
-
 // The commonest comparisons, of a node with itself and of two variables, are made here without a call.
 inline std::strong_ordering compareTerm(const Term& x, const Term& y) {
     if (sameNode(x, y)) return std::strong_ordering::equal;
@@ -402,7 +415,7 @@ inline const std::vector<Term>& Term::args() const {
 }
 
 inline const std::string& Term::name() const {
-    if (auto* v = std::get_if<Var>(&node_->alt)) return v->name;
+    if (auto* v = std::get_if<Var>(&node_->alt)) return v->name.text();
     throwWrongAlternative("name");
 }
 

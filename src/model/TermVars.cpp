@@ -88,7 +88,7 @@ public:
             walk(parts.body, body);
             std::vector<std::string_view> substituted;
             for (const Term& v : parts.variables)
-                if (const auto* var = v.get<m::Var>()) substituted.push_back(var->name);
+                if (const auto* var = v.get<m::Var>()) substituted.push_back(var->name.text());
             joinUnbound(body, substituted, out);
             for (const Term& r : parts.replacements) walk(r, out);
             return;
@@ -192,7 +192,7 @@ public:
             const std::size_t n = (args.size() - 1) / 2;
             for (std::size_t i = n; i < 2 * n; ++i) walk(args[i]);
             for (std::size_t i = 0; i < n; ++i)
-                if (const auto* v = args[i].get<m::Var>()) around_.push_back(v->name);
+                if (const auto* v = args[i].get<m::Var>()) around_.push_back(v->name.text());
             walk(args.back());
         } else if (!args.empty() && bindsFirst(t.op(), args.front())) {
             binds(args.front());
@@ -213,8 +213,8 @@ private:
             std::vector<std::string_view> around = around_;
             std::sort(around.begin(), around.end());
             around.erase(std::unique(around.begin(), around.end()), around.end());
-            binders.push_back({v->name, std::move(around)});
-            around_.push_back(v->name);
+            binders.push_back({v->name.text(), std::move(around)});
+            around_.push_back(v->name.text());
         } else if (const Term* name = typedDummyName(dummies)) {
             walk(dummies.args()[1]);
             around_.push_back(name->name());

@@ -332,7 +332,7 @@ std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos) {
 
 const Term* varListNames(const Term& t, std::vector<std::string>& names) {
     if (const auto* v = t.get<matching::Var>()) {
-        names.push_back(v->name);
+        names.push_back(v->name.text());
         return nullptr;
     }
     if (const Term* name = typedDummyName(t)) {

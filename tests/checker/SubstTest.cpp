@@ -348,16 +348,20 @@ TEST(ApplySubstE, ReplacesAtOnceAndKeepsUnchangedParts) {
     const Term x = v("x"), y = v("y"), z = v("z");
     const Term untouched = f(U'¬', {z});
     const Term t = f(U'g', {ac(AND, {x, y}), untouched});
-    const SubstMap swap{{"x", y}, {"y", x}};
+    const SubstMap swap{{matching::Name("x"), y}, {matching::Name("y"), x}};
     auto r = applySubstE(swap, t);
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, f(U'g', {ac(AND, {x, y}), untouched}));
     EXPECT_TRUE(sameNode(r->args()[1], untouched));
-    auto same = applySubstE(SubstMap{{"w", x}}, t);
+    auto same = applySubstE(SubstMap{{matching::Name("w"), x}}, t);
     ASSERT_TRUE(same);
     EXPECT_TRUE(sameNode(*same, t));
     // Commutative nodes are rebuilt in order.
-    EXPECT_EQ(applySubstE(SubstMap{{"x", v("a")}}, c(U'=', x, y)), c(U'=', v("a"), y));
+    EXPECT_EQ(applySubstE(SubstMap{{matching::Name("x"), v("a")}}, c(U'=', x, y)), c(U'=', v("a"), y));
+    // Long names that share all but their last letter are told apart.
+    const std::string prefix(1000, 'x');
+    EXPECT_EQ(applySubstE(SubstMap{{matching::Name(prefix + "a"), z}}, f(U'g', {v(prefix + "a"), v(prefix + "b")})),
+              f(U'g', {z, v(prefix + "b")}));
     // A pending substitution or a quantification anywhere fails.
     EXPECT_FALSE(applySubstE(swap, f(U'g', {sub(x, {"x"}, {y})})));
     EXPECT_FALSE(applySubstE(swap, f(U'∃', {x, tru(), y})));

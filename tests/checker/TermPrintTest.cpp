@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace provana::checker {
 namespace {
 
@@ -46,10 +48,31 @@ TEST(TermPrint, EqualTermsAgreeAndDifferentOnesDiffer) {
         sub(p, {"p"}, {q}),
         sub(q, {"p"}, {q}),
         tru(),
+        v(std::string(1000, 'a') + "b"),  // long names: apart in their last letter, or a prefix
+        v(std::string(1000, 'a') + "c"),
+        v(std::string(1000, 'a')),
+        v(std::string(64, 'a')),
+        v(std::string(63, 'a') + '\0'),  // the same words as the next: the length tells them apart
+        v(std::string(63, 'a')),
+        big("123456789012345678901234567890123456789012345678901234567890123456789012345678901"),
+        big("923456789012345678901234567890123456789012345678901234567890123456789012345678901"),
     };
     for (std::size_t i = 0; i < distinct.size(); ++i)
         for (std::size_t j = i + 1; j < distinct.size(); ++j)
             EXPECT_FALSE(termPrint(distinct[i]) == termPrint(distinct[j])) << show(distinct[i]) << " / " << show(distinct[j]);
+}
+
+// A leaf enters a fingerprint by the print it keeps: a unit of work, however long it is.
+TEST(TermPrint, SpendsAUnitANodeWhateverTheLengthOfItsLeaves) {
+    const Term name = v(std::string(100000, 'a'));
+    const Term numeral = big(std::string(100000, '7').c_str());
+    const Term both = f(U'f', {name, numeral});
+    matching::Budget budget(100'000, 1'000'000);
+    EXPECT_EQ(termPrint(name), termPrint(v(std::string(100000, 'a'))));
+    EXPECT_EQ(termPrint(numeral), termPrint(big(std::string(100000, '7').c_str())));
+    const std::uint64_t before = budget.spent();
+    (void)termPrint(both);
+    EXPECT_EQ(budget.spent() - before, 3u);
 }
 
 }  // namespace

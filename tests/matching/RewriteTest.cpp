@@ -21,7 +21,7 @@ constexpr char32_t DUMMIES = U'∾';
 
 // The names a proviso variable's binding stands for: a variable, or a ∾ node of variables.
 std::vector<std::string> unVarList(const Term& t) {
-    if (auto* v = t.get<Var>()) return {v->name};
+    if (auto* v = t.get<Var>()) return {v->name.text()};
     if (auto* a = t.get<AC>(); a && a->op == DUMMIES) {
         std::vector<std::string> out;
         for (auto& arg : a->args)

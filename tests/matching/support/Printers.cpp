@@ -70,7 +70,7 @@ const LeafPrinters& quotedPrinters() {
 }
 
 std::vector<std::string> variableNames(const Term& t) {
-    if (auto* v = t.get<Var>()) return {v->name};
+    if (auto* v = t.get<Var>()) return {v->name.text()};
     return {"?"};
 }
 
