@@ -74,11 +74,20 @@ namespace {
 // p[y := q][z := 1], as the formula lines print it.
 bool chainsInTerms(char32_t op, char32_t enclosing) { return op == U'⇇' && enclosing == U'⇇'; }
 
-void showsTermWith(bool html, int context, const Term& t, std::string& out) {
+// The first character of a stand-in leaf's name (no name the reader makes
+// holds a control character).
+constexpr char heldMark = '\x01';
+bool showsOwnForm(const Term& t, std::string& out);
+
+// Appends t; a leaf of the mark stands for the form of that index in `held`.
+void showsTermWith(bool html, int context, const Term& t, std::string& out,
+                   const std::vector<const Term*>& held = {}) {
     matching::showsPrecTerm(
         [](int a, int b) { return a <=> b; },
-        [html](std::string& o, const std::string& n) {
-            if (html)
+        [html, &held](std::string& o, const std::string& n) {
+            if (!held.empty() && n.size() > 1 && n.front() == heldMark)
+                showsOwnForm(*held.at(std::stoul(n.substr(1))), o);
+            else if (html)
                 showsTextHTML(n, o);
             else
                 o += n;
@@ -235,59 +244,76 @@ void showsBinderParts(const Term& dummies, const Term& range, const Term* body, 
     }
 }
 
-// A leaf that prints as the given text.
-Term printedAs(std::string text) { return matching::var(std::move(text)); }
+// The formula lines' own forms: an enumeration, a comprehension and a
+// quantification print with braces or parentheses of their own, never as an
+// operand of the operators around them. Each is held aside while the rest of
+// the term prints, and printed where its stand-in leaf comes: every byte of a
+// nested form is written once, straight into the output.
 
-// The term with every set enumeration, set comprehension and quantification
-// in it replaced by a leaf that prints as the formula lines write it, and
-// every other node kept with its operands in their order; the term itself
-// where it holds none of them.
-Term asWritten(const Term& t) {
+// Writes t as the formula lines write it, if it is one of their own forms.
+bool showsOwnForm(const Term& t, std::string& out) {
+    std::vector<const Term*> elements;
+    if (enumerationElements(t, elements)) {
+        out += '{';
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (i > 0) out += commaSepText;
+            showsTermText(0, *elements[i], out);
+        }
+        out += '}';
+        return true;
+    }
+    if (isComprehension(t)) {
+        // {x | R} for {x | R • x}, as the formula lines write it.
+        const std::vector<Term>& parts = t.args();
+        const Term& element = parts[2].args().front();
+        out += '{';
+        showsBinderParts(parts[0], parts[1], elementOfDummies(parts[0], element) ? nullptr : &element, out);
+        out += '}';
+        return true;
+    }
+    if (isQuantification(t)) {
+        const std::vector<Term>& parts = t.args();
+        out += '(';
+        appendUtf8(t.op(), out);
+        showsBinderParts(parts[0], parts[1], &parts[2], out);
+        out += " )";
+        return true;
+    }
+    return false;
+}
+
+bool isOwnForm(const Term& t) {
+    std::vector<const Term*> elements;
+    return enumerationElements(t, elements) || isComprehension(t) || isQuantification(t);
+}
+
+// The term with each of the formula lines' own forms in it replaced by a
+// stand-in leaf (the mark and its index in `held`, where the form is kept),
+// and every other node kept with its operands in their order; the term
+// itself where it holds none of them. The forms are not entered.
+Term asWritten(const Term& t, std::vector<const Term*>& held) {
     if (!mayHoldBinderOrSet(t)) return t;
     switch (t.kind()) {
         case matching::TermKind::Const:
         case matching::TermKind::Var: return t;
         case matching::TermKind::C: {
             const auto& c = *t.get<matching::C>();
-            Term left = asWritten(c.left), right = asWritten(c.right);
+            Term left = asWritten(c.left, held), right = asWritten(c.right, held);
             if (sameNode(left, c.left) && sameNode(right, c.right)) return t;
             return Term(matching::C{c.op, std::move(left), std::move(right)});
         }
         case matching::TermKind::AC:
         case matching::TermKind::Appl: break;
     }
-    std::vector<const Term*> elements;
-    if (enumerationElements(t, elements)) {
-        std::string text = "{";
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            if (i > 0) text += commaSepText;
-            showsTermText(0, *elements[i], text);
-        }
-        text += '}';
-        return printedAs(std::move(text));
-    }
-    if (isComprehension(t)) {
-        // {x | R} for {x | R • x}, as the formula lines write it.
-        const std::vector<Term>& parts = t.args();
-        const Term& element = parts[2].args().front();
-        std::string text = "{";
-        showsBinderParts(parts[0], parts[1], elementOfDummies(parts[0], element) ? nullptr : &element, text);
-        text += '}';
-        return printedAs(std::move(text));
-    }
-    if (isQuantification(t)) {
-        const std::vector<Term>& parts = t.args();
-        std::string text = "(";
-        appendUtf8(t.op(), text);
-        showsBinderParts(parts[0], parts[1], &parts[2], text);
-        text += " )";
-        return printedAs(std::move(text));
+    if (isOwnForm(t)) {
+        held.push_back(&t);
+        return matching::var(std::string(1, heldMark) + std::to_string(held.size() - 1));
     }
     std::vector<Term> args;
     args.reserve(t.args().size());
     bool changed = false;
     for (const Term& a : t.args()) {
-        args.push_back(asWritten(a));
+        args.push_back(asWritten(a, held));
         changed = changed || !sameNode(args.back(), a);
     }
     if (!changed) return t;
@@ -298,7 +324,11 @@ Term asWritten(const Term& t) {
 }  // namespace
 
 void showsTermText(int context, const Term& t, std::string& out) {
-    showsTermWith(false, context, asWritten(t), out);
+    // A form of its own needs no parentheses from any context.
+    if (showsOwnForm(t, out)) return;
+    std::vector<const Term*> held;
+    const Term written = asWritten(t, held);
+    showsTermWith(false, context, written, out, held);
 }
 
 std::string showTermText(const Term& t) {
