@@ -12,12 +12,14 @@
 
 #include <string>
 
+#include "conditions/Rules.h"
 #include "model/Builders.h"
-#include "model/Rules.h"
 
 namespace {
 
 using namespace provana::model;
+using provana::conditions::forEachRule;
+using provana::matching::Rule;
 
 // (x0 = y0) ∧ ... ∧ (x19 = y19) ≡ (x0 = y0) ∧ ..., a fresh formula each call.
 Law twentyEqualities() {

@@ -16,7 +16,7 @@ using namespace provana::matching;
 using namespace provana::bench;
 
 std::vector<std::string> names(const Term& t) {
-    if (auto* v = t.get<Var>()) return {v->name};
+    if (auto* v = t.get<Var>()) return {v->name.text()};
     throw provana::InternalError("unVarList: non-variable encountered");
 }
 

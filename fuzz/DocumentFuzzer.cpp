@@ -17,8 +17,8 @@
 // bound still runs into the time limit.
 #include "StackWorker.h"
 #include "checker/CheckStep.h"
-#include "model/Sorts.h"
 #include "driver/Main.h"
+#include "sorts/Sorts.h"
 #include "text/TextIO.h"
 
 #include <cstddef>
@@ -60,7 +60,7 @@ const Terminal& droppingTerminal() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     provana::checker::setCheckWorkDivisor(checkWorkDivisor);
-    provana::model::setSortWorkDivisor(checkWorkDivisor);
+    provana::sorts::setSortWorkDivisor(checkWorkDivisor);
     return 0;
 }
 

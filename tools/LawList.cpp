@@ -9,14 +9,14 @@
 // docs/laws.md`. A note names its law by number and printed formula, so a
 // change to a noted law stops this program until its note is looked at again.
 #include "InternalError.h"
+#include "conditions/LawConditions.h"
 #include "laws/Laws.h"
 #include "model/Chars.h"
 #include "model/ExprPrint.h"
 #include "model/FreeVars.h"
-#include "model/LawConditions.h"
 #include "model/Print.h"
-#include "model/Sorts.h"
 #include "model/Terms.h"
+#include "sorts/Sorts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +32,7 @@ using provana::InternalError;
 using provana::model::Law;
 namespace laws = provana::laws;
 namespace model = provana::model;
+namespace conditions = provana::conditions;
 
 // One table of the collection under its heading.
 struct Section {
@@ -188,9 +189,9 @@ void showsLawRow(const Law& law, const std::string& anchor, std::string& out) {
     out += " | ";
     std::vector<std::string> provisos;
     for (const model::NotOccurs& p : model::lawProvisos(law)) provisos.push_back(code(model::showNotOccurs(p)));
-    for (const provana::matching::Assumed& c : model::assumedConditions(law)) {
+    for (const provana::matching::Assumed& c : conditions::assumedConditions(law)) {
         std::string text;
-        model::showsAssumed(c, text);
+        conditions::showsAssumed(c, text);
         provisos.push_back(code(text));
     }
     if (law.boundNamesApart) provisos.push_back("bound names apart");
@@ -364,7 +365,7 @@ bool ofNumbers(const Law& law) {
 // of numbers, "a number" or (where it is stated for the integers) ℤ: "S, T:
 // set(α); x: α"; empty when there are none.
 std::string otherSorts(const Law& law) {
-    const auto sorts = provana::model::lawSorts(provana::model::toTerm(law.formula), provana::model::lawSortMarks(law));
+    const auto sorts = provana::sorts::lawSorts(provana::model::toTerm(law.formula), provana::sorts::lawSortMarks(law));
     if (!sorts) throw InternalError("the law " + law.numbers.front() + " has no sorts");
     const bool numbers = ofNumbers(law);
     // The variables grouped by the text of their sort, in the order first met.
@@ -372,7 +373,7 @@ std::string otherSorts(const Law& law) {
     bool plain = true;
     for (const auto& [name, node] : sorts->roots) {
         std::string text;
-        provana::model::showsSchemaSort(*sorts, node, text);
+        provana::sorts::showsSchemaSort(*sorts, node, text);
         plain = plain && (text == "Bool" || (numbers && text == (law.overIntegers ? "ℤ" : "a number")));
         auto at = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == text; });
         if (at == groups.end()) at = groups.insert(groups.end(), {text, {}});

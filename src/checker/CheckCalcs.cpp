@@ -4,8 +4,8 @@
 #include "checker/Goal.h"
 #include "checker/HintAnalysis.h"
 #include "matching/Budget.h"
-#include "model/StepSorts.h"
 #include "model/Terms.h"
+#include "sorts/StepSorts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,7 +39,7 @@ StepTerm stepTerm(const model::Expr& e, std::uint64_t memory) {
 }  // namespace
 
 std::vector<model::CalcStep> checkSteps(const model::Expr& start, std::vector<model::CalcStep> steps,
-                                        std::uint64_t memory, const model::CalcSorts* sorts) {
+                                        std::uint64_t memory, const sorts::CalcSorts* sorts) {
     StepTerm before = stepTerm(start, memory);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         model::CalcStep& step = steps[i];
@@ -51,8 +51,8 @@ std::vector<model::CalcStep> checkSteps(const model::Expr& start, std::vector<mo
         } else if (before.term && after.term && own < memory) {
             // The tests of the step's instances read where its names stand
             // in its two formulas; what they add to the sorts goes with it.
-            std::optional<model::StepSortScope> scope;
-            if (sorts && model::sortScopeInForce())
+            std::optional<sorts::StepSortScope> scope;
+            if (sorts && sorts::sortScopeInForce())
                 scope.emplace(*before.term, *after.term, i, i == 0 ? &start : &steps[i - 1].calcResult,
                               &step.calcResult);
             step.provana = checkStep(*before.term, *after.term, step.calcOp, step.calcHint, memory - own);
@@ -76,8 +76,8 @@ std::vector<model::Report> stepSummary(const std::vector<model::Report>& verdict
 
 model::Calc checkCalc(model::Calc calc) {
     // Every check of the calculation tests instances in its sorts.
-    const model::CalcSorts sorts = model::calcSorts(calc);
-    const model::SortScope scope(*sorts.env);
+    const sorts::CalcSorts sorts = sorts::calcSorts(calc);
+    const sorts::SortScope scope(*sorts.env);
     calc.calcSteps = checkSteps(calc.calcStart, std::move(calc.calcSteps), stepMemory, &sorts);
     std::vector<model::Report> verdicts;
     verdicts.reserve(calc.calcSteps.size());

@@ -7,8 +7,8 @@
 
 #include "checker/CheckStep.h"
 #include "model/Calc.h"
-#include "model/Sorts.h"
 #include "model/Expr.h"
+#include "sorts/Sorts.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +32,7 @@ model::Calc checkCalc(model::Calc calc);
 // Where the sorts of their calculation are given, a step whose formulas or
 // relation have no sorts is not justified, with the clash as its reason.
 std::vector<model::CalcStep> checkSteps(const model::Expr& start, std::vector<model::CalcStep> steps,
-                                        std::uint64_t memory = stepMemory, const model::CalcSorts* sorts = nullptr);
+                                        std::uint64_t memory = stepMemory, const sorts::CalcSorts* sorts = nullptr);
 
 // The summary of the steps' verdicts: "All steps OK", or how many of them are
 // not justified; nothing for no steps.

@@ -1,7 +1,7 @@
 #include "checker/CheckProvisos.h"
 
+#include "conditions/LawConditions.h"
 #include "matching/List.h"
-#include "model/LawConditions.h"
 #include "model/Print.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
@@ -47,13 +47,13 @@ ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps) {
         for (const matching::Assumed& a : nor->assumed) {
             if (std::find(seen.begin(), seen.end(), a) != seen.end()) continue;
             seen.push_back(a);
-            model::PlacedCondition placed = model::placeAndDecide(a);
+            conditions::PlacedCondition placed = conditions::placeAndDecide(a);
             if (!placed.stated) {
                 out.unplaced.push_back(a);
                 continue;
             }
             if (placed.holds == true) continue;
-            std::vector<model::StatedCondition>& list = placed.holds == false ? out.failed : out.assumed;
+            std::vector<conditions::StatedCondition>& list = placed.holds == false ? out.failed : out.assumed;
             if (std::find(list.begin(), list.end(), *placed.stated) == list.end())
                 list.push_back(std::move(*placed.stated));
         }
@@ -80,14 +80,14 @@ void showsViolated(const ProvisoOutcome& outcome, std::string& out) {
     showsViolatedProvisos(outcome.violated, out);
     for (std::size_t i = 0; i < outcome.failed.size(); ++i) {
         if (i > 0 || !outcome.violated.empty()) out += ", ";
-        model::showsStated(outcome.failed[i], out);
+        conditions::showsStated(outcome.failed[i], out);
     }
 }
 
 void showsUnplaced(const ProvisoOutcome& outcome, std::string& out) {
     for (std::size_t i = 0; i < outcome.unplaced.size(); ++i) {
         if (i > 0) out += ", ";
-        model::showsAssumed(outcome.unplaced[i], out);
+        conditions::showsAssumed(outcome.unplaced[i], out);
     }
 }
 
@@ -128,7 +128,7 @@ void showsStanding(const ProvisoOutcome& outcome, std::string& out) {
     if (!outcome.remaining.empty()) showsNotOccursP(outcome.remaining, out);
     for (std::size_t i = 0; i < outcome.assumed.size(); ++i) {
         if (i > 0 || !outcome.remaining.empty()) out += ", ";
-        model::showsStated(outcome.assumed[i], out);
+        conditions::showsStated(outcome.assumed[i], out);
     }
 }
 

@@ -6,20 +6,20 @@
 // standing for the author to ensure. The pairs left standing are listed
 // merged: conditions on the same variable first, then variables that must
 // stay out of exactly the same terms, as in ¬occurs(‘x, y’, ‘P, Q’); the
-// instances of the conditions a law states (model/LawConditions) follow them,
+// instances of the conditions a law states (conditions/LawConditions) follow them,
 // each in the context of the place where its rewrite was made (the binders
 // and substitutions around it), except those that are decided there
-// (model/StatedConditions): one that holds is left out, one that fails is
+// (conditions/StatedConditions): one that holds is left out, one that fails is
 // violated as a proviso is, and one that cannot be placed justifies nothing.
 // What else a law asks of a match (distinct bound names, boolean operands of
-// ≡) is decided by model/LawConditions, for the rules as they rewrite and for
+// ≡) is decided by conditions/LawConditions, for the rules as they rewrite and for
 // the statements here.
 #pragma once
 
+#include "conditions/StatedConditions.h"
 #include "matching/Match.h"
 #include "matching/Rewrite.h"
 #include "matching/Term.h"
-#include "model/StatedConditions.h"
 
 #include <string>
 #include <utility>
@@ -45,8 +45,8 @@ struct ProvisoOutcome {
     std::vector<std::string> errors;               // each distinct error text once, in order
     std::vector<NotOccursCondition> violated;      // the name occurs free in the term
     std::vector<NotOccursCondition> remaining;     // to be ensured by the author; repeats removed
-    std::vector<model::StatedCondition> assumed;   // stated conditions to be ensured; repeats removed
-    std::vector<model::StatedCondition> failed;    // stated conditions decided false; repeats removed
+    std::vector<conditions::StatedCondition> assumed;   // stated conditions to be ensured; repeats removed
+    std::vector<conditions::StatedCondition> failed;    // stated conditions decided false; repeats removed
     std::vector<matching::Assumed> unplaced;       // stated conditions that cannot be placed; repeats removed
 
     bool holds() const { return errors.empty() && violated.empty() && failed.empty() && unplaced.empty(); }

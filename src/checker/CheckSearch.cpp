@@ -2,10 +2,10 @@
 
 #include "checker/Subst.h"
 #include "checker/TermPrint.h"
+#include "conditions/LawConditions.h"
 #include "matching/Budget.h"
-#include "model/LawConditions.h"
-#include "model/Sorts.h"
-#include "model/StepSorts.h"
+#include "sorts/Sorts.h"
+#include "sorts/StepSorts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -97,7 +97,7 @@ public:
         };
         auto onVariant = [&](const Term& u) {
             // The tests of r's instances read the names where they stand in u.
-            const model::SortRoot root(u);
+            const sorts::SortRoot root(u);
             if (!r.bringsSubst() && !hasPendingSubst(u)) {
                 if (auto step = r.rewriteTo(u, target_)) hit(*step);
                 return !found;
@@ -420,7 +420,7 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
         auto expand = [&](const FrontierElement& element, const StepRewriter& r, const Places& places) {
             const bool firstOnly = r.givesBackItsTerm();
             trySubst(element.term, [&](const Term& u) {
-                const model::SortRoot root(u);
+                const sorts::SortRoot root(u);
                 r.rewrite(
                     u,
                     [&](const matching::Entry& step, const Term& result) {
@@ -430,15 +430,15 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
                             auto trace = std::make_shared<const matching::TraceNode>(
                                 matching::TraceNode{step, element.trace});
                             if (beforeLast) {
-                                const std::uint64_t refused = model::RefusalLog::notesInForce();
+                                const std::uint64_t refused = conditions::RefusalLog::notesInForce();
                                 found = search.lastLevel({std::move(trace), z});
                                 // The formula between the two rewrites has
                                 // sorts, as if the author had written it.
-                                if (found && !model::clashOf(z).empty()) {
+                                if (found && !sorts::clashOf(z).empty()) {
                                     found.reset();
-                                    if (misses && !misses->middleClash) misses->middleClash = model::explainedClashOf(z);
+                                    if (misses && !misses->middleClash) misses->middleClash = sorts::explainedClashOf(z);
                                 } else if (!found && misses && misses->refusedAt.size() < nearMissesKept &&
-                                           model::RefusalLog::notesInForce() > refused) {
+                                           conditions::RefusalLog::notesInForce() > refused) {
                                     misses->refusedAt.emplace_back(z, target);
                                 }
                                 return !found;

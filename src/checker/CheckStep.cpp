@@ -1,15 +1,15 @@
 #include "checker/CheckStep.h"
 
 #include "checker/Subst.h"
+#include "conditions/LawConditions.h"
+#include "conditions/Rules.h"
 #include "laws/Laws.h"
 #include "matching/Budget.h"
-#include "model/LawConditions.h"
 #include "model/Print.h"
-#include "model/Rules.h"
-#include "model/Sorts.h"
-#include "model/StepSorts.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
+#include "sorts/Sorts.h"
+#include "sorts/StepSorts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -150,13 +150,13 @@ std::optional<std::vector<std::string>> refusalOfRewrite(const StepRewriter& r, 
 // bound names made one, a list where a variable must stand, a sort), and what
 // that match fails; nothing where no such rule does.
 std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::Law>& laws, const Term& before,
-                                                       const Term& after, const model::RefusalLog& log) {
+                                                       const Term& after, const conditions::RefusalLog& log) {
     // Only rules that the search made and whose filters refused a match, the
     // first few of them: the explanation costs a small part of the search.
     constexpr int mostRulesExplained = 32;
     int left = mostRulesExplained;
     std::optional<std::vector<std::string>> found;
-    model::forEachMadeRule(laws, [&](const matching::Rule& rule) {
+    conditions::forEachMadeRule(laws, [&](const matching::Rule& rule) {
         if (!rule.extras || !rule.extras->refusal || !log.refused(rule.extras.get())) return true;
         if (left-- == 0) return false;
         // The rule again, letting every match through and saying why it refused one.
@@ -208,7 +208,7 @@ Report verdictOfTrace(const matching::Trace& trace, const Term& before, const Te
 
 // The verdict of a step, within the budget in force.
 Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
-    const model::RefusalLog refusals;
+    const conditions::RefusalLog refusals;
     std::vector<model::Law> kept;
     CitedRewriters rewriters(typedFormsLeftOut(before, after, hint.citedLaws, kept) ? kept : hint.citedLaws);
     constexpr std::size_t levels = 2;
@@ -247,7 +247,7 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
         try {
             why = refusedRewrite(hint.citedLaws, before, after, refusals);
             for (std::size_t i = 0; !why && i < misses.refusedAt.size(); ++i) {
-                const model::SortRoot root(misses.refusedAt[i].first);
+                const sorts::SortRoot root(misses.refusedAt[i].first);
                 why = refusedRewrite(hint.citedLaws, misses.refusedAt[i].first, misses.refusedAt[i].second, refusals);
             }
         } catch (const matching::BudgetExhausted&) {
@@ -294,13 +294,13 @@ Report justifyStep(const Term& before, const Term& after, char32_t relation, con
 Report checkStep(const Term& before, const Term& after, char32_t relation, const model::TeXs& hint,
                  std::uint64_t memory) {
     const HintAnalysis& analysed = hintRules(relation, hint);
-    if (model::sortScopeInForce()) return justifyStep(before, after, relation, analysed, checkWork(), memory);
+    if (sorts::sortScopeInForce()) return justifyStep(before, after, relation, analysed, checkWork(), memory);
     // A step checked alone has the sorts of its two sides.
-    const model::CalcSorts sorts = model::stepSorts(before, after, relation);
+    const sorts::CalcSorts sorts = sorts::stepSorts(before, after, relation);
     if (const std::string& clash = sorts.stepClash(0); !clash.empty())
         return oneLine(analysed.hintMessage + "; " + clash, false);
-    const model::SortScope scope(*sorts.env);
-    const model::StepSortScope step(before, after, 0);
+    const sorts::SortScope scope(*sorts.env);
+    const sorts::StepSortScope step(before, after, 0);
     return justifyStep(before, after, relation, analysed, checkWork(), memory);
 }
 

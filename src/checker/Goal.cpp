@@ -4,16 +4,16 @@
 #include "checker/CheckStep.h"
 #include "checker/HintLaws.h"
 #include "checker/StatementMatch.h"
+#include "conditions/LawConditions.h"
 #include "laws/Laws.h"
-#include "model/SortInstance.h"
-#include "model/StepSorts.h"
 #include "model/FreeVars.h"
 #include "model/GoalPrint.h"
-#include "model/LawConditions.h"
 #include "model/Operators.h"
 #include "model/Terms.h"
 #include "model/Variants.h"
 #include "model/Version.h"
+#include "sorts/SortInstance.h"
+#include "sorts/StepSorts.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -74,17 +74,17 @@ struct StatementLaw {
     model::Expr formula;
     Term term;  // of the formula
     std::vector<matching::NotOccursAC> provisos;
-    model::DecidedConditions decided;
+    conditions::DecidedConditions decided;
     std::vector<matching::Assumed> assumed;
-    model::SortCheck sorts;
+    sorts::SortCheck sorts;
 };
 
 StatementLaw statementLaw(const model::Law& law) {
     Term term = model::toTerm(law.formula);
-    model::DecidedConditions decided = model::statementConditions(law, term);
-    model::SortCheck sorts = model::statementSortCheck(term, model::lawSortMarks(law));
+    conditions::DecidedConditions decided = conditions::statementConditions(law, term);
+    sorts::SortCheck sorts = sorts::statementSortCheck(term, sorts::lawSortMarks(law));
     return {law.formula, std::move(term), model::notOccursToAC(model::lawProvisos(law)), std::move(decided),
-            model::assumedConditions(law), std::move(sorts)};
+            conditions::assumedConditions(law), std::move(sorts)};
 }
 
 // The laws of which a stated formula is an instance: of those that carry the
@@ -134,11 +134,11 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
             // A match that makes two bound names one, or that is not
             // well-sorted at the law's sorts, is no instance: the first such
             // says why where no match holds.
-            if (!model::holdsUnder(law.decided, sigma) || !model::sortsAdmit(law.sorts, sigma)) {
+            if (!conditions::holdsUnder(law.decided, sigma) || !sorts::sortsAdmit(law.sorts, sigma)) {
                 if (!fit.refused) {
                     fit.refused = true;
-                    fit.failed = model::failedConditions(law.decided, sigma);
-                    if (std::string clash = model::sortRefusal(law.sorts, sigma); !clash.empty())
+                    fit.failed = conditions::failedConditions(law.decided, sigma);
+                    if (std::string clash = sorts::sortRefusal(law.sorts, sigma); !clash.empty())
                         fit.failed.push_back(std::move(clash));
                 }
                 return true;
@@ -270,7 +270,7 @@ std::vector<Side> otherSide(const Side& s, bool sTrue, const Side& e, bool eTrue
 // order, as expressions or as terms: `bin` joins two sides by an operator.
 // An equation is read as an equivalence only where both ends may be
 // booleans in the sorts in force (`mayBeBooleans`, see endsMayBeBooleans).
-bool endsMayBeBooleans(const Term& s, const Term& e) { return model::mayBeBoolean(s) && model::mayBeBoolean(e); }
+bool endsMayBeBooleans(const Term& s, const Term& e) { return sorts::mayBeBoolean(s) && sorts::mayBeBoolean(e); }
 
 template <class Side, class Bin>
 std::vector<Side> provedForms(char32_t r, const Side& s, bool sTrue, const Side& e, bool eTrue, bool mayBeBooleans,
@@ -353,7 +353,7 @@ bool goalLawsSorted(const model::CalcGoal& goal, const Term& candidate) {
     for (const model::Law& law : lawsWithNumber(*goal.goalNr)) {
         const Term t = model::toTerm(law.formula);
         if (matching::termEquals(t, candidate) &&
-            !model::sortsAdmitAsWritten(model::statementSortCheck(t, model::lawSortMarks(law))))
+            !sorts::sortsAdmitAsWritten(sorts::statementSortCheck(t, sorts::lawSortMarks(law))))
             return false;
     }
     return true;
@@ -388,7 +388,7 @@ std::optional<Report> goalCheck(const model::CalcGoal& goal, char32_t r, const E
 
 std::vector<Report> goalReports(const model::CalcGoal& goal, const model::CalcGoal& startDecl,
                                 const model::CalcGoal& endDecl, const Expr& start,
-                                const std::vector<model::CalcStep>& steps, const model::CalcSorts* sorts) {
+                                const std::vector<model::CalcStep>& steps, const sorts::CalcSorts* sorts) {
     std::vector<char32_t> relations;
     relations.reserve(steps.size());
     for (const model::CalcStep& step : steps) relations.push_back(step.calcOp);

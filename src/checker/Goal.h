@@ -9,7 +9,7 @@
 #include "matching/Term.h"
 #include "model/Calc.h"
 #include "model/Expr.h"
-#include "model/Sorts.h"
+#include "sorts/Sorts.h"
 
 #include <optional>
 #include <vector>
@@ -36,7 +36,7 @@ struct ThisIsOutcome {
 std::vector<model::Report> goalReports(const model::CalcGoal& goal, const model::CalcGoal& startDecl,
                                        const model::CalcGoal& endDecl, const model::Expr& start,
                                        const std::vector<model::CalcStep>& steps,
-                                       const model::CalcSorts* sorts = nullptr);
+                                       const sorts::CalcSorts* sorts = nullptr);
 
 // The check of the \ThisIs statements of a calculation from s to e. The
 // expression a statement stands at matches only where it is an instance of a

@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "checker/CheckStep.h"
+#include "conditions/LawConditions.h"
 #include "matching/Match.h"
-#include "model/LawConditions.h"
-#include "model/Sorts.h"
 #include "model/Terms.h"
 #include "parser/GrammarExpr.h"
+#include "sorts/Sorts.h"
 #include "texreader/TeXParse.h"
 #include "text/Utf8.h"
 
@@ -360,15 +360,15 @@ namespace {
 // never match a quoted formula).
 struct StatementConditions {
     std::once_flag decidedOnce, sortedOnce;
-    model::DecidedConditions decided;
-    model::SortCheck sorts;
+    conditions::DecidedConditions decided;
+    sorts::SortCheck sorts;
 
-    const model::DecidedConditions& decidedOf(const laws::LawTerm& law) {
-        std::call_once(decidedOnce, [&] { decided = model::statementConditions(law.first, law.second); });
+    const conditions::DecidedConditions& decidedOf(const laws::LawTerm& law) {
+        std::call_once(decidedOnce, [&] { decided = conditions::statementConditions(law.first, law.second); });
         return decided;
     }
-    const model::SortCheck& sortsOf(const laws::LawTerm& law) {
-        std::call_once(sortedOnce, [&] { sorts = model::statementSortCheck(law.second, model::lawSortMarks(law.first)); });
+    const sorts::SortCheck& sortsOf(const laws::LawTerm& law) {
+        std::call_once(sortedOnce, [&] { sorts = sorts::statementSortCheck(law.second, sorts::lawSortMarks(law.first)); });
         return sorts;
     }
 };
@@ -383,12 +383,12 @@ StatementConditions& conditionsOf(const laws::LawTerm& law) {
 // law's conditions, in the sorts in force.
 bool instanceOfLaw(const laws::LawTerm& law, const Term& t) {
     StatementConditions& c = conditionsOf(law);
-    const model::DecidedConditions& decided = c.decidedOf(law);
+    const conditions::DecidedConditions& decided = c.decidedOf(law);
     if (decided.empty() && !c.sortsOf(law)) return matches(law.second, t);
     return !matching::matchesSkippingRepeats(
         model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law.second, t}}),
         [&](const matching::Subst& sigma) {
-            return !(model::holdsUnder(decided, sigma) && model::sortsAdmit(c.sortsOf(law), sigma));
+            return !(conditions::holdsUnder(decided, sigma) && sorts::sortsAdmit(c.sortsOf(law), sigma));
         });
 }
 
@@ -396,9 +396,9 @@ bool instanceOfLaw(const laws::LawTerm& law, const Term& t) {
 // order; those found stay when the budget ends the search. A formula without
 // sorts is an instance of no law; one with sorts is matched in them.
 void appendLawsOf(const Term& t, std::vector<const laws::LawTerm*>& found) {
-    const auto [clash, env] = model::formulaSorts(t);
+    const auto [clash, env] = sorts::formulaSorts(t);
     if (!clash.empty()) return;
-    const model::SortScope scope(*env);
+    const sorts::SortScope scope(*env);
     for (const laws::LawTerm& law : laws::lawsP())
         if (MatchFilter::mayMatch(law.second, t) && instanceOfLaw(law, t)) found.push_back(&law);
 }

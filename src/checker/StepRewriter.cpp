@@ -2,10 +2,10 @@
 
 #include "checker/CheckProvisos.h"
 #include "checker/Subst.h"
+#include "conditions/Rules.h"
 #include "laws/Laws.h"
 #include "matching/Budget.h"
 #include "matching/SelfInverse.h"
-#include "model/Rules.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
 

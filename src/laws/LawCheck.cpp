@@ -1,8 +1,8 @@
 #include "laws/LawCheck.h"
 
 #include "InternalError.h"
+#include "conditions/BoolEval.h"
 #include "laws/Laws.h"
-#include "model/BoolEval.h"
 #include "model/ExprPrint.h"
 #include "model/FreeVars.h"
 
@@ -58,7 +58,7 @@ void checkLaw(const model::Law& law, std::ostream& out) {
         if (!law.names.empty()) line += ' ';
         line += model::showExpr(law.formula);
     } else {
-        const model::BoolResult valid = model::isValid(law.formula);
+        const conditions::BoolResult valid = conditions::isValid(law.formula);
         if (const auto* failure = std::get_if<std::string>(&valid)) {
             line = "While checking " + showTheorem(law) + ": " + *failure;
         } else {

@@ -1,9 +1,9 @@
 #include "checker/CheckStep.h"
 
 #include "checker/HintLaws.h"
+#include "conditions/Rules.h"
 #include "laws/Laws.h"
 #include "model/Law.h"
-#include "model/Rules.h"
 #include "support/CheckTerms.h"
 #include "support/HintRun.h"
 
@@ -323,7 +323,7 @@ TEST(JustifyStep, SpendsAsMuchWhenItsRewritersWereMadeBefore) {
         auto freshLaw = [&] {
             Law law = lawNumbered(tc.number);
             law.numbers = {"(W" + std::to_string(++serial) + ")"};
-            model::mkRules({law});
+            conditions::mkRules({law});
             return law;
         };
         struct Run {

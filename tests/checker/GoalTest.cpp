@@ -2,8 +2,8 @@
 
 #include "checker/CheckStep.h"
 #include "laws/Laws.h"
-#include "model/FreeVars.h"
 #include "matching/Budget.h"
+#include "model/FreeVars.h"
 #include "support/CheckTerms.h"
 
 #include <gmock/gmock.h>
@@ -214,7 +214,7 @@ TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
         ASSERT_TRUE(term) << law.numbers.front();
         const Expr satisfied = law.formula;
         const Expr violated = renameVar(law.formula, term->name, first.notOccVars.front());
-        const bool violatedSorted = model::formulaSorts(model::toTerm(violated)).first.empty();
+        const bool violatedSorted = sorts::formulaSorts(model::toTerm(violated)).first.empty();
         const std::string number = law.numbers.front().substr(1, law.numbers.front().size() - 2);
         struct Statement {
             const char* how;

@@ -1,13 +1,13 @@
 // Laws cited by theorem number and by formula.
 #include "checker/HintLaws.h"
 
+#include "conditions/LawConditions.h"
 #include "laws/Laws.h"
 #include "matching/Match.h"
 #include "model/Builders.h"
 #include "model/Expr.h"
-#include "model/LawConditions.h"
-#include "model/Sorts.h"
 #include "model/Terms.h"
+#include "sorts/Sorts.h"
 #include "support/HintRun.h"
 #include "texreader/TeXParse.h"
 
@@ -217,16 +217,16 @@ TEST(FindExprInLaws, FindsEveryLawTheFormulaInstantiates) {
 // every law.
 std::string foundByTryingEveryLaw(const matching::Term& t) {
     std::vector<model::Law> laws;
-    const auto [clash, sorts] = model::formulaSorts(t);
+    const auto [clash, sorts] = sorts::formulaSorts(t);
     if (!clash.empty()) return "";
-    const model::SortScope scope(*sorts);
+    const sorts::SortScope scope(*sorts);
     for (const laws::LawTerm& law : laws::lawsP()) {
-        const model::DecidedConditions decided = model::statementConditions(law.first, law.second);
-        const model::SortCheck sorted = model::statementSortCheck(law.second, model::lawSortMarks(law.first));
+        const conditions::DecidedConditions decided = conditions::statementConditions(law.first, law.second);
+        const sorts::SortCheck sorted = sorts::statementSortCheck(law.second, sorts::lawSortMarks(law.first));
         bool any = false;
         matching::matchResults(model::termLeafPrinters(), model::freshVars(),
                                matching::initSMP({{law.second, t}}), [&](const matching::Subst& sigma) {
-                                   any = model::holdsUnder(decided, sigma) && model::sortsAdmit(sorted, sigma);
+                                   any = conditions::holdsUnder(decided, sigma) && sorts::sortsAdmit(sorted, sigma);
                                    return !any;
                                });
         if (any) laws.push_back(law.first);
@@ -283,13 +283,13 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
             const Term t = matching::applySubst(sigma, law.second);
             if (widestNode(t) > 6) continue;
             // An instance without sorts (x ∧ w for an integer) is no instance of any law.
-            const bool sorted = model::formulaSorts(t).first.empty();
+            const bool sorted = sorts::formulaSorts(t).first.empty();
             const std::string expected = foundByTryingEveryLaw(t);
             EXPECT_EQ(foundTerm(t), expected) << numbers({law.first}) << " with " << what;
             // Bound names replaced by terms are no instance of a law that binds
             // two, nor made one name of a law that keeps them apart.
             const bool namesKeptApart =
-                sorted && (model::statementConditions(law.first, law.second).empty() ||
+                sorted && (conditions::statementConditions(law.first, law.second).empty() ||
                            std::string_view(what) == "reverse order" ||
                            (std::string_view(what) == "z" && !law.first.boundNamesApart));
             if (namesKeptApart) {

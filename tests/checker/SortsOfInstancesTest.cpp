@@ -7,10 +7,10 @@
 #include "laws/Laws.h"
 #include "matching/Match.h"
 #include "model/ExprPrint.h"
-#include "model/SortInstance.h"
-#include "model/Sorts.h"
 #include "model/Terms.h"
 #include "parser/Document.h"
+#include "sorts/SortInstance.h"
+#include "sorts/Sorts.h"
 #include "text/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -341,22 +341,22 @@ struct Admitted {
     bool admitted = false;
     std::string refusal;
 };
-Admitted admittedAt(const matching::Term& law, const model::LawSortMarks& marks, const matching::Term& formula,
+Admitted admittedAt(const matching::Term& law, const sorts::LawSortMarks& marks, const matching::Term& formula,
                     const matching::Term& part) {
     Admitted out;
-    const model::CalcSorts sorts = model::stepSorts(formula, formula, U'=');
+    const sorts::CalcSorts sorts = sorts::stepSorts(formula, formula, U'=');
     if (const std::string& clash = sorts.stepClash(0); !clash.empty()) {
         out.refusal = clash;
         return out;
     }
-    const model::SortScope scope(*sorts.env);
-    const model::StepSortScope step(formula, formula, 0);
-    const model::SortRoot root(formula);
-    const model::SortCheck check = model::statementSortCheck(law, marks);
+    const sorts::SortScope scope(*sorts.env);
+    const sorts::StepSortScope step(formula, formula, 0);
+    const sorts::SortRoot root(formula);
+    const sorts::SortCheck check = sorts::statementSortCheck(law, marks);
     matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law, part}}),
                            [&](const matching::Subst& sigma) {
-                               out.admitted = model::sortsAdmit(check, sigma);
-                               if (!out.admitted && out.refusal.empty()) out.refusal = model::sortRefusal(check, sigma);
+                               out.admitted = sorts::sortsAdmit(check, sigma);
+                               if (!out.admitted && out.refusal.empty()) out.refusal = sorts::sortRefusal(check, sigma);
                                return !out.admitted;
                            });
     return out;
@@ -386,7 +386,7 @@ TEST(SortsOfInstances, ALawFromTheIntegersUpTakesNoNaturalDummy) {
     const model::Expr x = model::mkVar("x");
     const matching::Term inverse = model::toTerm(model::mkQuant(
         U'∃', {{"x", std::nullopt}}, std::nullopt, model::mkBin(U'=', model::mkBin(U'+', x, model::mkVar("a")), model::mkVar("b"))));
-    model::LawSortMarks marked{false, "(0.6)", true}, unmarked{false, "(0.6)", false};
+    sorts::LawSortMarks marked{false, "(0.6)", true}, unmarked{false, "(0.6)", false};
     struct Row {
         const char* formula;  // a ∀ around the instance, or the instance
         bool marked, admitted;
@@ -418,8 +418,8 @@ TEST(SortsOfInstances, ALawFromTheIntegersUpTakesNoNaturalDummy) {
 // not, no step, \ThisIs or goal of it is checked, and each says why.
 TEST(SortsOfInstances, SortsBeyondTheirBudgetAreNotDecided) {
     struct LoweredSortWork {
-        LoweredSortWork() { model::setSortWorkDivisor(model::sortWork); }  // one unit
-        ~LoweredSortWork() { model::setSortWorkDivisor(1); }
+        LoweredSortWork() { sorts::setSortWorkDivisor(sorts::sortWork); }  // one unit
+        ~LoweredSortWork() { sorts::setSortWorkDivisor(1); }
     } lowered;
     const Checked got = check("[$p \\wedge q = q \\wedge p$] p \\wedge q \\ThisIs{(3.36)} \\CalcStep{=}{(3.36)} q \\wedge p");
     EXPECT_FALSE(got.fullyChecked);
@@ -473,7 +473,7 @@ TEST(SortsOfInstances, LawsOfOneDummyAtSeveralBinders) {
     };
     std::size_t lawsTried = 0, refused = 0, accepted = 0;
     for (const laws::LawTerm& law : laws::lawsP()) {
-        if (laws::isTypedForm(law.first) || !model::dummyOfTwoBinders(law.second)) continue;
+        if (laws::isTypedForm(law.first) || !sorts::dummyOfTwoBinders(law.second)) continue;
         const std::string formula = model::showExpr(law.first.formula);
         if (formula.find("⋆") != std::string::npos) continue;
         // The binders: where a quantification opens, its dummy, and the law

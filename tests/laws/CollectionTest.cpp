@@ -1,10 +1,10 @@
 // The law collection as data: every law against the fixture, the tables' sizes
 // and places in the joined list, and lookup by number.
+#include "conditions/LawConditions.h"
 #include "laws/LawFormula.h"
 #include "laws/Laws.h"
-#include "model/LawConditions.h"
-#include "model/Sorts.h"
 #include "model/Terms.h"
+#include "sorts/Sorts.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +206,7 @@ TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
     // ≡ joins booleans only: a law that joined numbers, sets or pairs by ≡
     // would have no rules, and nothing regroups across such an operand.
     for (const LawTerm& law : lawsP())
-        EXPECT_FALSE(model::equivalenceOfNonBoolean(law.second))
+        EXPECT_FALSE(conditions::equivalenceOfNonBoolean(law.second))
             << law.first.numbers.front() << " " << model::showTermText(law.second);
 }
 
@@ -220,7 +220,7 @@ TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
 TEST(LawCollection, EveryLawHasSorts) {
     std::vector<std::string> overIntegers, fromIntegers;
     for (const LawTerm& law : lawsP()) {
-        const auto sorts = model::lawSorts(law.second, model::lawSortMarks(law.first));
+        const auto sorts = sorts::lawSorts(law.second, sorts::lawSortMarks(law.first));
         EXPECT_TRUE(sorts.has_value()) << law.first.numbers.front() << " " << model::showTermText(law.second);
         EXPECT_EQ(law.first.integersBecause.empty(), !law.first.overIntegers)
             << law.first.numbers.front() << ": a law is stated for the integers with a reason, and only then";
@@ -231,8 +231,8 @@ TEST(LawCollection, EveryLawHasSorts) {
             fromIntegers.push_back(law.first.numbers.front());
             // Every number sort of it is ℤ at least.
             for (const auto& node : sorts->nodes)
-                if (node.kind == model::SortSolver::Kind::Num || node.kind == model::SortSolver::Kind::SetOrNum) {
-                    EXPECT_GE(node.lo, model::NumLevel::Int) << law.first.numbers.front();
+                if (node.kind == sorts::SortSolver::Kind::Num || node.kind == sorts::SortSolver::Kind::SetOrNum) {
+                    EXPECT_GE(node.lo, sorts::NumLevel::Int) << law.first.numbers.front();
                 }
         }
         if (!law.first.overIntegers) continue;
@@ -240,9 +240,9 @@ TEST(LawCollection, EveryLawHasSorts) {
         // Every number sort of an integer law is ℤ at most, and it leaves no
         // operand of - open to sets.
         for (const auto& node : sorts->nodes) {
-            EXPECT_NE(node.kind, model::SortSolver::Kind::SetOrNum) << law.first.numbers.front();
-            if (node.kind == model::SortSolver::Kind::Num) {
-                EXPECT_LE(node.hi, model::NumLevel::Int) << law.first.numbers.front();
+            EXPECT_NE(node.kind, sorts::SortSolver::Kind::SetOrNum) << law.first.numbers.front();
+            if (node.kind == sorts::SortSolver::Kind::Num) {
+                EXPECT_LE(node.hi, sorts::NumLevel::Int) << law.first.numbers.front();
             }
         }
     }
@@ -261,15 +261,15 @@ TEST(LawCollection, EveryLawHasSorts) {
 TEST(LawCollection, ARangeNarrowsWhatItsBoundsAreComparedWith) {
     for (const LawTerm& law : lawsP()) {
         if (law.first.numbers.front() != "(15.201.2)") continue;
-        const auto sorts = model::lawSorts(law.second, model::lawSortMarks(law.first));
+        const auto sorts = sorts::lawSorts(law.second, sorts::lawSortMarks(law.first));
         ASSERT_TRUE(sorts.has_value());
         ASSERT_FALSE(law.first.overIntegers);
         for (const char* name : {"a", "b", "x"}) {
             const auto* root = sorts->root(name);
             ASSERT_NE(root, nullptr) << name;
             const auto& node = sorts->nodes[static_cast<std::size_t>(root->second)];
-            EXPECT_EQ(node.kind, model::SortSolver::Kind::Num) << name;
-            EXPECT_EQ(node.hi, model::NumLevel::Int) << name;
+            EXPECT_EQ(node.kind, sorts::SortSolver::Kind::Num) << name;
+            EXPECT_EQ(node.hi, sorts::NumLevel::Int) << name;
         }
     }
 }

@@ -30,8 +30,8 @@
 #include "model/Builders.h"
 #include "model/FreeVars.h"
 #include "model/LawShapes.h"
-#include "model/Sorts.h"
 #include "model/Terms.h"
+#include "sorts/Sorts.h"
 
 #include <gtest/gtest.h>
 
@@ -262,18 +262,18 @@ TEST(LawModels, FindsPlantedFaults) {
 // The sorts of a law as the program infers them, with the sort of one
 // variable planted: a node of the given kind (a tuple's components, where it
 // has any, of any sort each) in place of its own.
-model::SortSchema plantSort(const Law& law, const std::string& name, model::SortSolver::Kind kind,
+sorts::SortSchema plantSort(const Law& law, const std::string& name, sorts::SortSolver::Kind kind,
                             std::size_t components = 0) {
-    std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), model::lawSortMarks(law));
+    std::optional<sorts::SortSchema> sorts = sorts::lawSorts(model::toTerm(law.formula), sorts::lawSortMarks(law));
     if (!sorts) {
         ADD_FAILURE() << "the program finds no sorts for " << formulaText(law);
         return {};
     }
-    model::SortSchema::Node planted;
+    sorts::SortSchema::Node planted;
     planted.kind = kind;
-    planted.lo = planted.hi = model::NumLevel::Int;
+    planted.lo = planted.hi = sorts::NumLevel::Int;
     for (std::size_t i = 0; i < components; ++i) {
-        model::SortSchema::Node any;
+        sorts::SortSchema::Node any;
         any.var = sorts->vars++;
         sorts->nodes.push_back(any);
         planted.kids.push_back(static_cast<int>(sorts->nodes.size()) - 1);
@@ -301,7 +301,7 @@ model::SortSchema plantSort(const Law& law, const std::string& name, model::Sort
 // evaluated at the integers, the naturals and the rationals: ＾ is defined
 // where its exponent is a natural number, and / where its divisor is not 0.
 TEST(LawModels, FindsPlantedFaultsOfSorts) {
-    using Kind = model::SortSolver::Kind;
+    using Kind = sorts::SortSolver::Kind;
     const Expr a = model::mkVar("a"), b = model::mkVar("b"), c = model::mkVar("c");
     auto minus = [](const Expr& l, const Expr& r) { return model::mkBin(U'-', l, r); };
     // a - (b - c) = (a - b) - ((c - c) - c)
@@ -343,13 +343,13 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
         lawNamed("(8.21p)", "((∀ z | R : P) = (∀ x, y | R[z := ⒯⟨x, y⟩] : P[z := ⒯⟨x, y⟩]))");
     if (!inverse || !symmetry || !size || !pairs) return;
     // (15.6a) with its number sorts as its formula gives them, ℕ at least.
-    const std::optional<model::SortSchema> inverseUnmarked =
-        model::lawSorts(model::toTerm(inverse->formula), model::LawSortMarks{});
+    const std::optional<sorts::SortSchema> inverseUnmarked =
+        sorts::lawSorts(model::toTerm(inverse->formula), sorts::LawSortMarks{});
     struct Case {
         const char* fault;
         const Law& law;
         std::size_t position;
-        std::optional<model::SortSchema> sorts;  // planted, or the program's own
+        std::optional<sorts::SortSchema> sorts;  // planted, or the program's own
         Verdict::Kind expected;
         bool disagree;
         std::string text;  // the verdict's text after the law's label
@@ -448,9 +448,9 @@ TEST(LawModels, TheNarrowedLawsAreFalseWhereTheySaySo) {
             ++narrowed;
             const std::string label = models::lawLabel(law, position);
             // The law's sorts with this mark taken off, the other kept.
-            model::LawSortMarks unmarked = model::lawSortMarks(law);
+            sorts::LawSortMarks unmarked = sorts::lawSortMarks(law);
             (mark.marked == &Law::overIntegers ? unmarked.overIntegers : unmarked.fromIntegers) = false;
-            const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), unmarked);
+            const std::optional<sorts::SortSchema> sorts = sorts::lawSorts(model::toTerm(law.formula), unmarked);
             if (!sorts) {
                 ADD_FAILURE() << "the program finds no sorts for " << label << " without the mark " << mark.name;
                 continue;

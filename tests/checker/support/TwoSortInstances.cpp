@@ -2,10 +2,10 @@
 
 #include "model/Builders.h"
 #include "model/FreeVars.h"
-#include "model/LawSorts.h"
-#include "model/SortInference.h"
-#include "model/SortSolver.h"
 #include "model/Terms.h"
+#include "sorts/LawSorts.h"
+#include "sorts/SortInference.h"
+#include "sorts/SortSolver.h"
 
 #include <algorithm>
 #include <set>
@@ -16,7 +16,7 @@ namespace provana::checker::testing {
 namespace {
 
 using model::Expr;
-using Kind = model::SortSolver::Kind;
+using Kind = sorts::SortSolver::Kind;
 
 // The sorts an instance gives a place: ℤ, ℚ, Bool, sets of ℤ and of ℚ,
 // pairs whose first is ℤ and ℚ.
@@ -290,11 +290,11 @@ std::optional<Expr> valueOf(Target t) {
 // a set or a tuple of sorts read, or another sort.
 struct Read {
     enum class K { Open, Num, Bool, Set, Tuple, Other } kind = K::Open;
-    model::NumLevel level = model::NumLevel::Nat;
+    sorts::NumLevel level = sorts::NumLevel::Nat;
     std::vector<Read> parts;
 };
 
-Read readSort(const model::SortSolver& s, model::SortSolver::Id id, int depth = 0) {
+Read readSort(const sorts::SortSolver& s, sorts::SortSolver::Id id, int depth = 0) {
     Read r;
     switch (s.kind(id)) {
         case Kind::Num:
@@ -317,7 +317,7 @@ Read readSort(const model::SortSolver& s, model::SortSolver::Id id, int depth = 
 std::string readText(const Read& r) {
     switch (r.kind) {
         case Read::K::Open: return "α";
-        case Read::K::Num: return std::string(model::levelSymbol(r.level));
+        case Read::K::Num: return std::string(sorts::levelSymbol(r.level));
         case Read::K::Bool: return "Bool";
         case Read::K::Set: return "set(" + readText(r.parts.at(0)) + ")";
         case Read::K::Tuple: {
@@ -351,7 +351,7 @@ public:
         walk(law.first.formula, {}, shape_);
         for (const Site& s : shape_.sites) boundNames_.insert(s.name);
         provisos_ = model::lawProvisos(law.first);
-        sorts_ = model::lawSorts(law.second, model::lawSortMarks(law.first));
+        sorts_ = sorts::lawSorts(law.second, sorts::lawSortMarks(law.first));
         if (auto* b = model::as<model::Bin>(law.first.formula); b && (b->op == U'=' || b->op == U'≡'))
             sides_ = {b->left, b->right};
     }
@@ -400,7 +400,7 @@ private:
     Shape shape_;
     std::set<std::string> boundNames_;
     std::vector<model::NotOccurs> provisos_;
-    std::optional<model::SortSchema> sorts_;
+    std::optional<sorts::SortSchema> sorts_;
     std::optional<std::pair<Expr, Expr>> sides_;
     std::optional<Site> freeSite_;  // of the name whose rows are made
 
@@ -510,12 +510,12 @@ private:
         if (plan.context)
             probe = model::mkQuant(U'∀', {{name + "′free", plan.context->second}}, std::nullopt, probe);
         const matching::Term term = model::toTerm(probe);
-        model::SortSolver s;
-        model::NameSorts free;
-        std::vector<std::pair<std::string, model::SortSolver::Id>> bindings;
-        const model::SortSolver::Mark mark = s.mark();
+        sorts::SortSolver s;
+        sorts::NameSorts free;
+        std::vector<std::pair<std::string, sorts::SortSolver::Id>> bindings;
+        const sorts::SortSolver::Mark mark = s.mark();
         {
-            model::TermSorter w(s, free);
+            sorts::TermSorter w(s, free);
             w.explain(false);
             if (!w.infer(term)) return std::nullopt;
             for (const auto& [n, id] : w.bindings()) bindings.emplace_back(std::string(n), id);
@@ -525,7 +525,7 @@ private:
         std::vector<Read> out;
         for (int place : places) {
             const std::string renamed = name + "′" + (place == freeIndex ? "free" : std::to_string(place));
-            std::optional<model::SortSolver::Id> id;
+            std::optional<sorts::SortSolver::Id> id;
             for (const auto& [n, i] : bindings)
                 if (n == renamed) id = i;
             if (!id)

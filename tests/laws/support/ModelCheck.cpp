@@ -5,8 +5,8 @@
 #include "model/Chars.h"
 #include "model/FreeVars.h"
 #include "model/Operators.h"
-#include "model/Sorts.h"
 #include "model/Terms.h"
+#include "sorts/Sorts.h"
 
 #include <algorithm>
 #include <limits>
@@ -144,7 +144,7 @@ std::vector<Reading> readingsOf(const model::Law& law) {
 std::string showReading(const Reading& r) { return model::charText(r.quantifier) + " and " + model::charText(r.op); }
 
 Verdict checkInModels(const model::Law& law, std::size_t position, const std::vector<model::NotOccurs>& provisos,
-                      const model::SortSchema& sorts, const Limits& limits) {
+                      const sorts::SortSchema& sorts, const Limits& limits) {
     Verdict verdict;
     const std::vector<Reading> readings = readingsOf(law);
     const bool generic = readings.size() > 1 || readings.front().quantifier != U'⋆';
@@ -231,10 +231,10 @@ Verdict checkInModels(const model::Law& law, std::size_t position, const std::ve
 
 Verdict checkInModels(const model::Law& law, std::size_t position, const std::vector<model::NotOccurs>& provisos,
                       const Limits& limits) {
-    const std::optional<model::SortSchema> sorts = model::lawSorts(model::toTerm(law.formula), model::lawSortMarks(law));
+    const std::optional<sorts::SortSchema> sorts = sorts::lawSorts(model::toTerm(law.formula), sorts::lawSortMarks(law));
     if (!sorts) {
         // The inferences disagree unless the models find no sorts either.
-        Verdict verdict = checkInModels(law, position, provisos, model::SortSchema{}, limits);
+        Verdict verdict = checkInModels(law, position, provisos, sorts::SortSchema{}, limits);
         if (verdict.kind == Verdict::Kind::NotEvaluable) return verdict;
         verdict.kind = Verdict::Kind::NotEvaluable;
         verdict.sortsDisagree = true;

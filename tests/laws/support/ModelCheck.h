@@ -66,9 +66,9 @@ std::vector<Reading> readingsOf(const model::Law& law);
 std::string showReading(const Reading& r);
 
 // The law checked with the given provisos and program sorts in place of its
-// own (which are model::lawProvisos(law) and model::lawSorts of its formula).
+// own (which are model::lawProvisos(law) and sorts::lawSorts of its formula).
 Verdict checkInModels(const model::Law& law, std::size_t position, const std::vector<model::NotOccurs>& provisos,
-                      const model::SortSchema& sorts, const Limits& limits = {});
+                      const sorts::SortSchema& sorts, const Limits& limits = {});
 Verdict checkInModels(const model::Law& law, std::size_t position, const std::vector<model::NotOccurs>& provisos,
                       const Limits& limits = {});
 Verdict checkInModels(const model::Law& law, std::size_t position, const Limits& limits = {});

@@ -6,14 +6,14 @@ namespace provana::laws::models {
 
 namespace {
 
-using ProgramKind = model::SortSolver::Kind;
-using model::NumLevel;
+using ProgramKind = sorts::SortSolver::Kind;
+using sorts::NumLevel;
 
-const model::SortSchema::Node& at(const model::SortSchema& sorts, int node) {
+const sorts::SortSchema::Node& at(const sorts::SortSchema& sorts, int node) {
     return sorts.nodes[static_cast<std::size_t>(node)];
 }
 
-bool holdsSetOrNum(const model::SortSchema& sorts, int node) {
+bool holdsSetOrNum(const sorts::SortSchema& sorts, int node) {
     const auto& n = at(sorts, node);
     if (n.kind == ProgramKind::SetOrNum) return true;
     return std::any_of(n.kids.begin(), n.kids.end(), [&](int k) { return holdsSetOrNum(sorts, k); });
@@ -30,7 +30,7 @@ const char* levelText(NumLevel l) {
     return "?";
 }
 
-void showsNode(const model::SortSchema& sorts, int node, bool top, std::string& out) {
+void showsNode(const sorts::SortSchema& sorts, int node, bool top, std::string& out) {
     const auto& n = at(sorts, node);
     auto part = [&](int k) { showsNode(sorts, k, false, out); };
     switch (n.kind) {
@@ -68,13 +68,13 @@ void showsNode(const model::SortSchema& sorts, int node, bool top, std::string& 
     }
 }
 
-bool reachesRational(const model::SortSchema& sorts, int node) {
+bool reachesRational(const sorts::SortSchema& sorts, int node) {
     const auto& n = at(sorts, node);
     if ((n.kind == ProgramKind::Num || n.kind == ProgramKind::SetOrNum) && n.hi >= NumLevel::Rat) return true;
     return std::any_of(n.kids.begin(), n.kids.end(), [&](int k) { return reachesRational(sorts, k); });
 }
 
-bool admitsNatural(const model::SortSchema& sorts, int node) {
+bool admitsNatural(const sorts::SortSchema& sorts, int node) {
     const auto& n = at(sorts, node);
     if ((n.kind == ProgramKind::Num || n.kind == ProgramKind::SetOrNum) && n.lo == NumLevel::Nat) return true;
     return std::any_of(n.kids.begin(), n.kids.end(), [&](int k) { return admitsNatural(sorts, k); });
@@ -83,7 +83,7 @@ bool admitsNatural(const model::SortSchema& sorts, int node) {
 // The solved sort with `to` for int at each place where the program's node
 // is a number sort that `reads` says to change.
 template <class Reads>
-Sort renumbered(const model::SortSchema& sorts, const Sort& solved, int node, SortKind to, Reads reads, bool& changed) {
+Sort renumbered(const sorts::SortSchema& sorts, const Sort& solved, int node, SortKind to, Reads reads, bool& changed) {
     const auto& n = at(sorts, node);
     if (solved.kind == SortKind::Int) {
         if ((n.kind != ProgramKind::Num && n.kind != ProgramKind::SetOrNum) || !reads(n)) return solved;
@@ -104,17 +104,17 @@ Sort renumbered(const model::SortSchema& sorts, const Sort& solved, int node, So
 
 }  // namespace
 
-bool admitsNaturals(const model::SortSchema& sorts) {
+bool admitsNaturals(const sorts::SortSchema& sorts) {
     return std::any_of(sorts.roots.begin(), sorts.roots.end(),
                        [&](const auto& root) { return admitsNatural(sorts, root.second); });
 }
 
-bool reachesRationals(const model::SortSchema& sorts) {
+bool reachesRationals(const sorts::SortSchema& sorts) {
     return std::any_of(sorts.roots.begin(), sorts.roots.end(),
                        [&](const auto& root) { return reachesRational(sorts, root.second); });
 }
 
-std::vector<std::string> openToSetOrNum(const model::SortSchema& sorts) {
+std::vector<std::string> openToSetOrNum(const sorts::SortSchema& sorts) {
     std::vector<std::string> out;
     for (const auto& [name, node] : sorts.roots)
         if (holdsSetOrNum(sorts, node)) out.push_back(name);
@@ -122,7 +122,7 @@ std::vector<std::string> openToSetOrNum(const model::SortSchema& sorts) {
     return out;
 }
 
-std::string showProgramSort(const model::SortSchema& sorts, int node) {
+std::string showProgramSort(const sorts::SortSchema& sorts, int node) {
     std::string out;
     showsNode(sorts, node, true, out);
     return out;
@@ -158,12 +158,12 @@ int ProgramSorts::read(SortSolver& solver, int node, const std::string& name) {
 
 Sort ProgramSorts::rationals(const Sort& solved, int node, bool& changed) const {
     return renumbered(sorts_, solved, node, SortKind::Rat,
-                      [](const model::SortSchema::Node& n) { return n.hi >= NumLevel::Rat; }, changed);
+                      [](const sorts::SortSchema::Node& n) { return n.hi >= NumLevel::Rat; }, changed);
 }
 
 Sort ProgramSorts::naturals(const Sort& solved, int node, bool& changed) const {
     return renumbered(sorts_, solved, node, SortKind::Nat,
-                      [](const model::SortSchema::Node& n) { return n.lo == NumLevel::Nat; }, changed);
+                      [](const sorts::SortSchema::Node& n) { return n.lo == NumLevel::Nat; }, changed);
 }
 
 }  // namespace provana::laws::models

@@ -1,4 +1,4 @@
-// The program's sorts of a law's variables (model::lawSorts), read as sorts of
+// The program's sorts of a law's variables (sorts::lawSorts), read as sorts of
 // the small models, so that the law test evaluates each law at the sorts the
 // program applies it at: 𝔹 is bool; a number sort is int or, in the models
 // of the naturals, nat where it admits ℕ, or, in the models of the
@@ -14,7 +14,7 @@
 
 #include "laws/support/ModelSort.h"
 #include "laws/support/ModelValue.h"
-#include "model/Sorts.h"
+#include "sorts/Sorts.h"
 
 #include <cstdint>
 #include <string>
@@ -39,22 +39,22 @@ struct SortsDisagree : NotEvaluable {
 
 // The law variables (free or bound) whose program sort is open to a set or a
 // number somewhere within it, in name order.
-std::vector<std::string> openToSetOrNum(const model::SortSchema& sorts);
+std::vector<std::string> openToSetOrNum(const sorts::SortSchema& sorts);
 // Whether the program's sort of some law variable (free or bound) has a
 // number in it that may be rational or more (ℚ, ℝ or ℂ).
-bool reachesRationals(const model::SortSchema& sorts);
+bool reachesRationals(const sorts::SortSchema& sorts);
 // Whether the program's sort of some law variable (free or bound) has a
 // number in it whose least sort is ℕ.
-bool admitsNaturals(const model::SortSchema& sorts);
+bool admitsNaturals(const sorts::SortSchema& sorts);
 
 // The program's sort of the node as text: 𝔹, ℤ, ℕ…ℂ (a range of number
 // sorts), set(ℤ), α × β, α → 𝔹, "a set or a number", "mixed".
-std::string showProgramSort(const model::SortSchema& sorts, int node);
+std::string showProgramSort(const sorts::SortSchema& sorts, int node);
 
 // The program's sorts of one law, made sorts of one test solver.
 class ProgramSorts {
 public:
-    ProgramSorts(const model::SortSchema& sorts, ReadAs as) : sorts_(sorts), as_(as) {}
+    ProgramSorts(const sorts::SortSchema& sorts, ReadAs as) : sorts_(sorts), as_(as) {}
 
     // The test sort that reads the node, in the solver; throws NotEvaluable,
     // naming the variable, where it has none (mixed, a tuple of other than
@@ -69,7 +69,7 @@ public:
     Sort naturals(const Sort& solved, int node, bool& changed) const;
 
 private:
-    const model::SortSchema& sorts_;
+    const sorts::SortSchema& sorts_;
     ReadAs as_;
     std::vector<int> vars_;  // per sort variable of the program: its test sort, or -1
 };

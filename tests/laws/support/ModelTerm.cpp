@@ -68,7 +68,7 @@ constexpr QuantRow quantRows[] = {
 
 class Compiler {
 public:
-    Compiler(const model::Law& law, const Reading& reading, const model::SortSchema& sorts, ReadAs as)
+    Compiler(const model::Law& law, const Reading& reading, const sorts::SortSchema& sorts, ReadAs as)
         : law_(law), reading_(reading), sorts_(sorts), as_(as), programSorts_(sorts, as) {
         collectBound(law.formula, bound_, dummies_);
         for (const auto& c : law.conditions) {
@@ -142,7 +142,7 @@ public:
 private:
     const model::Law& law_;
     Reading reading_;
-    const model::SortSchema& sorts_;
+    const sorts::SortSchema& sorts_;
     ReadAs as_;
     ProgramSorts programSorts_;
     NameSet integerOperands_;  // the variables that are an operand of ⋯
@@ -641,7 +641,7 @@ std::set<std::string> boundNames(const model::Expr& formula) {
 }
 
 CompiledLaw compileReading(const model::Law& law, const Reading& reading,
-                           const std::vector<model::NotOccurs>& provisos, const model::SortSchema& sorts,
+                           const std::vector<model::NotOccurs>& provisos, const sorts::SortSchema& sorts,
                            ReadAs as) {
     return Compiler(law, reading, sorts, as).run(provisos);
 }

@@ -121,7 +121,7 @@ std::set<std::string> boundNames(const model::Expr& formula);
 // for what the models do not give a meaning, SortsDisagree where the
 // program's sorts differ from the models' own.
 CompiledLaw compileReading(const model::Law& law, const Reading& reading,
-                           const std::vector<model::NotOccurs>& provisos, const model::SortSchema& sorts,
+                           const std::vector<model::NotOccurs>& provisos, const sorts::SortSchema& sorts,
                            ReadAs as);
 
 }  // namespace provana::laws::models

@@ -1,0 +1,516 @@
+#include "sorts/SortInference.h"
+
+#include "matching/Budget.h"
+#include "model/Builders.h"
+#include "model/ExprPrint.h"
+#include "model/Operators.h"
+#include "model/Terms.h"
+#include "sorts/SortRules.h"
+
+#include <algorithm>
+
+namespace provana::sorts {
+
+using matching::Term;
+using model::Expr;
+
+namespace m = matching;
+using Id = SortSolver::Id;
+
+int SortWalk::boundIndex(std::string_view name) {
+    if (bound_.empty()) return -1;
+    // The bindings not in the table are looked through, innermost first,
+    // until looking through has cost more than entering them all would.
+    if (indexed_ < bound_.size() && scanned_ > 4 * bindings_.size() + 64) index();
+    for (std::size_t i = bound_.size(); i > indexed_; --i) {
+        ++scanned_;
+        if (bound_[i - 1].name == name) return static_cast<int>(i - 1);
+    }
+    if (indexed_ > 0)
+        if (auto in = scope_.find(name); in != scope_.end()) return in->second;
+    return -1;
+}
+
+SortSolver::Id SortWalk::freeSort(std::string_view name) {
+    // A free name met again and again (p ⇒ p ⇒ …) is looked up once.
+    if (lastFreeSet_ && lastFree_ == name) return lastFreeSort_;
+    Id sort = -1;
+    if (outer_) {
+        // Under the sorts of a calculation: its names are not new here.
+        if (auto hit = free_.find(name); hit != free_.end())
+            sort = hit->second;
+        else if (auto outer = outer_->find(name); outer != outer_->end())
+            sort = outer->second;
+    }
+    if (sort < 0) {
+        auto [hit, fresh] = free_.try_emplace(name, -1);
+        if (fresh) {
+            added_.push_back(name);
+            hit->second = solver_.variable();
+        }
+        sort = hit->second;
+    }
+    lastFree_ = name;
+    lastFreeSet_ = true;
+    lastFreeSort_ = sort;
+    return sort;
+}
+
+SortSolver::Id SortWalk::nameSort(std::string_view name) {
+    const Id bound = boundSort(name);
+    return bound >= 0 ? bound : freeSort(name);
+}
+
+void SortWalk::bind(std::string_view name, Id sort, bool dummy) {
+    bound_.push_back({name, sort, -1, dummy});
+    bindings_.emplace_back(name, sort);
+}
+
+void SortWalk::index() {
+    for (; indexed_ < bound_.size(); ++indexed_) {
+        Binding& b = bound_[indexed_];
+        const int at = static_cast<int>(indexed_);
+        auto [it, fresh] = scope_.try_emplace(b.name, at);
+        b.hidden = fresh ? -1 : it->second;
+        it->second = at;
+    }
+}
+
+void SortWalk::keepClash(Id found, Id needed, const std::string& whole, const std::string& part) {
+    std::vector<Id> names;
+    clash_ = "sort clash in ‘" + whole + "’: ‘" + part + "’ is ";
+    solver_.shows(found, names, clash_, SortSolver::Role::Found);
+    clash_ += " but must be ";
+    solver_.shows(needed, names, clash_, SortSolver::Role::Needed);
+}
+
+namespace {
+
+std::string termText(const Term& t) { return model::showTermText(t); }
+std::string exprText(const Expr& e) { return model::showExpr(e); }
+
+}  // namespace
+
+// ---- terms ---------------------------------------------------------------------
+
+bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, Id>>& out) {
+    if (d.kind() == m::TermKind::Var) {
+        out.emplace_back(d.name(), solver_.variable());
+        if (occurrences_) (*occurrences_)[&d.node()] = {out.back().second, true};
+        return true;
+    }
+    if (const Term* name = model::typedDummyName(d)) {
+        auto type = infer(d.args()[1]);
+        if (!type) return false;
+        const Id element = solver_.any();
+        if (!expect(*type, solver_.set(element), d, d.args()[1], termText)) return false;
+        // A declared type is the dummy's sort: its number sorts are fixed.
+        solver_.fix(element);
+        out.emplace_back(name->name(), element);
+        if (occurrences_) (*occurrences_)[&name->node()] = {element, true};
+        return true;
+    }
+    if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
+        for (const Term& a : d.args())
+            if (!dummies(a, out)) return false;
+        return true;
+    }
+    return infer(d).has_value();
+}
+
+std::optional<Id> TermSorter::inferQuantification(const Term& q, std::vector<std::pair<std::string_view, Id>>& dummies,
+                                                  bool placed) {
+    m::spendWork();
+    return quantification(q, &dummies, placed);
+}
+
+std::optional<Id> TermSorter::quantification(const Term& t, std::vector<std::pair<std::string_view, Id>>* dummiesOut,
+                                             bool root) {
+    const auto& args = t.args();
+    std::vector<std::pair<std::string_view, Id>> bound;
+    if (!dummies(args[0], bound)) return std::nullopt;
+    if (dummiesOut) *dummiesOut = bound;
+    // A binder read whole while some names are read whole: its dummies may
+    // stand for sorts that depend on them, and are read whole too.
+    if (shallow_ && (t.symbolBits() & deepBits_) != 0) deepBits_ |= args[0].symbolBits();
+    const std::size_t outer = depth();
+    if (root) {
+        rootFrom_ = outer;
+        rootTo_ = outer + bound.size();
+    }
+    for (const auto& [name, sort] : bound) bind(name, sort, true);
+    std::optional<Id> result;
+    if (auto range = infer(args[1]); range && expect(*range, solver_.boolean(), t, args[1], termText)) {
+        const char32_t q = t.op();
+        if (auto body = infer(args[2]);
+            body && expect(*body, quantifierSort(solver_, q), t, args[2], termText))
+            result = body;
+    }
+    unbindTo(outer);
+    return result;
+}
+
+std::optional<Id> TermSorter::substitution(const Term& t) {
+    const auto& args = t.args();
+    const std::size_t n = args.size();
+    if (n == 0 || (n - 1) % 2 != 0) {
+        for (const Term& a : args)
+            if (!infer(a)) return std::nullopt;
+        return solver_.any();
+    }
+    const std::size_t k = (n - 1) / 2;
+    std::vector<Id> replaced;
+    for (std::size_t i = k; i < 2 * k; ++i) {
+        auto r = infer(args[i]);
+        if (!r) return std::nullopt;
+        replaced.push_back(*r);
+    }
+    const std::size_t outer = depth();
+    for (std::size_t i = 0; i < k; ++i) {
+        if (args[i].kind() != m::TermKind::Var) continue;
+        bind(args[i].name(), replaced[i]);
+        if (shallow_ && (args[k + i].symbolBits() & deepBits_) != 0) deepBits_ |= args[i].symbolBits();
+    }
+    auto body = infer(args.back());
+    unbindTo(outer);
+    return body;
+}
+
+std::optional<Id> TermSorter::tupleOf(const Id* sorts, std::size_t n) {
+    // Each component lies below a sort of its own: a number in a pair keeps
+    // its least sort whatever the pair is compared with.
+    Id few[4];
+    std::vector<Id> many(n > 4 ? n : 0);
+    Id* parts = n > 4 ? many.data() : few;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto part = above(sorts[i]);
+        if (!part) return std::nullopt;
+        parts[i] = *part;
+    }
+    return solver_.tuple(parts, n);
+}
+
+std::optional<Id> TermSorter::infer(const Term& t) {
+    // A part of a term already read whose sort does not depend on where it
+    // stands is not read again.
+    if (resolver_ && t.kind() != m::TermKind::Var && t.kind() != m::TermKind::Const)
+        if (auto read = resolver_->nodeSort(t)) return read;
+    if (!nodes_) return inferNode(t);
+    // The node's sort is kept where it reads no binding made outside it.
+    const std::size_t outer = lowestRead_, entry = depth();
+    lowestRead_ = ~std::size_t{0};
+    auto sort = inferNode(t);
+    if (sort && lowestRead_ >= entry && t.kind() != m::TermKind::Var && solver_.arity(*sort) == 0)
+        (*nodes_)[&t.node()] = *sort;
+    lowestRead_ = std::min(outer, lowestRead_);
+    return sort;
+}
+
+std::optional<Id> TermSorter::inferNode(const Term& t) {
+    m::spendWork();
+    switch (t.kind()) {
+        case m::TermKind::Const: return solver_.num(sgn(t.value()) >= 0 ? NumLevel::Nat : NumLevel::Int);
+        case m::TermKind::Var: {
+            const int at = boundIndex(t.name());
+            Id sort = at < 0 ? -1 : bound_[static_cast<std::size_t>(at)].sort;
+            if (at >= 0) lowestRead_ = std::min(lowestRead_, static_cast<std::size_t>(at));
+            if (at >= 0 && static_cast<std::size_t>(at) >= rootFrom_ && static_cast<std::size_t>(at) < rootTo_ &&
+                resolver_) {
+                // A dummy of the quantification read as a whole: where the
+                // term it was read from binds this occurrence by a dummy, the
+                // sort there is the sort here (a binder that a rewrite made
+                // takes the sort its occurrences had before).
+                auto there = resolver_->dummySortOf(t);
+                if (resolver_->stopped()) return std::nullopt;
+                if (there) {
+                    const SortSolver::Mark mark = solver_.mark();
+                    if (!solver_.unify(sort, *there)) {
+                        solver_.rollback(mark);
+                        if (explain_) {
+                            std::vector<Id> names;
+                            clash_ = "‘" + t.name() + "’ is ";
+                            solver_.shows(*there, names, clash_, SortSolver::Role::Found);
+                            clash_ += " here but ";
+                            solver_.shows(sort, names, clash_, SortSolver::Role::Found);
+                            clash_ += " there";
+                        } else {
+                            clash_ = "sort clash";
+                        }
+                        return std::nullopt;
+                    }
+                    solver_.commit(mark);
+                }
+            }
+            if (sort < 0) {
+                if (resolver_) {
+                    auto resolved = resolver_->sortOf(t);
+                    if (!resolved) {
+                        clash_ = "‘" + t.name() + "’ takes different sorts here";
+                        return std::nullopt;
+                    }
+                    sort = *resolved;
+                } else {
+                    sort = freeSort(t.name());
+                }
+            }
+            if (occurrences_) (*occurrences_)[&t.node()] = {sort, at >= 0 && bound_[static_cast<std::size_t>(at)].dummy};
+            return sort;
+        }
+        default: break;
+    }
+    // A term of a well-sorted whole whose operator gives one sort whatever its
+    // operands: that sort, the operands unread.
+    if (shallow_ && (t.symbolBits() & deepBits_) == 0 &&
+        !(t.kind() == m::TermKind::Appl && (t.op() == U'⇇' || t.op() == U'⒯' || t.args().empty()))) {
+        if (auto r = groundResult(solver_, t.op())) return r;
+    }
+    // A list of dummies where a term stands (what a law's dummy matched) has
+    // no sort of its own.
+    if (t.kind() == m::TermKind::AC && t.op() == U'∾') return solver_.any();
+    const m::C* pair = t.kind() == m::TermKind::C ? t.get<m::C>() : nullptr;
+    if (!pair && t.kind() == m::TermKind::Appl) {
+        const auto& args = t.args();
+        if (t.op() == U'⇇') return substitution(t);
+        if (args.size() == 3 && model::quantToBin(t.op())) return quantification(t);
+        if (args.empty()) return constantSort(solver_, t.op());
+    }
+    const std::size_t n = pair ? 2 : t.args().size();
+    auto operand = [&](std::size_t i) -> const Term& { return pair ? (i == 0 ? pair->left : pair->right) : t.args()[i]; };
+    // The operands' sorts: in place for the few operands of most nodes.
+    Id few[4];
+    std::vector<Id> many(n > 4 ? n : 0);
+    Id* sorts = n > 4 ? many.data() : few;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto s = infer(operand(i));
+        if (!s) return std::nullopt;
+        sorts[i] = *s;
+    }
+    if (t.kind() == m::TermKind::Appl && t.op() == U'⒯') {
+        if (n == 1) return sorts[0];
+        auto tuple = tupleOf(sorts, n);
+        if (!tuple) clash_ = "sort clash";
+        return tuple;
+    }
+    if (equalities_ && pair && t.op() == U'=') equalities_->emplace_back(sorts[0], sorts[1]);
+    OperandClash clash{};
+    at(t);
+    if (auto r = applySortRule(solver_, t.op(), sorts, n, clash)) return r;
+    clashAt(sorts[clash.operand], clash.needed, t, operand(clash.operand), termText);
+    return std::nullopt;
+}
+
+// ---- expressions ---------------------------------------------------------------
+
+std::optional<Id> ExprSorter::apply(const Expr& whole, char32_t op, const Expr& first, const Expr* second) {
+    const Expr* operands[2] = {&first, second};
+    Id sorts[2];
+    const std::size_t n = second ? 2 : 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto s = infer(*operands[i]);
+        if (!s) return std::nullopt;
+        sorts[i] = *s;
+    }
+    OperandClash clash{};
+    at(whole);
+    if (auto r = applySortRule(solver_, op, sorts, n, clash)) return r;
+    clashAt(sorts[clash.operand], clash.needed, whole, *operands[clash.operand], exprText);
+    return std::nullopt;
+}
+
+namespace {
+
+// The operator of a connective node, or 0.
+char32_t connectiveOf(const Expr& e) {
+    if (const auto* b = model::as<model::Bin>(e)) return isConnective(b->op) ? b->op : 0;
+    if (const auto* u = model::as<model::Un>(e)) return isConnective(u->op) ? u->op : 0;
+    return 0;
+}
+
+}  // namespace
+
+std::optional<Id> ExprSorter::connectives(const Expr& e) {
+    const Id b = solver_.boolean();
+    // Each connective with the next of its operands to walk: left to right,
+    // depth first, as the recursive walk goes.
+    struct Frame {
+        const Expr* node;
+        int next;
+    };
+    std::vector<Frame> pending{{&e, 0}};
+    while (!pending.empty()) {
+        Frame& f = pending.back();
+        const Expr& x = *f.node;
+        const model::Bin* bin = model::as<model::Bin>(x);
+        if (f.next == (bin ? 2 : 1)) {
+            pending.pop_back();
+            continue;
+        }
+        const Expr& o = bin ? (f.next++ == 0 ? bin->left : bin->right) : (++f.next, model::as<model::Un>(x)->operand);
+        if (connectiveOf(o)) {
+            m::spendWork();
+            pending.push_back({&o, 0});
+            continue;
+        }
+        auto sort = o->alt.index() == 0 ? std::optional<Id>(nameSort(model::as<model::Var>(o)->name)) : infer(o);
+        if (!sort) return std::nullopt;
+        if (solver_.find(*sort) != solver_.find(b) && !expect(*sort, b, x, o, exprText)) return std::nullopt;
+    }
+    return b;
+}
+
+std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::vector<model::Dummy>& dummies,
+                                     const std::optional<Expr>& range, const Expr* body, bool comprehension) {
+    // The types are read outside the binder: a name free in a type is free in the whole.
+    std::vector<Id> sorts;
+    for (const model::Dummy& d : dummies) {
+        // A dummy without a type is a variable of the reader's sorts; a
+        // declared type is the dummy's sort, its number sorts fixed.
+        const Id element = d.second ? solver_.any() : solver_.variable();
+        if (d.second) {
+            auto type = infer(*d.second);
+            if (!type || !expect(*type, solver_.set(element), whole, *d.second, exprText))
+                return std::nullopt;
+            solver_.fix(element);
+        }
+        sorts.push_back(element);
+    }
+    const std::size_t outer = depth();
+    for (std::size_t i = 0; i < dummies.size(); ++i) bind(dummies[i].first, sorts[i]);
+    std::optional<Id> result;
+    auto inside = [&]() -> std::optional<Id> {
+        if (range) {
+            auto r = infer(*range);
+            if (!r || !expect(*r, solver_.boolean(), whole, *range, exprText)) return std::nullopt;
+        }
+        if (comprehension) {
+            // The elements lie below a sort of their own, as those of an enumeration do.
+            Id term;
+            if (body) {
+                auto b = infer(*body);
+                if (!b) return std::nullopt;
+                term = *b;
+            } else if (sorts.size() == 1) {
+                term = sorts.front();
+            } else {
+                std::vector<Id> parts;
+                for (Id s : sorts) {
+                    auto part = above(s);
+                    if (!part) return std::nullopt;
+                    parts.push_back(*part);
+                }
+                term = solver_.tuple(parts);
+            }
+            const Id element = solver_.any();
+            if (!expect(term, element, whole, body ? *body : whole, exprText, true)) return std::nullopt;
+            return solver_.set(element);
+        }
+        auto b = infer(*body);
+        if (!b || !expect(*b, quantifierSort(solver_, model::binToQuant(q).value_or(q)), whole, *body, exprText))
+            return std::nullopt;
+        return b;
+    };
+    result = inside();
+    unbindTo(outer);
+    return result;
+}
+
+std::optional<Id> ExprSorter::infer(const Expr& e) {
+    m::spendWork();
+    switch (e->alt.index()) {
+        case 0: return nameSort(model::as<model::Var>(e)->name);
+        case 1: return solver_.num(sgn(model::as<model::IntLit>(e)->value) >= 0 ? NumLevel::Nat : NumLevel::Int);
+        case 2: return constantSort(solver_, model::as<model::Const>(e)->constant);
+        case 3: {
+            const model::Un& u = *model::as<model::Un>(e);
+            if (isConnective(u.op)) return connectives(e);
+            return apply(e, u.op, u.operand);
+        }
+        case 4: {
+            const model::Bin& b = *model::as<model::Bin>(e);
+            if (isConnective(b.op)) return connectives(e);
+            return apply(e, b.op, b.left, &b.right);
+        }
+        case 5: {
+            // Each component lies below a sort of its own (see TermSorter).
+            std::vector<Id> sorts;
+            for (const Expr& a : model::as<model::VarArgs>(e)->args) {
+                auto s = infer(a);
+                if (!s) return std::nullopt;
+                sorts.push_back(*s);
+            }
+            if (sorts.size() == 1) return sorts.front();
+            for (std::size_t i = 0; i < sorts.size(); ++i) {
+                const Id part = solver_.any();
+                if (!expect(sorts[i], part, e, model::as<model::VarArgs>(e)->args[i], exprText, true)) return std::nullopt;
+                sorts[i] = part;
+            }
+            return solver_.tuple(sorts);
+        }
+        case 6: {
+            // A value of the type: it lies below the type's elements.
+            const model::TypeAnn& t = *model::as<model::TypeAnn>(e);
+            auto value = infer(t.expr);
+            if (!value) return std::nullopt;
+            auto type = infer(t.type);
+            const Id element = solver_.any();
+            if (!type || !expect(*type, solver_.set(element), e, t.type, exprText)) return std::nullopt;
+            solver_.fix(element);
+            if (!expect(*value, element, e, t.expr, exprText, true)) return std::nullopt;
+            return value;
+        }
+        case 7: {
+            // Each operand once; each link as its relation between its two operands.
+            const model::ConjChain& c = *model::as<model::ConjChain>(e);
+            const Expr* left = &c.first;
+            auto leftSort = infer(c.first);
+            for (const model::ChainPair& link : c.links) {
+                auto rightSort = leftSort ? infer(link.second) : std::nullopt;
+                if (!rightSort) return std::nullopt;
+                OperandClash clash{};
+                const Id pair[2] = {*leftSort, *rightSort};
+                at(e);
+                if (!applySortRule(solver_, link.first, pair, 2, clash)) {
+                    const Expr* part = clash.operand == 0 ? left : &link.second;
+                    clashAt(clash.operand == 0 ? *leftSort : *rightSort, clash.needed,
+                            model::mkBin(link.first, *left, link.second), *part, exprText);
+                    return std::nullopt;
+                }
+                left = &link.second;
+                leftSort = rightSort;
+            }
+            return solver_.boolean();
+        }
+        case 8: {
+            const model::Subst& s = *model::as<model::Subst>(e);
+            std::vector<Id> replaced;
+            for (const Expr& r : s.replacements) {
+                auto sort = infer(r);
+                if (!sort) return std::nullopt;
+                replaced.push_back(*sort);
+            }
+            const std::size_t outer = depth();
+            for (std::size_t i = 0; i < s.vars.size(); ++i) bind(s.vars[i], i < replaced.size() ? replaced[i] : solver_.any());
+            auto body = infer(s.body);
+            unbindTo(outer);
+            return body;
+        }
+        case 9: {
+            const model::Quant& q = *model::as<model::Quant>(e);
+            return binder(e, q.quantifier, q.dummies, q.range, &q.body, false);
+        }
+        case 10: {
+            const Id element = solver_.any();
+            for (const Expr& x : model::as<model::SetEnum>(e)->elements) {
+                auto s = infer(x);
+                if (!s || !expect(*s, element, e, x, exprText, true)) return std::nullopt;
+            }
+            return solver_.set(element);
+        }
+        default: {
+            const model::SetCompr& s = *model::as<model::SetCompr>(e);
+            return binder(e, U'⨃', s.dummies, s.range, s.term ? &*s.term : nullptr, true);
+        }
+    }
+}
+
+}  // namespace provana::sorts

@@ -1,0 +1,274 @@
+// Sort inference: the walks that give every node of a term or an expression
+// a sort in a solver, by the sort rules of its operators, and say where that
+// fails. Each binding is a variable of its own: a dummy gets its sort from
+// its type (the elements of the set the type stands for), or else from its
+// uses under its binder; a substituted variable from its replacement. A
+// free name gets its sort from a table of free names that the walks of one
+// calculation (or of one law) share, so that it has one sort across all of
+// them, or from a resolver that knows where the name stands. An operand lies
+// below the sort of its place (SortSolver::below): a number keeps its own
+// least sort beside a larger one, and so does a component of a tuple, an
+// element of a set enumeration or the term of a comprehension. Both walks
+// charge the budget in force a unit a node.
+#pragma once
+
+#include "matching/Term.h"
+#include "model/Expr.h"
+#include "sorts/SortSolver.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace provana::sorts {
+
+// The sorts of names, by views of the names in the trees walked (which
+// outlive the table).
+using NameSorts = std::unordered_map<std::string_view, SortSolver::Id>;
+
+// Where a free name of a term walked stands, for a walk that reads a part of
+// a larger term (the value of a law's variable in a match): the sort of the
+// variable that the occurrence stands for, or nothing where that cannot be
+// told (the walk then fails).
+class NameResolver {
+public:
+    virtual ~NameResolver() = default;
+    virtual std::optional<SortSolver::Id> sortOf(const matching::Term& var) = 0;
+    // The sort of the dummy that binds this occurrence in the term it was
+    // read from, where a quantification (not a substitution) binds it there.
+    virtual std::optional<SortSolver::Id> dummySortOf(const matching::Term&) { return std::nullopt; }
+    // The sort of a node already read, where it does not depend on where the
+    // node stands (NodeSorts); the walk then does not read it again.
+    virtual std::optional<SortSolver::Id> nodeSort(const matching::Term&) { return std::nullopt; }
+    // Whether a walk must stop: the resolver needs something done first.
+    virtual bool stopped() const { return false; }
+};
+
+// The sort of each occurrence of a name that a walk of a term met, by the
+// occurrence's node.
+struct Occurrence {
+    SortSolver::Id sort;
+    bool byDummy;  // bound by a quantification's dummy (else free, or by a substitution)
+};
+using OccurrenceSorts = std::unordered_map<const matching::TermNode*, Occurrence>;
+// The sort of each node of a term walked whose sort does not depend on where
+// it stands: no name in it is bound outside it, and its sort has no parts (a
+// set's elements, a tuple's components are made one with what the context
+// relates them to, so that one node met at two places would show the
+// context of the last).
+using NodeSorts = std::unordered_map<const matching::TermNode*, SortSolver::Id>;
+
+// What a walk shares: the solver, the free names, and every binding met.
+class SortWalk {
+public:
+    using Id = SortSolver::Id;
+
+    // `free`: the sorts of the free names, added to as new ones are met;
+    // `outer`, where given, is looked up first for a free name (the sorts of a
+    // calculation, under a walk of one of its subterms).
+    // While the walk lives, the solver reads (SortSolver::reading): a
+    // variable written without a type takes the sorts of its places.
+    SortWalk(SortSolver& solver, NameSorts& free, const NameSorts* outer = nullptr)
+        : solver_(solver), free_(free), outer_(outer), wasReading_(solver.reading()) {
+        solver.reading(true);
+    }
+    ~SortWalk() { solver_.reading(wasReading_); }
+    SortWalk(const SortWalk&) = delete;
+    SortWalk& operator=(const SortWalk&) = delete;
+
+    // Whether a clash keeps its text (by default) or only that there was one:
+    // the test of instances asks only whether it holds.
+    void explain(bool keep) { explain_ = keep; }
+
+    // Every binding met so far (dummies and substituted variables), in the
+    // order met: the name (in the walked tree) and its sort.
+    const std::vector<std::pair<std::string_view, Id>>& bindings() const { return bindings_; }
+    // Binds the name to the sort around everything walked next (a name that
+    // a binder outside the walked tree binds).
+    void bindAround(std::string_view name, Id sort) { bind(name, sort); }
+    // The text of the first clash met, once a walk has failed.
+    const std::string& clash() const { return clash_; }
+    // Where the walk failed at a relation whose clash it could not tell (see
+    // clashAt), that relation's number (SortSolver::relations); else 0.
+    std::uint64_t replayAt() const { return replayAt_; }
+    // The free names that the walk added to the table, in the order added.
+    const std::vector<std::string_view>& added() const { return added_; }
+
+protected:
+    SortSolver& solver_;
+    NameSorts& free_;
+    const NameSorts* outer_;
+    // The names bound around the node: for each name its innermost binding,
+    // each binding with its sort and the binding of the name that it hides
+    // (-1: none), in the order bound. Names are views of the walked tree.
+    // Bindings enter the table of names only when a name is first looked up
+    // under them: a long list of dummies that its body never reads costs no
+    // look-ups.
+    struct Binding {
+        std::string_view name;
+        Id sort;
+        int hidden;
+        bool dummy;  // a quantification's (else a substitution's, or bound around)
+    };
+    std::unordered_map<std::string_view, int> scope_;
+    std::vector<Binding> bound_;
+    std::size_t indexed_ = 0;  // the bindings in the table
+    std::size_t scanned_ = 0;  // the bindings looked through outside it
+    std::vector<std::pair<std::string_view, Id>> bindings_;
+    std::string clash_;
+    std::vector<std::string_view> added_;
+    bool explain_ = true;
+    bool wasReading_;
+    std::uint64_t replayAt_ = 0;
+    // The node whose relations are made next, the cause of a number sort
+    // they raise (for messages).
+    void at(const model::Expr& e) { solver_.cause({&e, false}); }
+    void at(const matching::Term& t) { solver_.cause({&t, true}); }
+    // The free name looked up last and its sort.
+    std::string_view lastFree_;
+    bool lastFreeSet_ = false;
+    Id lastFreeSort_ = -1;
+
+    Id nameSort(std::string_view name);
+    // The sort of the innermost binding of the name in force; -1 for none.
+    Id boundSort(std::string_view name) {
+        const int at = boundIndex(name);
+        return at < 0 ? -1 : bound_[static_cast<std::size_t>(at)].sort;
+    }
+    // The index in bound_ of the innermost binding of the name in force; -1 for none.
+    int boundIndex(std::string_view name);
+    // The sort of a free name, from the tables.
+    Id freeSort(std::string_view name);
+    void bind(std::string_view name, Id sort, bool dummy = false);
+    // How many bindings are in force, and the return to that many.
+    std::size_t depth() const { return bound_.size(); }
+    void unbindTo(std::size_t depth) {
+        while (bound_.size() > depth) {
+            if (bound_.size() <= indexed_) {
+                const Binding& b = bound_.back();
+                if (b.hidden >= 0)
+                    scope_[b.name] = b.hidden;
+                else
+                    scope_.erase(b.name);
+                --indexed_;
+            }
+            bound_.pop_back();
+        }
+    }
+    // Enters the bindings not in the table yet.
+    void index();
+    // Equates found with needed (or, `below`, makes found lie below
+    // needed); on a clash, keeps "sort clash in ‘whole’: ‘part’ is S but
+    // must be T", the texts of whole and part written by the printer only
+    // then (see clashAt).
+    template <class Node, class Show>
+    bool expect(Id found, Id needed, const Node& whole, const Node& part, Show show, bool below = false) {
+        at(whole);
+        if (below ? solver_.below(found, needed) : solver_.unify(found, needed)) return true;
+        clashAt(found, needed, whole, part, show);
+        return false;
+    }
+    // A fresh sort above each of these: the components of a tuple, the
+    // elements of a set.
+    std::optional<Id> above(Id sort) {
+        const Id fresh = solver_.any();
+        if (!solver_.below(sort, fresh)) return std::nullopt;
+        return fresh;
+    }
+    // The same for an operator rule that failed at an operand. A relation
+    // that failed on its own may have left the sorts half changed: its clash
+    // is told only where failAt refused it with the sorts as they were, and
+    // otherwise the walk notes its number, for a caller that explains the
+    // clash to walk again with it refused (replayAt).
+    template <class Node, class Show>
+    void clashAt(Id found, Id needed, const Node& whole, const Node& part, Show show) {
+        if (explain_ && solver_.refusedAtOnce()) {
+            keepClash(found, needed, show(whole), show(part));
+        } else {
+            clash_ = "sort clash";
+            replayAt_ = solver_.relations();
+        }
+    }
+    void keepClash(Id found, Id needed, const std::string& whole, const std::string& part);
+};
+
+// The walk of terms (laws, their readings, the parts of a term that a match
+// binds). Its clash texts print terms.
+class TermSorter : public SortWalk {
+public:
+    using SortWalk::SortWalk;
+    // The sort of the term; nothing on a clash.
+    std::optional<Id> infer(const matching::Term& t);
+    // The sort of a quantification, and the sorts its dummies were bound to,
+    // in the order written.
+    // Where `placed`, each occurrence of its dummies takes also the sort that
+    // the resolver places it at (DocNames::dummySortOf).
+    std::optional<Id> inferQuantification(const matching::Term& q,
+                                          std::vector<std::pair<std::string_view, Id>>& dummies, bool placed);
+    // Whether the term is known to be well-sorted, so that a node whose
+    // operator gives one sort whatever its operands (∧, =, ∈, #, ∀, …) has
+    // that sort without its operands being read.
+    void shallow(bool on) { shallow_ = on; }
+    // While shallow, a node whose symbol bits meet these is read whole all
+    // the same (it may hold a name bound by the binder being read).
+    void deepFor(std::uint64_t bits) { deepBits_ = bits; }
+    // Where given, the sorts of the two operands of every = node met, in
+    // the order in which its operands end before it (the order of the marks
+    // of a reading of = as ≡).
+    void recordEqualities(std::vector<std::pair<Id, Id>>* out) { equalities_ = out; }
+    // Where given, the sort of every occurrence of a name met.
+    void recordOccurrences(OccurrenceSorts* out) { occurrences_ = out; }
+    // Where given, the sort of every node met whose names are all free or
+    // bound within it.
+    void recordNodes(NodeSorts* out) { nodes_ = out; }
+    // Where given, free names are looked up there rather than in the tables.
+    void resolveWith(NameResolver* resolver) { resolver_ = resolver; }
+
+
+private:
+    bool shallow_ = false;
+    std::uint64_t deepBits_ = 0;
+    // The bindings of the dummies of the quantification that
+    // inferQuantification reads, by their indexes in bound_.
+    std::size_t rootFrom_ = 0, rootTo_ = 0;
+    std::vector<std::pair<Id, Id>>* equalities_ = nullptr;
+    OccurrenceSorts* occurrences_ = nullptr;
+    NodeSorts* nodes_ = nullptr;
+    // The lowest index in bound_ of a binding that the node being walked
+    // reads (for recordNodes).
+    std::size_t lowestRead_ = ~std::size_t{0};
+    std::optional<Id> inferNode(const matching::Term& t);
+    NameResolver* resolver_ = nullptr;
+
+    std::optional<Id> tupleOf(const Id* sorts, std::size_t n);
+
+    std::optional<Id> quantification(const matching::Term& t,
+                                     std::vector<std::pair<std::string_view, Id>>* dummiesOut = nullptr,
+                                     bool root = false);
+    std::optional<Id> substitution(const matching::Term& t);
+    bool dummies(const matching::Term& d, std::vector<std::pair<std::string_view, Id>>& out);
+};
+
+// The walk of a document's expressions. Its clash texts print expressions
+// as the report does.
+class ExprSorter : public SortWalk {
+public:
+    using SortWalk::SortWalk;
+    // The sort of the expression; nothing on a clash.
+    std::optional<Id> infer(const model::Expr& e);
+
+private:
+    std::optional<Id> binder(const model::Expr& whole, char32_t q, const std::vector<model::Dummy>& dummies,
+                             const std::optional<model::Expr>& range, const model::Expr* body, bool comprehension);
+    // The operator applied to one operand, or two.
+    std::optional<Id> apply(const model::Expr& whole, char32_t op, const model::Expr& first, const model::Expr* second = nullptr);
+    // A tree of connectives (≡ ∧ ⇒ ¬ …), the commonest shape of a formula,
+    // walked without recursion: each operand that is no connective has its
+    // own walk and must be a boolean.
+    std::optional<Id> connectives(const model::Expr& e);
+};
+
+}  // namespace provana::sorts

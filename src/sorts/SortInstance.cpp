@@ -1,0 +1,854 @@
+#include "sorts/SortInstance.h"
+
+#include "matching/Budget.h"
+#include "model/ExprPrint.h"
+#include "model/Operators.h"
+#include "model/Terms.h"
+#include "sorts/SortRules.h"
+
+#include <algorithm>
+#include <limits>
+#include <deque>
+#include <map>
+#include <unordered_map>
+
+namespace provana::sorts {
+
+using matching::Term;
+using model::Expr;
+
+namespace {
+
+namespace m = matching;
+using Id = SortSolver::Id;
+using Kind = SortSolver::Kind;
+
+bool isBinderNode(const Term& t) {
+    return t.kind() == m::TermKind::Appl && t.args().size() == 3 && model::quantToBin(t.op()).has_value();
+}
+
+// ---- whether a rule needs the test -------------------------------------------------
+
+// Whether the solver's sort is the schema's, the variables of the two named
+// one to one alike (the pairs met so far in `pairs`).
+bool sameSort(const SortSolver& s, Id id, const SortSchema& schema, int node, std::vector<std::pair<Id, int>>& pairs,
+              int depth = 0) {
+    id = s.find(id);
+    const SortSchema::Node& n = schema.nodes[static_cast<std::size_t>(node)];
+    if (s.kind(id) != n.kind || depth > 32) return false;
+    switch (n.kind) {
+        case Kind::Any: {
+            for (const auto& [cell, var] : pairs)
+                if (cell == id || var == n.var) return cell == id && var == n.var;
+            pairs.emplace_back(id, n.var);
+            return true;
+        }
+        case Kind::SetOrNum:
+        case Kind::Num: return s.lowest(id) == n.lo && s.highest(id) == n.hi;
+        case Kind::Set:
+        case Kind::Tuple:
+        case Kind::Fun: {
+            if (s.arity(id) != n.kids.size()) return false;
+            for (std::size_t i = 0; i < n.kids.size(); ++i)
+                if (!sameSort(s, s.arg(id, i), schema, n.kids[i], pairs, depth + 1)) return false;
+            return true;
+        }
+        default: return true;
+    }
+}
+
+// Whether the left side alone gives every name the sort that the law gives
+// it, up to the naming of variables.
+bool leftGivesLawSorts(const SortSchema& law, const Term& left) {
+    SortSolver s;
+    auto names = termNames(s, left);
+    if (!names) return false;
+    std::vector<std::pair<Id, int>> pairs;
+    for (const auto& [name, id] : *names) {
+        const auto* root = law.root(name);
+        if (!root || !sameSort(s, id, law, root->second, pairs)) return false;
+    }
+    return true;
+}
+
+// What the places of a rule's left side give its variables: a boolean place
+// (an operand of a connective, the range of a quantification, the body of a
+// ∀, ∃ or ≣) a boolean, any other nothing. The walk marks each law variable
+// met, by its root, and whether some place of it is a boolean one.
+class PlaceWalk {
+public:
+    explicit PlaceWalk(const SortSchema& law) : law_(law), met_(law.roots.size(), Met::No) {}
+
+    // Whether the places give every variable its law sort.
+    bool giveSorts(const Term& left) {
+        walk(left, false);
+        if (unknown_) return false;
+        // A sort variable stands for whatever its name matches only where one
+        // name alone has it (by the variable's number plus one: a node
+        // without one counts as -1).
+        std::vector<int> namesOfVar(static_cast<std::size_t>(std::max(law_.vars, 0)) + 1, 0);
+        for (std::size_t i = 0; i < met_.size(); ++i) {
+            if (met_[i] == Met::No) continue;
+            const SortSchema::Node& sort = law_.nodes[static_cast<std::size_t>(law_.roots[i].second)];
+            if (sort.kind == Kind::Bool) {
+                if (met_[i] != Met::AtBooleanPlace) return false;
+            } else if (sort.kind == Kind::Any) {
+                const std::size_t slot = static_cast<std::size_t>(sort.var + 1);
+                if (slot >= namesOfVar.size()) namesOfVar.resize(slot + 1, 0);
+                if (++namesOfVar[slot] > 1) return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    enum class Met : std::uint8_t { No, Yes, AtBooleanPlace };
+
+    void walk(const Term& t, bool booleanPlace) {
+        m::spendWork();
+        if (unknown_) return;
+        switch (t.kind()) {
+            case m::TermKind::Const: return;
+            case m::TermKind::Var: {
+                const auto* root = law_.root(t.name());
+                if (!root) {
+                    unknown_ = true;  // a name without a sort in the law
+                    return;
+                }
+                Met& met = met_[static_cast<std::size_t>(root - law_.roots.data())];
+                if (booleanPlace)
+                    met = Met::AtBooleanPlace;
+                else if (met == Met::No)
+                    met = Met::Yes;
+                return;
+            }
+            case m::TermKind::C: {
+                const auto& c = *t.get<m::C>();
+                walk(c.left, false);
+                walk(c.right, false);
+                return;
+            }
+            default: break;
+        }
+        const auto& args = t.args();
+        const bool connective = isConnective(t.op());
+        const bool quantifier = isBinderNode(t);
+        const bool booleanBody = quantifier && (t.op() == U'∀' || t.op() == U'∃' || t.op() == U'≣');
+        for (std::size_t i = 0; i < args.size(); ++i)
+            walk(args[i], connective || (quantifier && (i == 1 || (i == 2 && booleanBody))));
+    }
+
+    const SortSchema& law_;
+    std::vector<Met> met_;
+    bool unknown_ = false;
+};
+
+// The names of the dummies of a binder (plain, typed, or a list of them).
+void dummyNames(const Term& d, std::vector<std::string_view>& out) {
+    if (d.kind() == m::TermKind::Var) {
+        out.push_back(d.name());
+    } else if (const Term* name = model::typedDummyName(d)) {
+        out.push_back(name->name());
+    } else if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
+        for (const Term& a : d.args()) dummyNames(a, out);
+    }
+}
+
+void bindersOf(const Term& t, std::vector<std::string_view>& out) {
+    m::spendWork();
+    if (t.kind() == m::TermKind::C) {
+        const auto& c = *t.get<m::C>();
+        bindersOf(c.left, out);
+        bindersOf(c.right, out);
+        return;
+    }
+    if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return;
+    if (isBinderNode(t)) dummyNames(t.args()[0], out);
+    for (const Term& a : t.args()) bindersOf(a, out);
+}
+
+// Each binder of a pattern: the names of its dummies, and the names that its
+// range, body and types hold (the law variables whose values its reading
+// sees), sorted.
+struct BinderScope {
+    std::vector<std::string_view> dummies, sees;
+};
+
+void allNames(const Term& t, std::vector<std::string_view>& out) {
+    m::spendWork();
+    switch (t.kind()) {
+        case m::TermKind::Var: out.push_back(t.name()); return;
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            allNames(c.left, out);
+            allNames(c.right, out);
+            return;
+        }
+        case m::TermKind::Appl:
+        case m::TermKind::AC:
+            for (const Term& a : t.args()) allNames(a, out);
+            return;
+        default: return;
+    }
+}
+
+void binderScopes(const Term& t, std::vector<BinderScope>& out) {
+    m::spendWork();
+    if (t.kind() == m::TermKind::C) {
+        const auto& c = *t.get<m::C>();
+        binderScopes(c.left, out);
+        binderScopes(c.right, out);
+        return;
+    }
+    if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return;
+    if (isBinderNode(t)) {
+        BinderScope b;
+        dummyNames(t.args()[0], b.dummies);
+        for (const Term& a : t.args()) allNames(a, b.sees);
+        std::sort(b.sees.begin(), b.sees.end());
+        b.sees.erase(std::unique(b.sees.begin(), b.sees.end()), b.sees.end());
+        out.push_back(std::move(b));
+    }
+    for (const Term& a : t.args()) binderScopes(a, out);
+}
+
+// Whether a dummy of the law has binders on the two sides of a rule whose
+// readings see different values (as (8.15) splits one binder's body between
+// two): then the instance's binders may be read at different sorts, which
+// the test must bring together. What a binder of a dummy sees: the law's
+// variables in its range, body and type but the dummies, and but those whose
+// values hold no occurrence of that dummy (a not-occurs proviso keeps it out).
+bool bindersSeeApart(const Term& left, const Term& right, const std::vector<m::NotOccursAC>& provisos) {
+    std::vector<BinderScope> scopes;
+    binderScopes(left, scopes);
+    binderScopes(right, scopes);
+    std::vector<std::string_view> dummies;
+    for (const BinderScope& b : scopes) dummies.insert(dummies.end(), b.dummies.begin(), b.dummies.end());
+    std::sort(dummies.begin(), dummies.end());
+    auto seenBy = [&](const BinderScope& b, std::string_view dummy) {
+        std::vector<std::string_view> sees;
+        for (const std::string_view n : b.sees) {
+            m::spendWork();
+            if (std::binary_search(dummies.begin(), dummies.end(), n)) continue;
+            bool keptOut = false;
+            for (const m::NotOccursAC& p : provisos) {
+                if (std::find(p.vars.begin(), p.vars.end(), dummy) == p.vars.end()) continue;
+                std::vector<std::string_view> names;
+                allNames(p.term, names);
+                keptOut = keptOut || std::find(names.begin(), names.end(), n) != names.end();
+            }
+            if (!keptOut) sees.push_back(n);
+        }
+        return sees;
+    };
+    for (std::size_t i = 0; i < scopes.size(); ++i)
+        for (std::size_t j = i + 1; j < scopes.size(); ++j)
+            for (const std::string_view d : scopes[i].dummies) {
+                m::spendWork();
+                if (std::find(scopes[j].dummies.begin(), scopes[j].dummies.end(), d) == scopes[j].dummies.end())
+                    continue;
+                if (seenBy(scopes[i], d) != seenBy(scopes[j], d)) return true;
+            }
+    return false;
+}
+
+// ---- the test -----------------------------------------------------------------------
+
+// A name bound around the value read next: by a binder of the law, to the
+// sort of the law's dummy.
+struct Bound {
+    std::string_view name;
+    Id sort;
+    std::uint64_t bits;  // the name's symbol bits
+};
+
+// The text of a cause of a number sort, in the author's words where the
+// step's formulas hold it.
+std::string causeText(const SortSolver::Cause& c) {
+    if (!c.node) return {};
+    if (c.term) return valueText(*static_cast<const Term*>(c.node));
+    return model::showExpr(*static_cast<const Expr*>(c.node));
+}
+
+class InstanceWalk {
+public:
+    InstanceWalk(SortSolver& s, const SortSchema& schema, const m::Subst& sigma, DocNames& names, std::string* why,
+                 const std::vector<std::string>& severalPlaces)
+        : s_(s), schema_(schema), sigma_(sigma), names_(names), why_(why), severalPlaces_(severalPlaces),
+          vars_(static_cast<std::size_t>(schema.vars + schema.numbers), -1), cells_(schema.roots.size(), -1) {}
+
+    // Walks a part of the pattern in the instance: false where the instance
+    // fails there. The law's own operators relate its variables as its
+    // sorts already do: only its variables and its binders are read.
+    bool pattern(const Term& p) {
+        m::spendWork();
+        switch (p.kind()) {
+            case m::TermKind::Const: return true;
+            case m::TermKind::Var: return bindersOnly_ || variable(p.name()).has_value();
+            case m::TermKind::C: {
+                const auto& c = *p.get<m::C>();
+                return pattern(c.left) && pattern(c.right);
+            }
+            default: break;
+        }
+        if (p.kind() == m::TermKind::Appl) {
+            if (p.op() == m::substitutionOp) return substitution(p);
+            if (isBinderNode(p)) return quantification(p);
+        }
+        for (const Term& a : p.args())
+            if (!pattern(a)) return false;
+        return true;
+    }
+
+    // Whether the binders read next stand in the term the match was made in
+    // (a rule's left side, a law matched whole), where each takes the sort it
+    // has there, or are made by the rewrite (a rule's right side), where each
+    // takes the sort its own range and body give it, as the author reads the
+    // formula that the rewrite must reach.
+    void placing(bool on) { placing_ = on; }
+    // While on, a walk of the pattern reads its binders and their types
+    // alone: a refusal then blames a value that does not fit a declared type
+    // rather than the type that a value read before did not fit.
+    void bindersOnly(bool on) { bindersOnly_ = on; }
+
+    // Each law variable that the match binds once, where the pattern binds
+    // nothing: the value of each stands in one place.
+    bool variables() {
+        for (const auto& root : schema_.roots)
+            if (sigma_.count(root.first) && !variable(root.first)) return false;
+        return true;
+    }
+
+private:
+    std::optional<Id> fail(const std::string& why) {
+        if (why_ && why_->empty()) *why_ = why;
+        return std::nullopt;
+    }
+
+    bool noSortHere(const Term& v) {
+        if (why_ && why_->empty()) *why_ = "‘" + model::showTermText(v) + "’ has no sort here";
+        return false;
+    }
+
+    // A dummy's type is a set whose elements lie within the dummy's sort: a
+    // value in the dummy's place is in the type by the law's condition.
+    bool typeWithin(Id type, Id sort) {
+        const Id within = s_.any();
+        return s_.unify(type, s_.set(within)) && s_.below(within, sort);
+    }
+
+    // The sort of a part of the pattern that a binder needs (a dummy's type,
+    // a replacement): that of the law variable it is, else one of its own
+    // (the law's sorts relate it), its variables read.
+    std::optional<Id> sortOf(const Term& p) {
+        if (p.kind() == m::TermKind::Var) return variable(p.name());
+        if (!pattern(p)) return std::nullopt;
+        return s_.any();
+    }
+
+    Id cellOf(const std::pair<std::string, int>* root) {
+        Id& cell = cells_[static_cast<std::size_t>(root - schema_.roots.data())];
+        if (cell < 0) cell = instantiateSchema(s_, schema_, root->second, vars_);
+        return cell;
+    }
+
+    // The sort of a value of the match, its free names read where they stand
+    // (DocNames) but for those that a binder of the law binds.
+    std::optional<Id> value(const Term& v) {
+        // A part of the step's terms whose sort does not depend on where it
+        // stands has the sort it was read at (NodeSorts).
+        if (v.kind() != m::TermKind::Var)
+            if (auto read = names_.nodeSort(v)) return read;
+        NameSorts unused;
+        TermSorter w(s_, unused);
+        w.resolveWith(&names_);
+        w.explain(why_ != nullptr);
+        std::uint64_t bits = 0;
+        for (const Bound& b : scope_) {
+            w.bindAround(b.name, b.sort);
+            bits |= b.bits;
+        }
+        w.shallow((v.symbolBits() & bits) == 0);
+        auto sort = w.infer(v);
+        if (!sort && why_ && why_->empty() && !names_.needed)
+            *why_ = w.clash().empty() || w.clash() == "sort clash" ? "‘" + model::showTermText(v) + "’ has no sort here"
+                                                                   : w.clash();
+        return sort;
+    }
+
+    // "‘v’ is ℚ here (x ∈ {1/2})": the sort a value or a binder was read at,
+    // with what made it so.
+    std::string readAt(const std::string& text, Id sort, std::vector<Id>& names) {
+        std::string out = "‘" + text + "’ is ";
+        s_.shows(sort, names, out, SortSolver::Role::Found);
+        out += " here";
+        if (s_.kind(sort) == Kind::Num)
+            if (std::string cause = causeText(s_.why(sort)); !cause.empty() && cause != text)
+                out += " (" + cause + ")";
+        return out;
+    }
+
+    // Why a sort read (of a value, or of a binder: `exact`) does not fit the
+    // law variable's cell; the cell as it stood before the relation was tried.
+    void refuse(const std::string& text, Id read, Id cell, int node, bool exact) {
+        if (!why_ || !why_->empty()) return;
+        std::vector<Id> names;
+        const SortSchema::Node& law = schema_.nodes[static_cast<std::size_t>(node)];
+        const bool levels = s_.kind(read) == Kind::Num && s_.kind(cell) == Kind::Num;
+        const std::string label = schema_.label.empty() ? std::string("the law") : schema_.label;
+        if (levels && s_.lowest(read) > s_.highest(cell) && s_.highest(cell) == law.hi &&
+            (law.kind == Kind::Num || law.kind == Kind::SetOrNum)) {
+            *why_ = readAt(text, read, names) + " but " + label + " takes " + std::string(levelSymbol(law.hi)) +
+                    " at most";
+        } else if (levels && exact && s_.lowest(read) < s_.lowest(cell)) {
+            *why_ = readAt(text, read, names) + " but ";
+            if (s_.lowest(cell) == law.lo && (law.kind == Kind::Num || law.kind == Kind::SetOrNum))
+                *why_ += label + " takes " + std::string(levelSymbol(law.lo)) + " at least";
+            else
+                *why_ += "the law takes it at " + std::string(levelSymbol(s_.lowest(cell)));
+        } else if (exact) {
+            *why_ = readAt(text, read, names) + " but ";
+            s_.shows(cell, names, *why_, SortSolver::Role::Found);
+            *why_ += " there";
+        } else {
+            *why_ = "‘" + text + "’ is ";
+            s_.shows(read, names, *why_, SortSolver::Role::Found);
+            *why_ += " but must be ";
+            s_.shows(cell, names, *why_, SortSolver::Role::Needed);
+        }
+    }
+
+    // A law variable where it stands: its value lies below its sort.
+    std::optional<Id> variable(const std::string& name) {
+        const auto* root = schema_.root(name);
+        if (!root) return s_.any();
+        const Id cell = cellOf(root);
+        auto hit = sigma_.find(name);
+        if (hit == sigma_.end()) return cell;
+        auto sort = value(hit->second);
+        if (!sort) return std::nullopt;
+        // Where the refusal is to be told, the sorts as they were before the
+        // relation are kept to tell it from.
+        std::optional<SortSolver::Mark> before;
+        if (why_ && why_->empty()) before = s_.mark();
+        s_.strict(true);
+        const bool ok = s_.below(*sort, cell);
+        s_.strict(false);
+        if (ok) {
+            if (before) s_.commit(*before);
+            return cell;
+        }
+        if (before) {
+            s_.rollback(*before);
+            refuse(valueText(hit->second), *sort, cell, root->second, false);
+        }
+        return std::nullopt;
+    }
+
+    // A dummy of the law: its name, the pattern of its type (null: none).
+    struct LawDummy {
+        const std::string* name;
+        const Term* type;
+    };
+    static void lawDummies(const Term& d, std::vector<LawDummy>& out) {
+        if (d.kind() == m::TermKind::Var) {
+            out.push_back({&d.name(), nullptr});
+        } else if (const Term* name = model::typedDummyName(d)) {
+            out.push_back({&name->name(), &d.args()[1]});
+        } else if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
+            for (const Term& a : d.args()) lawDummies(a, out);
+        }
+    }
+
+    // The sort that the instance's binder of a law dummy has (the value the
+    // dummy matched: a name, a typed name or a list), from the dummies of the
+    // instance's quantification as read, by name; its names bound to their
+    // sorts.
+    using Own = std::vector<std::pair<std::string_view, Id>>;
+    using OwnByName = std::unordered_map<std::string_view, Id>;
+    std::optional<Id> binderSort(const Term& v, const OwnByName& own, std::vector<Bound>& out) {
+        if (v.kind() == m::TermKind::Var || model::typedDummyName(v)) {
+            const Term& name = v.kind() == m::TermKind::Var ? v : *model::typedDummyName(v);
+            m::spendWork();
+            auto at = own.find(name.name());
+            if (at == own.end()) return std::nullopt;
+            s_.finishVariable(at->second);
+            out.push_back({name.name(), at->second, name.symbolBits()});
+            return at->second;
+        }
+        if (v.kind() == m::TermKind::AC && v.op() == U'∾') {
+            std::vector<Id> parts;
+            for (const Term& a : v.args()) {
+                auto part = binderSort(a, own, out);
+                if (!part) return std::nullopt;
+                parts.push_back(*part);
+            }
+            return s_.tuple(parts);
+        }
+        // A term where a name should stand binds nothing: no sort to meet.
+        return s_.any();
+    }
+
+    // Whether the binder's occurrences in the values of its range, body and
+    // type may take the sorts they were placed at where the rewrites look
+    // (DocNames::dummySortOf). A formula that the author wrote is read as it
+    // stands, so that only a term that a rewrite made (the formula between
+    // two rewrites) keeps the sorts that its first rewrite gave its
+    // binders; and never through the value of a law variable that stands at
+    // two places and holds the dummy, whose occurrences were met first
+    // under another binder.
+    bool placeable(const Term& p, std::uint64_t dummyBits) {
+        if (!names_.rewriteMade()) return false;
+        std::vector<std::string_view> inside;
+        for (std::size_t i = 1; i < p.args().size(); ++i) allNames(p.args()[i], inside);
+        if (const Term* type = model::typedDummyName(p.args()[0]) ? &p.args()[0].args()[1] : nullptr) allNames(*type, inside);
+        for (const std::string_view n : inside) {
+            m::spendWork();
+            if (!std::binary_search(severalPlaces_.begin(), severalPlaces_.end(), n)) continue;
+            auto hit = sigma_.find(n);
+            if (hit != sigma_.end() && (hit->second.symbolBits() & dummyBits) != 0) return false;
+        }
+        return true;
+    }
+
+    // A binder of the law. The instance's quantification is read as the
+    // author's formula is, so that each of its dummies has the sort the
+    // reader gives it (its type's elements, else the least sort that holds
+    // what its range and body relate it to); a dummy of the law takes that
+    // sort, the same at each of its binders. A typed dummy of the law ranges
+    // over its type within the law's sort.
+    bool quantification(const Term& p) {
+        std::vector<LawDummy> dummies;
+        lawDummies(p.args()[0], dummies);
+        std::vector<Bound> bound;
+        bool matched = false;
+        for (const LawDummy& d : dummies) matched = matched || sigma_.count(*d.name) > 0;
+        if (matched) {
+            const Term& instance = kept_.emplace_back(m::applySubst(sigma_, p));
+            NameSorts unused;
+            TermSorter w(s_, unused);
+            w.resolveWith(&names_);
+            w.explain(why_ != nullptr);
+            std::uint64_t bits = instance.args()[0].symbolBits();
+            for (const Bound& b : scope_) {
+                w.bindAround(b.name, b.sort);
+                bits |= b.bits;
+            }
+            w.shallow(true);
+            w.deepFor(bits);
+            Own own;
+            if (!w.inferQuantification(instance, own, placing_ && placeable(p, instance.args()[0].symbolBits()))) {
+                if (names_.needed) return false;
+                if (why_ && why_->empty())
+                    *why_ = w.clash().empty() || w.clash() == "sort clash" ? "‘" + model::showTermText(instance) +
+                                                                                 "’ has no sort here"
+                                                                           : w.clash();
+                return false;
+            }
+            // By name, the first binding of each (a list binds each name once
+            // where its bound names are kept apart).
+            OwnByName byName;
+            byName.reserve(own.size());
+            for (const auto& [name, sort] : own) {
+                m::spendWork();
+                byName.try_emplace(name, sort);
+            }
+            for (const LawDummy& d : dummies) {
+                auto hit = sigma_.find(*d.name);
+                if (hit == sigma_.end()) continue;
+                const auto* root = schema_.root(*d.name);
+                const Id cell = root ? cellOf(root) : s_.any();
+                if (d.type) {
+                    auto type = sortOf(*d.type);
+                    if (!type) return false;
+                    if (!typeWithin(*type, cell)) return fail("sort clash").has_value();
+                }
+                auto binder = binderSort(hit->second, byName, bound);
+                if (!binder) return noSortHere(hit->second);
+                std::optional<SortSolver::Mark> before;
+                if (why_ && why_->empty()) before = s_.mark();
+                if (d.type ? s_.below(*binder, cell) : s_.unify(*binder, cell)) {
+                    if (before) s_.commit(*before);
+                    continue;
+                }
+                if (before) {
+                    s_.rollback(*before);
+                    if (root) refuse(model::showTermText(hit->second), *binder, cell, root->second, true);
+                }
+                return false;
+            }
+        }
+        const std::size_t depth = scope_.size();
+        scope_.insert(scope_.end(), bound.begin(), bound.end());
+        const bool ok = pattern(p.args()[1]) && pattern(p.args()[2]);
+        scope_.resize(depth);
+        return ok;
+    }
+
+    // A substitution of the law: each replacement lies below the sort of the
+    // variable it replaces, and the names that variable matched stand for
+    // that sort in the body.
+    bool substitution(const Term& p) {
+        const auto& args = p.args();
+        const std::size_t n = args.size();
+        if (n == 0 || (n - 1) % 2 != 0) return true;
+        const std::size_t k = (n - 1) / 2, depth = scope_.size();
+        std::vector<Bound> bound;
+        for (std::size_t i = 0; i < k; ++i) {
+            auto replaced = bindersOnly_ ? std::optional<Id>(s_.any()) : sortOf(args[k + i]);
+            if (!replaced) return false;
+            if (args[i].kind() != m::TermKind::Var) continue;
+            const auto* root = schema_.root(args[i].name());
+            const Id sort = root ? cellOf(root) : s_.any();
+            if (!bindersOnly_ && !s_.below(*replaced, sort)) return fail("sort clash").has_value();
+            auto hit = sigma_.find(args[i].name());
+            if (hit != sigma_.end() && hit->second.kind() == m::TermKind::Var)
+                bound.push_back({hit->second.name(), sort, hit->second.symbolBits()});
+        }
+        scope_.insert(scope_.end(), bound.begin(), bound.end());
+        const bool ok = pattern(args.back());
+        scope_.resize(depth);
+        return ok;
+    }
+
+    SortSolver& s_;
+    const SortSchema& schema_;
+    const m::Subst& sigma_;
+    DocNames& names_;
+    std::string* why_;
+    const std::vector<std::string>& severalPlaces_;
+    std::vector<Id> vars_;   // per schema variable and class of number sorts
+    std::vector<Id> cells_;  // per law variable
+    std::vector<Bound> scope_;
+    // The instances of the law's quantifications read, kept while the walk
+    // lives (the causes of their sorts point into them).
+    std::deque<Term> kept_;
+    bool placing_ = true, bindersOnly_ = false;
+};
+
+// Whether the pattern holds a binder or a substitution: then its variables
+// are read where they stand, under the law's binders (the right side's too:
+// a law variable there may stand under a binder that it does not stand
+// under on the left); else each once.
+bool bindsSomething(const Term& t) {
+    if (t.kind() == m::TermKind::C) {
+        const auto& c = *t.get<m::C>();
+        return bindsSomething(c.left) || bindsSomething(c.right);
+    }
+    if (t.kind() != m::TermKind::Appl && t.kind() != m::TermKind::AC) return false;
+    if (t.kind() == m::TermKind::Appl && (t.op() == m::substitutionOp || isBinderNode(t))) return true;
+    for (const Term& a : t.args())
+        if (bindsSomething(a)) return true;
+    return false;
+}
+
+// Whether a dummy of the law shares its sort with another variable of it,
+// as the one-point rule's x does with its value E: a well-sorted formula
+// relates the two only through a sort above both, while the dummy's binder
+// ranges over a sort of its own, which the value must lie within.
+bool dummySharesSort(const SortSchema& schema, const Term& left, const Term* right) {
+    std::vector<std::string_view> dummies;
+    bindersOf(left, dummies);
+    if (right) bindersOf(*right, dummies);
+    if (dummies.empty()) return false;
+    std::sort(dummies.begin(), dummies.end());
+    dummies.erase(std::unique(dummies.begin(), dummies.end()), dummies.end());
+    for (const std::string_view d : dummies) {
+        const auto* root = schema.root(d);
+        if (!root) continue;
+        const SortSchema::Node& node = schema.nodes[static_cast<std::size_t>(root->second)];
+        if (node.kind == Kind::Num) return true;
+        if (node.kind != Kind::Any || node.var < 0) continue;
+        for (const auto& other : schema.roots) {
+            m::spendWork();
+            if (schema.nodes[static_cast<std::size_t>(other.second)].var == node.var &&
+                !std::binary_search(dummies.begin(), dummies.end(), std::string_view(other.first)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The names that stand free somewhere in the term (outside every binder of
+// them), into `out`.
+void freeNamesOf(const Term& t, std::vector<std::string_view>& bound, std::vector<std::string_view>& out) {
+    m::spendWork();
+    switch (t.kind()) {
+        case m::TermKind::Const: return;
+        case m::TermKind::Var:
+            if (std::find(bound.begin(), bound.end(), std::string_view(t.name())) == bound.end())
+                out.push_back(t.name());
+            return;
+        case m::TermKind::C: {
+            const auto& c = *t.get<m::C>();
+            freeNamesOf(c.left, bound, out);
+            freeNamesOf(c.right, bound, out);
+            return;
+        }
+        default: break;
+    }
+    if (isBinderNode(t)) {
+        const std::size_t depth = bound.size();
+        dummyNames(t.args()[0], bound);
+        const Term& d = t.args()[0];
+        if (const Term* name = model::typedDummyName(d)) {
+            (void)name;
+            bound.resize(depth);  // a type is read outside the binder
+            freeNamesOf(d.args()[1], bound, out);
+            dummyNames(d, bound);
+        }
+        freeNamesOf(t.args()[1], bound, out);
+        freeNamesOf(t.args()[2], bound, out);
+        bound.resize(depth);
+        return;
+    }
+    for (const Term& a : t.args()) freeNamesOf(a, bound, out);
+}
+
+}  // namespace
+
+bool nameBoundAndFree(const Term& left, const Term* right) {
+    std::vector<std::string_view> binders, bound, free;
+    bindersOf(left, binders);
+    if (right) bindersOf(*right, binders);
+    if (binders.empty()) return false;
+    freeNamesOf(left, bound, free);
+    if (right) freeNamesOf(*right, bound, free);
+    std::sort(binders.begin(), binders.end());
+    for (const std::string_view f : free)
+        if (std::binary_search(binders.begin(), binders.end(), f)) return true;
+    return false;
+}
+
+bool dummyOfTwoBinders(const Term& pattern) {
+    std::vector<std::string_view> names;
+    bindersOf(pattern, names);
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
+InstanceSorts::InstanceSorts(LawSchema schema, Term left, std::optional<Term> right)
+    : schema_(std::move(schema)), left_(std::move(left)), right_(std::move(right)) {
+    leftBinds_ = bindsSomething(left_);
+    rightBinds_ = right_ && bindsSomething(*right_);
+    std::vector<std::string_view> names;
+    allNames(left_, names);
+    std::sort(names.begin(), names.end());
+    for (auto at = names.begin(); at != names.end();) {
+        const auto next = std::upper_bound(at, names.end(), *at);
+        if (next - at > 1) severalPlaces_.emplace_back(*at);
+        at = next;
+    }
+}
+
+bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
+    SortSolver& s = solverInForce();
+    // A pattern that binds reads its instance's binders, where the step's
+    // terms are read first; one that binds nothing reads its values, most
+    // of them at once by their operators, and reads a term of the step only
+    // where a name in a value needs it.
+    if (leftBinds_ || rightBinds_) readStep();
+    DocNames names;
+    // A name whose place is in a term not read yet has it read, outside the
+    // test's mark, and the test runs again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const SortSolver::Mark mark = s.mark();
+        bool ok;
+        {
+            InstanceWalk walk(s, *schema_, sigma, names, why, severalPlaces_);
+            if (!leftBinds_ && !rightBinds_) {
+                ok = walk.variables();
+            } else {
+                // Where the refusal is told, the binders are read first.
+                ok = true;
+                for (const bool bindersOnly : {true, false}) {
+                    if (bindersOnly && !why) continue;
+                    walk.bindersOnly(bindersOnly);
+                    walk.placing(true);
+                    ok = ok && walk.pattern(left_);
+                    walk.placing(false);
+                    ok = ok && (!rightBinds_ || walk.pattern(*right_));
+                }
+            }
+        }
+        if (ok && s.cyclicSince(mark)) {
+            ok = false;
+            if (why && why->empty()) *why = "a sort that holds itself";
+        }
+        s.strict(false);
+        s.rollback(mark);
+        names.local.clear();
+        if (!names.needed) return ok;
+        const Term* root = names.needed;
+        names.needed = nullptr;
+        if (why) why->clear();
+        readRoot(*root);
+    }
+    return false;
+}
+
+bool InstanceSorts::admits(const m::Subst& sigma) const { return test(sigma, nullptr); }
+
+std::string InstanceSorts::refusal(const m::Subst& sigma) const {
+    std::string why;
+    if (test(sigma, &why)) return {};
+    if (why.empty()) why = "no sort";
+    return why;
+}
+
+const SortCheck& RuleSorts::check() const {
+    std::call_once(decided_, [this] {
+        // Worked out once for the run, apart from the budget of the check
+        // that first needs it: the rule's making paid for it.
+        constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+        const m::SeparateBudget apart(unlimited, unlimited);
+        if (forced_ || !leftGivesLawSorts(*law_, left_)) check_ = std::make_shared<const InstanceSorts>(law_, left_, right_);
+    });
+    return check_;
+}
+
+bool RuleSorts::admits(const m::Subst& sigma) const { return sortsAdmit(check(), sigma); }
+std::string RuleSorts::refusal(const m::Subst& sigma) const { return sortRefusal(check(), sigma); }
+
+std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const Term& left, const Term& right,
+                                           const std::vector<m::NotOccursAC>& provisos) {
+    if (!law) return nullptr;
+    const bool forced = dummyOfTwoBinders(left) || dummySharesSort(*law, left, &right) ||
+                        nameBoundAndFree(left, &right) || bindersSeeApart(left, right, provisos);
+    if (!forced && PlaceWalk(*law).giveSorts(left)) return nullptr;
+    return std::make_shared<const RuleSorts>(law, left, right, forced);
+}
+
+SortCheck statementSortCheck(const Term& law, const LawSortMarks& marks) {
+    auto sorts = lawSorts(law, marks);
+    if (!sorts) return nullptr;
+    // A formula that has sorts of its own may still not have the law's: a
+    // number sort the law bounds, a sort two variables share, a dummy of two
+    // binders, a name both bound and free.
+    if (!PlaceWalk(*sorts).giveSorts(law) || dummyOfTwoBinders(law) || nameBoundAndFree(law, nullptr) ||
+        dummySharesSort(*sorts, law, nullptr)) {
+        return std::make_shared<const InstanceSorts>(std::make_shared<const SortSchema>(std::move(*sorts)), law,
+                                                     std::nullopt);
+    }
+    return nullptr;
+}
+
+bool sortsAdmit(const SortCheck& check, const m::Subst& sigma) { return !check || check->admits(sigma); }
+
+std::string sortRefusal(const SortCheck& check, const m::Subst& sigma) {
+    return check ? check->refusal(sigma) : std::string();
+}
+
+bool InstanceSorts::admitsAsWritten() const {
+    // Each law variable stands for its own name: the test reads the names'
+    // sorts in the calculation.
+    m::Subst asWritten;
+    for (const auto& root : schema_->roots) asWritten.emplace(root.first, m::var(root.first));
+    return test(asWritten, nullptr);
+}
+
+bool sortsAdmitAsWritten(const SortCheck& check) { return !check || check->admitsAsWritten(); }
+
+}  // namespace provana::sorts

@@ -1,0 +1,790 @@
+#include "sorts/SortSolver.h"
+
+#include "matching/Budget.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace provana::sorts {
+
+namespace {
+
+constexpr std::string_view levelSymbols[] = {"ℕ", "ℤ", "ℚ", "ℝ", "ℂ"};
+constexpr std::string_view varSymbols[] = {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ"};
+
+using Kind = SortSolver::Kind;
+
+bool numeric(Kind k) { return k == Kind::Num || k == Kind::SetOrNum; }
+// The more open of two kinds gives way when they are equated.
+int openness(Kind k) { return k == Kind::Any ? 0 : k == Kind::SetOrNum ? 1 : 2; }
+
+}  // namespace
+
+std::string_view levelSymbol(NumLevel level) { return levelSymbols[static_cast<int>(level)]; }
+
+// ---- cells -----------------------------------------------------------------------
+
+SortSolver::Id SortSolver::make(Kind kind, const Id* args, std::size_t n) {
+    matching::spendWork();
+    if (cells_.size() >= cellLimit_) matching::reachLimit(matching::BudgetLimit::Memory);
+    const Id id = static_cast<Id>(cells_.size());
+    Cell c{kind};
+    c.parent = id;
+    c.argStart = static_cast<std::uint32_t>(args_.size());
+    c.argCount = static_cast<std::uint32_t>(n);
+    args_.insert(args_.end(), args, args + n);
+    cells_.push_back(c);
+    return id;
+}
+
+SortSolver::Id SortSolver::any() { return make(Kind::Any); }
+
+SortSolver::Id SortSolver::variable() {
+    const Id id = make(Kind::Any);
+    cells_[id].reader = true;
+    return id;
+}
+
+SortSolver::Id SortSolver::boolean() {
+    // One cell serves every boolean while it stands for Bool (a rollback may
+    // have taken it away).
+    if (boolCell_ >= 0 && boolCell_ < static_cast<Id>(cells_.size()) && cells_[find(boolCell_)].kind == Kind::Bool)
+        return boolCell_;
+    boolCell_ = make(Kind::Bool);
+    return boolCell_;
+}
+
+SortSolver::Id SortSolver::set(Id element) { return make(Kind::Set, &element, 1); }
+SortSolver::Id SortSolver::tuple(const Id* components, std::size_t n) { return make(Kind::Tuple, components, n); }
+SortSolver::Id SortSolver::fun(Id argument, Id result) {
+    const Id parts[2] = {argument, result};
+    return make(Kind::Fun, parts, 2);
+}
+
+SortSolver::Id SortSolver::num(NumLevel lo, NumLevel hi) {
+    const Id id = make(Kind::Num);
+    cells_[id].lo = lo;
+    cells_[id].hi = hi;
+    return id;
+}
+
+SortSolver::Id SortSolver::setOrNum(NumLevel lo, NumLevel hi) {
+    const Id id = make(Kind::SetOrNum);
+    cells_[id].lo = lo;
+    cells_[id].hi = hi;
+    return id;
+}
+
+SortSolver::Id SortSolver::find(Id id) const {
+    // Union by rank keeps the trees shallow: a find takes a logarithmic
+    // number of steps at most.
+    while (cells_[id].parent != id) {
+        ++findSteps_;
+        id = cells_[id].parent;
+    }
+    return id;
+}
+
+std::vector<SortSolver::Id> SortSolver::args(Id id) const {
+    const Cell& c = cells_[find(id)];
+    return {args_.begin() + c.argStart, args_.begin() + c.argStart + c.argCount};
+}
+
+SortSolver::Cause SortSolver::why(Id id) const {
+    const std::uint32_t w = cells_[find(id)].why;
+    return w == 0 ? Cause{} : causes_[w - 1];
+}
+
+std::uint32_t SortSolver::causeIndex() {
+    if (!cause_.node) return 0;
+    if (causes_.empty() || causes_.back().node != cause_.node) causes_.push_back(cause_);
+    return static_cast<std::uint32_t>(causes_.size());
+}
+
+std::size_t SortSolver::bytes() const {
+    return cells_.capacity() * sizeof(Cell) + args_.capacity() * sizeof(Id) + edges_.capacity() * sizeof(Edge) +
+           ringNext_.capacity() * sizeof(int) + trail_.capacity() * sizeof(trail_[0]) +
+           ringTrail_.capacity() * sizeof(SmallChange) + causes_.capacity() * sizeof(Cause);
+}
+
+// ---- changes, marks and their rollback ------------------------------------------------
+
+void SortSolver::change(Id id, const Cell& now) {
+    if (static_cast<std::size_t>(id) < recordBelow_) trail_.emplace_back(id, cells_[id]);
+    cells_[id] = now;
+}
+
+void SortSolver::setNext(int node, int next) {
+    if (static_cast<std::size_t>(node) < recordNodesBelow_) ringTrail_.push_back({false, node, ringNext_[node]});
+    ringNext_[static_cast<std::size_t>(node)] = next;
+}
+
+void SortSolver::setState(int edge, EdgeState state) {
+    Edge& e = edges_[static_cast<std::size_t>(edge)];
+    if (e.state == state) return;
+    if (static_cast<std::size_t>(edge) < recordEdgesBelow_)
+        ringTrail_.push_back({true, edge, static_cast<int>(e.state)});
+    e.state = state;
+}
+
+void SortSolver::recordForOpen() {
+    if (open_.empty()) {
+        // Nothing can be taken back any more: the record goes.
+        trail_.clear();
+        ringTrail_.clear();
+        recordBelow_ = recordNodesBelow_ = recordEdgesBelow_ = 0;
+        return;
+    }
+    recordBelow_ = open_.back().cells;
+    recordNodesBelow_ = open_.back().nodes;
+    recordEdgesBelow_ = open_.back().edges;
+}
+
+SortSolver::Mark SortSolver::mark() {
+    open_.push_back({cells_.size(), ringNext_.size(), edges_.size()});
+    recordForOpen();
+    return {cells_.size(), args_.size(), edges_.size(), trail_.size(), ringTrail_.size(),
+            causes_.size(), open_.size() - 1, links_};
+}
+
+void SortSolver::commit(const Mark& m) {
+    if (open_.size() > m.depth) open_.resize(m.depth);
+    if (!open_.empty() && (trail_.size() > m.trail || ringTrail_.size() > m.ringTrail)) {
+        // What was recorded since this mark stays for the marks still open,
+        // but for the cells, nodes and edges that their rollback takes away
+        // whole.
+        const Open& outer = open_.back();
+        auto keep = trail_.begin() + static_cast<std::ptrdiff_t>(std::min(m.trail, trail_.size()));
+        trail_.erase(std::remove_if(keep, trail_.end(), [&](const auto& c) {
+                         return static_cast<std::size_t>(c.first) >= outer.cells;
+                     }),
+                     trail_.end());
+        auto small = ringTrail_.begin() + static_cast<std::ptrdiff_t>(std::min(m.ringTrail, ringTrail_.size()));
+        ringTrail_.erase(std::remove_if(small, ringTrail_.end(), [&](const SmallChange& c) {
+                             return static_cast<std::size_t>(c.at) >= (c.state ? outer.edges : outer.nodes);
+                         }),
+                         ringTrail_.end());
+    }
+    recordForOpen();
+}
+
+void SortSolver::rollback(const Mark& m) {
+    while (ringTrail_.size() > m.ringTrail) {
+        const SmallChange& c = ringTrail_.back();
+        if (c.state)
+            edges_[static_cast<std::size_t>(c.at)].state = static_cast<EdgeState>(c.before);
+        else
+            ringNext_[static_cast<std::size_t>(c.at)] = c.before;
+        ringTrail_.pop_back();
+    }
+    while (trail_.size() > m.trail) {
+        cells_[trail_.back().first] = trail_.back().second;
+        trail_.pop_back();
+    }
+    cells_.resize(m.cells);
+    args_.resize(m.args);
+    edges_.resize(m.edges);
+    ringNext_.resize(2 * m.edges);
+    causes_.resize(m.causes);
+    links_ = m.links;
+    equate_.clear();
+    redo_.clear();
+    raise_.clear();
+    lower_.clear();
+    ok_ = true;
+    if (open_.size() > m.depth) open_.resize(m.depth);
+    recordForOpen();
+}
+
+// ---- rings of edges ---------------------------------------------------------------------
+
+void SortSolver::spliceRing(int& into, int from) {
+    if (from < 0 || into == from) return;
+    if (into < 0) {
+        into = from;
+        return;
+    }
+    // Two rings become one by exchanging the links of a node of each.
+    const int a = ringNext_[static_cast<std::size_t>(into)], b = ringNext_[static_cast<std::size_t>(from)];
+    setNext(into, b);
+    setNext(from, a);
+}
+
+int SortSolver::addEdge(Id from, Id to, EdgeState state) {
+    const int k = static_cast<int>(edges_.size());
+    edges_.push_back({from, to, state});
+    ringNext_.push_back(2 * k);
+    ringNext_.push_back(2 * k + 1);
+    for (const bool out : {true, false}) {
+        const Id root = out ? from : to;
+        Cell c = cells_[root];
+        int& head = out ? c.out : c.in;
+        const int node = out ? 2 * k : 2 * k + 1;
+        if (head < 0) {
+            head = node;
+            change(root, c);
+        } else {
+            ringNext_[static_cast<std::size_t>(node)] = ringNext_[static_cast<std::size_t>(head)];
+            setNext(head, node);
+        }
+    }
+    return k;
+}
+
+void SortSolver::queueWaiting(int head) {
+    if (head < 0) return;
+    int n = head;
+    do {
+        matching::spendWork();
+        const int e = n / 2;
+        if (edges_[static_cast<std::size_t>(e)].state == EdgeState::Waiting) redo_.push_back(e);
+        n = ringNext_[static_cast<std::size_t>(n)];
+    } while (n != head);
+}
+
+// ---- levels ------------------------------------------------------------------------------
+
+void SortSolver::raise(Id root, NumLevel to) {
+    Cell c = cells_[root];
+    c.lo = to;
+    if (const std::uint32_t w = causeIndex()) c.why = w;
+    change(root, c);
+    if (c.lo > c.hi) {
+        ok_ = false;
+        return;
+    }
+    // The places above the class rise with it.
+    carry(c.out, true, to);
+}
+
+void SortSolver::carry(int head, bool rising, NumLevel to) {
+    if (head < 0) return;
+    int n = head;
+    do {
+        matching::spendWork();
+        const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
+        if (e.state != EdgeState::Done) (rising ? raise_ : lower_).emplace_back(rising ? e.to : e.from, to);
+        n = ringNext_[static_cast<std::size_t>(n)];
+    } while (n != head);
+}
+
+void SortSolver::lower(Id root, NumLevel to) {
+    Cell c = cells_[root];
+    c.hi = to;
+    change(root, c);
+    if (c.lo > c.hi) {
+        ok_ = false;
+        return;
+    }
+    // The values below the class are bounded with it.
+    carry(c.in, false, to);
+}
+
+// ---- relations ----------------------------------------------------------------------------
+
+void SortSolver::decide(Id root, Kind kind) {
+    Cell c = cells_[root];
+    if (c.kind == Kind::Any) {
+        c.lo = NumLevel::Nat;
+        c.hi = NumLevel::Complex;
+    }
+    c.kind = kind;
+    change(root, c);
+    queueWaiting(c.out);
+    queueWaiting(c.in);
+}
+
+void SortSolver::relate(Id a, Id b, int edge) {
+    matching::spendWork();
+    a = find(a);
+    b = find(b);
+    if (a == b) {
+        if (edge >= 0) setState(edge, EdgeState::Done);
+        return;
+    }
+    Kind ka = cells_[a].kind, kb = cells_[b].kind;
+    if (ka == Kind::Any && kb == Kind::Any) {
+        if (edge < 0) addEdge(a, b, EdgeState::Waiting);
+        return;
+    }
+    if (ka == Kind::Any || kb == Kind::Any) {
+        const Id open = ka == Kind::Any ? a : b;
+        const Kind other = ka == Kind::Any ? kb : ka;
+        if (!numeric(other)) {
+            // A variable beside any other sort is that sort.
+            if (edge >= 0) setState(edge, EdgeState::Done);
+            equate_.emplace_back(a, b);
+            return;
+        }
+        // A variable below or above a number sort is a number sort of its own.
+        decide(open, other);
+        ka = cells_[a].kind;
+        kb = cells_[b].kind;
+    }
+    if (numeric(ka) && numeric(kb)) {
+        if (ka != kb) {
+            // Two that may be sets or numbers: the number decides the other.
+            if (strict_) {
+                ok_ = false;
+                return;
+            }
+            decide(ka == Kind::SetOrNum ? a : b, Kind::Num);
+            ka = kb = Kind::Num;
+        }
+        // Between two that may still be sets the edge waits for their kind.
+        const EdgeState state = ka == Kind::Num ? EdgeState::Levels : EdgeState::Waiting;
+        if (edge < 0)
+            addEdge(a, b, state);
+        else
+            setState(edge, state);
+        raise_.emplace_back(b, cells_[a].lo);
+        lower_.emplace_back(a, cells_[b].hi);
+        return;
+    }
+    if ((ka == Kind::SetOrNum && kb == Kind::Set) || (ka == Kind::Set && kb == Kind::SetOrNum)) {
+        if (strict_) {
+            ok_ = false;
+            return;
+        }
+        if (edge >= 0) setState(edge, EdgeState::Done);
+        equate_.emplace_back(a, b);
+        return;
+    }
+    if (ka != kb) {
+        ok_ = false;
+        return;
+    }
+    if (edge >= 0) setState(edge, EdgeState::Done);
+    // Inside a set, tuple or function sort the parts are equal.
+    if (ka != Kind::Bool) equate_.emplace_back(a, b);
+}
+
+SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
+    if (cells_[shape].argCount > 0) ++links_;
+    const Id root = cells_[x].rank > cells_[y].rank ? x : y, child = root == x ? y : x;
+    const Cell s = cells_[shape];
+    Cell under = cells_[child], top = cells_[root];
+    under.parent = root;
+    if (under.rank == top.rank) ++top.rank;
+    top.kind = s.kind;
+    top.argStart = s.argStart;
+    top.argCount = s.argCount;
+    top.reader = under.reader || top.reader;
+    spliceRing(top.out, under.out);
+    spliceRing(top.in, under.in);
+    under.out = under.in = -1;
+    change(child, under);
+    change(root, top);
+    return root;
+}
+
+std::uint32_t SortSolver::joinedCause(Id a, Id b) {
+    // What the variables of a class that joins another see: where a class
+    // that holds a variable takes a higher least sort from one that holds
+    // none, this relation is why; otherwise the cause of the higher sort
+    // stays (the variable's own where both are as high).
+    const Cell &ca = cells_[a], &cb = cells_[b];
+    const bool aNum = numeric(ca.kind), bNum = numeric(cb.kind);
+    const NumLevel la = aNum ? ca.lo : NumLevel::Nat, lb = bNum ? cb.lo : NumLevel::Nat;
+    const bool aRises = !aNum || la < lb, bRises = !bNum || lb < la;
+    if ((aRises && ca.reader && !cb.reader && std::max(la, lb) > NumLevel::Nat) ||
+        (bRises && cb.reader && !ca.reader && std::max(la, lb) > NumLevel::Nat))
+        if (const std::uint32_t w = causeIndex()) return w;
+    if (la > lb || !bNum) return ca.why ? ca.why : cb.why;
+    if (lb > la || !aNum) return cb.why ? cb.why : ca.why;
+    if (ca.reader && ca.why) return ca.why;
+    return cb.why ? cb.why : ca.why;
+}
+
+void SortSolver::equateRoots(Id a, Id b) {
+    matching::spendWork();
+    if (a == b) return;
+    if (openness(cells_[b].kind) < openness(cells_[a].kind)) std::swap(a, b);
+    const Kind ka = cells_[a].kind, kb = cells_[b].kind;
+    if (ka == Kind::SetOrNum && kb != Kind::SetOrNum && (strict_ || (kb != Kind::Num && kb != Kind::Set))) {
+        ok_ = false;
+        return;
+    }
+    if (ka != Kind::Any && ka != Kind::SetOrNum && (ka != kb || cells_[a].argCount != cells_[b].argCount)) {
+        ok_ = false;
+        return;
+    }
+    // The more open side takes the other's kind: its waiting edges are
+    // carried out again with it.
+    const bool opens = ka != kb;
+    if (opens) {
+        queueWaiting(cells_[a].out);
+        queueWaiting(cells_[a].in);
+    }
+    // The levels of two number sorts meet: each side whose least sort rises
+    // (or highest falls) carries that along its own edges.
+    const bool levels = numeric(kb) || (ka == Kind::SetOrNum);
+    NumLevel lo = cells_[b].lo, hi = cells_[b].hi;
+    std::uint32_t why = cells_[b].why;
+    if (numeric(ka) && numeric(kb)) {
+        lo = std::max(cells_[a].lo, cells_[b].lo);
+        hi = std::min(cells_[a].hi, cells_[b].hi);
+        why = joinedCause(a, b);
+        for (const Id side : {a, b}) {
+            const Cell& c = cells_[side];
+            if (c.lo < lo) carry(c.out, true, lo);
+            if (c.hi > hi) carry(c.in, false, hi);
+        }
+    } else if (ka == Kind::Any && numeric(kb)) {
+        why = joinedCause(a, b);
+    }
+    const Cell shape = cells_[b], ca = cells_[a];
+    const Id root = link(a, b, b);
+    Cell r = cells_[root];
+    if (levels) {
+        r.lo = lo;
+        r.hi = hi;
+        r.why = why;
+    }
+    change(root, r);
+    if (levels && lo > hi) {
+        ok_ = false;
+        return;
+    }
+    if (ka == kb && kb != Kind::Num && kb != Kind::SetOrNum && kb != Kind::Bool && kb != Kind::Any) {
+        for (std::uint32_t i = 0; i < ca.argCount; ++i)
+            equate_.emplace_back(args_[ca.argStart + i], args_[shape.argStart + i]);
+    }
+}
+
+bool SortSolver::settle() {
+    while (ok_) {
+        if (!equate_.empty()) {
+            const auto [a, b] = equate_.back();
+            equate_.pop_back();
+            equateRoots(find(a), find(b));
+        } else if (!raise_.empty()) {
+            const auto [cell, to] = raise_.back();
+            raise_.pop_back();
+            const Id r = find(cell);
+            if (numeric(cells_[r].kind) && cells_[r].lo < to) raise(r, to);
+        } else if (!lower_.empty()) {
+            const auto [cell, to] = lower_.back();
+            lower_.pop_back();
+            const Id r = find(cell);
+            if (numeric(cells_[r].kind) && cells_[r].hi > to) lower(r, to);
+        } else if (!redo_.empty()) {
+            const int e = redo_.back();
+            redo_.pop_back();
+            const Edge& edge = edges_[static_cast<std::size_t>(e)];
+            if (edge.state == EdgeState::Waiting) relate(edge.from, edge.to, e);
+        } else {
+            break;
+        }
+    }
+    const bool held = ok_;
+    equate_.clear();
+    redo_.clear();
+    raise_.clear();
+    lower_.clear();
+    ok_ = true;
+    return held;
+}
+
+bool SortSolver::unify(Id a, Id b) {
+    matching::spendWork();
+    refusedAtOnce_ = ++relations_ == failAt_;
+    if (refusedAtOnce_) return false;
+    equate_.emplace_back(a, b);
+    return settle();
+}
+
+bool SortSolver::below(Id a, Id b) {
+    matching::spendWork();
+    refusedAtOnce_ = ++relations_ == failAt_;
+    if (refusedAtOnce_) return false;
+    a = find(a);
+    b = find(b);
+    if (a == b) return true;
+    if (reading_ && cells_[a].reader)
+        equate_.emplace_back(a, b);
+    else
+        relate(a, b, -1);
+    return settle();
+}
+
+bool SortSolver::fix(Id id) {
+    // The number sort at the top, and every one within a function sort, is
+    // fixed: a value of the type is of that sort, and an argument stands
+    // below a domain, never above it. The elements of a set and the parts of
+    // a tuple may rise (a set of naturals is a set of integers too), so that
+    // a dummy of ℙ ℕ holds an integer's membership.
+    const std::uint32_t within = newStamp(), passed = within - 1;
+    enum Where : std::uint8_t { Part, Top, InFunction };
+    std::vector<std::pair<Id, Where>> stack{{find(id), Top}};
+    while (!stack.empty()) {
+        auto [c, where] = stack.back();
+        stack.pop_back();
+        c = find(c);
+        matching::spendWork();
+        // Each class is passed once as a part and once within a function.
+        std::uint32_t& seen = seen_[static_cast<std::size_t>(c)];
+        if (seen == within || (seen == passed && where == Part)) continue;
+        seen = where == Part ? passed : within;
+        const Cell& cell = cells_[c];
+        if (where != Part && numeric(cell.kind) && cell.hi > cell.lo) lower_.emplace_back(c, cell.lo);
+        const Where inner = where == InFunction || cell.kind == Kind::Fun ? InFunction : Part;
+        for (std::uint32_t i = 0; i < cell.argCount; ++i) stack.emplace_back(args_[cell.argStart + i], inner);
+    }
+    return settle();
+}
+
+void SortSolver::defaultNumbers(Id root, std::uint32_t stamp) {
+    // A variable that only naturals reach is an integer, where its places
+    // let it be one; so is every number sort inside its sort (the result of
+    // a function, the elements of a set). Each class once a stamp. A sort so
+    // raised has no cause to show.
+    const Cause was = cause_;
+    cause_ = {};
+    std::vector<Id> stack{root};
+    while (!stack.empty()) {
+        const Id c = find(stack.back());
+        stack.pop_back();
+        matching::spendWork();
+        if (seen_[static_cast<std::size_t>(c)] == stamp) continue;
+        seen_[static_cast<std::size_t>(c)] = stamp;
+        const Cell& cell = cells_[c];
+        if (numeric(cell.kind) && cell.lo == NumLevel::Nat && cell.hi >= NumLevel::Int) {
+            const Mark m = mark();
+            raise_.emplace_back(c, NumLevel::Int);
+            if (settle())
+                commit(m);
+            else
+                rollback(m);
+        }
+        const Cell& now = cells_[find(c)];
+        for (std::uint32_t i = 0; i < now.argCount; ++i) stack.push_back(args_[now.argStart + i]);
+    }
+    cause_ = was;
+}
+
+bool SortSolver::finishReading(const Mark& since) {
+    const std::uint32_t stamp = newStamp();
+    for (std::size_t i = since.cells; i < cells_.size(); ++i) {
+        matching::spendWork();
+        const Id r = find(static_cast<Id>(i));
+        if (cells_[r].reader && seen_[static_cast<std::size_t>(r)] != stamp) defaultNumbers(r, stamp);
+    }
+    // An order between two sorts that nothing decided is an equation once
+    // the reading is over: the two stand for one sort (and no test of a law
+    // later carries the order out again and again).
+    for (std::size_t k = since.edges; k < edges_.size(); ++k) {
+        matching::spendWork();
+        const Edge& e = edges_[k];
+        if (e.state != EdgeState::Waiting || cells_[find(e.from)].kind != Kind::Any ||
+            cells_[find(e.to)].kind != Kind::Any)
+            continue;
+        setState(static_cast<int>(k), EdgeState::Done);
+        equate_.emplace_back(e.from, e.to);
+        if (!settle()) return false;
+    }
+    // Then every number sort read is its least.
+    for (std::size_t i = since.cells; i < cells_.size(); ++i) {
+        matching::spendWork();
+        const Id r = find(static_cast<Id>(i));
+        const Cell& c = cells_[r];
+        if (numeric(c.kind) && c.hi > c.lo) {
+            Cell fixed = c;
+            fixed.hi = c.lo;
+            change(r, fixed);
+        }
+    }
+    return true;
+}
+
+void SortSolver::finishVariable(Id id) {
+    if (cells_[find(id)].reader) defaultNumbers(find(id), newStamp());
+    // The sort at its least, parts and all.
+    const std::uint32_t stamp = newStamp();
+    std::vector<Id> stack{find(id)};
+    while (!stack.empty()) {
+        const Id c = find(stack.back());
+        stack.pop_back();
+        matching::spendWork();
+        if (seen_[static_cast<std::size_t>(c)] == stamp) continue;
+        seen_[static_cast<std::size_t>(c)] = stamp;
+        const Cell& cell = cells_[c];
+        if (numeric(cell.kind) && cell.hi > cell.lo) lower_.emplace_back(c, cell.lo);
+        for (std::uint32_t i = 0; i < cell.argCount; ++i) stack.push_back(args_[cell.argStart + i]);
+    }
+    settle();
+}
+
+// ---- copies and closing ----------------------------------------------------------------
+
+SortSolver::Id SortSolver::copy(Id id, std::unordered_map<Id, Id>& copies) {
+    id = find(id);
+    if (auto hit = copies.find(id); hit != copies.end()) return hit->second;
+    const Cell c = cells_[id];
+    Id made;
+    switch (c.kind) {
+        case Kind::Any: made = any(); break;
+        case Kind::SetOrNum: made = setOrNum(c.lo, c.hi); break;
+        case Kind::Num: made = num(c.lo, c.hi); break;
+        case Kind::Bool: made = boolean(); break;
+        default: {
+            std::vector<Id> parts;
+            parts.reserve(c.argCount);
+            for (std::uint32_t i = 0; i < c.argCount; ++i) parts.push_back(copy(args_[c.argStart + i], copies));
+            made = make(c.kind, parts.data(), parts.size());
+        }
+    }
+    copies.emplace(id, made);
+    return made;
+}
+
+bool SortSolver::closeOrders() {
+    for (std::size_t k = 0; k < edges_.size(); ++k) {
+        matching::spendWork();
+        const Edge& e = edges_[k];
+        if (e.state != EdgeState::Waiting) continue;
+        if (cells_[find(e.from)].kind == Kind::Any && cells_[find(e.to)].kind == Kind::Any) {
+            setState(static_cast<int>(k), EdgeState::Done);
+            equate_.emplace_back(e.from, e.to);
+        } else {
+            redo_.push_back(static_cast<int>(k));
+        }
+        if (!settle()) return false;
+    }
+    return true;
+}
+
+// ---- cycles ----------------------------------------------------------------------------------
+
+std::uint32_t SortSolver::newStamp() const {
+    if (seen_.size() < cells_.size()) seen_.resize(cells_.size(), 0);
+    if (stamp_ >= 0x7ffffffeu) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 0;
+    }
+    ++stamp_;
+    return 2 * stamp_ + 1;
+}
+
+bool SortSolver::cyclicSince(const Mark& m) {
+    if (links_ == m.links) return false;
+    return cyclicFrom(m.cells, m.trail);
+}
+
+bool SortSolver::cyclic() { return links_ > 0 && cyclicFrom(0, 0); }
+
+bool SortSolver::cyclicFrom(std::size_t cellsAtMark, std::size_t trailAtMark) {
+    const std::uint32_t black = newStamp(), grey = black - 1;
+    // Depth first from every cell made or changed since the mark: a cycle
+    // passes through a link made since then. Each cell is entered once.
+    struct Frame {
+        Id cell;
+        std::uint32_t next;
+    };
+    std::vector<Frame> stack;
+    auto from = [&](Id start) {
+        start = find(start);
+        if (seen_[start] == black) return false;
+        stack.push_back({start, 0});
+        seen_[start] = grey;
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const Cell& c = cells_[f.cell];
+            if (f.next == c.argCount) {
+                seen_[f.cell] = black;
+                stack.pop_back();
+                continue;
+            }
+            const Id next = find(args_[c.argStart + f.next++]);
+            matching::spendWork();
+            if (seen_[next] == black) continue;
+            if (seen_[next] == grey) return true;
+            seen_[next] = grey;
+            stack.push_back({next, 0});
+        }
+        return false;
+    };
+    for (std::size_t i = cellsAtMark; i < cells_.size(); ++i)
+        if (from(static_cast<Id>(i))) return true;
+    // (From every cell, the trail adds nothing.)
+    if (cellsAtMark == 0) return false;
+    for (std::size_t i = trailAtMark; i < trail_.size(); ++i)
+        if (from(trail_[i].first)) return true;
+    return false;
+}
+
+// ---- text ----------------------------------------------------------------------------------
+
+void SortSolver::shows(Id id, std::vector<Id>& varNames, std::string& out, Role role) const {
+    // A sort of shared parts could print as a tree of exponential size: a
+    // few dozen parts, then "…" where the rest would stand.
+    int budget = 48;
+    showsSort(id, varNames, out, role, true, budget);
+}
+
+void SortSolver::showsSort(Id id, std::vector<Id>& varNames, std::string& out, Role role, bool top,
+                           int& budget) const {
+    if (budget <= 0) return;
+    if (--budget == 0) {
+        out += "…";
+        return;
+    }
+    id = find(id);
+    const Cell& c = cells_[id];
+    auto arg = [&](std::uint32_t i) { return args_[c.argStart + i]; };
+    switch (c.kind) {
+        case Kind::Any: {
+            auto at = std::find(varNames.begin(), varNames.end(), id);
+            const std::size_t n = static_cast<std::size_t>(at - varNames.begin());
+            if (at == varNames.end()) varNames.push_back(id);
+            if (n < std::size(varSymbols)) {
+                out += varSymbols[n];
+            } else {
+                out += "α";
+                out += std::to_string(n);
+            }
+            return;
+        }
+        case Kind::SetOrNum: out += "a set or a number"; return;
+        case Kind::Num: {
+            const NumLevel lo = c.lo, hi = c.hi;
+            if (role == Role::Needed) {
+                if (hi < NumLevel::Complex)
+                    out += levelSymbol(hi);
+                else if (top)
+                    out += "a number";
+                else
+                    out += levelSymbol(lo);
+            } else if (top && lo == NumLevel::Nat && hi > NumLevel::Nat) {
+                out += "a number";
+            } else {
+                out += levelSymbol(lo);
+            }
+            return;
+        }
+        case Kind::Bool: out += "Bool"; return;
+        case Kind::Set: {
+            // A pair or function sort stands in set( ) as at the top, without
+            // parentheses of its own: set(α × β).
+            const Kind element = cells_[find(arg(0))].kind;
+            out += "set(";
+            showsSort(arg(0), varNames, out, role, element == Kind::Tuple || element == Kind::Fun, budget);
+            out += ')';
+            return;
+        }
+        case Kind::Tuple:
+        case Kind::Fun: {
+            const std::string_view between = c.kind == Kind::Tuple ? " × " : " → ";
+            if (!top) out += '(';
+            for (std::uint32_t i = 0; i < c.argCount && budget > 0; ++i) {
+                if (i > 0) out += between;
+                showsSort(arg(i), varNames, out, role, false, budget);
+            }
+            if (!top) out += ')';
+            return;
+        }
+    }
+}
+
+}  // namespace provana::sorts

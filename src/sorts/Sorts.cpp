@@ -1,0 +1,292 @@
+#include "sorts/Sorts.h"
+
+#include "matching/Budget.h"
+#include "model/Chars.h"
+#include "model/ExprPrint.h"
+#include "sorts/SortRules.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace provana::sorts {
+
+using matching::Term;
+using model::Expr;
+
+namespace {
+
+using Id = SortSolver::Id;
+using Kind = SortSolver::Kind;
+
+thread_local SortEnv* current = nullptr;
+
+// The names that a walk bound.
+BoundNames boundNamesOf(const std::vector<std::pair<std::string_view, Id>>& bindings) {
+    std::vector<std::string_view> names;
+    names.reserve(bindings.size());
+    for (const auto& b : bindings) names.push_back(b.first);
+    return BoundNames(std::move(names));
+}
+
+// The walk of formulas that share their free names: a formula that fails is
+// taken back whole, its new names with it.
+template <class Sorter, class Formula>
+class SharedWalk {
+public:
+    SharedWalk(SortSolver& solver, bool explain, bool checkCycles)
+        : solver_(solver), explain_(explain), checkCycles_(checkCycles) {}
+
+    std::optional<Id> infer(const Formula& f, std::string& clash, BoundNames* bound = nullptr) {
+        const SortSolver::Mark mark = solver_.mark();
+        const std::uint64_t base = solver_.relations();
+        Sorter w(solver_, free_);
+        w.explain(explain_);
+        auto sort = w.infer(f);
+        // A formula whose sorts would hold themselves: the clash names the
+        // relation that made the first cycle. Looked for where the walk
+        // failed (a cycle may have led to the clash it met), and, once a
+        // walk of all the sorts found one, after every formula.
+        if ((!sort || checkCycles_) && solver_.cyclicSince(mark)) {
+            const std::uint64_t failed = solver_.relations() - base;
+            takeBack(mark, w);
+            clash = cycleClash(f, failed);
+            return std::nullopt;
+        }
+        if (!sort) {
+            clash = w.clash();
+            const std::uint64_t replay = w.replayAt();
+            takeBack(mark, w);
+            // The clash told from the sorts as they were before the relation
+            // that failed: the formula walked again with it refused at once.
+            if (replay > base && explain_) clash = clashAtRelation(f, replay - base);
+            return std::nullopt;
+        }
+        if (bound) *bound = boundNamesOf(w.bindings());
+        solver_.commit(mark);
+        return sort;
+    }
+
+    // Joins two sides by a relation; its clash names the side that failed.
+    template <class Show>
+    bool relate(char32_t relation, Id left, Id right, std::string& clash, Show showSide) {
+        const SortSolver::Mark mark = solver_.mark();
+        OperandClash at{};
+        const Id sides[2] = {left, right};
+        // The relation is read as the formulas are: a variable that a side
+        // is takes the sort of its place.
+        solver_.reading(true);
+        const bool held = applySortRule(solver_, relation, sides, 2, at).has_value();
+        solver_.reading(false);
+        if (held) {
+            solver_.commit(mark);
+            return true;
+        }
+        std::vector<Id> names;
+        clash = "sort clash in the step ‘";
+        model::appendUtf8(relation, clash);
+        clash += "’: ‘";
+        clash += showSide(at.operand);
+        clash += "’ is ";
+        solver_.shows(at.operand == 0 ? left : right, names, clash, SortSolver::Role::Found);
+        clash += " but must be ";
+        solver_.shows(at.needed, names, clash, SortSolver::Role::Needed);
+        solver_.rollback(mark);
+        return false;
+    }
+
+    NameSorts& free() { return free_; }
+
+private:
+    SortSolver& solver_;
+    bool explain_, checkCycles_;
+    NameSorts free_;
+
+    void takeBack(const SortSolver::Mark& mark, const Sorter& walk) {
+        solver_.rollback(mark);
+        for (std::string_view n : walk.added()) free_.erase(n);
+    }
+
+    // Walks the formula with its relation `n` (counted from 1) refused at
+    // once, and takes it back: the clash the walk tells (where explained) and
+    // whether a sort then held itself.
+    std::pair<std::string, bool> walkRefusing(const Formula& f, std::uint64_t n, bool explain) {
+        const SortSolver::Mark mark = solver_.mark();
+        solver_.failAt(solver_.relations() + n);
+        Sorter w(solver_, free_);
+        w.explain(explain);
+        w.infer(f);
+        solver_.failAt(0);
+        std::pair<std::string, bool> out{w.clash(), solver_.cyclicSince(mark)};
+        takeBack(mark, w);
+        return out;
+    }
+    bool cyclicBefore(const Formula& f, std::uint64_t n) { return walkRefusing(f, n, false).second; }
+
+    // The clash of a formula whose walk of `relations` relations left a sort
+    // that holds itself: the first relation after which one does, found by
+    // halving (a walk each time), is made to fail, and the walk names it.
+    std::string cycleClash(const Formula& f, std::uint64_t relations) {
+        std::uint64_t lo = 1, hi = relations + 1;  // cyclicBefore(hi) holds
+        while (lo < hi) {
+            const std::uint64_t mid = lo + (hi - lo) / 2;
+            if (cyclicBefore(f, mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        const std::string clash = lo > 1 ? clashAtRelation(f, lo - 1) : std::string();
+        return clash.empty() || clash == "sort clash" ? std::string("sort clash: a sort that holds itself") : clash;
+    }
+
+    // The clash of the formula walked with its relation `n` (counted from 1)
+    // refused at once, told from the sorts as they were before it.
+    std::string clashAtRelation(const Formula& f, std::uint64_t n) { return walkRefusing(f, n, explain_).first; }
+};
+
+const std::string& noClash() {
+    static const std::string none;
+    return none;
+}
+
+// Runs the inference of some formulas under a budget of its own: first
+// without looking for cycles formula by formula, then, only where one walk
+// of all the sorts finds one, again with the cycles looked for after each
+// formula. Then the reading is finished (SortSolver::finishReading). Where
+// the budget ends it, nothing is known.
+template <class Infer>
+void inferTwice(SortEnv& env, Infer infer) {
+    SortSolver& s = env.solver;
+    s.limitBytes(sortMemory);
+    SortSolver::Mark start = s.mark();
+    infer(false);
+    if (s.cyclic()) {
+        s.rollback(start);
+        start = s.mark();
+        infer(true);
+    }
+    // The reading is over: each variable has its sort, at its least.
+    s.finishReading(start);
+    s.commit(start);
+}
+
+std::atomic<std::uint64_t> sortWorkUnits{sortWork};
+
+// Where the budget ends the inference, every formula and relation has the
+// clash that says so.
+template <class Infer>
+void inferUnderBudget(CalcSorts& out, Infer infer) {
+    const matching::SeparateBudget budget(sortWorkUnits.load(std::memory_order_relaxed), sortMemory);
+    try {
+        inferTwice(*out.env, infer);
+    } catch (const matching::BudgetExhausted& e) {
+        out.stopped = e.limit;
+        out.env = std::make_shared<SortEnv>();
+        const std::string clash = sortsNotDecided(e.limit);
+        for (std::string& c : out.formulaClash) c = clash;
+        for (std::string& c : out.relationClash) c = clash;
+        out.goalClash = clash;
+        out.env->bound.assign(out.formulaClash.size(), {});
+    }
+}
+
+}  // namespace
+
+bool BoundNames::holds(std::string_view name) const {
+    if (names_.empty()) return false;
+    if (!set_) {
+        matching::spendWork(names_.size() / 4);
+        set_.emplace(names_.begin(), names_.end());
+    }
+    return set_->count(name) > 0;
+}
+
+void setSortWorkDivisor(std::uint64_t divisor) {
+    sortWorkUnits.store(sortWork / std::max<std::uint64_t>(divisor, 1), std::memory_order_relaxed);
+}
+
+std::string sortsNotDecided(matching::BudgetLimit limit) {
+    return std::string("not decided: the sort inference of this calculation stopped at its limit of ") +
+           (limit == matching::BudgetLimit::Memory ? "200 MB of memory" : "20 million steps");
+}
+
+const std::string& CalcSorts::stepClash(std::size_t i) const {
+    if (i < formulaClash.size() && !formulaClash[i].empty()) return formulaClash[i];
+    if (i + 1 < formulaClash.size() && !formulaClash[i + 1].empty()) return formulaClash[i + 1];
+    if (i < relationClash.size() && !relationClash[i].empty()) return relationClash[i];
+    return noClash();
+}
+
+CalcSorts calcSorts(const model::Calc& calc) {
+    CalcSorts out;
+    out.env = std::make_shared<SortEnv>();
+    inferUnderBudget(out, [&](bool checkCycles) {
+        SortEnv& env = *out.env;
+        SharedWalk<ExprSorter, Expr> walk(env.solver, true, checkCycles);
+        const std::size_t n = calc.calcSteps.size();
+        out.formulaClash.assign(n + 1, std::string());
+        out.relationClash.assign(n, std::string());
+        out.goalClash.clear();
+        env.bound.assign(n + 1, {});
+        std::optional<Id> before = walk.infer(calc.calcStart, out.formulaClash[0], &env.bound[0]);
+        const Expr* beforeExpr = &calc.calcStart;
+        for (std::size_t i = 0; i < n; ++i) {
+            const model::CalcStep& step = calc.calcSteps[i];
+            std::optional<Id> after = walk.infer(step.calcResult, out.formulaClash[i + 1], &env.bound[i + 1]);
+            if (before && after)
+                walk.relate(step.calcOp, *before, *after, out.relationClash[i],
+                            [&](std::size_t side) { return model::showExpr(side == 0 ? *beforeExpr : step.calcResult); });
+            before = after;
+            beforeExpr = &step.calcResult;
+        }
+        if (calc.calcGoal.goalExpr) walk.infer(*calc.calcGoal.goalExpr, out.goalClash);
+        env.free = std::move(walk.free());
+    });
+    return out;
+}
+
+CalcSorts stepSorts(const Term& before, const Term& after, char32_t relation) {
+    CalcSorts out;
+    out.env = std::make_shared<SortEnv>();
+    inferUnderBudget(out, [&](bool checkCycles) {
+        SortEnv& env = *out.env;
+        SharedWalk<TermSorter, Term> walk(env.solver, true, checkCycles);
+        out.formulaClash.assign(2, std::string());
+        out.relationClash.assign(1, std::string());
+        env.bound.assign(2, {});
+        auto b = walk.infer(before, out.formulaClash[0], &env.bound[0]);
+        auto a = walk.infer(after, out.formulaClash[1], &env.bound[1]);
+        if (b && a)
+            walk.relate(relation, *b, *a, out.relationClash[0],
+                        [&](std::size_t side) { return model::showTermText(side == 0 ? before : after); });
+        env.free = std::move(walk.free());
+    });
+    return out;
+}
+
+std::pair<std::string, std::shared_ptr<SortEnv>> formulaSorts(const Term& t) {
+    // Under the budget in force: the lookup of a hint's formula pays for it.
+    auto env = std::make_shared<SortEnv>();
+    std::string clash;
+    inferTwice(*env, [&](bool checkCycles) {
+        SharedWalk<TermSorter, Term> walk(env->solver, false, checkCycles);
+        clash.clear();
+        walk.infer(t, clash);
+        env->free = std::move(walk.free());
+    });
+    return {std::move(clash), std::move(env)};
+}
+
+// ---- the scope in force ------------------------------------------------------------
+
+SortScope::SortScope(SortEnv& env) : outer_(current) { current = &env; }
+bool sortScopeInForce() { return current != nullptr; }
+SortScope::~SortScope() { current = outer_; }
+
+SortEnv& sortEnvInForce() {
+    thread_local SortEnv empty;
+    return current ? *current : empty;
+}
+
+SortSolver& solverInForce() { return sortEnvInForce().solver; }
+
+}  // namespace provana::sorts

@@ -1,0 +1,350 @@
+#include "sorts/StepSorts.h"
+
+#include "matching/Budget.h"
+#include "model/Builders.h"
+#include "model/ExprPrint.h"
+#include "model/Operators.h"
+
+#include <algorithm>
+
+namespace provana::sorts {
+
+using matching::Term;
+using model::Expr;
+
+namespace {
+
+using Id = SortSolver::Id;
+
+thread_local StepSortScope::State* currentStep = nullptr;
+thread_local const Term* currentRoot = nullptr;
+
+SortEnv& envInForce() { return sortEnvInForce(); }
+
+}  // namespace
+
+struct StepSortScope::State {
+    SortEnv* env;
+    const Term* before;
+    const Term* after;
+    const Expr* beforeExpr;
+    const Expr* afterExpr;
+    std::size_t index;
+    SortSolver::Mark mark;
+    // A term of the step read for the sorts of its names' occurrences.
+    struct Read {
+        Term root;  // held, so that no other node takes the place of one of its nodes
+        OccurrenceSorts occurrences;
+        NodeSorts nodes;
+        bool sorted = false;
+    };
+    std::vector<std::unique_ptr<Read>> reads;
+
+    const Read* readOf(const Term& root) const {
+        for (const auto& r : reads)
+            if (sameNode(r->root, root)) return r.get();
+        return nullptr;
+    }
+    bool boundInStep(std::string_view name) const {
+        for (std::size_t i = index; i < index + 2 && i < env->bound.size(); ++i)
+            if (env->bound[i].holds(name)) return true;
+        return false;
+    }
+};
+
+StepSortScope::StepSortScope(const Term& before, const Term& after, std::size_t beforeIndex, const Expr* beforeExpr,
+                             const Expr* afterExpr)
+    : outer_(currentStep), state_(std::make_unique<State>()) {
+    SortEnv& env = envInForce();
+    state_->env = &env;
+    state_->before = &before;
+    state_->after = &after;
+    state_->beforeExpr = beforeExpr;
+    state_->afterExpr = afterExpr;
+    state_->index = beforeIndex;
+    state_->mark = env.solver.mark();
+    currentStep = state_.get();
+}
+
+StepSortScope::~StepSortScope() {
+    state_->reads.clear();
+    state_->env->solver.rollback(state_->mark);
+    currentStep = outer_;
+}
+
+SortRoot::SortRoot(const Term& t) : outer_(currentRoot) { currentRoot = &t; }
+SortRoot::~SortRoot() { currentRoot = outer_; }
+
+void readRoot(const Term& root) {
+    StepSortScope::State* st = currentStep;
+    if (!st || st->readOf(root)) return;
+    // A term that rewrites made of a formula of the step: its occurrences
+    // that the formula holds as well keep the sorts they have there.
+    const bool formula = sameNode(root, *st->before) || sameNode(root, *st->after);
+    if (!formula) {
+        readRoot(*st->before);
+        readRoot(*st->after);
+    }
+    auto read = std::make_unique<StepSortScope::State::Read>();
+    read->root = root;
+    SortEnv& env = *st->env;
+    const SortSolver::Mark mark = env.solver.mark();
+    NameSorts local;
+    TermSorter w(env.solver, local, &env.free);
+    w.explain(false);
+    w.recordOccurrences(&read->occurrences);
+    w.recordNodes(&read->nodes);
+    read->sorted = w.infer(read->root).has_value();
+    if (read->sorted && !formula) {
+        // A binder that a rewrite made takes the sort that the occurrences
+        // under it had in the formula they came from: where two rewrites
+        // justify a step, their instances read one sort of each variable of
+        // the term between them. The formula's sorts are copied, so that
+        // they stay as they are for other terms.
+        std::unordered_map<SortSolver::Id, SortSolver::Id> copies;
+        for (const auto& [node, occurrence] : read->occurrences) {
+            const Id sort = occurrence.sort;
+            for (const Term* f : {st->before, st->after}) {
+                const StepSortScope::State::Read* from = st->readOf(*f);
+                if (!from || !from->sorted) continue;
+                auto at = from->occurrences.find(node);
+                if (at == from->occurrences.end()) continue;
+                if (!env.solver.unify(sort, env.solver.copy(at->second.sort, copies))) read->sorted = false;
+                break;
+            }
+            if (!read->sorted) break;
+        }
+    }
+    read->sorted = read->sorted && !env.solver.cyclicSince(mark);
+    // The term's own binders take their sorts as a formula's do.
+    if (read->sorted) env.solver.finishReading(mark);
+    env.solver.commit(mark);
+    st->reads.push_back(std::move(read));
+}
+
+void readStep() {
+    StepSortScope::State* st = currentStep;
+    if (!st) return;
+    readRoot(*st->before);
+    readRoot(*st->after);
+    if (currentRoot) readRoot(*currentRoot);
+}
+
+std::optional<Id> DocNames::placedSort(const Term& var, bool dummiesOnly) {
+    StepSortScope::State* st = currentStep;
+    if (!st) return std::nullopt;
+    // In the term the rewrites look at, or else in one of the step's formulas.
+    const Term* roots[2] = {currentRoot ? currentRoot : st->before, currentRoot ? nullptr : st->after};
+    for (const Term* root : roots) {
+        if (!root) continue;
+        const StepSortScope::State::Read* read = st->readOf(*root);
+        if (!read) {
+            needed = root;
+            return std::nullopt;
+        }
+        if (!read->sorted) return std::nullopt;
+        if (auto at = read->occurrences.find(&var.node()); at != read->occurrences.end()) {
+            if (dummiesOnly && !at->second.byDummy) return std::nullopt;
+            return at->second.sort;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Id> DocNames::dummySortOf(const Term& var) { return placedSort(var, true); }
+
+bool DocNames::rewriteMade() const {
+    const StepSortScope::State* st = currentStep;
+    return st && currentRoot && !sameNode(*currentRoot, *st->before) && !sameNode(*currentRoot, *st->after);
+}
+
+std::optional<Id> DocNames::nodeSort(const Term& t) {
+    StepSortScope::State* st = currentStep;
+    if (!st) return std::nullopt;
+    for (const auto& read : st->reads) {
+        if (!read->sorted) continue;
+        if (auto at = read->nodes.find(&t.node()); at != read->nodes.end()) return at->second;
+    }
+    return std::nullopt;
+}
+
+std::optional<Id> DocNames::sortOf(const Term& var) {
+    SortEnv& env = envInForce();
+    const std::string& name = var.name();
+    StepSortScope::State* st = currentStep;
+    const bool known = env.free.count(name) > 0;
+    // Where the name is bound somewhere in the step, or new to it, where it
+    // stands tells which variable it is.
+    if (st && (st->boundInStep(name) || !known)) {
+        auto placed = placedSort(var);
+        if (placed || needed || !known) return placed;
+    }
+    if (auto hit = env.free.find(name); hit != env.free.end()) return hit->second;
+    auto [hit, fresh] = local.try_emplace(name, -1);
+    if (fresh) hit->second = env.solver.any();
+    return hit->second;
+}
+
+
+namespace {
+
+// The expression of a node that a conversion noted, as an expression that
+// the formula's own owns.
+Expr originOf(const model::TermOrigins& origins, const Term& node) {
+    auto at = origins.find(&node.node());
+    return at == origins.end() ? Expr() : Expr(Expr(), at->second);
+}
+
+// The operands of the chain of op that e heads, in the order written.
+void chainOperands(const Expr& e, char32_t op, std::vector<Expr>& out) {
+    std::vector<const Expr*> pending{&e};
+    while (!pending.empty()) {
+        const Expr& x = *pending.back();
+        pending.pop_back();
+        const model::Bin* b = model::as<model::Bin>(x);
+        if (b && b->op == op) {
+            pending.push_back(&b->right);
+            pending.push_back(&b->left);
+        } else {
+            out.push_back(x);
+        }
+    }
+}
+
+// The text of v where the formula holds it (see valueText).
+std::optional<std::string> textIn(const Term& v, const Expr& formula) {
+    model::TermOrigins origins;
+    const Term t = model::toTerm(formula, origins);
+    const bool part = v.kind() == matching::TermKind::AC;
+    const Term* chain = nullptr;  // an AC node of v's operator whose operands hold v's
+    std::vector<const Term*> pending{&t};
+    while (!pending.empty()) {
+        const Term& n = *pending.back();
+        pending.pop_back();
+        matching::spendWork();
+        if (matching::termEquals(n, v)) {
+            if (Expr e = originOf(origins, n)) return model::showExpr(e);
+        }
+        if (n.kind() == matching::TermKind::C) {
+            pending.push_back(&n.get<matching::C>()->right);
+            pending.push_back(&n.get<matching::C>()->left);
+            continue;
+        }
+        if (n.kind() != matching::TermKind::Appl && n.kind() != matching::TermKind::AC) continue;
+        if (part && !chain && n.kind() == matching::TermKind::AC && n.op() == v.op() &&
+            std::includes(n.args().begin(), n.args().end(), v.args().begin(), v.args().end(), matching::termOrder))
+            chain = &n;
+        for (auto a = n.args().rbegin(); a != n.args().rend(); ++a) pending.push_back(&*a);
+    }
+    if (!chain) return std::nullopt;
+    const Expr whole = originOf(origins, *chain);
+    if (!whole) return std::nullopt;
+    std::vector<Expr> written;
+    chainOperands(whole, v.op(), written);
+    // Each operand written whose term is one of v's, once each, in the order written.
+    std::vector<Term> wanted(v.args().begin(), v.args().end());
+    Expr text;
+    for (const Expr& x : written) {
+        std::optional<Term> term;
+        for (const Term& a : chain->args())
+            if (originOf(origins, a).get() == x.get()) term = a;
+        if (!term) continue;
+        auto at = std::find_if(wanted.begin(), wanted.end(), [&](const Term& w) { return matching::termEquals(w, *term); });
+        if (at == wanted.end()) continue;
+        wanted.erase(at);
+        text = text ? model::mkBin(v.op(), text, x) : x;
+    }
+    if (!wanted.empty() || !text) return std::nullopt;
+    return model::showExpr(text);
+}
+
+}  // namespace
+
+std::string valueText(const Term& v) {
+    if (StepSortScope::State* st = currentStep)
+        for (const Expr* f : {st->beforeExpr, st->afterExpr})
+            if (f)
+                if (auto text = textIn(v, *f)) return *text;
+    return model::showTermText(v);
+}
+
+namespace {
+
+// Whether the term holds no binder: no quantification and no substitution
+// (by its symbol bits, which may say one is there where none is).
+bool holdsNoBinder(const Term& t) {
+    static const std::uint64_t binderBits = [] {
+        std::uint64_t bits = matching::substitutionBit;
+        for (const auto& [quantifier, op] : model::quantToBinMap()) bits |= matching::operatorBit(quantifier);
+        return bits;
+    }();
+    return (t.symbolBits() & binderBits) == 0;
+}
+
+}  // namespace
+
+std::string clashOf(const Term& t) {
+    // A term of instances at the laws' sorts that binds no name has the sorts
+    // of the formula it was made of: its free names have one sort across the
+    // calculation. Only a binder that the rewrites moved can take two.
+    if (currentStep && holdsNoBinder(t)) return {};
+    if (StepSortScope::State* st = currentStep) {
+        readRoot(t);
+        const StepSortScope::State::Read* read = st->readOf(t);
+        return read && read->sorted ? std::string() : std::string("sort clash");
+    }
+    SortEnv& env = envInForce();
+    const SortSolver::Mark mark = env.solver.mark();
+    NameSorts local;
+    TermSorter w(env.solver, local, &env.free);
+    w.explain(false);
+    std::string clash;
+    if (!w.infer(t))
+        clash = w.clash().empty() ? std::string("sort clash") : w.clash();
+    else if (env.solver.cyclicSince(mark))
+        clash = "sort clash: a sort that holds itself";
+    env.solver.rollback(mark);
+    return clash;
+}
+
+std::string explainedClashOf(const Term& t) {
+    SortEnv& env = envInForce();
+    std::string clash;
+    std::uint64_t replay = 0;
+    // Walked once to find the relation that fails, then again with it
+    // refused at once, so that the clash is told from the sorts before it.
+    for (int pass = 0; pass < 2; ++pass) {
+        const SortSolver::Mark mark = env.solver.mark();
+        const std::uint64_t base = env.solver.relations();
+        if (pass == 1) env.solver.failAt(replay);
+        NameSorts local;
+        TermSorter w(env.solver, local, &env.free);
+        const bool sorted = w.infer(t).has_value();
+        env.solver.failAt(0);
+        clash = sorted ? std::string() : w.clash();
+        replay = w.replayAt() > base ? w.replayAt() - base : 0;
+        env.solver.rollback(mark);
+        if (sorted || replay == 0 || pass == 1) break;
+        replay += env.solver.relations();
+    }
+    if (clash.empty() || clash == "sort clash")
+        clash = "sort clash in the formula between two rewrites, ‘" + model::showTermText(t) + "’";
+    return clash;
+}
+
+bool mayBeBoolean(const Term& t) {
+    SortEnv& env = envInForce();
+    const SortSolver::Mark mark = env.solver.mark();
+    NameSorts local;
+    TermSorter w(env.solver, local, &env.free);
+    w.explain(false);
+    w.shallow(true);
+    auto sort = w.infer(t);
+    env.solver.strict(true);
+    const bool ok = sort && env.solver.unify(*sort, env.solver.boolean());
+    env.solver.strict(false);
+    env.solver.rollback(mark);
+    return ok;
+}
+
+}  // namespace provana::sorts

@@ -1,0 +1,200 @@
+#include "sorts/SortSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace provana::sorts {
+namespace {
+
+using Id = SortSolver::Id;
+using Kind = SortSolver::Kind;
+constexpr NumLevel N = NumLevel::Nat, Z = NumLevel::Int, Q = NumLevel::Rat, R = NumLevel::Real, C = NumLevel::Complex;
+
+// Equating keeps the trees of cells shallow whatever the order: a variable
+// that others joined counts them, so a fresh one goes under it rather than
+// over it. Before, each round below put the growing tree under a fresh cell,
+// and every find walked the whole chain (a set enumeration of 100,000
+// elements took seconds).
+TEST(SortSolver, EquatingKeepsFindsShallow) {
+    constexpr int rounds = 100000;
+    SortSolver s;
+    Id top = s.any();
+    for (int i = 0; i < rounds; ++i) {
+        ASSERT_TRUE(s.unify(s.any(), top));
+        ASSERT_TRUE(s.unify(top, s.any()));
+    }
+    ASSERT_TRUE(s.unify(top, s.num(NumLevel::Nat)));
+    EXPECT_EQ(s.kind(top), SortSolver::Kind::Num);
+    // A few steps a round; a chain would take rounds² / 2.
+    EXPECT_LT(s.findSteps(), 20u * rounds);
+}
+
+// The number sorts are ordered: an operand below a place raises the place's
+// least sort and is bounded by its highest, but keeps its own least sort;
+// equating joins the two. Each row builds its cells, relates them and reads
+// the least and highest sort of the cell it names.
+TEST(SortSolver, NumberSortsAreOrdered) {
+    struct Row {
+        const char* what;
+        std::function<Id(SortSolver&, bool&)> build;  // the cell read; ok: whether every relation held
+        bool holds;
+        NumLevel lo, hi;
+    };
+    const std::vector<Row> rows = {
+        {"an integer below a place beside a rational keeps its sort",
+         [](SortSolver& s, bool& ok) {
+             const Id n = s.num(Z, Z), half = s.num(Q), place = s.num(N);
+             ok = s.below(n, place) && s.below(half, place);
+             return n;
+         },
+         true, Z, Z},
+        {"the place takes the larger least sort",
+         [](SortSolver& s, bool& ok) {
+             const Id n = s.num(Z, Z), half = s.num(Q), place = s.num(N);
+             ok = s.below(n, place) && s.below(half, place);
+             return place;
+         },
+         true, Q, C},
+        {"a variable below an order's place is a number up to ℝ",
+         [](SortSolver& s, bool& ok) {
+             const Id x = s.any();
+             ok = s.below(x, s.num(N, R));
+             return x;
+         },
+         true, N, R},
+        {"a rational is not below ℤ", [](SortSolver& s, bool& ok) {
+             const Id half = s.num(Q);
+             ok = s.below(half, s.num(Z, Z));
+             return half;
+         },
+         false, Q, C},
+        {"equating joins", [](SortSolver& s, bool& ok) {
+             const Id n = s.num(Z), half = s.num(Q);
+             ok = s.unify(n, half);
+             return n;
+         },
+         true, Q, C},
+        {"an equality of two undecided variables decides neither's least sort",
+         [](SortSolver& s, bool& ok) {
+             // x = y ∧ y = 1/2: x stays as low as it may be
+             const Id x = s.any(), y = s.any(), first = s.any(), second = s.any(), half = s.num(Q);
+             ok = s.below(x, first) && s.below(y, first) && s.below(y, second) && s.below(half, second);
+             return x;
+         },
+         true, N, C},
+        {"an undecided order carries a bound once decided",
+         [](SortSolver& s, bool& ok) {
+             const Id x = s.any(), place = s.any();
+             ok = s.below(x, place) && s.below(place, s.num(N, Z));
+             return x;
+         },
+         true, N, Z},
+        {"a bound reaches an operand through a chain of places",
+         [](SortSolver& s, bool& ok) {
+             const Id x = s.num(N), a = s.num(N), b = s.num(N);
+             ok = s.below(x, a) && s.below(a, b) && s.below(b, s.num(Z, Z));
+             return x;
+         },
+         true, N, Z},
+        {"a least sort reaches the top of a chain",
+         [](SortSolver& s, bool& ok) {
+             const Id a = s.num(N), b = s.num(N), half = s.num(Q);
+             ok = s.below(a, b) && s.below(half, a);
+             return b;
+         },
+         true, Q, C},
+        {"inside a set the parts are equal", [](SortSolver& s, bool& ok) {
+             const Id e = s.num(Z), f = s.num(Q);
+             ok = s.below(s.set(e), s.set(f));
+             return e;
+         },
+         true, Q, C},
+    };
+    for (const Row& row : rows) {
+        SortSolver s;
+        bool ok = false;
+        const Id read = row.build(s, ok);
+        EXPECT_EQ(ok, row.holds) << row.what;
+        if (!ok) continue;
+        EXPECT_EQ(s.kind(read), Kind::Num) << row.what;
+        EXPECT_EQ(s.lowest(read), row.lo) << row.what;
+        EXPECT_EQ(s.highest(read), row.hi) << row.what;
+    }
+}
+
+// The clashes of kinds, and what strictness leaves undecided.
+TEST(SortSolver, Clashes) {
+    SortSolver s;
+    EXPECT_FALSE(s.below(s.set(s.any()), s.num(N)));
+    EXPECT_FALSE(s.unify(s.boolean(), s.num(N)));
+    EXPECT_FALSE(s.unify(s.tuple({s.any(), s.any()}), s.tuple({s.any(), s.any(), s.any()})));
+    const SortSolver::Mark m = s.mark();
+    s.strict(true);
+    EXPECT_FALSE(s.below(s.setOrNum(N, C), s.num(N)));
+    EXPECT_FALSE(s.unify(s.setOrNum(N, C), s.set(s.any())));
+    s.strict(false);
+    s.rollback(m);
+    const Id either = s.setOrNum(N, C);
+    EXPECT_TRUE(s.below(either, s.num(N)));
+    EXPECT_EQ(s.kind(either), Kind::Num);
+}
+
+// Equating does not look for cycles; one walk finds them afterwards.
+TEST(SortSolver, Cycles) {
+    SortSolver s;
+    const Id x = s.any();
+    EXPECT_FALSE(s.cyclic());
+    ASSERT_TRUE(s.unify(x, s.set(x)));
+    EXPECT_TRUE(s.cyclic());
+    // Shared parts are no cycle: x_{i+1} = x_i × x_i.
+    SortSolver u;
+    Id part = u.any();
+    for (int i = 0; i < 64; ++i) part = u.tuple({part, part});
+    EXPECT_FALSE(u.cyclic());
+}
+
+// A rollback takes back levels, orders and decisions alike.
+TEST(SortSolver, RollbackTakesEverythingBack) {
+    SortSolver s;
+    const Id x = s.any(), place = s.any();
+    ASSERT_TRUE(s.below(x, place));
+    const SortSolver::Mark m = s.mark();
+    ASSERT_TRUE(s.below(place, s.num(N, Z)));
+    ASSERT_EQ(s.highest(x), Z);
+    s.rollback(m);
+    EXPECT_EQ(s.kind(x), Kind::Any);
+    EXPECT_EQ(s.kind(place), Kind::Any);
+    // The order between them is still there, undecided.
+    ASSERT_TRUE(s.below(place, s.num(Q)));
+    EXPECT_EQ(s.kind(x), Kind::Num);
+    EXPECT_EQ(s.lowest(x), N);
+}
+
+// The text of a sort: a number where it is found by its least sort, where it
+// is needed by the highest the place allows; a sort of shared parts is cut off.
+TEST(SortSolver, Text) {
+    SortSolver s;
+    std::vector<Id> names;
+    auto text = [&](Id id, SortSolver::Role role) {
+        std::string out;
+        s.shows(id, names, out, role);
+        return out;
+    };
+    EXPECT_EQ(text(s.num(N), SortSolver::Role::Found), "a number");
+    EXPECT_EQ(text(s.num(C), SortSolver::Role::Found), "ℂ");
+    EXPECT_EQ(text(s.num(N, R), SortSolver::Role::Needed), "ℝ");
+    EXPECT_EQ(text(s.num(N), SortSolver::Role::Needed), "a number");
+    EXPECT_EQ(text(s.set(s.num(N)), SortSolver::Role::Found), "set(ℕ)");
+    EXPECT_EQ(text(s.boolean(), SortSolver::Role::Found), "Bool");
+    Id part = s.any();
+    for (int i = 0; i < 40; ++i) part = s.tuple({part, part});
+    const std::string shared = text(part, SortSolver::Role::Found);
+    EXPECT_LT(shared.size(), 400u);
+    EXPECT_NE(shared.find("…"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace provana::sorts
