@@ -535,13 +535,8 @@ bool SortSolver::fix(Id id) {
     return settle();
 }
 
-void SortSolver::defaultNumbers(Id root, std::uint32_t stamp) {
-    // A variable that only naturals reach is an integer, where its places
-    // let it be one; so is every number sort inside its sort (the result of
-    // a function, the elements of a set). Each class once a stamp. A sort so
-    // raised has no cause to show.
-    const Cause was = cause_;
-    cause_ = {};
+template <class Visit>
+void SortSolver::forEachPart(Id root, std::uint32_t stamp, Visit&& visit) {
     std::vector<Id> stack{root};
     while (!stack.empty()) {
         const Id c = find(stack.back());
@@ -549,18 +544,29 @@ void SortSolver::defaultNumbers(Id root, std::uint32_t stamp) {
         matching::spendWork();
         if (seen_[static_cast<std::size_t>(c)] == stamp) continue;
         seen_[static_cast<std::size_t>(c)] = stamp;
-        const Cell& cell = cells_[c];
-        if (numeric(cell.kind) && cell.lo == NumLevel::Nat && cell.hi >= NumLevel::Int) {
-            const Mark m = mark();
-            raise_.emplace_back(c, NumLevel::Int);
-            if (settle())
-                commit(m);
-            else
-                rollback(m);
-        }
+        visit(c);
         const Cell& now = cells_[find(c)];
         for (std::uint32_t i = 0; i < now.argCount; ++i) stack.push_back(args_[now.argStart + i]);
     }
+}
+
+void SortSolver::defaultNumbers(Id root, std::uint32_t stamp) {
+    // A variable that only naturals reach is an integer, where its places
+    // let it be one; so is every number sort inside its sort (the result of
+    // a function, the elements of a set). A sort so raised has no cause to
+    // show.
+    const Cause was = cause_;
+    cause_ = {};
+    forEachPart(root, stamp, [&](Id c) {
+        const Cell& cell = cells_[c];
+        if (!numeric(cell.kind) || cell.lo != NumLevel::Nat || cell.hi < NumLevel::Int) return;
+        const Mark m = mark();
+        raise_.emplace_back(c, NumLevel::Int);
+        if (settle())
+            commit(m);
+        else
+            rollback(m);
+    });
     cause_ = was;
 }
 
@@ -601,18 +607,10 @@ bool SortSolver::finishReading(const Mark& since) {
 void SortSolver::finishVariable(Id id) {
     if (cells_[find(id)].reader) defaultNumbers(find(id), newStamp());
     // The sort at its least, parts and all.
-    const std::uint32_t stamp = newStamp();
-    std::vector<Id> stack{find(id)};
-    while (!stack.empty()) {
-        const Id c = find(stack.back());
-        stack.pop_back();
-        matching::spendWork();
-        if (seen_[static_cast<std::size_t>(c)] == stamp) continue;
-        seen_[static_cast<std::size_t>(c)] = stamp;
+    forEachPart(find(id), newStamp(), [&](Id c) {
         const Cell& cell = cells_[c];
         if (numeric(cell.kind) && cell.hi > cell.lo) lower_.emplace_back(c, cell.lo);
-        for (std::uint32_t i = 0; i < cell.argCount; ++i) stack.push_back(args_[cell.argStart + i]);
-    }
+    });
     settle();
 }
 

@@ -283,6 +283,11 @@ private:
     // only naturals reach, where its places allow (classes seen at the stamp
     // are passed over).
     void defaultNumbers(Id root, std::uint32_t stamp);
+    // Calls visit with the class of root and of every sort inside it (the
+    // parts of a tuple, the elements of a set, a function's domain and
+    // result), each class once a stamp.
+    template <class Visit>
+    void forEachPart(Id root, std::uint32_t stamp, Visit&& visit);
     bool cyclicFrom(std::size_t cellsAt, std::size_t trailAt);
 
     void showsSort(Id id, std::vector<Id>& varNames, std::string& out, Role role, bool top, int& budget) const;
