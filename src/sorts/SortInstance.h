@@ -16,7 +16,7 @@
 // its left side's own places and operators do not give every variable its
 // law sort, or where a dummy of the law binds two binders of the left side;
 // a law matched whole needs it where the law is narrowed to the integers or
-// one of its dummies binds two binders.
+// one of its dummies binds two binders (SortTestNeeds.h).
 #pragma once
 
 #include "matching/Match.h"
@@ -94,12 +94,5 @@ std::string sortRefusal(const SortCheck& check, const matching::Subst& sigma);
 // The same for the law's formula standing as it is (a goal given by number):
 // each variable its own name.
 bool sortsAdmitAsWritten(const SortCheck& check);
-
-// Whether some dummy of the law's pattern binds two or more of its binders.
-bool dummyOfTwoBinders(const matching::Term& pattern);
-// Whether some name of the law's sides is a dummy of a binder and stands
-// free somewhere too, as x does in x ∈ {x | R} ≡ R: the test then relates
-// the value it matched free to the sort of the binder it matched.
-bool nameBoundAndFree(const matching::Term& left, const matching::Term* right);
 
 }  // namespace provana::sorts

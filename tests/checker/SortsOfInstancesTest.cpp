@@ -10,6 +10,7 @@
 #include "model/Terms.h"
 #include "parser/Document.h"
 #include "sorts/SortInstance.h"
+#include "sorts/SortTestNeeds.h"
 #include "sorts/Sorts.h"
 #include "text/Utf8.h"
 
