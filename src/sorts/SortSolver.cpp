@@ -451,6 +451,27 @@ void SortSolver::equateRoots(Id a, Id b) {
         for (std::uint32_t i = 0; i < ca.argCount; ++i)
             equate_.emplace_back(args_[ca.argStart + i], args_[shape.argStart + i]);
     }
+    if (r.reader && r.argCount > 0) readerParts(root);
+}
+
+void SortSolver::readerParts(Id root) {
+    // The parts of a variable's sort are read as the variable is: the
+    // values of a function written without a type, the components of a
+    // pair, take the least sort that holds what they are equated or
+    // compared with (g.0 = 1/2 makes g's values rational). Each class once.
+    std::vector<Id> stack;
+    const Cell& c = cells_[root];
+    for (std::uint32_t i = 0; i < c.argCount; ++i) stack.push_back(args_[c.argStart + i]);
+    while (!stack.empty()) {
+        const Id part = find(stack.back());
+        stack.pop_back();
+        matching::spendWork();
+        if (cells_[part].reader) continue;
+        Cell now = cells_[part];
+        now.reader = true;
+        change(part, now);
+        for (std::uint32_t i = 0; i < now.argCount; ++i) stack.push_back(args_[now.argStart + i]);
+    }
 }
 
 bool SortSolver::settle() {

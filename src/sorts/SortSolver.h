@@ -283,6 +283,8 @@ private:
     // only naturals reach, where its places allow (classes seen at the stamp
     // are passed over).
     void defaultNumbers(Id root, std::uint32_t stamp);
+    // Marks the parts of a variable's structured sort as read like it.
+    void readerParts(Id root);
     // Calls visit with the class of root and of every sort inside it (the
     // parts of a tuple, the elements of a set, a function's domain and
     // result), each class once a stamp.

@@ -260,7 +260,29 @@ TEST(SortsOfInstances, AVariableWithoutATypeTakesTheSortOfWhatItMeets) {
          "(\\forall f : \\NN \\rightarrow \\NN \\mid \\bullet f.(1/2) = f.(1/2)) \\CalcStep{=}{(3.5)} "
          "(\\forall f : \\NN \\rightarrow \\NN \\mid \\bullet \\true)",
          false},
+        // The values of a function and the components of a pair written
+        // without a type are read as the variable is.
+        {"a function's value equated with a rational",
+         "(\\forall g \\mid g.0 = 1/2 \\bullet g.0 \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} (\\forall g \\mid g.0 "
+         "= 1/2 \\bullet 0 \\leq g.0 \\wedge g.0 \\leq 1)",
+         false},
+        {"a pair's first component equated with a rational",
+         "(\\forall p \\mid \\fst.p = 1/2 \\bullet \\fst.p \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} (\\forall p "
+         "\\mid \\fst.p = 1/2 \\bullet 0 \\leq \\fst.p \\wedge \\fst.p \\leq 1)",
+         false},
+        {"a free function's value compared with a rational",
+         "f.x < 1/2 \\wedge f.x \\in 0 \\upto 1 \\CalcStep{=}{(15.201.2)} f.x < 1/2 \\wedge 0 \\leq f.x \\wedge f.x "
+         "\\leq 1",
+         false},
         // Right steps: the value put in a dummy's place made its sort.
+        {"a pair's second component, an integer, in a range",
+         "(\\forall p \\mid p \\in \\{(1/2, 1)\\} \\bullet \\snd.p \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} "
+         "(\\forall p \\mid p \\in \\{(1/2, 1)\\} \\bullet 0 \\leq \\snd.p \\wedge \\snd.p \\leq 1)",
+         true},
+        {"a function's integer values in a range",
+         "(\\forall g \\mid g.0 = 0 - 1 \\bullet g.0 \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} (\\forall g \\mid g.0 "
+         "= 0 - 1 \\bullet 0 \\leq g.0 \\wedge g.0 \\leq 1)",
+         true},
         {"the one-point rule at a negative number",
          "(\\forall x \\mid x = -1 \\bullet x + 1 = 0) \\CalcStep{=}{(8.14)} (x + 1 = 0)[x := -1]", true, "¬occurs(‘x’, ‘₋1’)"},
         {"the one-point rule at a quotient that is an integer",
