@@ -371,6 +371,7 @@ SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
     top.argStart = s.argStart;
     top.argCount = s.argCount;
     top.reader = under.reader || top.reader;
+    top.readerPart = under.readerPart || top.readerPart;
     spliceRing(top.out, under.out);
     spliceRing(top.in, under.in);
     under.out = under.in = -1;
@@ -451,7 +452,7 @@ void SortSolver::equateRoots(Id a, Id b) {
         for (std::uint32_t i = 0; i < ca.argCount; ++i)
             equate_.emplace_back(args_[ca.argStart + i], args_[shape.argStart + i]);
     }
-    if (r.reader && r.argCount > 0) readerParts(root);
+    if ((r.reader || r.readerPart) && r.argCount > 0) readerParts(root);
 }
 
 void SortSolver::readerParts(Id root) {
@@ -466,12 +467,20 @@ void SortSolver::readerParts(Id root) {
         const Id part = find(stack.back());
         stack.pop_back();
         matching::spendWork();
-        if (cells_[part].reader) continue;
+        if (cells_[part].reader || cells_[part].readerPart) continue;
         Cell now = cells_[part];
-        now.reader = true;
+        now.readerPart = true;
         change(part, now);
         for (std::uint32_t i = 0; i < now.argCount; ++i) stack.push_back(args_[now.argStart + i]);
     }
+}
+
+bool SortSolver::readsAsVariable(Id root) const {
+    const Cell& c = cells_[root];
+    if (c.reader) return true;
+    // A part whose level a declared type fixed (h : ℕ → ℕ beside g = h) is
+    // a value below its places, as any declared value is.
+    return c.readerPart && !(numeric(c.kind) && c.lo == c.hi);
 }
 
 bool SortSolver::settle() {
@@ -523,7 +532,7 @@ bool SortSolver::below(Id a, Id b) {
     a = find(a);
     b = find(b);
     if (a == b) return true;
-    if (reading_ && cells_[a].reader)
+    if (reading_ && readsAsVariable(a))
         equate_.emplace_back(a, b);
     else
         relate(a, b, -1);

@@ -195,6 +195,9 @@ private:
         Kind kind;
         NumLevel lo = NumLevel::Nat, hi = NumLevel::Complex;  // at the roots of number classes
         bool reader = false;                                  // at roots
+        // At roots: a part of a reader's sort (a function's values, a pair's
+        // components), read as the reader is unless its level is fixed.
+        bool readerPart = false;
         std::uint8_t rank = 0;
         Id parent = 0;
         int out = -1, in = -1;  // at roots: a node of the ring of edges from / to the class
@@ -285,6 +288,9 @@ private:
     void defaultNumbers(Id root, std::uint32_t stamp);
     // Marks the parts of a variable's structured sort as read like it.
     void readerParts(Id root);
+    // Whether a value of the class equates with its place (a reader, or a
+    // part of one whose level is not fixed by a declared type).
+    bool readsAsVariable(Id root) const;
     // Calls visit with the class of root and of every sort inside it (the
     // parts of a tuple, the elements of a set, a function's domain and
     // result), each class once a stamp.

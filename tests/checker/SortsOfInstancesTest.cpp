@@ -279,6 +279,10 @@ TEST(SortsOfInstances, AVariableWithoutATypeTakesTheSortOfWhatItMeets) {
          "(\\forall p \\mid p \\in \\{(1/2, 1)\\} \\bullet \\snd.p \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} "
          "(\\forall p \\mid p \\in \\{(1/2, 1)\\} \\bullet 0 \\leq \\snd.p \\wedge \\snd.p \\leq 1)",
          true},
+        {"a declared function's values compared with a rational beside an untyped one",
+         "(\\forall h : \\NN \\rightarrow \\NN \\mid h = g \\bullet h.0 = 1/2 \\wedge g.0 = 1/2) \\CalcStep{=}{(3.5)} "
+         "(\\forall h : \\NN \\rightarrow \\NN \\mid h = g \\bullet h.0 = 1/2 \\wedge g.0 = 1/2)",
+         true},
         {"a function's integer values in a range",
          "(\\forall g \\mid g.0 = 0 - 1 \\bullet g.0 \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} (\\forall g \\mid g.0 "
          "= 0 - 1 \\bullet 0 \\leq g.0 \\wedge g.0 \\leq 1)",
