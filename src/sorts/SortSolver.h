@@ -191,6 +191,8 @@ public:
     void shows(Id id, std::vector<Id>& varNames, std::string& out, Role role = Role::Found) const;
 
 private:
+    static bool numeric(Kind k) { return k == Kind::Num || k == Kind::SetOrNum; }
+
     struct Cell {
         Kind kind;
         NumLevel lo = NumLevel::Nat, hi = NumLevel::Complex;  // at the roots of number classes
