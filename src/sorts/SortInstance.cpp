@@ -131,6 +131,16 @@ private:
             if (auto read = names_.nodeSort(v)) return read;
         NameSorts unused;
         TermSorter w(s_, unused);
+        const std::uint64_t bits = readInScope(w);
+        w.shallow((v.symbolBits() & bits) == 0);
+        auto sort = w.infer(v);
+        if (!sort && !names_.needed) noSortFrom(w, v);
+        return sort;
+    }
+
+    // Sets up a walk that reads a part of the match under the law's binders
+    // around it; the bits of the names they bind.
+    std::uint64_t readInScope(TermSorter& w) const {
         w.resolveWith(&names_);
         w.explain(why_ != nullptr);
         std::uint64_t bits = 0;
@@ -138,12 +148,16 @@ private:
             w.bindAround(b.name, b.sort);
             bits |= b.bits;
         }
-        w.shallow((v.symbolBits() & bits) == 0);
-        auto sort = w.infer(v);
-        if (!sort && why_ && why_->empty() && !names_.needed)
-            *why_ = w.clash().empty() || w.clash() == "sort clash" ? "‘" + model::showTermText(v) + "’ has no sort here"
-                                                                   : w.clash();
-        return sort;
+        return bits;
+    }
+
+    // Why t read by the walk has no sort: the walk's clash where it names one.
+    void noSortFrom(const TermSorter& w, const Term& t) {
+        if (!why_ || !why_->empty()) return;
+        if (w.clash().empty() || w.clash() == "sort clash")
+            noSortHere(t);
+        else
+            *why_ = w.clash();
     }
 
     // "‘v’ is ℚ here (x ∈ {1/2})": the sort a value or a binder was read at,
@@ -297,22 +311,12 @@ private:
             const Term& instance = kept_.emplace_back(m::applySubst(sigma_, p));
             NameSorts unused;
             TermSorter w(s_, unused);
-            w.resolveWith(&names_);
-            w.explain(why_ != nullptr);
-            std::uint64_t bits = instance.args()[0].symbolBits();
-            for (const Bound& b : scope_) {
-                w.bindAround(b.name, b.sort);
-                bits |= b.bits;
-            }
+            const std::uint64_t dummyBits = instance.args()[0].symbolBits();
             w.shallow(true);
-            w.deepFor(bits);
+            w.deepFor(dummyBits | readInScope(w));
             Own own;
-            if (!w.inferQuantification(instance, own, placing_ && placeable(p, instance.args()[0].symbolBits()))) {
-                if (names_.needed) return false;
-                if (why_ && why_->empty())
-                    *why_ = w.clash().empty() || w.clash() == "sort clash" ? "‘" + model::showTermText(instance) +
-                                                                                 "’ has no sort here"
-                                                                           : w.clash();
+            if (!w.inferQuantification(instance, own, placing_ && placeable(p, dummyBits))) {
+                if (!names_.needed) noSortFrom(w, instance);
                 return false;
             }
             // By name, the first binding of each (a list binds each name once
