@@ -100,6 +100,9 @@ bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, 
         return true;
     }
     if (const Term* name = model::typedDummyName(d)) {
+        // A declared type that holds no name is read once: its snapshot
+        // serves the tests of the step's instances (NodeSnapshots).
+        snapshotNext_ = snapshots_ != nullptr;
         auto type = infer(d.args()[1]);
         if (!type) return false;
         const Id element = solver_.any();
@@ -126,6 +129,7 @@ std::optional<Id> TermSorter::inferQuantification(const Term& q, std::vector<std
 
 std::optional<Id> TermSorter::quantification(const Term& t, std::vector<std::pair<std::string_view, Id>>* dummiesOut,
                                              bool root) {
+    ++namesMet_;
     const auto& args = t.args();
     std::vector<std::pair<std::string_view, Id>> bound;
     if (!dummies(args[0], bound)) return std::nullopt;
@@ -151,6 +155,7 @@ std::optional<Id> TermSorter::quantification(const Term& t, std::vector<std::pai
 }
 
 std::optional<Id> TermSorter::substitution(const Term& t) {
+    ++namesMet_;
     const auto& args = t.args();
     const std::size_t n = args.size();
     if (n == 0 || (n - 1) % 2 != 0) {
@@ -198,19 +203,31 @@ std::optional<Id> TermSorter::infer(const Term& t) {
     if (!nodes_) return inferNode(t);
     // The node's sort is kept where it reads no binding made outside it.
     const std::size_t outer = lowestRead_, entry = depth();
+    const std::uint64_t nodesBefore = nodesMet_, namesBefore = namesMet_;
+    const bool wanted = snapshotNext_;
+    snapshotNext_ = false;
     lowestRead_ = ~std::size_t{0};
     auto sort = inferNode(t);
-    if (sort && lowestRead_ >= entry && t.kind() != m::TermKind::Var && solver_.arity(*sort) == 0)
-        (*nodes_)[&t.node()] = *sort;
+    if (sort && lowestRead_ >= entry && t.kind() != m::TermKind::Var) {
+        if (solver_.arity(*sort) == 0) {
+            (*nodes_)[&t.node()] = *sort;
+        } else if (wanted && namesMet_ == namesBefore && nodesMet_ - nodesBefore >= snapshotFrom) {
+            // A snapshot costs at most snapshotClasses units, and is taken
+            // of a type of snapshotFrom nodes at least, once.
+            if (auto shot = solver_.snapshot(*sort, snapshotClasses)) snapshots_->insert_or_assign(&t.node(), std::move(*shot));
+        }
+    }
     lowestRead_ = std::min(outer, lowestRead_);
     return sort;
 }
 
 std::optional<Id> TermSorter::inferNode(const Term& t) {
     m::spendWork();
+    ++nodesMet_;
     switch (t.kind()) {
         case m::TermKind::Const: return solver_.num(sgn(t.value()) >= 0 ? NumLevel::Nat : NumLevel::Int);
         case m::TermKind::Var: {
+            ++namesMet_;
             const int at = boundIndex(t.name());
             Id sort = at < 0 ? -1 : bound_[static_cast<std::size_t>(at)].sort;
             if (at >= 0) lowestRead_ = std::min(lowestRead_, static_cast<std::size_t>(at));

@@ -16,6 +16,7 @@
 #include "model/Expr.h"
 #include "sorts/SortSolver.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,13 @@ using OccurrenceSorts = std::unordered_map<const matching::TermNode*, Occurrence
 // relates them to, so that one node met at two places would show the
 // context of the last).
 using NodeSorts = std::unordered_map<const matching::TermNode*, SortSolver::Id>;
+// The sort of each large type of a dummy walked that holds no name, as it
+// stood when the type's walk ended: every later reading of the type makes
+// it anew from there (SortSolver::make), in place of walking it.
+using NodeSnapshots = std::unordered_map<const matching::TermNode*, SortSolver::Snapshot>;
+// The nodes of a type at least, and its sort's classes at most, for a snapshot.
+inline constexpr std::uint64_t snapshotFrom = 32;
+inline constexpr std::size_t snapshotClasses = 32;
 
 // What a walk shares: the solver, the free names, and every binding met.
 class SortWalk {
@@ -224,6 +232,9 @@ public:
     // Where given, the sort of every node met whose names are all free or
     // bound within it.
     void recordNodes(NodeSorts* out) { nodes_ = out; }
+    // Where given (with recordNodes), the snapshots of the types of dummies
+    // (NodeSnapshots).
+    void recordSnapshots(NodeSnapshots* out) { snapshots_ = out; }
     // Where given, free names are looked up there rather than in the tables.
     void resolveWith(NameResolver* resolver) { resolver_ = resolver; }
 
@@ -237,6 +248,11 @@ private:
     std::vector<std::pair<Id, Id>>* equalities_ = nullptr;
     OccurrenceSorts* occurrences_ = nullptr;
     NodeSorts* nodes_ = nullptr;
+    NodeSnapshots* snapshots_ = nullptr;
+    // The nodes walked and the names met so far (for recordSnapshots).
+    std::uint64_t nodesMet_ = 0, namesMet_ = 0;
+    // Whether the node walked next is a type to take a snapshot of.
+    bool snapshotNext_ = false;
     // The lowest index in bound_ of a binding that the node being walked
     // reads (for recordNodes).
     std::size_t lowestRead_ = ~std::size_t{0};

@@ -43,6 +43,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -150,6 +151,30 @@ public:
     // by the cells copied): a snapshot that whatever it is related to
     // leaves the original as it is.
     Id copy(Id id, std::unordered_map<Id, Id>& copies);
+    // A sort as it stood when taken, kept apart from the cells, so that the
+    // relations, rollbacks and readings that follow leave it as it was: its
+    // classes, each once, the parts of each before it, with their kinds,
+    // number sorts and causes; the sort itself last.
+    struct Snapshot {
+        struct Part {
+            Kind kind;
+            NumLevel lo, hi;
+            Cause why;
+            std::uint32_t argStart, argCount;
+        };
+        std::vector<Part> parts;
+        std::vector<std::uint32_t> args;  // indexes into parts
+    };
+    // The snapshot of a sort of at most `limit` classes, every one decided
+    // (no variable, no operand of - left open) and none a part of a
+    // variable's sort; nothing otherwise. Spends a unit a class.
+    std::optional<Snapshot> snapshot(Id id, std::size_t limit) const;
+    // New cells that stand for the sort of the snapshot as it was taken:
+    // what a fresh reading of the same formula makes, where only the
+    // formula's own relations reached the sort's classes (their orders to
+    // the values inside the formula are held in their number sorts).
+    Id make(const Snapshot& snapshot);
+
     // Equates the two sides of every order between variables that nothing
     // has decided yet: where the inference is over (a law's sorts), two
     // such variables stand for one sort. False on a clash.
@@ -299,6 +324,12 @@ private:
     template <class Visit>
     void forEachPart(Id root, std::uint32_t stamp, Visit&& visit);
     bool cyclicFrom(std::size_t cellsAt, std::size_t trailAt);
+    // Adds the class of id and its parts to the snapshot (see snapshot);
+    // false where the sort cannot be taken, or more than `limit` classes
+    // are met (counted down). `taken`: the classes taken, with their places
+    // in the snapshot.
+    bool snapshotPart(Id id, std::size_t& limit, Snapshot& out, std::vector<std::pair<Id, std::uint32_t>>& taken,
+                      std::uint32_t& at) const;
 
     void showsSort(Id id, std::vector<Id>& varNames, std::string& out, Role role, bool top, int& budget) const;
 };

@@ -36,6 +36,7 @@ struct StepSortScope::State {
         Term root;  // held, so that no other node takes the place of one of its nodes
         OccurrenceSorts occurrences;
         NodeSorts nodes;
+        NodeSnapshots snapshots;
         bool sorted = false;
     };
     std::vector<std::unique_ptr<Read>> reads;
@@ -94,6 +95,7 @@ void readRoot(const Term& root) {
     w.explain(false);
     w.recordOccurrences(&read->occurrences);
     w.recordNodes(&read->nodes);
+    w.recordSnapshots(&read->snapshots);
     read->sorted = w.infer(read->root).has_value();
     if (read->sorted && !formula) {
         // A binder that a rewrite made takes the sort that the occurrences
@@ -158,12 +160,23 @@ bool DocNames::rewriteMade() const {
     return st && currentRoot && !sameNode(*currentRoot, *st->before) && !sameNode(*currentRoot, *st->after);
 }
 
+namespace {
+
+bool partsReadOnce = true;
+
+}  // namespace
+
+ReadAgain::ReadAgain() : before_(partsReadOnce) { partsReadOnce = false; }
+ReadAgain::~ReadAgain() { partsReadOnce = before_; }
+
 std::optional<Id> DocNames::nodeSort(const Term& t) {
     StepSortScope::State* st = currentStep;
-    if (!st) return std::nullopt;
+    if (!st || !partsReadOnce) return std::nullopt;
     for (const auto& read : st->reads) {
         if (!read->sorted) continue;
         if (auto at = read->nodes.find(&t.node()); at != read->nodes.end()) return at->second;
+        if (auto at = read->snapshots.find(&t.node()); at != read->snapshots.end())
+            return st->env->solver.make(at->second);
     }
     return std::nullopt;
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <algorithm>
 #include <regex>
@@ -439,6 +440,69 @@ TEST(SortsOfInstances, ALawFromTheIntegersUpTakesNoNaturalDummy) {
             EXPECT_EQ(got.refusal, row.refusal) << row.formula;
         }
     }
+}
+
+// A declared type that holds no name is read once in a step: the tests of
+// its instances make its sort anew from what that read kept. Types large
+// enough to be kept, of numbers, rationals, pairs and sets, where the law
+// fits and where it does not; `check` compares each with fresh readings.
+TEST(SortsOfInstances, LargeDeclaredTypesAreReadOnce) {
+    // {f(0), …, f(n - 1)} in TeX.
+    auto enumeration = [](int n, const std::function<std::string(int)>& f) {
+        std::string out = "\\{";
+        for (int i = 0; i < n; ++i) out += (i ? ", " : "") + f(i);
+        return out + "\\}";
+    };
+    const std::string pairs = enumeration(20, [](int i) { return "(" + std::to_string(i) + ", " + std::to_string(i) + ")"; });
+    const std::string naturals = enumeration(40, [](int i) { return std::to_string(i); });
+    const std::string rationals = enumeration(40, [](int i) { return i == 7 ? std::string("1/2") : std::to_string(i); });
+    const std::string halfPairs =
+        enumeration(20, [](int i) { return i == 3 ? std::string("(1/2, 0)") : "(" + std::to_string(i) + ", 1)"; });
+    const std::string integers = enumeration(40, [](int i) { return std::to_string(i - 1); });
+    const std::string sets = enumeration(20, [](int i) { return "\\{" + std::to_string(i) + "\\}"; });
+    auto range = [](const std::string& dummy, const std::string& type, const std::string& body) {
+        return "(\\forall " + dummy + " : " + type + " \\mid \\bullet " + body + ")";
+    };
+    expectVerdicts({
+        {"the one-point rule over a type of pairs",
+         "(\\forall z : " + pairs + " \\mid z = (0, 0) \\bullet P.z) \\CalcStep{=}{(8.14)} P.(0, 0)", true,
+         "¬occurs(‘z’, ‘(0, 0)’)"},
+        {"the one-point rule over a type of sets",
+         "(\\forall S : " + sets + " \\mid S = \\{0\\} \\bullet P.S) \\CalcStep{=}{(8.14)} P.\\{0\\}", true,
+         "¬occurs(‘S’, ‘{0}’), {0} ∈ {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}, {11}, {12}, {13}, {14}, "
+         "{15}, {16}, {17}, {18}, {19}}"},
+        {"a range over a type of naturals",
+         range("x", naturals, "x \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
+             range("x", naturals, "0 \\leq x \\wedge x \\leq 1"),
+         true},
+        {"a range over a type that holds a rational",
+         range("x", rationals, "x \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
+             range("x", rationals, "0 \\leq x \\wedge x \\leq 1"),
+         false},
+        {"a range over the integer components of a type of pairs",
+         range("p", halfPairs, "\\snd.p \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
+             range("p", halfPairs, "0 \\leq \\snd.p \\wedge \\snd.p \\leq 1"),
+         true},
+        {"a range over the rational components of a type of pairs",
+         range("p", halfPairs, "\\fst.p \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
+             range("p", halfPairs, "0 \\leq \\fst.p \\wedge \\fst.p \\leq 1"),
+         false},
+        {"an inverse in a type of naturals, by a law from the integers up",
+         "(\\exists y : " + naturals + " \\mid \\bullet y + 1 = 0) \\CalcStep{=}{(15.6a)} \\true", false},
+        {"an inverse in a type that holds a negative, by a law from the integers up",
+         "(\\exists y : " + integers + " \\mid \\bullet y + 1 = 0) \\CalcStep{=}{(15.6a)} \\true", true,
+         "¬occurs(‘y’, ‘1’)"},
+        {"a type of pairs where a boolean must stand",
+         range("z", pairs, "z \\wedge p") + " \\CalcStep{=}{(3.36)} " + range("z", pairs, "p \\wedge z"), false},
+        {"the same type at two dummies",
+         "(\\forall y : " + naturals + " \\mid \\bullet (\\forall x : " + naturals +
+             " \\mid \\bullet x + y = y + x)) \\CalcStep{=}{(8.19)} (\\forall x : " + naturals +
+             " \\mid \\bullet (\\forall y : " + naturals + " \\mid \\bullet x + y = y + x))",
+         true, "¬occurs(‘x, y’, ‘true’)"},
+    });
+    const Checked rational = check(range("x", rationals, "x \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
+                                   range("x", rationals, "0 \\leq x \\wedge x \\leq 1"));
+    EXPECT_NE(joined(rational.lines).find("(15.201.2) takes ℤ at most"), std::string::npos) << joined(rational.lines);
 }
 
 // The sorts of a calculation are worked out within a budget: where they are

@@ -196,5 +196,62 @@ TEST(SortSolver, Text) {
     EXPECT_NE(shared.find("…"), std::string::npos);
 }
 
+// A snapshot made again is the sort as it was taken: its shape, its parts
+// shared as they were, its number sorts with their causes; and it is cells
+// of its own, which later relations and rollbacks leave apart from the
+// original. A sort that holds a variable is not taken, nor one of more
+// classes than asked.
+TEST(SortSolver, Snapshots) {
+    SortSolver s;
+    std::vector<Id> names;
+    auto text = [&](Id id) {
+        std::string out;
+        s.shows(id, names, out, SortSolver::Role::Found);
+        return out;
+    };
+    int half = 0;
+    // set(ℚ × ℤ…ℝ), its first component raised by a cause.
+    const Id first = s.num(N), second = s.num(Z, R);
+    s.cause({&half, true});
+    ASSERT_TRUE(s.below(s.num(Q), first));
+    s.cause({});
+    const Id pairs = s.set(s.tuple({first, second}));
+    const auto shot = s.snapshot(pairs, 8);
+    ASSERT_TRUE(shot.has_value());
+    // The original rises after the snapshot; the snapshot stays.
+    ASSERT_TRUE(s.below(s.num(R), second));
+    const Id made = s.make(*shot);
+    EXPECT_EQ(text(made), "set(ℚ × ℤ)");
+    const Id component = s.arg(s.arg(made, 0), 0), other = s.arg(s.arg(made, 0), 1);
+    EXPECT_NE(s.find(component), s.find(first));
+    EXPECT_EQ(s.lowest(component), Q);
+    EXPECT_EQ(s.highest(component), C);
+    EXPECT_EQ(s.why(component).node, &half);
+    EXPECT_EQ(s.lowest(other), Z);
+    EXPECT_EQ(s.highest(other), R);
+    // Made again and related, then taken back: the snapshot serves again.
+    const SortSolver::Mark m = s.mark();
+    EXPECT_FALSE(s.unify(s.make(*shot), s.set(s.tuple({s.num(N, Z), s.num(N)}))));
+    s.rollback(m);
+    EXPECT_EQ(text(s.make(*shot)), "set(ℚ × ℤ)");
+    // Shared parts stay shared: one class for both components.
+    const Id n = s.num(N);
+    const auto same = s.snapshot(s.tuple({n, n}), 8);
+    ASSERT_TRUE(same.has_value());
+    const Id twice = s.make(*same);
+    EXPECT_EQ(s.find(s.arg(twice, 0)), s.find(s.arg(twice, 1)));
+    EXPECT_EQ(same->parts.size(), 2u);
+    // Not taken: a variable, an open operand of -, a variable's part, too many classes.
+    EXPECT_FALSE(s.snapshot(s.set(s.any()), 8).has_value());
+    EXPECT_FALSE(s.snapshot(s.tuple({s.num(N), s.setOrNum(N, C)}), 8).has_value());
+    const Id reader = s.variable();
+    ASSERT_TRUE(s.unify(reader, s.set(s.num(N))));
+    EXPECT_FALSE(s.snapshot(reader, 8).has_value());
+    Id deep = s.num(N);
+    for (int i = 0; i < 8; ++i) deep = s.set(deep);
+    EXPECT_FALSE(s.snapshot(deep, 8).has_value());
+    EXPECT_TRUE(s.snapshot(deep, 9).has_value());
+}
+
 }  // namespace
 }  // namespace provana::sorts

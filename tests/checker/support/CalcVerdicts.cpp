@@ -2,6 +2,7 @@
 
 #include "checker/CheckCalcs.h"
 #include "parser/Document.h"
+#include "sorts/StepSorts.h"
 #include "text/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace provana::checker::testing {
 
 namespace {
 
-Checked checked(std::vector<model::Item> items) {
+Checked checkedOnce(std::vector<model::Item> items) {
     Checked out;
     for (const model::Item& item : checkItems(std::move(items))) {
         for (const model::Calc& c : std::get<model::Calcs>(item).calcs) {
@@ -26,6 +27,18 @@ Checked checked(std::vector<model::Item> items) {
             }
         }
     }
+    return out;
+}
+
+// Checked, and checked again with every part of a step's terms read anew
+// where an instance's test needs its sort: the sorts that a step's read
+// keeps must give the verdicts and the messages of fresh readings.
+Checked checked(const std::vector<model::Item>& items) {
+    Checked out = checkedOnce(items);
+    const sorts::ReadAgain again;
+    const Checked fresh = checkedOnce(items);
+    EXPECT_EQ(joined(out.lines), joined(fresh.lines)) << "the sorts kept from a step's read differ from fresh readings";
+    EXPECT_EQ(out.fullyChecked, fresh.fullyChecked);
     return out;
 }
 
