@@ -181,6 +181,63 @@ std::optional<Id> TermSorter::substitution(const Term& t) {
     return body;
 }
 
+namespace {
+
+bool plainOnly = false;
+
+// Whether the term is {x} (a singleton, ︷x).
+bool isSingleton(const Term& t) {
+    return t.kind() == m::TermKind::Appl && t.op() == U'︷' && t.args().size() == 1;
+}
+
+}  // namespace
+
+bool plainReading() { return plainOnly; }
+PlainReading::PlainReading() : before_(plainOnly) { plainOnly = true; }
+PlainReading::~PlainReading() { plainOnly = before_; }
+
+std::optional<std::optional<Id>> TermSorter::enumeration(const Term& t) {
+    // {a, b, …} stands as ︷a ⊍ (︷b ⊍ …), whose sort rules make each
+    // singleton's element a place of its own and equate them all: one
+    // element sort, each element below it. Read so at once, with each
+    // singleton the cause of what its element raises (the first element, in
+    // the order written, that reaches the highest least sort is named, as
+    // the unions name it). Only elements that hold no name are read so, and
+    // only where nothing fails: elsewhere the unions are read as they stand,
+    // from where the enumeration began.
+    const SortSolver::Mark mark = solver_.mark();
+    const std::uint64_t namesBefore = namesMet_;
+    const Id element = solver_.any();
+    const Term* rest = &t;
+    auto giveUp = [&] {
+        solver_.rollback(mark);
+        return std::optional<std::optional<Id>>();
+    };
+    for (;;) {
+        m::spendWork();
+        ++nodesMet_;
+        const Term* single = rest;
+        const Term* next = nullptr;
+        if (!isSingleton(*rest)) {
+            if (rest->kind() != m::TermKind::Appl || rest->op() != U'⊍' || rest->args().size() != 2 ||
+                !isSingleton(rest->args()[0]))
+                return giveUp();
+            single = &rest->args()[0];
+            next = &rest->args()[1];
+            m::spendWork();
+            ++nodesMet_;
+        }
+        auto sort = infer(single->args()[0]);
+        if (!sort || namesMet_ != namesBefore || solver_.isVariable(*sort)) return giveUp();
+        at(*single);
+        if (!solver_.below(*sort, element)) return giveUp();
+        if (!next) break;
+        rest = next;
+    }
+    solver_.commit(mark);
+    return std::optional<Id>(solver_.set(element));
+}
+
 std::optional<Id> TermSorter::tupleOf(const Id* sorts, std::size_t n) {
     // Each component lies below a sort of its own: a number in a pair keeps
     // its least sort whatever the pair is compared with.
@@ -284,6 +341,10 @@ std::optional<Id> TermSorter::inferNode(const Term& t) {
     // A list of dummies where a term stands (what a law's dummy matched) has
     // no sort of its own.
     if (t.kind() == m::TermKind::AC && t.op() == U'∾') return solver_.any();
+    // A set enumeration in a step's read, where clashes are not told and no
+    // relation is refused at once (SortSolver::failAt), is read at once.
+    if (nodes_ && !explain_ && !equalities_ && t.kind() == m::TermKind::Appl && t.op() == U'⊍' && !plainOnly)
+        if (auto read = enumeration(t)) return *read;
     const m::C* pair = t.kind() == m::TermKind::C ? t.get<m::C>() : nullptr;
     if (!pair && t.kind() == m::TermKind::Appl) {
         const auto& args = t.args();

@@ -69,6 +69,24 @@ using NodeSnapshots = std::unordered_map<const matching::TermNode*, SortSolver::
 inline constexpr std::uint64_t snapshotFrom = 32;
 inline constexpr std::size_t snapshotClasses = 32;
 
+// Whether sorts are read the plain way: every part of a step's terms that
+// a test needs read anew (no sort kept from the step's read, NodeSorts,
+// NodeSnapshots), and a set enumeration read as the unions of singletons
+// that its term is. Never in the program; tests compare the two
+// (PlainReading).
+bool plainReading();
+// The plain way for as long as it lives.
+class PlainReading {
+public:
+    PlainReading();
+    ~PlainReading();
+    PlainReading(const PlainReading&) = delete;
+    PlainReading& operator=(const PlainReading&) = delete;
+
+private:
+    bool before_;
+};
+
 // What a walk shares: the solver, the free names, and every binding met.
 class SortWalk {
 public:
@@ -260,6 +278,9 @@ private:
     NameResolver* resolver_ = nullptr;
 
     std::optional<Id> tupleOf(const Id* sorts, std::size_t n);
+    // A set enumeration in a step's read (see inferNode): its sort, or
+    // nothing where it is read as the unions it is.
+    std::optional<std::optional<Id>> enumeration(const matching::Term& t);
 
     std::optional<Id> quantification(const matching::Term& t,
                                      std::vector<std::pair<std::string_view, Id>>* dummiesOut = nullptr,

@@ -160,18 +160,9 @@ bool DocNames::rewriteMade() const {
     return st && currentRoot && !sameNode(*currentRoot, *st->before) && !sameNode(*currentRoot, *st->after);
 }
 
-namespace {
-
-bool partsReadOnce = true;
-
-}  // namespace
-
-ReadAgain::ReadAgain() : before_(partsReadOnce) { partsReadOnce = false; }
-ReadAgain::~ReadAgain() { partsReadOnce = before_; }
-
 std::optional<Id> DocNames::nodeSort(const Term& t) {
     StepSortScope::State* st = currentStep;
-    if (!st || !partsReadOnce) return std::nullopt;
+    if (!st || plainReading()) return std::nullopt;
     for (const auto& read : st->reads) {
         if (!read->sorted) continue;
         if (auto at = read->nodes.find(&t.node()); at != read->nodes.end()) return at->second;

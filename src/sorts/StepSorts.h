@@ -101,20 +101,6 @@ private:
     // of the step read holds it.
     std::optional<SortSolver::Id> placedSort(const matching::Term& var, bool dummiesOnly = false);
 };
-// While it lives, a test reads every part of the step's terms that it needs
-// anew, rather than taking the sort a read of the step kept (NodeSorts,
-// NodeSnapshots): tests compare the two. Not for the program.
-class ReadAgain {
-public:
-    ReadAgain();
-    ~ReadAgain();
-    ReadAgain(const ReadAgain&) = delete;
-    ReadAgain& operator=(const ReadAgain&) = delete;
-
-private:
-    bool before_;
-};
-
 // Reads the term's occurrences for the step in force (see DocNames).
 void readRoot(const matching::Term& root);
 // Reads the step's two formulas and the term the rewrites look at, where not

@@ -505,6 +505,39 @@ TEST(SortsOfInstances, LargeDeclaredTypesAreReadOnce) {
     EXPECT_NE(joined(rational.lines).find("(15.201.2) takes ℤ at most"), std::string::npos) << joined(rational.lines);
 }
 
+// A set enumeration takes the least sort that holds its elements, and names
+// the first element, in the order written, that makes it so; an element
+// that is a variable, or one that cannot stand beside the others, is told
+// as the unions of the enumeration's term tell it. (A step's read takes an
+// enumeration of elements without names at once; `check` compares every
+// verdict with the plain reading.)
+TEST(SortsOfInstances, SetEnumerationsTakeTheSortOfTheirElements) {
+    auto range = [](const std::string& set, const std::string& part, const std::string& bound) {
+        return "(\\forall " + bound + " \\mid " + bound + " \\in " + set + " \\bullet " + part +
+               " \\in 0 \\upto 1) \\CalcStep{=}{(15.201.2)} (\\forall " + bound + " \\mid " + bound + " \\in " +
+               set + " \\bullet 0 \\leq " + part + " \\wedge " + part + " \\leq 1)";
+    };
+    testing::expectStepVerdicts({
+        {"the first rational named", range("\\{1, 1/3, 1/2\\}", "x", "x"),
+         "(15.201.2) Upto Sets   ─   proviso violated: ‘x’ is ℚ here (x ∈ {1, 1 / 3, 1 / 2}) but (15.201.2) takes ℤ "
+         "at most"},
+        {"a variable first among the elements", range("\\{y, 1/2, 1\\}", "x", "x"),
+         "(15.201.2) Upto Sets   ─   proviso violated: ‘x’ is ℚ here ({y, 1 / 2, 1}) but (15.201.2) takes ℤ at most"},
+        {"a variable last among the elements", range("\\{1, 1/2, y\\}", "x", "x"),
+         "(15.201.2) Upto Sets   ─   proviso violated: ‘x’ is ℚ here ({1, 1 / 2, y}) but (15.201.2) takes ℤ at most"},
+        {"pairs, the first rational component named",
+         range("\\{(1, 1), (1/3, 1), (1/2, 2)\\}", "\\fst.p", "p"),
+         "(15.201.2) Upto Sets   ─   proviso violated: ‘fst.p’ is ℚ here (1 / 3) but (15.201.2) takes ℤ at most"},
+        {"pairs, integer components", range("\\{(1, 1), (1/3, 1), (1/2, 2)\\}", "\\snd.p", "p"),
+         "(15.201.2) Upto Sets   ─   OK"},
+        {"an element that cannot stand beside the others",
+         "p \\wedge \\{1, \\true\\} = S \\CalcStep{=}{(3.36)} \\{1, \\true\\} = S \\wedge p",
+         "(3.36) Symmetry of ∧; sort clash in ‘{1, true}’: ‘true’ is Bool but must be a number"},
+        {"sets of sets", "p \\wedge \\{\\{1\\}, \\{1/2\\}\\} = S \\CalcStep{=}{(3.36)} \\{\\{1\\}, \\{1/2\\}\\} = S \\wedge p",
+         "(3.36) Symmetry of ∧   ─   OK"},
+    });
+}
+
 // The sorts of a calculation are worked out within a budget: where they are
 // not, no step, \ThisIs or goal of it is checked, and each says why.
 TEST(SortsOfInstances, SortsBeyondTheirBudgetAreNotDecided) {

@@ -2,7 +2,7 @@
 
 #include "checker/CheckCalcs.h"
 #include "parser/Document.h"
-#include "sorts/StepSorts.h"
+#include "sorts/SortInference.h"
 #include "text/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +30,15 @@ Checked checkedOnce(std::vector<model::Item> items) {
     return out;
 }
 
-// Checked, and checked again with every part of a step's terms read anew
-// where an instance's test needs its sort: the sorts that a step's read
-// keeps must give the verdicts and the messages of fresh readings.
+// Checked, and checked again with the sorts read the plain way (every part
+// of a step's terms read anew where an instance's test needs its sort, set
+// enumerations read as unions): the shortcuts of reading must give the
+// verdicts and the messages of the plain readings.
 Checked checked(const std::vector<model::Item>& items) {
     Checked out = checkedOnce(items);
-    const sorts::ReadAgain again;
+    const sorts::PlainReading plain;
     const Checked fresh = checkedOnce(items);
-    EXPECT_EQ(joined(out.lines), joined(fresh.lines)) << "the sorts kept from a step's read differ from fresh readings";
+    EXPECT_EQ(joined(out.lines), joined(fresh.lines)) << "the shortcuts of reading sorts differ from the plain readings";
     EXPECT_EQ(out.fullyChecked, fresh.fullyChecked);
     return out;
 }
