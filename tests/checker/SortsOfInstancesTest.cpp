@@ -463,6 +463,11 @@ TEST(SortsOfInstances, LargeDeclaredTypesAreReadOnce) {
     auto range = [](const std::string& dummy, const std::string& type, const std::string& body) {
         return "(\\forall " + dummy + " : " + type + " \\mid \\bullet " + body + ")";
     };
+    // part ∈ 0 ⋯ 1 by (15.201.2), under a dummy of the type.
+    auto upto = [&](const std::string& dummy, const std::string& type, const std::string& part) {
+        return range(dummy, type, part + " \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
+               range(dummy, type, "0 \\leq " + part + " \\wedge " + part + " \\leq 1");
+    };
     expectVerdicts({
         {"the one-point rule over a type of pairs",
          "(\\forall z : " + pairs + " \\mid z = (0, 0) \\bullet P.z) \\CalcStep{=}{(8.14)} P.(0, 0)", true,
@@ -471,22 +476,10 @@ TEST(SortsOfInstances, LargeDeclaredTypesAreReadOnce) {
          "(\\forall S : " + sets + " \\mid S = \\{0\\} \\bullet P.S) \\CalcStep{=}{(8.14)} P.\\{0\\}", true,
          "¬occurs(‘S’, ‘{0}’), {0} ∈ {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}, {11}, {12}, {13}, {14}, "
          "{15}, {16}, {17}, {18}, {19}}"},
-        {"a range over a type of naturals",
-         range("x", naturals, "x \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
-             range("x", naturals, "0 \\leq x \\wedge x \\leq 1"),
-         true},
-        {"a range over a type that holds a rational",
-         range("x", rationals, "x \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
-             range("x", rationals, "0 \\leq x \\wedge x \\leq 1"),
-         false},
-        {"a range over the integer components of a type of pairs",
-         range("p", halfPairs, "\\snd.p \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
-             range("p", halfPairs, "0 \\leq \\snd.p \\wedge \\snd.p \\leq 1"),
-         true},
-        {"a range over the rational components of a type of pairs",
-         range("p", halfPairs, "\\fst.p \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
-             range("p", halfPairs, "0 \\leq \\fst.p \\wedge \\fst.p \\leq 1"),
-         false},
+        {"a range over a type of naturals", upto("x", naturals, "x"), true},
+        {"a range over a type that holds a rational", upto("x", rationals, "x"), false},
+        {"a range over the integer components of a type of pairs", upto("p", halfPairs, "\\snd.p"), true},
+        {"a range over the rational components of a type of pairs", upto("p", halfPairs, "\\fst.p"), false},
         {"an inverse in a type of naturals, by a law from the integers up",
          "(\\exists y : " + naturals + " \\mid \\bullet y + 1 = 0) \\CalcStep{=}{(15.6a)} \\true", false},
         {"an inverse in a type that holds a negative, by a law from the integers up",
@@ -500,8 +493,7 @@ TEST(SortsOfInstances, LargeDeclaredTypesAreReadOnce) {
              " \\mid \\bullet (\\forall y : " + naturals + " \\mid \\bullet x + y = y + x))",
          true, "¬occurs(‘x, y’, ‘true’)"},
     });
-    const Checked rational = check(range("x", rationals, "x \\in 0 \\upto 1") + " \\CalcStep{=}{(15.201.2)} " +
-                                   range("x", rationals, "0 \\leq x \\wedge x \\leq 1"));
+    const Checked rational = check(upto("x", rationals, "x"));
     EXPECT_NE(joined(rational.lines).find("(15.201.2) takes ℤ at most"), std::string::npos) << joined(rational.lines);
 }
 
