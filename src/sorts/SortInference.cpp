@@ -196,6 +196,19 @@ bool plainReading() { return plainOnly; }
 PlainReading::PlainReading() : before_(plainOnly) { plainOnly = true; }
 PlainReading::~PlainReading() { plainOnly = before_; }
 
+std::optional<Id> TermSorter::keptGround(const Term& t) const {
+    for (const GroundSorts* read : earlier_) {
+        auto at = read->find(t.hash());
+        if (at == read->end()) continue;
+        // Each comparison is paid for by the part's size, equal or not.
+        for (const GroundSort& kept : at->second) {
+            m::spendWork(kept.nodes);
+            if (m::termEquals(kept.term, t)) return kept.sort;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::optional<Id>> TermSorter::enumeration(const Term& t) {
     // {a, b, …} stands as ︷a ⊍ (︷b ⊍ …), whose sort rules make each
     // singleton's element a place of its own and equate them all: one
@@ -258,6 +271,12 @@ std::optional<Id> TermSorter::infer(const Term& t) {
     if (resolver_ && t.kind() != m::TermKind::Var && t.kind() != m::TermKind::Const)
         if (auto read = resolver_->nodeSort(t)) return read;
     if (!nodes_) return inferNode(t);
+    if (!earlier_.empty() && t.kind() != m::TermKind::Var && t.kind() != m::TermKind::Const) {
+        if (auto kept = keptGround(t)) {
+            (*nodes_)[&t.node()] = *kept;
+            return kept;
+        }
+    }
     // The node's sort is kept where it reads no binding made outside it.
     const std::size_t outer = lowestRead_, entry = depth();
     const std::uint64_t nodesBefore = nodesMet_, namesBefore = namesMet_;
@@ -268,6 +287,9 @@ std::optional<Id> TermSorter::infer(const Term& t) {
     if (sort && lowestRead_ >= entry && t.kind() != m::TermKind::Var) {
         if (solver_.arity(*sort) == 0) {
             (*nodes_)[&t.node()] = *sort;
+            const std::uint64_t nodes = nodesMet_ - nodesBefore;
+            if (ground_ && namesMet_ == namesBefore && nodes >= snapshotFrom && !plainOnly)
+                (*ground_)[t.hash()].push_back({t, *sort, nodes});
         } else if (wanted && namesMet_ == namesBefore && nodesMet_ - nodesBefore >= snapshotFrom) {
             // A snapshot costs at most snapshotClasses units, and is taken
             // of a type of snapshotFrom nodes at least, once.

@@ -65,6 +65,17 @@ using NodeSorts = std::unordered_map<const matching::TermNode*, SortSolver::Id>;
 // stood when the type's walk ended: every later reading of the type makes
 // it anew from there (SortSolver::make), in place of walking it.
 using NodeSnapshots = std::unordered_map<const matching::TermNode*, SortSolver::Snapshot>;
+// Large parts without names, by their terms' hashes: each with the sort a
+// read of a step gave it where the sort has no parts, and its nodes. A
+// later read of the step takes that sort for an equal part, unread: it is a
+// value's sort, which lies below each of its places and keeps its own least
+// sort, as a part read anew would.
+struct GroundSort {
+    matching::Term term;
+    SortSolver::Id sort;
+    std::uint64_t nodes;
+};
+using GroundSorts = std::unordered_map<std::size_t, std::vector<GroundSort>>;
 // The nodes of a type at least, and its sort's classes at most, for a snapshot.
 inline constexpr std::uint64_t snapshotFrom = 32;
 inline constexpr std::size_t snapshotClasses = 32;
@@ -253,6 +264,14 @@ public:
     // Where given (with recordNodes), the snapshots of the types of dummies
     // (NodeSnapshots).
     void recordSnapshots(NodeSnapshots* out) { snapshots_ = out; }
+    // Where given (with recordNodes), the parts of snapshotFrom nodes or more
+    // that hold no name and whose sorts have no parts go to `out`; a part
+    // equal to one that `earlier` holds (kept by an earlier read in the same
+    // solver) takes the sort kept there.
+    void recordGround(GroundSorts* out, std::vector<const GroundSorts*> earlier) {
+        ground_ = out;
+        earlier_ = std::move(earlier);
+    }
     // Where given, free names are looked up there rather than in the tables.
     void resolveWith(NameResolver* resolver) { resolver_ = resolver; }
 
@@ -267,6 +286,10 @@ private:
     OccurrenceSorts* occurrences_ = nullptr;
     NodeSorts* nodes_ = nullptr;
     NodeSnapshots* snapshots_ = nullptr;
+    GroundSorts* ground_ = nullptr;
+    std::vector<const GroundSorts*> earlier_;
+    // The sort that an earlier read kept for a part equal to t, if any.
+    std::optional<Id> keptGround(const matching::Term& t) const;
     // The nodes walked and the names met so far (for recordSnapshots).
     std::uint64_t nodesMet_ = 0, namesMet_ = 0;
     // Whether the node walked next is a type to take a snapshot of.

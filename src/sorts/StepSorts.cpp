@@ -37,6 +37,7 @@ struct StepSortScope::State {
         OccurrenceSorts occurrences;
         NodeSorts nodes;
         NodeSnapshots snapshots;
+        GroundSorts ground;  // for the reads after it
         bool sorted = false;
     };
     std::vector<std::unique_ptr<Read>> reads;
@@ -96,6 +97,11 @@ void readRoot(const Term& root) {
     w.recordOccurrences(&read->occurrences);
     w.recordNodes(&read->nodes);
     w.recordSnapshots(&read->snapshots);
+    // A large part without names that the step's formulas share is read once.
+    std::vector<const GroundSorts*> earlier;
+    for (const auto& r : st->reads)
+        if (r->sorted && !r->ground.empty()) earlier.push_back(&r->ground);
+    w.recordGround(&read->ground, std::move(earlier));
     read->sorted = w.infer(read->root).has_value();
     if (read->sorted && !formula) {
         // A binder that a rewrite made takes the sort that the occurrences

@@ -497,6 +497,38 @@ TEST(SortsOfInstances, LargeDeclaredTypesAreReadOnce) {
     EXPECT_NE(joined(rational.lines).find("(15.201.2) takes ℤ at most"), std::string::npos) << joined(rational.lines);
 }
 
+// A large part without names that both sides of a step hold has one sort on
+// both: rational or integer, where the law takes it and where it does not.
+TEST(SortsOfInstances, LargeGroundPartsOnBothSides) {
+    // a · a · … of n factors.
+    auto product = [](const std::string& a, int n) {
+        std::string out = a;
+        for (int i = 1; i < n; ++i) out += " \\cdot " + a;
+        return out;
+    };
+    const std::string halves = "(" + product("1/2", 40) + ")", twos = "(" + product("2", 40) + ")";
+    std::string printedTwos = "2";
+    for (int i = 1; i < 40; ++i) printedTwos += " · 2";
+    auto upto = [](const std::string& v) {
+        return v + " \\in 0 \\upto 1 \\CalcStep{=}{(15.201.2)} 0 \\leq " + v + " \\wedge " + v + " \\leq 1";
+    };
+    auto backwards = [](const std::string& v) {
+        return "0 \\leq " + v + " \\wedge " + v + " \\leq 1 \\CalcStep{=}{(15.201.2)} " + v + " \\in 0 \\upto 1";
+    };
+    expectVerdicts({
+        {"a rational product in a range", upto(halves), false},
+        {"a rational product in a range, backwards", backwards(halves), false},
+        {"an integer product in a range, backwards", backwards(twos), true},
+        {"an integer product in a range", upto(twos), true},
+        {"a product on both sides of a swap",
+         "x = " + halves + " \\wedge p.(" + halves + ") \\CalcStep{=}{(3.36)} p.(" + halves + ") \\wedge x = " + halves,
+         true},
+        {"the one-point rule at a product",
+         "(\\forall x : \\QQ \\mid x = " + twos + " \\bullet P.x) \\CalcStep{=}{(8.14)} P.(" + twos + ")", true,
+         "¬occurs(‘x’, ‘" + printedTwos + "’)"},
+    });
+}
+
 // A set enumeration takes the least sort that holds its elements, and names
 // the first element, in the order written, that makes it so; an element
 // that is a variable, or one that cannot stand beside the others, is told
