@@ -5,6 +5,9 @@
 #include "model/Terms.h"
 
 #include <array>
+#include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace provana::model {
 
@@ -17,11 +20,77 @@ struct NoOperands final : Operands {
 };
 constexpr NoOperands noOperands;
 
+// The renderer's own text on its way to the output string. Appending to a
+// std::string a few characters at a time costs far more than the characters,
+// so they gather here and reach the string in pieces. Everything gathered is
+// in the string before anyone else writes there (the emitters and operator
+// printers), and nothing is gathered while they run, so the string reads in
+// order. An operand they have printed into another string (an application's
+// argument) is gathered for that string meanwhile.
+class Output {
+public:
+    explicit Output(std::string& out) : target_(&out) {}
+
+    void put(char c) {
+        if (used_ == sizeof(buffer_)) flush();
+        buffer_[used_++] = c;
+    }
+    void put(std::string_view text) {
+        if (text.size() > sizeof(buffer_) - used_) {
+            flush();
+            if (text.size() > sizeof(buffer_)) {
+                target_->append(text);
+                return;
+            }
+        }
+        std::memcpy(buffer_ + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+    // Room for n bytes (n at most the buffer's size), marked written up to
+    // the end that `wrote` is given.
+    char* room(std::size_t n) {
+        if (n > sizeof(buffer_) - used_) flush();
+        return buffer_ + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+
+    // The output string with everything gathered so far, for others to write to.
+    std::string& string() {
+        flush();
+        return *target_;
+    }
+    // Gathers for `other` until the string it gives back is restored.
+    std::string* gatherFor(std::string& other) {
+        flush();
+        return std::exchange(target_, &other);
+    }
+    void restore(std::string* before) {
+        flush();
+        target_ = before;
+    }
+
+private:
+    // Kept out of line, so that the appends above stay small enough to be
+    // written in place.
+    [[gnu::noinline]] void flush() {
+        if (used_ == 0) return;
+        target_->append(buffer_, used_);
+        used_ = 0;
+    }
+
+    std::string* target_;
+    char buffer_[1024];
+    std::size_t used_ = 0;
+};
+
 struct Renderer {
     const ExprEmitters& em;
     const Expr& top;
+    mutable Output output;
     // The nodes of top that its term keeps apart, worked out when first asked for.
     mutable std::optional<KeptApart> apart = std::nullopt;
+
+    Renderer(const ExprEmitters& em, const Expr& top, std::string& out) : em(em), top(top), output(out) {}
 
     // What the rendering knows of an operator once asked: its precedence, and
     // its text between two operands where it takes the general form of two
@@ -50,6 +119,15 @@ struct Renderer {
     }
 
     int prec(char32_t c) const { return known(c).prec; }
+
+    // Renders e as an operand of parent (see render) into `out`, the string
+    // an operator printer is writing.
+    void renderInto(std::string& out, std::optional<char32_t> parent, int k, const Expr& e,
+                    const ExprNode* parentNode = nullptr) const {
+        std::string* const before = output.gatherFor(out);
+        render(parent, k, e, parentNode);
+        output.restore(before);
+    }
 
     bool keptApart(const ExprNode* node) const {
         if (node == nullptr) return false;
@@ -117,7 +195,7 @@ struct Renderer {
         const ExprNode* parentNode;
         std::size_t size() const override { return n; }
         void show(std::size_t i, std::string& out) const override {
-            renderer.render(parent, k, *items[i], out, parentNode);
+            renderer.renderInto(out, parent, k, *items[i], parentNode);
         }
     };
 
@@ -135,9 +213,9 @@ struct Renderer {
         std::size_t size() const override { return items.size(); }
         void show(std::size_t i, std::string& out) const override {
             if (!op || operandSetApart(*op, items.size(), i))
-                renderer.render(std::nullopt, 0, items[i], out);
+                renderer.renderInto(out, std::nullopt, 0, items[i]);
             else
-                renderer.render(op, p, items[i], out);
+                renderer.renderInto(out, op, p, items[i]);
         }
     };
 
@@ -163,8 +241,8 @@ struct Renderer {
         int p;
         std::size_t size() const override { return 2; }
         void show(std::size_t j, std::string& out) const override {
-            if (j == 0) return renderer.render(r1, p, i == 0 ? chain.first : chain.links[i - 1].second, out);
-            if (i + 1 == chain.links.size()) return renderer.render(r1, p, chain.links[i].second, out);
+            if (j == 0) return renderer.renderInto(out, r1, p, i == 0 ? chain.first : chain.links[i - 1].second);
+            if (i + 1 == chain.links.size()) return renderer.renderInto(out, r1, p, chain.links[i].second);
             renderer.em.op(chain.links[i + 1].first, ChainLink{renderer, chain, i + 1, r1, p}, out);
         }
     };
@@ -181,18 +259,18 @@ struct Renderer {
             showsCommaSep1(NameOperands{renderer, g.first}, out);
             if (g.second) {
                 out += " : ";
-                renderer.render(U':', renderer.prec(U':'), *g.second, out);
+                renderer.renderInto(out, U':', renderer.prec(U':'), *g.second);
             }
         }
     };
 
-    void applied(char32_t c, const Operands& operands, bool parens, std::string& out) const {
-        if (parens) out += '(';
-        em.op(c, operands, out);
-        if (parens) out += ')';
+    void applied(char32_t c, const Operands& operands, bool parens) const {
+        if (parens) output.put('(');
+        em.op(c, operands, output.string());
+        if (parens) output.put(')');
     }
 
-    void alone(char32_t c, std::string& out) const { em.op(c, noOperands, out); }
+    void alone(char32_t c) const { em.op(c, noOperands, output.string()); }
 
     // A node of c over two operands, as an operand of parent at context
     // precedence k; each operand is printed as an operand of c at node `node`
@@ -201,105 +279,123 @@ struct Renderer {
     // operator's slot is asked for again after the left operand, which may
     // have taken it).
     void twoOperands(char32_t c, std::optional<char32_t> parent, int k, const Expr& left, const Expr& right,
-                     std::string& out, const ExprNode* node = nullptr, const ExprNode* parentNode = nullptr) const {
+                     const ExprNode* node = nullptr, const ExprNode* parentNode = nullptr) const {
         const KnownOp& op = known(c);
         const int p = op.prec;
         const bool infix = !op.infix.empty();
         const bool parens = needsParens(c, p, parent, k, node, parentNode);
-        if (!infix) return applied(c, FewOperands{*this, {&left, &right}, 2, c, p, node}, parens, out);
-        if (parens) out += '(';
-        render(c, p, left, out, node);
-        out += known(c).infix;
-        render(c, p, right, out, node);
-        if (parens) out += ')';
+        if (!infix) return applied(c, FewOperands{*this, {&left, &right}, 2, c, p, node}, parens);
+        if (parens) output.put('(');
+        render(c, p, left, node);
+        output.put(known(c).infix);
+        render(c, p, right, node);
+        if (parens) output.put(')');
     }
 
-    void chain(const ConjChain& c, std::optional<char32_t> parent, int k, std::string& out) const {
+    void chain(const ConjChain& c, std::optional<char32_t> parent, int k) const {
         if (c.links.empty()) throw InternalError("Internal error: showsPrecExpr: unexpected empty ConjChain");
         const char32_t r1 = c.links.front().first;
-        applied(r1, ChainLink{*this, c, 0, r1, prec(r1)}, needsParens(r1, parent, k), out);
+        applied(r1, ChainLink{*this, c, 0, r1, prec(r1)}, needsParens(r1, parent, k));
     }
 
-    void boundVars(const std::vector<Dummy>& dummies, std::string& out) const {
-        out += ' ';
-        showsSep1("; ", DeclGroups{*this, splitDecl(dummies)}, out);
+    void boundVars(const std::vector<Dummy>& dummies) const {
+        output.put(' ');
+        showsSep1("; ", DeclGroups{*this, splitDecl(dummies)}, output.string());
     }
 
-    void rangeAndBody(const std::optional<Expr>& range, const std::optional<Expr>& body, std::string& out) const {
-        alone(U'|', out);
+    void rangeAndBody(const std::optional<Expr>& range, const std::optional<Expr>& body) const {
+        alone(U'|');
         if (range) {
-            out += ' ';
-            render(std::nullopt, 0, *range, out);
-            out += ' ';
+            output.put(' ');
+            render(std::nullopt, 0, *range);
+            output.put(' ');
         }
         if (body) {
-            alone(U'•', out);
-            render(std::nullopt, 0, *body, out);
+            alone(U'•');
+            render(std::nullopt, 0, *body);
         }
+    }
+
+    // The expressions at the top, joined by ", ".
+    void commaList(const std::vector<Expr>& es) const {
+        for (std::size_t i = 0; i < es.size(); ++i) {
+            if (i > 0) output.put(commaSepText);
+            render(std::nullopt, 0, es[i]);
+        }
+    }
+
+    void constant(const mpz_class& n) const {
+        if (const char* end = writeShortConst(n, output.room(shortConstBytes)))
+            output.wrote(end);
+        else
+            showsConst(n, output.string());
     }
 
     // Appends e as an operand of parent, printed at node parentNode when that
     // is a binary node (else null), at context precedence k.
-    void render(std::optional<char32_t> parent, int k, const Expr& e, std::string& out,
-                const ExprNode* parentNode = nullptr) const {
+    void render(std::optional<char32_t> parent, int k, const Expr& e, const ExprNode* parentNode = nullptr) const {
         switch (e->alt.index()) {
-            case 0: em.ident(as<Var>(e)->name, out); return;
-            case 1: showsConst(as<IntLit>(e)->value, out); return;
-            case 2: alone(as<Const>(e)->constant, out); return;
+            case 0: em.ident(as<Var>(e)->name, output.string()); return;
+            case 1: constant(as<IntLit>(e)->value); return;
+            case 2: alone(as<Const>(e)->constant); return;
             case 3: {
                 const Un& u = *as<Un>(e);
                 const bool apart = operandSetApart(u.op, 1, 0);
                 const FewOperands x{*this, {&u.operand, nullptr}, 1, apart ? std::nullopt : std::optional(u.op),
                                     apart ? 0 : prec(u.op)};
-                return applied(u.op, x, needsParens(u.op, parent, k), out);
+                return applied(u.op, x, needsParens(u.op, parent, k));
             }
             case 4: {
                 const Bin& b = *as<Bin>(e);
-                return twoOperands(b.op, parent, k, b.left, b.right, out, e.get(), parentNode);
+                return twoOperands(b.op, parent, k, b.left, b.right, e.get(), parentNode);
             }
             case 5: {
                 const VarArgs& v = *as<VarArgs>(e);
-                const ListOperands xs{*this, v.args, v.op, prec(v.op)};
-                const bool parens = !enclosedApplication(v.op, v.args.size()) && needsParens(v.op, parent, k);
-                return applied(v.op, xs, parens, out);
+                const int p = prec(v.op);
+                if (!enclosedApplication(v.op, v.args.size()))
+                    return applied(v.op, ListOperands{*this, v.args, v.op, p}, needsParens(v.op, parent, k));
+                output.put('(');
+                commaList(v.args);
+                output.put(')');
+                return;
             }
             case 6: {
                 const TypeAnn& t = *as<TypeAnn>(e);
-                return twoOperands(U':', parent, k, t.expr, t.type, out);
+                return twoOperands(U':', parent, k, t.expr, t.type);
             }
-            case 7: return chain(*as<ConjChain>(e), parent, k, out);
+            case 7: return chain(*as<ConjChain>(e), parent, k);
             case 8: {
                 const Subst& s = *as<Subst>(e);
-                render(U'⇇', prec(U'⇇'), s.body, out);
-                out += '[';
-                showsCommaSep1(NameOperands{*this, s.vars}, out);
-                alone(U'≔', out);
-                showsCommaSep1(ListOperands{*this, s.replacements}, out);
-                out += ']';
+                render(U'⇇', prec(U'⇇'), s.body);
+                output.put('[');
+                showsCommaSep1(NameOperands{*this, s.vars}, output.string());
+                alone(U'≔');
+                showsCommaSep1(ListOperands{*this, s.replacements}, output.string());
+                output.put(']');
                 return;
             }
             case 9: {
                 const Quant& q = *as<Quant>(e);
-                out += '(';
-                alone(q.quantifier, out);
-                boundVars(q.dummies, out);
-                rangeAndBody(q.range, q.body, out);
-                out += " )";
+                output.put('(');
+                alone(q.quantifier);
+                boundVars(q.dummies);
+                rangeAndBody(q.range, q.body);
+                output.put(" )");
                 return;
             }
             case 10: {
                 const SetEnum& s = *as<SetEnum>(e);
-                out += '{';
-                if (!s.elements.empty()) showsCommaSep1(ListOperands{*this, s.elements}, out);
-                out += '}';
+                output.put('{');
+                commaList(s.elements);
+                output.put('}');
                 return;
             }
             default: {
                 const SetCompr& s = *as<SetCompr>(e);
-                out += '{';
-                boundVars(s.dummies, out);
-                rangeAndBody(s.range, s.term, out);
-                out += '}';
+                output.put('{');
+                boundVars(s.dummies);
+                rangeAndBody(s.range, s.term);
+                output.put('}');
                 return;
             }
         }
@@ -332,7 +428,9 @@ const ExprEmitters& htmlEmitters() {
 
 void showsPrecExpr(const ExprEmitters& emitters, std::optional<char32_t> parent, int k, const Expr& e,
                    std::string& out) {
-    Renderer{emitters, e}.render(parent, k, e, out);
+    Renderer renderer(emitters, e, out);
+    renderer.render(parent, k, e);
+    renderer.output.string();
 }
 
 std::string showExpr(const Expr& e) {

@@ -672,19 +672,20 @@ void htmlDashSeparator(std::string_view remark, std::string& out) {
     showsTextHTML(remark, out);
 }
 
-void showsConst(const mpz_class& n, std::string& out) {
-    // A constant of one limb, as most are, is written from the limb, without
-    // a string of its own.
+char* writeShortConst(const mpz_class& n, char* text) {
     const mpz_srcptr z = n.get_mpz_t();
-    if (mpz_size(z) > 1) {
+    if (mpz_size(z) > 1) return nullptr;
+    char* const end = text + shortConstBytes;
+    if (mpz_sgn(z) < 0) *text++ = '-';
+    return std::to_chars(text, end, mpz_getlimbn(z, 0)).ptr;
+}
+
+void showsConst(const mpz_class& n, std::string& out) {
+    char text[shortConstBytes];
+    if (const char* end = writeShortConst(n, text))
+        out.append(text, static_cast<std::size_t>(end - text));
+    else
         out += n.get_str();
-        return;
-    }
-    char text[std::numeric_limits<mp_limb_t>::digits10 + 3];
-    char* end = text;
-    if (mpz_sgn(z) < 0) *end++ = '-';
-    end = std::to_chars(end, std::end(text), mpz_getlimbn(z, 0)).ptr;
-    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 void showsConstList(const std::vector<mpz_class>& ns, std::string& out) {

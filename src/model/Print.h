@@ -8,6 +8,7 @@
 #include <gmpxx.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,9 @@ bool mutual(char32_t op, char32_t parent);
 // it as at the top, without parentheses of its own.
 bool operandSetApart(char32_t c, std::size_t n, std::size_t i);
 // Whether c applied to n operands is enclosed in parentheses of its own (a
-// tuple of two or more), so that no operator around it adds any.
+// tuple of two or more), so that no operator around it adds any: "(" the
+// operands, set apart and joined by ", ", ")". The renderer of expressions
+// writes such nodes itself.
 bool enclosedApplication(char32_t c, std::size_t n);
 // Whether c applied to n operands takes the general form of two operands:
 // the first, the character between blanks (infixOp, showsTermHTML1), the
@@ -144,6 +147,11 @@ void htmlDashSeparator(std::string_view remark, std::string& out);
 
 // An integer constant of a term in decimal, "-" in front when negative.
 void showsConst(const mpz_class& n, std::string& out);
+// Room for the text of a constant of one limb, as most are.
+inline constexpr std::size_t shortConstBytes = std::numeric_limits<mp_limb_t>::digits10 + 3;
+// Writes the text of showsConst to `text` (room for shortConstBytes) and
+// gives its end, where n is a constant of one limb; else nothing (null).
+char* writeShortConst(const mpz_class& n, char* text);
 // "[" the constants separated by "," "]".
 void showsConstList(const std::vector<mpz_class>& ns, std::string& out);
 // "occurs(‘" vs "’, ‘" es "’)".
