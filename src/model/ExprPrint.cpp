@@ -157,7 +157,7 @@ struct Renderer {
     // Whether the operand node or its parent shows its grouping within the
     // chain of their operator: the term keeps it apart, or it has a
     // type-annotated operand. Only ≡ and ≢ are ever grouped so.
-    bool groupedApart(char32_t c, const ExprNode* node, const ExprNode* parentNode) const {
+    [[gnu::noinline]] bool groupedApart(char32_t c, const ExprNode* node, const ExprNode* parentNode) const {
         return isEquivalenceOp(c) && (keptApart(node) || keptApart(parentNode) || annotatedOperand(node) ||
                                       annotatedOperand(parentNode));
     }
@@ -284,7 +284,7 @@ struct Renderer {
         const int p = op.prec;
         const bool infix = !op.infix.empty();
         const bool parens = needsParens(c, p, parent, k, node, parentNode);
-        if (!infix) return applied(c, FewOperands{*this, {&left, &right}, 2, c, p, node}, parens);
+        if (!infix) return twoThroughPrinter(c, p, left, right, parens, node);
         if (parens) output.put('(');
         render(c, p, left, node);
         output.put(known(c).infix);
@@ -331,6 +331,55 @@ struct Renderer {
             showsConst(n, output.string());
     }
 
+    // The nodes below print through the operator printer or hold lists;
+    // they are kept out of line, so that the frame of render, which every
+    // level of nesting passes through, stays small.
+
+    [[gnu::noinline]] void twoThroughPrinter(char32_t c, int p, const Expr& left, const Expr& right, bool parens,
+                                             const ExprNode* node) const {
+        applied(c, FewOperands{*this, {&left, &right}, 2, c, p, node}, parens);
+    }
+
+    [[gnu::noinline]] void unary(const Un& u, std::optional<char32_t> parent, int k) const {
+        const bool apart = operandSetApart(u.op, 1, 0);
+        const FewOperands x{*this, {&u.operand, nullptr}, 1, apart ? std::nullopt : std::optional(u.op),
+                            apart ? 0 : prec(u.op)};
+        applied(u.op, x, needsParens(u.op, parent, k));
+    }
+
+    [[gnu::noinline]] void varArgs(const VarArgs& v, std::optional<char32_t> parent, int k) const {
+        const int p = prec(v.op);
+        if (!enclosedApplication(v.op, v.args.size()))
+            return applied(v.op, ListOperands{*this, v.args, v.op, p}, needsParens(v.op, parent, k));
+        output.put('(');
+        commaList(v.args);
+        output.put(')');
+    }
+
+    [[gnu::noinline]] void substitution(const Subst& s) const {
+        render(U'⇇', prec(U'⇇'), s.body);
+        output.put('[');
+        showsCommaSep1(NameOperands{*this, s.vars}, output.string());
+        alone(U'≔');
+        showsCommaSep1(ListOperands{*this, s.replacements}, output.string());
+        output.put(']');
+    }
+
+    [[gnu::noinline]] void quantification(const Quant& q) const {
+        output.put('(');
+        alone(q.quantifier);
+        boundVars(q.dummies);
+        rangeAndBody(q.range, q.body);
+        output.put(" )");
+    }
+
+    [[gnu::noinline]] void comprehension(const SetCompr& s) const {
+        output.put('{');
+        boundVars(s.dummies);
+        rangeAndBody(s.range, s.term);
+        output.put('}');
+    }
+
     // Appends e as an operand of parent, printed at node parentNode when that
     // is a binary node (else null), at context precedence k.
     void render(std::optional<char32_t> parent, int k, const Expr& e, const ExprNode* parentNode = nullptr) const {
@@ -338,66 +387,25 @@ struct Renderer {
             case 0: em.ident(as<Var>(e)->name, output.string()); return;
             case 1: constant(as<IntLit>(e)->value); return;
             case 2: alone(as<Const>(e)->constant); return;
-            case 3: {
-                const Un& u = *as<Un>(e);
-                const bool apart = operandSetApart(u.op, 1, 0);
-                const FewOperands x{*this, {&u.operand, nullptr}, 1, apart ? std::nullopt : std::optional(u.op),
-                                    apart ? 0 : prec(u.op)};
-                return applied(u.op, x, needsParens(u.op, parent, k));
-            }
+            case 3: return unary(*as<Un>(e), parent, k);
             case 4: {
                 const Bin& b = *as<Bin>(e);
                 return twoOperands(b.op, parent, k, b.left, b.right, e.get(), parentNode);
             }
-            case 5: {
-                const VarArgs& v = *as<VarArgs>(e);
-                const int p = prec(v.op);
-                if (!enclosedApplication(v.op, v.args.size()))
-                    return applied(v.op, ListOperands{*this, v.args, v.op, p}, needsParens(v.op, parent, k));
-                output.put('(');
-                commaList(v.args);
-                output.put(')');
-                return;
-            }
+            case 5: return varArgs(*as<VarArgs>(e), parent, k);
             case 6: {
                 const TypeAnn& t = *as<TypeAnn>(e);
                 return twoOperands(U':', parent, k, t.expr, t.type);
             }
             case 7: return chain(*as<ConjChain>(e), parent, k);
-            case 8: {
-                const Subst& s = *as<Subst>(e);
-                render(U'⇇', prec(U'⇇'), s.body);
-                output.put('[');
-                showsCommaSep1(NameOperands{*this, s.vars}, output.string());
-                alone(U'≔');
-                showsCommaSep1(ListOperands{*this, s.replacements}, output.string());
-                output.put(']');
-                return;
-            }
-            case 9: {
-                const Quant& q = *as<Quant>(e);
-                output.put('(');
-                alone(q.quantifier);
-                boundVars(q.dummies);
-                rangeAndBody(q.range, q.body);
-                output.put(" )");
-                return;
-            }
-            case 10: {
-                const SetEnum& s = *as<SetEnum>(e);
+            case 8: return substitution(*as<Subst>(e));
+            case 9: return quantification(*as<Quant>(e));
+            case 10:
                 output.put('{');
-                commaList(s.elements);
+                commaList(as<SetEnum>(e)->elements);
                 output.put('}');
                 return;
-            }
-            default: {
-                const SetCompr& s = *as<SetCompr>(e);
-                output.put('{');
-                boundVars(s.dummies);
-                rangeAndBody(s.range, s.term);
-                output.put('}');
-                return;
-            }
+            default: return comprehension(*as<SetCompr>(e));
         }
     }
 };

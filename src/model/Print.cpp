@@ -128,7 +128,7 @@ bool hasOwnForm(char32_t c) {
     }
 }
 
-void emptyJoin() { throw InternalError("showsCommaSep: empty list"); }
+[[noreturn]] void emptyJoin() { throw InternalError("showsCommaSep: empty list"); }
 
 // The two output forms of operator applications. They share every layout and
 // differ in how a character is written and in their failures.
@@ -162,7 +162,7 @@ struct OpMode {
         else
             opShows(c, out);
     }
-    [[noreturn]] void tooManyOperands(char32_t c, std::size_t n) const {
+    [[noreturn, gnu::noinline]] void tooManyOperands(char32_t c, std::size_t n) const {
         std::string msg;
         if (html) {
             msg = "LogicE.showsOpHTML: undefined for '";
@@ -209,8 +209,12 @@ void showsCommaSepOperands(const Operands& xs, const std::vector<std::size_t>& p
     }
 }
 
+// The special forms below are kept out of line, each with what it holds, so
+// that the frame of showsOpWith, which nested operands pass through, stays
+// small.
+
 // f.a, or f(a) where the text of a begins with its own parenthesis.
-void showsApplication(const Operands& xs, std::string& out) {
+[[gnu::noinline]] void showsApplication(const Operands& xs, std::string& out) {
     std::string arg;
     xs.show(1, arg);
     xs.show(0, out);
@@ -223,6 +227,48 @@ std::variant<std::string, SubstArgs<std::size_t>> splitSubstPlaces(std::size_t n
     std::vector<std::size_t> places(n);
     for (std::size_t i = 0; i < n; ++i) places[i] = i;
     return splitSubstArgs(places);
+}
+
+// body "[" variables " := " replacements "]", for n >= 3 operands, n odd.
+[[gnu::noinline]] void showsSubstitution(const Operands& xs, std::size_t n, std::string& out) {
+    // The body's printer puts it in parentheses where it needs them.
+    const auto parts = std::get<SubstArgs<std::size_t>>(splitSubstPlaces(n));
+    xs.show(parts.body, out);
+    out += '[';
+    showsCommaSepOperands(xs, parts.variables, out);
+    out += " := ";
+    showsCommaSepOperands(xs, parts.replacements, out);
+    out += ']';
+}
+
+// A binder over n >= 3 operands, its dummies, range and body: a
+// quantification "(" symbol " " dummies " |" range "• " body ")", or without
+// a quantifier symbol a set comprehension "{" dummies " |" range "• " term "}".
+[[gnu::noinline]] void showsBinder(const OpMode& mode, std::optional<char32_t> quantifier, const Operands& xs,
+                                   std::size_t n, std::string& out) {
+    if (quantifier) {
+        out += '(';
+        mode.symbol(*quantifier, out);
+        out += ' ';
+    } else {
+        out += '{';
+    }
+    showsCommaSepOperands(xs, 0, n - 2, out);
+    out += " |";
+    xs.show(n - 2, out);
+    out += "• ";
+    xs.show(n - 1, out);
+    out += quantifier ? ')' : '}';
+}
+
+[[noreturn, gnu::noinline]] void incomplete(const char* message) { throw InternalError(message); }
+
+// The failure of a substitution of other than 3, 5, ... operands.
+[[noreturn]] void malformedSubstitution(std::size_t n) {
+    auto split = splitSubstPlaces(n);
+    if (const auto* err = std::get_if<std::string>(&split)) throw InternalError("showsOp: Internal error: " + *err);
+    // One operand: a substitution of no variables.
+    emptyJoin();
 }
 
 void showsOpWith(const OpMode& mode, char32_t c, const Operands& xs, std::string& out) {
@@ -286,60 +332,22 @@ void showsOpWith(const OpMode& mode, char32_t c, const Operands& xs, std::string
             if (n == 1 && !mode.html) return xs.show(0, out);
             break;
         case U'⨃':
-            if (n >= 3) {
-                // "{" dummies " |" range "• " term "}".
-                out += '{';
-                showsCommaSepOperands(xs, 0, n - 2, out);
-                out += " |";
-                xs.show(n - 2, out);
-                out += "• ";
-                xs.show(n - 1, out);
-                out += '}';
-                return;
-            }
+            if (n >= 3) return showsBinder(mode, std::nullopt, xs, n, out);
             // Alone it is the quantifier symbol of a quantification, written as itself.
-            if (!mode.html && n != 0) throw InternalError("LogicE.showsOp: incomplete set comprehension");
+            if (!mode.html && n != 0) incomplete("LogicE.showsOp: incomplete set comprehension");
             break;
         case U'⇇':
-            if (n >= 3 && n % 2 == 1) {
-                // The body's printer puts it in parentheses where it needs them.
-                const auto parts = std::get<SubstArgs<std::size_t>>(splitSubstPlaces(n));
-                xs.show(parts.body, out);
-                out += '[';
-                showsCommaSepOperands(xs, parts.variables, out);
-                out += " := ";
-                showsCommaSepOperands(xs, parts.replacements, out);
-                out += ']';
-                return;
-            }
-            if (!mode.html) {
-                auto split = splitSubstPlaces(n);
-                if (const auto* err = std::get_if<std::string>(&split))
-                    throw InternalError("showsOp: Internal error: " + *err);
-                // One operand: a substitution of no variables.
-                emptyJoin();
-            }
+            if (n >= 3 && n % 2 == 1) return showsSubstitution(xs, n, out);
+            if (!mode.html) malformedSubstitution(n);
             break;
         default:
             break;
     }
     if (n != 0 && isQuantifierSymbol(c)) {
-        if (n >= 3) {
-            // "(" symbol " " dummies " |" range "• " body ")".
-            out += '(';
-            mode.symbol(c, out);
-            out += ' ';
-            showsCommaSepOperands(xs, 0, n - 2, out);
-            out += " |";
-            xs.show(n - 2, out);
-            out += "• ";
-            xs.show(n - 1, out);
-            out += ')';
-            return;
-        }
+        if (n >= 3) return showsBinder(mode, c, xs, n, out);
         if (!mode.html && (c == U'∀' || c == U'∃'))
-            throw InternalError(c == U'∀' ? "LogicE.showsOp: incomplete universal quantification"
-                                          : "LogicE.showsOp: incomplete existential quantification");
+            incomplete(c == U'∀' ? "LogicE.showsOp: incomplete universal quantification"
+                                 : "LogicE.showsOp: incomplete existential quantification");
     }
     switch (n) {
         case 0:
