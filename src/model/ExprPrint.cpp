@@ -438,7 +438,7 @@ void showsPrecExpr(const ExprEmitters& emitters, std::optional<char32_t> parent,
                    std::string& out) {
     Renderer renderer(emitters, e, out);
     renderer.render(parent, k, e);
-    renderer.output.string();
+    renderer.output.string();  // the text still gathered
 }
 
 std::string showExpr(const Expr& e) {

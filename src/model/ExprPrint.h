@@ -18,15 +18,15 @@
 namespace provana::model {
 
 // The fixed parameters of a rendering, in this order: how a variable name is
-// written, how an operator is written with its operands' printers, how it is
-// written between two operands where it takes the general form of two
-// (infixApplication), whether an
-// operand of equal precedence chains with its parent, the precedence, and
-// whether an operand of an associative-commutative operator under the same
-// operator goes without parentheses (the reports, where the grouping does
-// not matter) or keeps them (a law list, where it is the law). A chain of ≡
-// or ≢ that the term keeps apart (keptApartNodes), or one with an operand
-// annotated with a type other than 𝔹, shows its grouping in both.
+// written, how an operator is written with its operands, how it is written
+// between two operands where it takes the general form of two
+// (infixApplication), whether an operand of equal precedence chains with its
+// parent, the precedence, and whether an operand of an associative-commutative
+// operator under the same operator goes without parentheses (the reports,
+// where the grouping does not matter) or keeps them (a law list, where it is
+// the law). A chain of ≡ or ≢ that the term keeps apart (keptApartNodes), or
+// one with an operand annotated with a type other than 𝔹, shows its grouping
+// in both.
 struct ExprEmitters {
     void (*ident)(std::string_view name, std::string& out);
     void (*op)(char32_t op, const Operands& operands, std::string& out);

@@ -1,8 +1,8 @@
 // Printing of operator characters and operator applications, as text for the
 // terminal and as HTML for the page, with the small layout printers they share
 // and the escaping of report text for the page. A printer appends its text to
-// the string it is given; an operator printer receives the printers of its
-// already rendered operands, in order, and decides where they stand.
+// the string it is given; an operator printer receives its operands, each
+// printed on demand, in order, and decides where they stand.
 #pragma once
 
 #include <gmpxx.h>
