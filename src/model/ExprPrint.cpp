@@ -4,17 +4,130 @@
 #include "model/Operators.h"
 #include "model/Terms.h"
 
-#include <deque>
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace provana::model {
 
 namespace {
 
+// No operands: an operator character alone.
+struct NoOperands final : Operands {
+    std::size_t size() const override { return 0; }
+    void show(std::size_t, std::string&) const override {}
+};
+constexpr NoOperands noOperands;
+
+// The renderer's own text on its way to the output string. Appending to a
+// std::string a few characters at a time costs far more than the characters,
+// so they gather here and reach the string in pieces. Everything gathered is
+// in the string before anyone else writes there (the emitters and operator
+// printers), and nothing is gathered while they run, so the string reads in
+// order. An operand they have printed into another string (an application's
+// argument) is gathered for that string meanwhile.
+class Output {
+public:
+    explicit Output(std::string& out) : target_(&out) {}
+
+    void put(char c) {
+        if (used_ == sizeof(buffer_)) flush();
+        buffer_[used_++] = c;
+    }
+    void put(std::string_view text) {
+        if (text.size() > sizeof(buffer_) - used_) {
+            flush();
+            if (text.size() > sizeof(buffer_)) {
+                target_->append(text);
+                return;
+            }
+        }
+        std::memcpy(buffer_ + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+    // Room for n bytes (n at most the buffer's size), marked written up to
+    // the end that `wrote` is given.
+    char* room(std::size_t n) {
+        if (n > sizeof(buffer_) - used_) flush();
+        return buffer_ + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+
+    // The output string with everything gathered so far, for others to write to.
+    std::string& string() {
+        flush();
+        return *target_;
+    }
+    // Gathers for `other` until the string it gives back is restored.
+    std::string* gatherFor(std::string& other) {
+        flush();
+        return std::exchange(target_, &other);
+    }
+    void restore(std::string* before) {
+        flush();
+        target_ = before;
+    }
+
+private:
+    // Kept out of line, so that the appends above stay small enough to be
+    // written in place.
+    [[gnu::noinline]] void flush() {
+        if (used_ == 0) return;
+        target_->append(buffer_, used_);
+        used_ = 0;
+    }
+
+    std::string* target_;
+    char buffer_[1024];
+    std::size_t used_ = 0;
+};
+
 struct Renderer {
     const ExprEmitters& em;
     const Expr& top;
+    mutable Output output;
     // The nodes of top that its term keeps apart, worked out when first asked for.
     mutable std::optional<KeptApart> apart = std::nullopt;
+
+    Renderer(const ExprEmitters& em, const Expr& top, std::string& out) : em(em), top(top), output(out) {}
+
+    // What the rendering knows of an operator once asked: its precedence, and
+    // its text between two operands where it takes the general form of two
+    // (infixApplication; else empty). A formula has few operators, each at
+    // many nodes.
+    struct KnownOp {
+        char32_t op = 0;
+        bool known = false;
+        int prec = 0;
+        std::string infix;
+    };
+    mutable std::array<KnownOp, 16> knownOps{};
+
+    // The slot of c, valid until another operator is asked for.
+    const KnownOp& known(char32_t c) const {
+        const KnownOp& slot = knownOps[c % knownOps.size()];
+        return slot.known && slot.op == c ? slot : learn(c);
+    }
+
+    const KnownOp& learn(char32_t c) const {
+        KnownOp& slot = knownOps[c % knownOps.size()];
+        const int p = em.prec(c);
+        slot = KnownOp{c, true, p, {}};
+        if (infixApplication(c, 2)) em.infix(c, slot.infix);
+        return slot;
+    }
+
+    int prec(char32_t c) const { return known(c).prec; }
+
+    // Renders e as an operand of parent (see render) into `out`, the string
+    // an operator printer is writing.
+    void renderInto(std::string& out, std::optional<char32_t> parent, int k, const Expr& e,
+                    const ExprNode* parentNode = nullptr) const {
+        std::string* const before = output.gatherFor(out);
+        render(parent, k, e, parentNode);
+        output.restore(before);
+    }
 
     bool keptApart(const ExprNode* node) const {
         if (node == nullptr) return false;
@@ -44,7 +157,7 @@ struct Renderer {
     // Whether the operand node or its parent shows its grouping within the
     // chain of their operator: the term keeps it apart, or it has a
     // type-annotated operand. Only ≡ and ≢ are ever grouped so.
-    bool groupedApart(char32_t c, const ExprNode* node, const ExprNode* parentNode) const {
+    [[gnu::noinline]] bool groupedApart(char32_t c, const ExprNode* node, const ExprNode* parentNode) const {
         return isEquivalenceOp(c) && (keptApart(node) || keptApart(parentNode) || annotatedOperand(node) ||
                                       annotatedOperand(parentNode));
     }
@@ -55,192 +168,244 @@ struct Renderer {
     // the one that was checked, and shows.
     bool needsParens(char32_t c, std::optional<char32_t> parent, int k, const ExprNode* node = nullptr,
                      const ExprNode* parentNode = nullptr) const {
-        const int p = em.prec(c);
+        return needsParens(c, prec(c), parent, k, node, parentNode);
+    }
+    // The same for c of precedence p.
+    bool needsParens(char32_t c, int p, std::optional<char32_t> parent, int k, const ExprNode* node,
+                     const ExprNode* parentNode) const {
         if (k < p) return false;
         if (k > p) return true;
         if (!parent) return false;
-        if (em.flattenAC && isAC(c) && c == *parent && !groupedApart(c, node, parentNode)) return false;
+        if (em.flattenAC && c == *parent && isAC(c) && !groupedApart(c, node, parentNode)) return false;
         return !em.mutual(c, *parent);
     }
 
-    Printer operand(const Expr& e, std::optional<char32_t> parent, int k) const {
-        return [this, &e, parent, k](std::string& o) { render(parent, k, e, o); };
-    }
-
-    // An operand's printing, held by the frame that prints its node: the
-    // printer made of it holds only its address, which std::function keeps
-    // without allocating (most nodes print through such printers).
-    struct Operand {
-        const Renderer* renderer;
-        const Expr* e;
+    // One or two operands of a node, each printed as an operand of parent,
+    // at node parentNode when that is a binary node (else null), at context
+    // precedence k.
+    struct FewOperands final : Operands {
+        FewOperands(const Renderer& renderer, std::array<const Expr*, 2> items, std::size_t n,
+                    std::optional<char32_t> parent, int k, const ExprNode* parentNode = nullptr)
+            : renderer(renderer), items(items), n(n), parent(parent), k(k), parentNode(parentNode) {}
+        const Renderer& renderer;
+        std::array<const Expr*, 2> items;
+        std::size_t n;
         std::optional<char32_t> parent;
         int k;
         const ExprNode* parentNode;
-        void operator()(std::string& o) const { renderer->render(parent, k, *e, o, parentNode); }
+        std::size_t size() const override { return n; }
+        void show(std::size_t i, std::string& out) const override {
+            renderer.renderInto(out, parent, k, *items[i], parentNode);
+        }
     };
-    Operand operandOf(const Expr& e, char32_t parent, int k, const ExprNode* parentNode = nullptr) const {
-        return Operand{this, &e, parent, k, parentNode};
+
+    // A list of operands, each printed as an operand of op at precedence p,
+    // or at the top where the layout of op sets it apart; all at the top
+    // when there is no op.
+    struct ListOperands final : Operands {
+        ListOperands(const Renderer& renderer, const std::vector<Expr>& items, std::optional<char32_t> op = {},
+                     int p = 0)
+            : renderer(renderer), items(items), op(op), p(p) {}
+        const Renderer& renderer;
+        const std::vector<Expr>& items;
+        std::optional<char32_t> op;
+        int p;
+        std::size_t size() const override { return items.size(); }
+        void show(std::size_t i, std::string& out) const override {
+            if (!op || operandSetApart(*op, items.size(), i))
+                renderer.renderInto(out, std::nullopt, 0, items[i]);
+            else
+                renderer.renderInto(out, op, p, items[i]);
+        }
+    };
+
+    // Names, each written as a variable.
+    struct NameOperands final : Operands {
+        NameOperands(const Renderer& renderer, const std::vector<std::string>& names)
+            : renderer(renderer), names(names) {}
+        const Renderer& renderer;
+        const std::vector<std::string>& names;
+        std::size_t size() const override { return names.size(); }
+        void show(std::size_t i, std::string& out) const override { renderer.em.ident(names[i], out); }
+    };
+
+    // Link i of a chain: its relation between the operand before it and the
+    // rest of the chain, all operands at the level of the first relation r1.
+    struct ChainLink final : Operands {
+        ChainLink(const Renderer& renderer, const ConjChain& chain, std::size_t i, char32_t r1, int p)
+            : renderer(renderer), chain(chain), i(i), r1(r1), p(p) {}
+        const Renderer& renderer;
+        const ConjChain& chain;
+        std::size_t i;
+        char32_t r1;
+        int p;
+        std::size_t size() const override { return 2; }
+        void show(std::size_t j, std::string& out) const override {
+            if (j == 0) return renderer.renderInto(out, r1, p, i == 0 ? chain.first : chain.links[i - 1].second);
+            if (i + 1 == chain.links.size()) return renderer.renderInto(out, r1, p, chain.links[i].second);
+            renderer.em.op(chain.links[i + 1].first, ChainLink{renderer, chain, i + 1, r1, p}, out);
+        }
+    };
+
+    // The groups of bound variables with the same declared type: names, and " : " the type.
+    struct DeclGroups final : Operands {
+        DeclGroups(const Renderer& renderer, const std::vector<DeclGroup>& groups)
+            : renderer(renderer), groups(groups) {}
+        const Renderer& renderer;
+        const std::vector<DeclGroup>& groups;
+        std::size_t size() const override { return groups.size(); }
+        void show(std::size_t i, std::string& out) const override {
+            const DeclGroup& g = groups[i];
+            showsCommaSep1(NameOperands{renderer, g.first}, out);
+            if (g.second) {
+                out += " : ";
+                renderer.renderInto(out, U':', renderer.prec(U':'), *g.second);
+            }
+        }
+    };
+
+    void applied(char32_t c, const Operands& operands, bool parens) const {
+        if (parens) output.put('(');
+        em.op(c, operands, output.string());
+        if (parens) output.put(')');
     }
 
-    // The operand lists of the unary and binary nodes being printed, one per
-    // depth of nesting on this thread, kept with their room from node to node
-    // (a deque keeps the outer ones in place as it grows).
-    static inline thread_local std::deque<Printers> operandLists;
-    static inline thread_local std::size_t depth = 0;
+    void alone(char32_t c) const { em.op(c, noOperands, output.string()); }
 
-    // Prints the node of c over the operands through the list of this depth.
-    template <class... Operands>
-    void appliedTo(char32_t c, bool parens, std::string& out, const Operands&... operands) const {
-        if (operandLists.size() <= depth) operandLists.emplace_back();
-        Printers& list = operandLists[depth];
-        list.clear();
-        (list.emplace_back(std::cref(operands)), ...);
-        struct Deeper {
-            Deeper() { ++depth; }
-            ~Deeper() { --depth; }
-        } deeper;
-        applied(c, list, parens, out);
+    // A node of c over two operands, as an operand of parent at context
+    // precedence k; each operand is printed as an operand of c at node `node`
+    // when that is a binary node (else null). Most such nodes take the
+    // general form, written here without the operator printer (the
+    // operator's slot is asked for again after the left operand, which may
+    // have taken it).
+    void twoOperands(char32_t c, std::optional<char32_t> parent, int k, const Expr& left, const Expr& right,
+                     const ExprNode* node = nullptr, const ExprNode* parentNode = nullptr) const {
+        const KnownOp& op = known(c);
+        const int p = op.prec;
+        const bool infix = !op.infix.empty();
+        const bool parens = needsParens(c, p, parent, k, node, parentNode);
+        if (!infix) return twoThroughPrinter(c, p, left, right, parens, node);
+        if (parens) output.put('(');
+        render(c, p, left, node);
+        output.put(known(c).infix);
+        render(c, p, right, node);
+        if (parens) output.put(')');
     }
 
-    void applied(char32_t c, const Printers& operands, std::optional<char32_t> parent, int k,
-                 std::string& out) const {
-        applied(c, operands, needsParens(c, parent, k), out);
-    }
-
-    void applied(char32_t c, const Printers& operands, bool parens, std::string& out) const {
-        if (parens) out += '(';
-        em.op(c, operands, out);
-        if (parens) out += ')';
-    }
-
-    void alone(char32_t c, std::string& out) const { em.op(c, {}, out); }
-
-    void chain(const ConjChain& c, std::optional<char32_t> parent, int k, std::string& out) const {
+    void chain(const ConjChain& c, std::optional<char32_t> parent, int k) const {
         if (c.links.empty()) throw InternalError("Internal error: showsPrecExpr: unexpected empty ConjChain");
         const char32_t r1 = c.links.front().first;
-        const int p = em.prec(r1);
-        // Link i prints its relation between the operand before it and the rest of the chain.
-        std::function<void(std::size_t, std::string&)> link = [&](std::size_t i, std::string& o) {
-            const Expr& before = i == 0 ? c.first : c.links[i - 1].second;
-            Printer rest = i + 1 == c.links.size()
-                               ? operand(c.links[i].second, r1, p)
-                               : Printer([&link, i](std::string& o2) { link(i + 1, o2); });
-            em.op(c.links[i].first, {operand(before, r1, p), rest}, o);
-        };
-        const bool parens = needsParens(r1, parent, k);
-        if (parens) out += '(';
-        link(0, out);
-        if (parens) out += ')';
+        applied(r1, ChainLink{*this, c, 0, r1, prec(r1)}, needsParens(r1, parent, k));
     }
 
-    void boundVars(const std::vector<Dummy>& dummies, std::string& out) const {
-        out += ' ';
-        Printers groups;
-        for (DeclGroup& g : splitDecl(dummies))
-            groups.push_back([this, g = std::move(g)](std::string& o) {
-                Printers names;
-                for (const std::string& n : g.first) names.push_back([this, &n](std::string& o2) { em.ident(n, o2); });
-                showsCommaSep1(names, o);
-                if (g.second) {
-                    o += " : ";
-                    render(U':', em.prec(U':'), *g.second, o);
-                }
-            });
-        showsSep1([](std::string& o) { o += "; "; }, groups, out);
+    void boundVars(const std::vector<Dummy>& dummies) const {
+        output.put(' ');
+        showsSep1("; ", DeclGroups{*this, splitDecl(dummies)}, output.string());
     }
 
-    void rangeAndBody(const std::optional<Expr>& range, const std::optional<Expr>& body, std::string& out) const {
-        alone(U'|', out);
+    void rangeAndBody(const std::optional<Expr>& range, const std::optional<Expr>& body) const {
+        alone(U'|');
         if (range) {
-            out += ' ';
-            render(std::nullopt, 0, *range, out);
-            out += ' ';
+            output.put(' ');
+            render(std::nullopt, 0, *range);
+            output.put(' ');
         }
         if (body) {
-            alone(U'•', out);
-            render(std::nullopt, 0, *body, out);
+            alone(U'•');
+            render(std::nullopt, 0, *body);
         }
     }
 
-    Printers topLevel(const std::vector<Expr>& es) const {
-        Printers ps;
-        ps.reserve(es.size());
-        for (const Expr& e : es) ps.push_back(operand(e, std::nullopt, 0));
-        return ps;
+    // The expressions at the top, joined by ", ".
+    void commaList(const std::vector<Expr>& es) const {
+        for (std::size_t i = 0; i < es.size(); ++i) {
+            if (i > 0) output.put(commaSepText);
+            render(std::nullopt, 0, es[i]);
+        }
+    }
+
+    void constant(const mpz_class& n) const {
+        if (const char* end = writeShortConst(n, output.room(shortConstBytes)))
+            output.wrote(end);
+        else
+            showsConst(n, output.string());
+    }
+
+    // The nodes below print through the operator printer or hold lists;
+    // they are kept out of line, so that the frame of render, which every
+    // level of nesting passes through, stays small.
+
+    [[gnu::noinline]] void twoThroughPrinter(char32_t c, int p, const Expr& left, const Expr& right, bool parens,
+                                             const ExprNode* node) const {
+        applied(c, FewOperands{*this, {&left, &right}, 2, c, p, node}, parens);
+    }
+
+    [[gnu::noinline]] void unary(const Un& u, std::optional<char32_t> parent, int k) const {
+        const bool apart = operandSetApart(u.op, 1, 0);
+        const FewOperands x{*this, {&u.operand, nullptr}, 1, apart ? std::nullopt : std::optional(u.op),
+                            apart ? 0 : prec(u.op)};
+        applied(u.op, x, needsParens(u.op, parent, k));
+    }
+
+    [[gnu::noinline]] void varArgs(const VarArgs& v, std::optional<char32_t> parent, int k) const {
+        const int p = prec(v.op);
+        if (!enclosedApplication(v.op, v.args.size()))
+            return applied(v.op, ListOperands{*this, v.args, v.op, p}, needsParens(v.op, parent, k));
+        output.put('(');
+        commaList(v.args);
+        output.put(')');
+    }
+
+    [[gnu::noinline]] void substitution(const Subst& s) const {
+        render(U'⇇', prec(U'⇇'), s.body);
+        output.put('[');
+        showsCommaSep1(NameOperands{*this, s.vars}, output.string());
+        alone(U'≔');
+        showsCommaSep1(ListOperands{*this, s.replacements}, output.string());
+        output.put(']');
+    }
+
+    [[gnu::noinline]] void quantification(const Quant& q) const {
+        output.put('(');
+        alone(q.quantifier);
+        boundVars(q.dummies);
+        rangeAndBody(q.range, q.body);
+        output.put(" )");
+    }
+
+    [[gnu::noinline]] void comprehension(const SetCompr& s) const {
+        output.put('{');
+        boundVars(s.dummies);
+        rangeAndBody(s.range, s.term);
+        output.put('}');
     }
 
     // Appends e as an operand of parent, printed at node parentNode when that
     // is a binary node (else null), at context precedence k.
-    void render(std::optional<char32_t> parent, int k, const Expr& e, std::string& out,
-                const ExprNode* parentNode = nullptr) const {
+    void render(std::optional<char32_t> parent, int k, const Expr& e, const ExprNode* parentNode = nullptr) const {
         switch (e->alt.index()) {
-            case 0: em.ident(as<Var>(e)->name, out); return;
-            case 1: out += as<IntLit>(e)->value.get_str(); return;
-            case 2: alone(as<Const>(e)->constant, out); return;
-            case 3: {
-                const Un& u = *as<Un>(e);
-                const Operand x = operandSetApart(u.op, 1, 0) ? Operand{this, &u.operand, std::nullopt, 0, nullptr}
-                                                              : operandOf(u.operand, u.op, em.prec(u.op));
-                return appliedTo(u.op, needsParens(u.op, parent, k), out, x);
-            }
+            case 0: em.ident(as<Var>(e)->name, output.string()); return;
+            case 1: constant(as<IntLit>(e)->value); return;
+            case 2: alone(as<Const>(e)->constant); return;
+            case 3: return unary(*as<Un>(e), parent, k);
             case 4: {
                 const Bin& b = *as<Bin>(e);
-                const int p = em.prec(b.op);
-                const Operand left = operandOf(b.left, b.op, p, e.get()), right = operandOf(b.right, b.op, p, e.get());
-                return appliedTo(b.op, needsParens(b.op, parent, k, e.get(), parentNode), out, left, right);
+                return twoOperands(b.op, parent, k, b.left, b.right, e.get(), parentNode);
             }
-            case 5: {
-                const VarArgs& v = *as<VarArgs>(e);
-                const int p = em.prec(v.op);
-                const std::size_t n = v.args.size();
-                Printers ps;
-                for (std::size_t i = 0; i < n; ++i)
-                    ps.push_back(operandSetApart(v.op, n, i) ? operand(v.args[i], std::nullopt, 0)
-                                                             : operand(v.args[i], v.op, p));
-                if (enclosedApplication(v.op, n)) return applied(v.op, ps, false, out);
-                return applied(v.op, ps, parent, k, out);
-            }
+            case 5: return varArgs(*as<VarArgs>(e), parent, k);
             case 6: {
                 const TypeAnn& t = *as<TypeAnn>(e);
-                const int p = em.prec(U':');
-                return applied(U':', {operand(t.expr, U':', p), operand(t.type, U':', p)}, parent, k, out);
+                return twoOperands(U':', parent, k, t.expr, t.type);
             }
-            case 7: return chain(*as<ConjChain>(e), parent, k, out);
-            case 8: {
-                const Subst& s = *as<Subst>(e);
-                render(U'⇇', em.prec(U'⇇'), s.body, out);
-                out += '[';
-                Printers vars;
-                for (const std::string& v : s.vars) vars.push_back([this, &v](std::string& o) { em.ident(v, o); });
-                showsCommaSep1(vars, out);
-                alone(U'≔', out);
-                showsCommaSep1(topLevel(s.replacements), out);
-                out += ']';
+            case 7: return chain(*as<ConjChain>(e), parent, k);
+            case 8: return substitution(*as<Subst>(e));
+            case 9: return quantification(*as<Quant>(e));
+            case 10:
+                output.put('{');
+                commaList(as<SetEnum>(e)->elements);
+                output.put('}');
                 return;
-            }
-            case 9: {
-                const Quant& q = *as<Quant>(e);
-                out += '(';
-                alone(q.quantifier, out);
-                boundVars(q.dummies, out);
-                rangeAndBody(q.range, q.body, out);
-                out += " )";
-                return;
-            }
-            case 10: {
-                out += '{';
-                showsCommaSep(topLevel(as<SetEnum>(e)->elements), out);
-                out += '}';
-                return;
-            }
-            default: {
-                const SetCompr& s = *as<SetCompr>(e);
-                out += '{';
-                boundVars(s.dummies, out);
-                rangeAndBody(s.range, s.term, out);
-                out += '}';
-                return;
-            }
+            default: return comprehension(*as<SetCompr>(e));
         }
     }
 };
@@ -249,8 +414,9 @@ struct Renderer {
 
 const ExprEmitters& textEmitters() {
     static const ExprEmitters em{
-        [](const std::string& n, std::string& o) { o += n; },
+        [](std::string_view n, std::string& o) { o += n; },
         showsOp,
+        infixOp,
         mutual,
         opPrec,
     };
@@ -259,8 +425,9 @@ const ExprEmitters& textEmitters() {
 
 const ExprEmitters& htmlEmitters() {
     static const ExprEmitters em{
-        [](const std::string& n, std::string& o) { showsTextHTML(n, o); },
+        showsTextHTML,
         showsOpHTML,
+        showsTermHTML1,
         mutual,
         opPrec,
     };
@@ -269,7 +436,9 @@ const ExprEmitters& htmlEmitters() {
 
 void showsPrecExpr(const ExprEmitters& emitters, std::optional<char32_t> parent, int k, const Expr& e,
                    std::string& out) {
-    Renderer{emitters, e}.render(parent, k, e, out);
+    Renderer renderer(emitters, e, out);
+    renderer.render(parent, k, e);
+    renderer.output.string();  // the text still gathered
 }
 
 std::string showExpr(const Expr& e) {

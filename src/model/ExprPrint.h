@@ -9,33 +9,36 @@
 #include "model/Expr.h"
 #include "model/Print.h"
 
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace provana::model {
 
 // The fixed parameters of a rendering, in this order: how a variable name is
-// written, how an operator is written with its operands' printers, whether an
-// operand of equal precedence chains with its parent, the precedence, and
-// whether an operand of an associative-commutative operator under the same
-// operator goes without parentheses (the reports, where the grouping does
-// not matter) or keeps them (a law list, where it is the law). A chain of ≡
-// or ≢ that the term keeps apart (keptApartNodes), or one with an operand
-// annotated with a type other than 𝔹, shows its grouping in both.
+// written, how an operator is written with its operands, how it is written
+// between two operands where it takes the general form of two
+// (infixApplication), whether an operand of equal precedence chains with its
+// parent, the precedence, and whether an operand of an associative-commutative
+// operator under the same operator goes without parentheses (the reports,
+// where the grouping does not matter) or keeps them (a law list, where it is
+// the law). A chain of ≡ or ≢ that the term keeps apart (keptApartNodes), or
+// one with an operand annotated with a type other than 𝔹, shows its grouping
+// in both.
 struct ExprEmitters {
-    std::function<void(const std::string& name, std::string& out)> ident;
-    std::function<void(char32_t op, const Printers& operands, std::string& out)> op;
-    std::function<bool(char32_t op, char32_t parent)> mutual;
-    std::function<int(char32_t op)> prec;
+    void (*ident)(std::string_view name, std::string& out);
+    void (*op)(char32_t op, const Operands& operands, std::string& out);
+    void (*infix)(char32_t op, std::string& out);
+    bool (*mutual)(char32_t op, char32_t parent);
+    int (*prec)(char32_t op);
     bool flattenAC = true;
 };
 
-// Plain names, showsOp, mutual, opPrec.
+// Plain names, showsOp, infixOp, mutual, opPrec.
 const ExprEmitters& textEmitters();
-// Names through opHTML, showsOpHTML, mutual, opPrec.
+// Names through opHTML, showsOpHTML, showsTermHTML1, mutual, opPrec.
 const ExprEmitters& htmlEmitters();
 
 // Appends e as an operand of parent (none at the top) at context precedence k.

@@ -2,10 +2,15 @@
 
 #include "InternalError.h"
 #include "model/Chars.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -82,10 +87,48 @@ constexpr Name htmlAlone[] = {
     {U'⒯', "()"},
 };
 
-// Quantifier symbols that a quantification term is headed by (besides ⨃).
-constexpr std::u32string_view quantifierSymbols = U"∀∃∑∏⋂⋃⇊⇈★≣";
+// Whether c is a quantifier symbol that a quantification term is headed by
+// (besides ⨃). Asked for every operator application printed.
+bool isQuantifierSymbol(char32_t c) {
+    switch (c) {
+        case U'∀':
+        case U'∃':
+        case U'∑':
+        case U'∏':
+        case U'⋂':
+        case U'⋃':
+        case U'⇊':
+        case U'⇈':
+        case U'★':
+        case U'≣':
+            return true;
+        default:
+            return false;
+    }
+}
 
-void emptyJoin() { throw InternalError("showsCommaSep: empty list"); }
+// Whether c has a form of its own for some number of operands (the special
+// forms of showsOpWith), rather than the general one.
+bool hasOwnForm(char32_t c) {
+    switch (c) {
+        case U'⒯':
+        case U'.':
+        case U'≔':
+        case U'¶':
+        case U'ℙ':
+        case U'˘':
+        case U'⁺':
+        case U'⁻':
+        case U'︷':
+        case U'⨃':
+        case U'⇇':
+            return true;
+        default:
+            return isQuantifierSymbol(c);
+    }
+}
+
+[[noreturn]] void emptyJoin() { throw InternalError("showsCommaSep: empty list"); }
 
 // The two output forms of operator applications. They share every layout and
 // differ in how a character is written and in their failures.
@@ -105,6 +148,13 @@ struct OpMode {
         else
             appendUtf8(c, out);
     }
+    // The character between its two operands, in blanks.
+    void infix(char32_t c, std::string& out) const {
+        if (html)
+            showsTermHTML1(c, out);
+        else
+            infixOp(c, out);
+    }
     // The character after its operand.
     void postfix(char32_t c, std::string& out) const {
         if (html)
@@ -112,7 +162,7 @@ struct OpMode {
         else
             opShows(c, out);
     }
-    [[noreturn]] void tooManyOperands(char32_t c, std::size_t n) const {
+    [[noreturn, gnu::noinline]] void tooManyOperands(char32_t c, std::size_t n) const {
         std::string msg;
         if (html) {
             msg = "LogicE.showsOpHTML: undefined for '";
@@ -129,49 +179,133 @@ struct OpMode {
     }
 };
 
-void showsApplication(const Printer& f, const Printer& a, std::string& out) {
+// The operands of a list of printers.
+class PrinterOperands final : public Operands {
+public:
+    explicit PrinterOperands(const Printers& printers) : printers_(printers) {}
+    std::size_t size() const override { return printers_.size(); }
+    void show(std::size_t i, std::string& out) const override { printers_[i](out); }
+
+private:
+    const Printers& printers_;
+};
+
+// Operands from, ..., to - 1 joined by ", "; none stops the program.
+void showsCommaSepOperands(const Operands& xs, std::size_t from, std::size_t to, std::string& out) {
+    if (from == to) emptyJoin();
+    xs.show(from, out);
+    for (std::size_t i = from + 1; i < to; ++i) {
+        out += commaSepText;
+        xs.show(i, out);
+    }
+}
+
+// Operands at the given places joined by ", "; none stops the program.
+void showsCommaSepOperands(const Operands& xs, const std::vector<std::size_t>& places, std::string& out) {
+    if (places.empty()) emptyJoin();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (i > 0) out += commaSepText;
+        xs.show(places[i], out);
+    }
+}
+
+// The special forms below are kept out of line, each with what it holds, so
+// that the frame of showsOpWith, which nested operands pass through, stays
+// small.
+
+// f.a, or f(a) where the text of a begins with its own parenthesis.
+[[gnu::noinline]] void showsApplication(const Operands& xs, std::string& out) {
     std::string arg;
-    a(arg);
-    f(out);
+    xs.show(1, arg);
+    xs.show(0, out);
     if (arg.empty() || arg.front() != '(') out += '.';
     out += arg;
 }
 
-void showsTuple(const Printers& xs, std::string& out) {
-    out += '(';
-    showsCommaSep1(xs, out);
-    out += ')';
+// The operand places [0, n) of a substitution split as splitSubstArgs splits its operands.
+std::variant<std::string, SubstArgs<std::size_t>> splitSubstPlaces(std::size_t n) {
+    std::vector<std::size_t> places(n);
+    for (std::size_t i = 0; i < n; ++i) places[i] = i;
+    return splitSubstArgs(places);
 }
 
-// Splits the operands of a quantification node into dummies, range and body.
-Printers dummiesOf(const Printers& xs) { return Printers(xs.begin(), xs.end() - 2); }
+// body "[" variables " := " replacements "]", for n >= 3 operands, n odd.
+[[gnu::noinline]] void showsSubstitution(const Operands& xs, std::size_t n, std::string& out) {
+    // The body's printer puts it in parentheses where it needs them.
+    const auto parts = std::get<SubstArgs<std::size_t>>(splitSubstPlaces(n));
+    xs.show(parts.body, out);
+    out += '[';
+    showsCommaSepOperands(xs, parts.variables, out);
+    out += " := ";
+    showsCommaSepOperands(xs, parts.replacements, out);
+    out += ']';
+}
 
-void showsOpWith(const OpMode& mode, char32_t c, const Printers& xs, std::string& out) {
+// A binder over n >= 3 operands, its dummies, range and body: a
+// quantification "(" symbol " " dummies " |" range "• " body ")", or without
+// a quantifier symbol a set comprehension "{" dummies " |" range "• " term "}".
+[[gnu::noinline]] void showsBinder(const OpMode& mode, std::optional<char32_t> quantifier, const Operands& xs,
+                                   std::size_t n, std::string& out) {
+    if (quantifier) {
+        out += '(';
+        mode.symbol(*quantifier, out);
+        out += ' ';
+    } else {
+        out += '{';
+    }
+    showsCommaSepOperands(xs, 0, n - 2, out);
+    out += " |";
+    xs.show(n - 2, out);
+    out += "• ";
+    xs.show(n - 1, out);
+    out += quantifier ? ')' : '}';
+}
+
+[[noreturn, gnu::noinline]] void incomplete(const char* message) { throw InternalError(message); }
+
+// The failure of a substitution of other than 3, 5, ... operands.
+[[noreturn]] void malformedSubstitution(std::size_t n) {
+    auto split = splitSubstPlaces(n);
+    if (const auto* err = std::get_if<std::string>(&split)) throw InternalError("showsOp: Internal error: " + *err);
+    // One operand: a substitution of no variables.
+    emptyJoin();
+}
+
+void showsOpWith(const OpMode& mode, char32_t c, const Operands& xs, std::string& out) {
     const std::size_t n = xs.size();
+    if (infixApplication(c, n)) {
+        xs.show(0, out);
+        mode.infix(c, out);
+        xs.show(1, out);
+        return;
+    }
     switch (c) {
         case U'⒯':
-            if (n == 0)
+            if (n == 0) {
                 out += "()";
-            else if (n == 1)
-                xs[0](out);
-            else
-                showsTuple(xs, out);
+            } else if (n == 1) {
+                xs.show(0, out);
+            } else {
+                out += '(';
+                showsCommaSepOperands(xs, 0, n, out);
+                out += ')';
+            }
             return;
         case U'.':
-            if (n == 2) return showsApplication(xs[0], xs[1], out);
+            if (n == 2) return showsApplication(xs, out);
             break;
         case U'≔':
             if (n == 2) {
-                xs[0](out);
+                xs.show(0, out);
                 out += " := ";
-                xs[1](out);
+                xs.show(1, out);
                 return;
             }
             break;
         case U'¶':
             if (n == 1) {
                 out += "set(";
-                xs[0](out);
+                xs.show(0, out);
                 out += ')';
                 return;
             }
@@ -180,7 +314,7 @@ void showsOpWith(const OpMode& mode, char32_t c, const Printers& xs, std::string
             if (n == 1) {
                 mode.symbol(c, out);
                 out += ' ';
-                xs[0](out);
+                xs.show(0, out);
                 return;
             }
             break;
@@ -188,49 +322,32 @@ void showsOpWith(const OpMode& mode, char32_t c, const Printers& xs, std::string
         case U'⁺':
         case U'⁻':
             if (n == 1) {
-                xs[0](out);
+                xs.show(0, out);
                 mode.postfix(c, out);
                 return;
             }
             break;
         case U'︷':
             // Invisible around its one operand in text; HTML follows the general rule.
-            if (n == 1 && !mode.html) return xs[0](out);
+            if (n == 1 && !mode.html) return xs.show(0, out);
             break;
         case U'⨃':
-            if (n >= 3) {
-                Printer range = xs[n - 2];
-                return showsSetCompr(dummiesOf(xs), range, xs[n - 1], out);
-            }
+            if (n >= 3) return showsBinder(mode, std::nullopt, xs, n, out);
             // Alone it is the quantifier symbol of a quantification, written as itself.
-            if (!mode.html && n != 0) throw InternalError("LogicE.showsOp: incomplete set comprehension");
+            if (!mode.html && n != 0) incomplete("LogicE.showsOp: incomplete set comprehension");
             break;
         case U'⇇':
-            if (n >= 3 && n % 2 == 1) {
-                // The body's printer puts it in parentheses where it needs them.
-                auto parts = std::get<SubstArgs<Printer>>(splitSubstArgs(xs));
-                parts.body(out);
-                return showsSubst([](std::string& o) { o += " := "; }, parts.variables,
-                                  parts.replacements, out);
-            }
-            if (!mode.html) {
-                auto split = splitSubstArgs(xs);
-                if (const auto* err = std::get_if<std::string>(&split))
-                    throw InternalError("showsOp: Internal error: " + *err);
-                // One operand: a substitution of no variables.
-                emptyJoin();
-            }
+            if (n >= 3 && n % 2 == 1) return showsSubstitution(xs, n, out);
+            if (!mode.html) malformedSubstitution(n);
             break;
         default:
             break;
     }
-    if (quantifierSymbols.find(c) != std::u32string_view::npos) {
-        if (n >= 3)
-            return showsQuant([&](std::string& o) { mode.symbol(c, o); }, dummiesOf(xs), xs[n - 2],
-                              xs[n - 1], out);
-        if (!mode.html && (n == 1 || n == 2) && (c == U'∀' || c == U'∃'))
-            throw InternalError(c == U'∀' ? "LogicE.showsOp: incomplete universal quantification"
-                                          : "LogicE.showsOp: incomplete existential quantification");
+    if (n != 0 && isQuantifierSymbol(c)) {
+        if (n >= 3) return showsBinder(mode, c, xs, n, out);
+        if (!mode.html && (c == U'∀' || c == U'∃'))
+            incomplete(c == U'∀' ? "LogicE.showsOp: incomplete universal quantification"
+                                 : "LogicE.showsOp: incomplete existential quantification");
     }
     switch (n) {
         case 0:
@@ -238,14 +355,12 @@ void showsOpWith(const OpMode& mode, char32_t c, const Printers& xs, std::string
             return;
         case 1:
             mode.symbol(c, out);
-            xs[0](out);
+            xs.show(0, out);
             return;
         case 2:
-            xs[0](out);
-            out += ' ';
-            mode.symbol(c, out);
-            out += ' ';
-            xs[1](out);
+            xs.show(0, out);
+            mode.infix(c, out);
+            xs.show(1, out);
             return;
         default:
             mode.tooManyOperands(c, n);
@@ -269,12 +384,16 @@ void charHex(char32_t c, std::string& out) {
     appendHexDigits(c, out);
 }
 
+void showsOp(char32_t c, const Operands& operands, std::string& out) { showsOpWith(textMode, c, operands, out); }
+
 void showsOp(char32_t c, const Printers& operands, std::string& out) {
-    showsOpWith(textMode, c, operands, out);
+    showsOpWith(textMode, c, PrinterOperands(operands), out);
 }
 
+void showsOpHTML(char32_t c, const Operands& operands, std::string& out) { showsOpWith(htmlMode, c, operands, out); }
+
 void showsOpHTML(char32_t c, const Printers& operands, std::string& out) {
-    showsOpWith(htmlMode, c, operands, out);
+    showsOpWith(htmlMode, c, PrinterOperands(operands), out);
 }
 
 bool mutual(char32_t, char32_t) { return false; }
@@ -290,16 +409,13 @@ bool operandSetApart(char32_t c, std::size_t n, std::size_t i) {
 
 bool enclosedApplication(char32_t c, std::size_t n) { return c == U'⒯' && n >= 2; }
 
-void infixOp(char32_t c, std::string& out) {
-    out += ' ';
-    appendUtf8(c, out);
-    out += ' ';
-}
+bool infixApplication(char32_t c, std::size_t n) { return n == 2 && !hasOwnForm(c); }
 
-void showsTermHTML1(char32_t c, std::string& out) {
-    out += ' ';
-    opHTML(c, out);
-    out += ' ';
+void infixOp(char32_t c, std::string& out) {
+    char text[6] = {' '};
+    const std::size_t n = text::writeUtf8(c, text + 1);
+    text[n + 1] = ' ';
+    out.append(text, n + 2);
 }
 
 void showsCommaJoin(const Printer& f, const Printer& g, std::string& out) {
@@ -320,6 +436,18 @@ void showsSep1(const Printer& sep, const Printers& items, std::string& out) {
 void showsSep(const Printer& sep, const Printers& items, std::string& out) {
     if (!items.empty()) showsSep1(sep, items, out);
 }
+
+void showsSep1(std::string_view sep, const Operands& items, std::string& out) {
+    const std::size_t n = items.size();
+    if (n == 0) emptyJoin();
+    items.show(0, out);
+    for (std::size_t i = 1; i < n; ++i) {
+        out += sep;
+        items.show(i, out);
+    }
+}
+
+void showsCommaSep1(const Operands& items, std::string& out) { showsSep1(commaSepText, items, out); }
 
 void showsCommaSep1(const Printers& items, std::string& out) {
     showsSep1([](std::string& o) { o += commaSepText; }, items, out);
@@ -373,10 +501,25 @@ void spaced(const Printer& x, std::string& out) {
 
 void showsSpace(std::string& out) { out += ' '; }
 
+namespace {
+
+// Room for the decimal character reference of any character.
+using EntityText = char[16];
+
+// Writes the decimal character reference of c to `text` and gives it.
+std::string_view writeEntity(char32_t c, EntityText& text) {
+    text[0] = '&';
+    text[1] = '#';
+    char* end = std::to_chars(text + 2, text + sizeof(EntityText) - 1, static_cast<std::uint32_t>(c)).ptr;
+    *end++ = ';';
+    return {text, static_cast<std::size_t>(end - text)};
+}
+
+}  // namespace
+
 void unicodeEntity(char32_t c, std::string& out) {
-    out += "&#";
-    out += std::to_string(static_cast<std::uint32_t>(c));
-    out += ';';
+    EntityText text;
+    out += writeEntity(c, text);
 }
 
 namespace {
@@ -397,19 +540,48 @@ static_assert(std::is_sorted(std::begin(htmlNames), std::end(htmlNames),
 
 }  // namespace
 
+namespace {
+
+// The HTML form of c: its entry in htmlNames, or written to `own`.
+std::string_view htmlForm(char32_t c, EntityText& own) {
+    if (c < asciiAsItself.size() && asciiAsItself[c]) {
+        own[0] = static_cast<char>(c);
+        return {own, 1};
+    }
+    const auto* named = std::lower_bound(std::begin(htmlNames), std::end(htmlNames), c,
+                                         [](const Name& entry, char32_t x) { return entry.first < x; });
+    if (named != std::end(htmlNames) && named->first == c) return named->second;
+    if (c <= U'~') {
+        own[0] = static_cast<char>(c);
+        return {own, 1};
+    }
+    return writeEntity(c, own);
+}
+
+constexpr std::size_t longestHtmlName = [] {
+    std::size_t longest = 0;
+    for (const auto& entry : htmlNames) longest = std::max(longest, entry.second.size());
+    return longest;
+}();
+
+}  // namespace
+
 void opHTML(char32_t c, std::string& out) {
     if (c < asciiAsItself.size() && asciiAsItself[c]) {
         out += static_cast<char>(c);
         return;
     }
-    const auto* named = std::lower_bound(std::begin(htmlNames), std::end(htmlNames), c,
-                                         [](const Name& entry, char32_t x) { return entry.first < x; });
-    if (named != std::end(htmlNames) && named->first == c)
-        out += named->second;
-    else if (c <= U'~')
-        out += static_cast<char>(c);
-    else
-        unicodeEntity(c, out);
+    EntityText own;
+    out += htmlForm(c, own);
+}
+
+void showsTermHTML1(char32_t c, std::string& out) {
+    EntityText own;
+    const std::string_view form = htmlForm(c, own);
+    char text[std::max(longestHtmlName, sizeof(EntityText)) + 2] = {' '};
+    std::memcpy(text + 1, form.data(), form.size());
+    text[form.size() + 1] = ' ';
+    out.append(text, form.size() + 2);
 }
 
 namespace {
@@ -508,7 +680,21 @@ void htmlDashSeparator(std::string_view remark, std::string& out) {
     showsTextHTML(remark, out);
 }
 
-void showsConst(const mpz_class& n, std::string& out) { out += n.get_str(); }
+char* writeShortConst(const mpz_class& n, char* text) {
+    const mpz_srcptr z = n.get_mpz_t();
+    if (mpz_size(z) > 1) return nullptr;
+    char* const end = text + shortConstBytes;
+    if (mpz_sgn(z) < 0) *text++ = '-';
+    return std::to_chars(text, end, mpz_getlimbn(z, 0)).ptr;
+}
+
+void showsConst(const mpz_class& n, std::string& out) {
+    char text[shortConstBytes];
+    if (const char* end = writeShortConst(n, text))
+        out.append(text, static_cast<std::size_t>(end - text));
+    else
+        out += n.get_str();
+}
 
 void showsConstList(const std::vector<mpz_class>& ns, std::string& out) {
     out += '[';

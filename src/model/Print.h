@@ -1,13 +1,14 @@
 // Printing of operator characters and operator applications, as text for the
 // terminal and as HTML for the page, with the small layout printers they share
 // and the escaping of report text for the page. A printer appends its text to
-// the string it is given; an operator printer receives the printers of its
-// already rendered operands, in order, and decides where they stand.
+// the string it is given; an operator printer receives its operands, each
+// printed on demand, in order, and decides where they stand.
 #pragma once
 
 #include <gmpxx.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,12 +31,26 @@ void charHex(char32_t c, std::string& out);
 
 // --- operator applications ---
 
+// The operands of one operator application as an operator printer sees them:
+// how many there are, and the printing of each in place. The renderer of
+// expressions lists the operands of a node so, without a printer per operand.
+class Operands {
+public:
+    virtual std::size_t size() const = 0;
+    virtual void show(std::size_t i, std::string& out) const = 0;
+
+protected:
+    ~Operands() = default;
+};
+
 // The text operator printer: the character with its operands' texts, with the
 // special forms of application, tuples, postfix operators, quantifications,
 // set comprehensions and substitutions. Shapes it has no form for stop the
 // program.
+void showsOp(char32_t c, const Operands& operands, std::string& out);
 void showsOp(char32_t c, const Printers& operands, std::string& out);
 // The HTML twin of showsOp, writing characters through opHTML.
+void showsOpHTML(char32_t c, const Operands& operands, std::string& out);
 void showsOpHTML(char32_t c, const Printers& operands, std::string& out);
 // Whether two operators of one level chain without parentheses: never.
 bool mutual(char32_t op, char32_t parent);
@@ -45,8 +60,14 @@ bool mutual(char32_t op, char32_t parent);
 // it as at the top, without parentheses of its own.
 bool operandSetApart(char32_t c, std::size_t n, std::size_t i);
 // Whether c applied to n operands is enclosed in parentheses of its own (a
-// tuple of two or more), so that no operator around it adds any.
+// tuple of two or more), so that no operator around it adds any: "(" the
+// operands, set apart and joined by ", ", ")". The renderer of expressions
+// writes such nodes itself.
 bool enclosedApplication(char32_t c, std::size_t n);
+// Whether c applied to n operands takes the general form of two operands:
+// the first, the character between blanks (infixOp, showsTermHTML1), the
+// second. The renderer of expressions writes such nodes itself.
+bool infixApplication(char32_t c, std::size_t n);
 // A blank, the character itself, a blank.
 void infixOp(char32_t c, std::string& out);
 // A blank, the HTML form of the character, a blank.
@@ -81,6 +102,10 @@ inline constexpr std::string_view commaSepText = ", ";
 void showsCommaSep(const Printers& items, std::string& out);
 // The same for a list that must not be empty; an empty list stops the program.
 void showsCommaSep1(const Printers& items, std::string& out);
+// The operands with the separator between neighbours; none stops the program.
+void showsSep1(std::string_view sep, const Operands& items, std::string& out);
+// The operands joined by ", "; none stops the program.
+void showsCommaSep1(const Operands& items, std::string& out);
 // The joining step: f, ", ", g.
 void showsCommaJoin(const Printer& f, const Printer& g, std::string& out);
 // The items with the separator's text between neighbours; nothing for no items.
@@ -122,6 +147,11 @@ void htmlDashSeparator(std::string_view remark, std::string& out);
 
 // An integer constant of a term in decimal, "-" in front when negative.
 void showsConst(const mpz_class& n, std::string& out);
+// Room for the text of a constant of one limb, as most are.
+inline constexpr std::size_t shortConstBytes = std::numeric_limits<mp_limb_t>::digits10 + 3;
+// Writes the text of showsConst to `text` (room for shortConstBytes) and
+// gives its end, where n is a constant of one limb; else nothing (null).
+char* writeShortConst(const mpz_class& n, char* text);
 // "[" the constants separated by "," "]".
 void showsConstList(const std::vector<mpz_class>& ns, std::string& out);
 // "occurs(‘" vs "’, ‘" es "’)".

@@ -24,6 +24,9 @@ std::optional<std::size_t> findInvalidUtf8(std::string_view bytes);
 // Appends the UTF-8 form of one code point. A surrogate or a value above
 // U+10FFFF, which no decoded text holds, is written as U+FFFD.
 void appendUtf8(std::string& out, char32_t c);
+// Writes the same bytes as appendUtf8 to `bytes`, which has room for four,
+// and gives their number.
+std::size_t writeUtf8(char32_t c, char* bytes);
 
 // The UTF-8 form of a code-point text.
 std::string encodeUtf8(std::u32string_view text);

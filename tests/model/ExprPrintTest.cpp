@@ -1,4 +1,5 @@
 #include "model/ExprPrint.h"
+#include "model/Operators.h"
 #include "support/Exprs.h"
 #include "support/TestSupport.h"
 
@@ -147,6 +148,44 @@ TEST(ShowExprHTML, SameLayoutWithHtmlOperatorsAndEscapedNames) {
     EXPECT_EQ(html(bin(U'∧', v("<b>"), v("x′"))), "&lt;b&gt; &and; x&#8242;");
     EXPECT_EQ(html(mkSubst(P, {"<i>"}, {a})), "P[&lt;i&gt; := a]");
     EXPECT_EQ(html(quant(U'∃', {dummy("<u>")}, std::nullopt, P)), "(&#8707; &lt;u&gt; |&#8226; P )");
+}
+
+// The renderer writes the general form of two operands and tuples itself;
+// they read as the operator printers write them, for every operator.
+TEST(ShowExpr, WritesTheFormsOfTheOperatorPrinters) {
+    int infixOperators = 0;
+    for (std::u32string_view level : opPrecTable)
+        for (char32_t c : level) {
+            if (!infixApplication(c, 2)) continue;
+            ++infixOperators;
+            const Expr e = bin(c, x, y);
+            const Printers operands = texts({"x", "y"});
+            EXPECT_EQ(showExpr(e), printed([&](std::string& o) { showsOp(c, operands, o); }));
+            EXPECT_EQ(html(e), printed([&](std::string& o) { showsOpHTML(c, operands, o); }));
+        }
+    EXPECT_GT(infixOperators, 20);
+    // = and - are remembered in the same place while the operands print.
+    EXPECT_EQ(showExpr(bin(U'=', bin(U'-', a, b), bin(U'-', c, a))), "a - b = c - a");
+    EXPECT_EQ(html(bin(U'=', bin(U'-', a, b), bin(U'·', c, a))), "a - b = c &sdot; a");
+    const Expr triple = mkVarArgs(U'⒯', {a, bin(U'+', a, b), pair(x, y)});
+    const Printers elements = texts({"a", "a + b", "(x, y)"});
+    EXPECT_EQ(showExpr(triple), printed([&](std::string& o) { showsOp(U'⒯', elements, o); }));
+    EXPECT_EQ(html(triple), printed([&](std::string& o) { showsOpHTML(U'⒯', elements, o); }));
+}
+
+// Long texts, part of them printed into an application's argument first.
+TEST(ShowExpr, LongTextsInOrder) {
+    Expr sum = num(0);
+    std::string terms = "0", htmlTerms = "0";
+    for (int i = 1; i < 700; ++i) {
+        const std::string name = "x" + std::to_string(i);
+        sum = bin(U'+', sum, i % 2 == 0 ? num(i) : v(name + "<"));
+        terms += " + " + (i % 2 == 0 ? std::to_string(i) : name + "<");
+        htmlTerms += " + " + (i % 2 == 0 ? std::to_string(i) : name + "&lt;");
+    }
+    const Expr e = bin(U'∧', bin(U'.', f, sum), bin(U'.', f, pair(sum, a)));
+    EXPECT_EQ(showExpr(e), "f(" + terms + ") ∧ f(" + terms + ", a)");
+    EXPECT_EQ(html(e), "f(" + htmlTerms + ") &and; f(" + htmlTerms + ", a)");
 }
 
 TEST(SplitDecl, GroupsAdjacentEqualTypes) {

@@ -335,6 +335,12 @@ TEST(Constants, DecimalWithSignAndLists) {
     EXPECT_EQ(printed([](std::string& o) { showsConst(-12, o); }), "-12");
     const mpz_class big = mpz_class(1) << 100;
     EXPECT_EQ(printed([&](std::string& o) { showsConst(big, o); }), "1267650600228229401496703205376");
+    // Around the size of one limb, where the digits are written from the limb.
+    const mpz_class limb = mpz_class(1) << 64;
+    for (const mpz_class& n : {mpz_class(limb - 1), mpz_class(1 - limb), limb, mpz_class(-limb), mpz_class(limb + 1),
+                               mpz_class(-big), mpz_class(9), mpz_class(-10)})
+        EXPECT_EQ(printed([&](std::string& o) { showsConst(n, o); }), n.get_str());
+    EXPECT_EQ(printed([&](std::string& o) { showsConst(limb - 1, o); }), "18446744073709551615");
     EXPECT_EQ(printed([](std::string& o) { showsConstList({1, -2}, o); }), "[1,-2]");
     EXPECT_EQ(printed([](std::string& o) { showsConstList({}, o); }), "[]");
 }

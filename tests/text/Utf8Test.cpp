@@ -28,6 +28,12 @@ const RoundTrip roundTrips[] = {
 TEST(Utf8, EncodesAndDecodesEveryLength) {
     for (const auto& row : roundTrips) {
         EXPECT_EQ(encodeUtf8(row.text), row.bytes);
+        std::string written;
+        for (char32_t c : row.text) {
+            char bytes[4];
+            written.append(bytes, writeUtf8(c, bytes));
+        }
+        EXPECT_EQ(written, row.bytes);
         const auto decoded = decodeUtf8(row.bytes);
         ASSERT_TRUE(decoded.has_value()) << row.bytes;
         EXPECT_EQ(*decoded, row.text) << row.bytes;
@@ -89,6 +95,8 @@ TEST(Utf8, ReadsAsciiRunsOfEveryLengthAroundOtherCharacters) {
 TEST(Utf8, EncodesCodePointsNoTextHoldsAsReplacementCharacter) {
     EXPECT_EQ(encodeUtf8(std::u32string{char32_t{0xD800}}), "\xEF\xBF\xBD");
     EXPECT_EQ(encodeUtf8(std::u32string{char32_t{0x110000}}), "\xEF\xBF\xBD");
+    char bytes[4];
+    EXPECT_EQ(std::string(bytes, writeUtf8(0xDFFF, bytes)), "\xEF\xBF\xBD");
 }
 
 }  // namespace
