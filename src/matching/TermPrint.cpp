@@ -24,24 +24,14 @@ struct PrecPrinter {
             case TermKind::Appl: {
                 auto& a = *t.get<Appl>();
                 if (a.args.empty()) {
-                    showAppl(out, a.op, {});
+                    showAppl(out, a.op, Args(*this, a, 0));
                     return;
                 }
-                const int p = prec(a.op);
-                const std::size_t n = a.args.size();
-                std::vector<Shows> argPrinters;
-                argPrinters.reserve(n);
-                for (std::size_t i = 0; i < n; ++i) {
-                    const Term& arg = a.args[i];
-                    if (setApart(a.op, n, i))
-                        argPrinters.push_back([this, &arg](std::string& o) { print(std::nullopt, 0, arg, o); });
-                    else
-                        argPrinters.push_back([this, op = a.op, p, &arg](std::string& o) { print(op, p, arg, o); });
-                }
-                if (enclosed(a.op, n))
-                    showAppl(out, a.op, argPrinters);
+                const Args args(*this, a, prec(a.op));
+                if (enclosed(a.op, a.args.size()))
+                    showAppl(out, a.op, args);
                 else
-                    bracket(a.op, p, enclosing, context, out, [&] { showAppl(out, a.op, argPrinters); });
+                    bracket(a.op, args.prec, enclosing, context, out, [&] { showAppl(out, a.op, args); });
                 return;
             }
             case TermKind::AC: {
@@ -68,6 +58,22 @@ struct PrecPrinter {
             }
         }
     }
+
+    // The arguments of an Appl node, each printed within the node's operator
+    // and precedence, or as at the top where the layout sets it apart.
+    struct Args final : ShownArgs {
+        const PrecPrinter& printer;
+        const Appl& node;
+        int prec;
+        Args(const PrecPrinter& printer, const Appl& node, int prec) : printer(printer), node(node), prec(prec) {}
+        std::size_t size() const override { return node.args.size(); }
+        void show(std::size_t i, std::string& o) const override {
+            if (printer.setApart(node.op, node.args.size(), i))
+                printer.print(std::nullopt, 0, node.args[i], o);
+            else
+                printer.print(node.op, prec, node.args[i], o);
+        }
+    };
 
     template <class Body>
     void bracket(char32_t op, int p, std::optional<char32_t> enclosing, int context, std::string& out,

@@ -17,12 +17,21 @@
 
 namespace provana::matching {
 
-using Shows = std::function<void(std::string& out)>;
 using ShowsVar = std::function<void(std::string& out, const std::string& name)>;
 using ShowsConst = std::function<void(std::string& out, const mpz_class& value)>;
 using ShowsOp = std::function<void(std::string& out, char32_t op)>;
-// The text of an Appl node from its operator and its arguments' printers, in order.
-using ShowsAppl = std::function<void(std::string& out, char32_t op, const std::vector<Shows>& args)>;
+// The arguments of an Appl node as its printer reads them: how many, and
+// argument i printed where it stands (with the parentheses it needs there).
+class ShownArgs {
+public:
+    virtual std::size_t size() const = 0;
+    virtual void show(std::size_t i, std::string& out) const = 0;
+
+protected:
+    ~ShownArgs() = default;
+};
+// The text of an Appl node from its operator and its arguments.
+using ShowsAppl = std::function<void(std::string& out, char32_t op, const ShownArgs& args)>;
 using PrecOrder = std::function<std::strong_ordering(int context, int prec)>;
 // Called with the node's operator and the enclosing operator; true lets an
 // operand of equal precedence stand without parentheses.

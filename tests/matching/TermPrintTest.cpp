@@ -25,17 +25,17 @@ struct PrecSetup {
         showsPrecTerm([](int a, int b) { return a <=> b; },
                       [](std::string& o, const std::string& n) { o += n; },
                       [](std::string& o, const mpz_class& k) { o += k.get_str(); },
-                      [](std::string& o, char32_t op, const std::vector<Shows>& args) {
+                      [](std::string& o, char32_t op, const ShownArgs& args) {
                           appendUtf8(o, op);
                           if (args.size() == 1) {
-                              args[0](o);
+                              args.show(0, o);
                               return;
                           }
-                          if (args.empty()) return;
+                          if (args.size() == 0) return;
                           o += '(';
                           for (std::size_t i = 0; i < args.size(); ++i) {
                               if (i) o += ", ";
-                              args[i](o);
+                              args.show(i, o);
                           }
                           o += ')';
                       },
