@@ -98,6 +98,27 @@ public:
         }
     }
 
+    // Whether a failure at the control word at the current place would be
+    // remembered and none is known there yet (see `learn`).
+    bool wants(const State& s) const {
+        if (s.depth() >= rememberedDepth) return false;
+        text::TextView keyText;
+        if (!keyAt(s, keyText)) return false;
+        std::lock_guard<SpinLock> lock(tableLock_);
+        return failures_.size() < capacity && failures_.find(keyText) == failures_.end();
+    }
+
+    // Runs p at the current place as a parse of its own, and remembers its
+    // failure there when it qualifies: for a reader whose failure is given
+    // apart from its runs.
+    template <class T>
+    void learn(const Parser<T>& p, const State& s) {
+        State own(s.rest(), s.position(), ErrorDetail::all(), s.depth());
+        // A failure that consumed nothing left `own` where it began.
+        Reply<T> reply = p.run(own);
+        remember(p, own, reply);
+    }
+
 private:
     static constexpr char32_t sentinel = U'\x01';
     static constexpr std::size_t capacity = 4096;
