@@ -13,11 +13,13 @@
 // and the character after those. The key is the character there (none at
 // the end of the input), or a backslash with the letters after it and the
 // character after those, or a backslash and the non-letter after it. The
-// row's refusals at a key are learnt once, on the first place where it
-// stands, as the place's own replies with and without messages; later places
-// with the same key take them without asking the parsers. The errors stand
-// where the place begins or right after its first character, and are kept
-// apart from that place, with their messages built and not built.
+// row's refusals at a key are learnt once, where it has stood at a few places
+// (learning costs more than asking at a few places), as the place's own
+// replies with and without messages; later places with the same key take
+// them without asking the parsers. The errors stand where the place begins
+// or right after its first character, and are kept apart from that place,
+// with their messages built and not built; a refusal that stands elsewhere
+// ends the runs of refusals taken before it, and that parser is asked.
 //
 // A control-word failure is only remembered from a reader's runs, so a
 // level that did not refuse at a key when it was learnt may refuse there
@@ -57,6 +59,9 @@ public:
         void add(const MessageList& m) {
             if (all.empty() && m.size() == 1 && m[0].isPlaceholder()) firstIsPlaceholder = true;
             all.append(m);
+        }
+        // After the last `add`.
+        void finish() {
             afterPlaceholder.clear();
             for (std::size_t i = 1; i < all.size(); ++i) afterPlaceholder.push_back(all[i]);
         }
@@ -76,12 +81,16 @@ public:
         std::size_t end = 0;       // the first parser after the run that does not refuse
         bool afterFirst = false;   // whether the errors stand after the place's first character
         bool messages = false;     // whether any error has messages (else one without stands for all)
-        // The surviving errors' messages appended in turn, built and not built.
-        Appended built, summary;
+        // The surviving errors' messages not built, appended in turn.
+        Appended summary;
     };
-    // The refusals at one key: for each parser, the run that begins with it.
+    // The refusals at one key: for each parser, the run that begins with it,
+    // and the messages of each parser's refusal as built (merged one by one
+    // where an error's messages are built, which is rare).
     struct Entry {
         std::vector<Run> runs;
+        std::vector<MessageList> built;
+        std::vector<bool> builtAfterFirst;
     };
 
     explicit LearntRefusals(std::size_t count) : count_(count) {}
@@ -89,9 +98,9 @@ public:
     LearntRefusals& operator=(const LearntRefusals&) = delete;
 
     // The refusals at the current place, learnt by `refuses(i, state, error)`
-    // (the refusal of parser i) where its key is new; null where they are not
-    // kept (shortcuts off, deep nesting, a place without a key or errors
-    // that stand elsewhere, a full table).
+    // (the refusal of parser i); null where they are not learnt (shortcuts
+    // off, deep nesting, a place without a key, a key not seen often enough
+    // yet, a full table).
     template <class Refuses>
     const Entry* at(const State& s, const Refuses& refuses) const {
         if (!shortcutsTaken() || s.depth() >= ControlWordFailures::rememberedDepth) return nullptr;
@@ -99,13 +108,17 @@ public:
         if (!rest.empty() && rest[0] < asciiLimit && rest[0] != U'\\') {
             const Entry* known = ascii_[rest[0]].load(std::memory_order_acquire);
             if (known) return known;
+            // A key is learnt where it stands again and again: learning costs
+            // more than a few places where it is not taken.
+            if (seenAscii_[rest[0]].fetch_add(1, std::memory_order_relaxed) < learnAfter) return nullptr;
             return learnAscii(s, rest[0], refuses);
         }
         const std::size_t length = keyLength(rest);
         if (length == noKey) return nullptr;
         const text::TextView key = rest.substr(0, length);
-        if (const Entry* known = find(key)) return known;
-        return learnKeyed(s, key, refuses);
+        bool learnNow = false;
+        if (const Entry* known = find(key, learnNow)) return known;
+        return learnNow ? learnKeyed(s, key, refuses) : nullptr;
     }
 
     // Merges into `error` the errors of the run that begins with parser
@@ -119,7 +132,15 @@ public:
             mergeInto(error, SyntaxError(where));
             return run.end;
         }
-        const Appended& lists = s.detailsAt(where) ? run.built : run.summary;
+        if (s.detailsAt(where)) {
+            for (std::size_t i = from; i < run.end; ++i) {
+                if (entry.builtAfterFirst[i] == run.afterFirst && !entry.built[i].empty()) {
+                    mergeInto(error, SyntaxError(where, entry.built[i]));
+                }
+            }
+            return run.end;
+        }
+        const Appended& lists = run.summary;
         if (!error.empty()) {
             const int order = comparePositions(error.position, where);
             if (order > 0) return run.end;
@@ -137,6 +158,7 @@ private:
     static constexpr char32_t asciiLimit = 128;
     static constexpr std::size_t noKey = static_cast<std::size_t>(-1);
     static constexpr std::size_t capacity = 4096;
+    static constexpr unsigned learnAfter = 16;  // places with the key before it is learnt
 
     // The length of the key at the start of `rest`, or `noKey`.
     static std::size_t keyLength(text::TextView rest) {
@@ -158,9 +180,9 @@ private:
         MessageList messages, summary;
     };
 
-    // The refusals of the parsers at the current place, or nothing where an
-    // error stands elsewhere than at the place or right after its first
-    // character.
+    // The refusals of the parsers at the current place.
+    // A parser whose refusal stands elsewhere is taken as not refusing: the
+    // runs end before it, and it is asked.
     template <class Refuses>
     std::unique_ptr<Entry> learn(const State& s, const Refuses& refuses) const {
         const text::TextView rest = s.rest();
@@ -173,15 +195,20 @@ private:
             SyntaxError withMessages, without;
             const bool refusesFull = refuses(i, full, withMessages);
             const bool refusesBare = refuses(i, bare, without);
-            if (refusesFull != refusesBare) return nullptr;
-            if (!refusesFull) continue;
-            if (withMessages.position != without.position || withMessages.empty() != without.empty()) return nullptr;
-            if (withMessages.position != start && withMessages.position != afterFirst) return nullptr;
+            if (!refusesFull || !refusesBare || withMessages.position != without.position ||
+                withMessages.empty() != without.empty() ||
+                (withMessages.position != start && withMessages.position != afterFirst)) {
+                continue;
+            }
             found[i] = Refusal{true, withMessages.position != start, withMessages.messages, without.messages};
         }
         auto entry = std::make_unique<Entry>();
         entry->runs.resize(count_);
         for (std::size_t from = 0; from < count_; ++from) entry->runs[from] = runOf(found, from);
+        for (Refusal& r : found) {
+            entry->built.push_back(std::move(r.messages));
+            entry->builtAfterFirst.push_back(r.afterFirst);
+        }
         return entry;
     }
 
@@ -206,16 +233,15 @@ private:
         run.messages = true;
         for (std::size_t i = from; i < end; ++i) {
             if (found[i].messages.empty() || found[i].afterFirst != laterMessages) continue;
-            run.built.add(found[i].messages);
             run.summary.add(found[i].summary);
         }
+        run.summary.finish();
         return run;
     }
 
     template <class Refuses>
     [[gnu::noinline]] const Entry* learnAscii(const State& s, char32_t c, const Refuses& refuses) const {
         std::unique_ptr<Entry> entry = learn(s, refuses);
-        if (!entry) return nullptr;
         std::lock_guard<std::mutex> lock(mutex_);
         if (const Entry* known = ascii_[c].load(std::memory_order_acquire)) return known;
         const Entry* kept = entry.get();
@@ -224,37 +250,45 @@ private:
         return kept;
     }
 
-    const Entry* find(text::TextView key) const {
-        // The key last found or learnt, taken without a look-up: a formula
-        // repeats its control words.
+    // The entry of `key`, where learnt; else the key is counted, and
+    // `learnNow` tells whether it has stood often enough to be learnt.
+    const Entry* find(text::TextView key, bool& learnNow) const {
+        // The key last learnt, taken without a look-up: a formula repeats
+        // its control words.
         if (const Keyed* last = last_.load(std::memory_order_acquire); last && key == text::TextView(last->key)) {
             return last->entry.get();
         }
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = keyed_.find(key);
-        if (it == keyed_.end()) return nullptr;
-        last_.store(it->second.get(), std::memory_order_release);
-        return it->second->entry.get();
+        if (it == keyed_.end()) {
+            if (keyed_.size() < capacity) keyed_.emplace(key.str(), std::make_unique<Keyed>(Keyed{key.str(), nullptr, 1}));
+            return nullptr;
+        }
+        Keyed& keyed = *it->second;
+        if (!keyed.entry) {
+            learnNow = ++keyed.seen > learnAfter;
+            return nullptr;
+        }
+        last_.store(&keyed, std::memory_order_release);
+        return keyed.entry.get();
     }
 
     template <class Refuses>
     [[gnu::noinline]] const Entry* learnKeyed(const State& s, text::TextView key, const Refuses& refuses) const {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (keyed_.size() >= capacity) return nullptr;
-        }
         std::unique_ptr<Entry> entry = learn(s, refuses);
-        if (!entry) return nullptr;
         std::lock_guard<std::mutex> lock(mutex_);
-        auto [it, added] = keyed_.try_emplace(key.str(), nullptr);
-        if (added) it->second = std::make_unique<Keyed>(Keyed{key.str(), std::move(entry)});
-        last_.store(it->second.get(), std::memory_order_release);
-        return it->second->entry.get();
+        auto it = keyed_.find(key);
+        if (it == keyed_.end()) return nullptr;
+        Keyed& keyed = *it->second;
+        if (!keyed.entry) keyed.entry = std::move(entry);
+        last_.store(&keyed, std::memory_order_release);
+        return keyed.entry.get();
     }
 
     struct Keyed {
         std::u32string key;
-        std::unique_ptr<Entry> entry;
+        std::unique_ptr<Entry> entry;  // none until learnt
+        unsigned seen;                 // places with the key before it is learnt
     };
     // Keys are looked up as views of the input, without making a text.
     struct KeyHash {
@@ -272,6 +306,7 @@ private:
 
     std::size_t count_;
     mutable std::array<std::atomic<const Entry*>, asciiLimit> ascii_{};
+    mutable std::array<std::atomic<unsigned>, asciiLimit> seenAscii_{};
     mutable std::atomic<const Keyed*> last_{nullptr};
     mutable std::mutex mutex_;
     mutable std::vector<std::unique_ptr<Entry>> owned_;

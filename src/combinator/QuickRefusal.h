@@ -187,7 +187,8 @@ public:
         return p_.run(s);
     }
     bool refuses(const State& s, SyntaxError& error) const override {
-        return refusal_.refuses(s, error) || p_.refuses(s, error);
+        if (refusal_.refuses(s, error)) return true;
+        return !s.atEnd() && s.peek() == U'\\' && p_.refuses(s, error);
     }
     bool addStarts(StartChars& starts) const override {
         starts.add(starts_);
@@ -203,8 +204,8 @@ private:
 }  // namespace detail
 
 // p with the first-character check of `starts` in front; the check answers
-// through `Parser::refuses`, and where it lets p run, p's own refusal (a
-// failure remembered at a control word, combinator/ControlWordFailures.h).
+// through `Parser::refuses`, and where it lets p run at a control word, p's
+// own refusal (a failure remembered there, combinator/ControlWordFailures.h).
 template <class T>
 Parser<T> refusingQuickly(const StartChars& starts, Parser<T> p) {
     return Parser<T>(std::make_shared<const detail::RefusingNode<T>>(starts, std::move(p)));

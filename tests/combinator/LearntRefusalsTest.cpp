@@ -89,7 +89,9 @@ TEST(LearntRefusals, MergeAsTheReadersRefusalsInTurn) {
                         SyntaxError(later),
                         SyntaxError(later, some),
                     };
-                    const LearntRefusals::Entry* entry = learnt.at(s, refuses);
+                    // A key is learnt where it has stood at a few places.
+                    const LearntRefusals::Entry* entry = nullptr;
+                    for (int place = 0; place < 20 && !entry; ++place) entry = learnt.at(s, refuses);
                     if (!entry) continue;
                     for (std::size_t from = 0; from < readers.size(); ++from) {
                         for (const SyntaxError& e : before) {
@@ -103,9 +105,13 @@ TEST(LearntRefusals, MergeAsTheReadersRefusalsInTurn) {
                                 mergeInto(expected, std::move(refusal));
                             }
                             SyntaxError unused;
-                            // Only a control-word failure remembered after the key was learnt goes unused.
+                            // Only a control-word failure remembered after the key was learnt, or a
+                            // refusal that stands elsewhere, goes unused.
                             if (end < readers.size() && readers[end].refuses(s, unused)) {
-                                EXPECT_TRUE(!input.empty() && input[0] == U'\\') << end << " on \"" << utf8(input) << '"';
+                                const SourcePosition after = s.atEnd() ? start : advance(start, s.peek());
+                                EXPECT_TRUE((!input.empty() && input[0] == U'\\') ||
+                                            (unused.position != start && unused.position != after))
+                                    << end << " on \"" << utf8(input) << "\" " << showError(unused);
                             }
                             EXPECT_EQ(showError(got), showError(expected))
                                 << "from " << from << " on \"" << utf8(input) << "\" after " << showError(e);
