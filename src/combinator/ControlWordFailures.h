@@ -31,8 +31,10 @@
 namespace provana::combinator {
 
 // The failures of a parser at control words, remembered per text. A failure
-// that stands where the parser started and consumed nothing depends only on
-// the characters the parser looked at; where it begins with a control word,
+// that consumed nothing and stands where the parser started, or inside the
+// control word there (a spelling such as \converse read as far as "\c" at
+// \cdot), depends only on the characters the parser looked at; where it
+// begins with a control word,
 // those are, but for spellings that go on after the word, the backslash, the
 // word and the character after it. To be sure of that, the same parser is run
 // once more on exactly those characters followed by a character that no
@@ -56,10 +58,19 @@ public:
         if (s.depth() >= rememberedDepth) return false;
         text::TextView key;
         if (!keyAt(s, key)) return false;
-        std::lock_guard<SpinLock> lock(tableLock_);
-        auto it = failures_.find(key);
-        if (it == failures_.end() || !it->second) return false;
-        error = SyntaxError(s.position(), s.detailsAt(s.position()) ? it->second->messages : it->second->summary);
+        const Remembered* found = last_.load(std::memory_order_acquire);
+        if (!found || key != text::TextView(found->first)) {
+            std::lock_guard<SpinLock> lock(tableLock_);
+            auto it = failures_.find(key);
+            if (it == failures_.end()) return false;
+            found = &*it;
+            last_.store(found, std::memory_order_release);
+        }
+        if (!found->second) return false;
+        const Failure& failure = *found->second;
+        SourcePosition where = s.position();
+        where.column += failure.column;
+        error = SyntaxError(where, s.detailsAt(where) ? failure.messages : failure.summary);
         return true;
     }
 
@@ -68,21 +79,44 @@ public:
     // same place, as a parse of its own that builds them.
     template <class T>
     void remember(const Parser<T>& p, const State& s, const Reply<T>& reply) {
-        if (reply.ok() || reply.consumed || reply.error.position != s.position() || s.depth() >= rememberedDepth) return;
+        if (reply.ok() || reply.consumed || s.depth() >= rememberedDepth) return;
         text::TextView keyText;
         if (!keyAt(s, keyText)) return;
+        const std::optional<int> column = columnInWord(s, keyText, reply.error.position);
+        if (!column) return;
         {
             std::lock_guard<SpinLock> lock(tableLock_);
             if (failures_.size() >= capacity || failures_.find(keyText) != failures_.end()) return;
         }
         std::u32string key = keyText.str();
-        if (!s.detailsAt(s.position())) {
+        if (!s.detailsAt(reply.error.position)) {
             State full(s.rest(), s.position(), ErrorDetail::all(), s.depth());
             Reply<T> detailed = p.run(full);
-            rememberDetailed(p, s, key, detailed);
+            rememberDetailed(p, s, key, *column, detailed);
         } else {
-            rememberDetailed(p, s, key, reply);
+            rememberDetailed(p, s, key, *column, reply);
         }
+    }
+
+    // Whether a failure at the control word at the current place would be
+    // remembered and none is known there yet (see `learn`).
+    bool wants(const State& s) const {
+        if (s.depth() >= rememberedDepth) return false;
+        text::TextView keyText;
+        if (!keyAt(s, keyText)) return false;
+        std::lock_guard<SpinLock> lock(tableLock_);
+        return failures_.size() < capacity && failures_.find(keyText) == failures_.end();
+    }
+
+    // Runs p at the current place as a parse of its own, and remembers its
+    // failure there when it qualifies: for a reader whose failure is given
+    // apart from its runs.
+    template <class T>
+    void learn(const Parser<T>& p, const State& s) {
+        State own(s.rest(), s.position(), ErrorDetail::all(), s.depth());
+        // A failure that consumed nothing left `own` where it began.
+        Reply<T> reply = p.run(own);
+        remember(p, own, reply);
     }
 
 private:
@@ -92,18 +126,34 @@ private:
     struct Failure {
         MessageList messages;
         MessageList summary;
+        int column;  // the columns from the place to the failure
     };
 
+    // The columns from the current place to the failure at `failure`, where
+    // it stands on the backslash or on a letter of the control word (none of
+    // them a tab or a line end). A failure right after the word is not
+    // remembered: a test that begins there, such as "\{" after \left, may
+    // read past the key and still fail where it began.
+    static std::optional<int> columnInWord(const State& s, text::TextView key, const SourcePosition& failure) {
+        const SourcePosition& here = s.position();
+        if (failure.sourceName != here.sourceName || failure.line != here.line) return std::nullopt;
+        const int column = failure.column - here.column;
+        if (column < 0 || static_cast<std::size_t>(column) + 2 > key.size()) return std::nullopt;
+        return column;
+    }
+
     template <class T>
-    void rememberDetailed(const Parser<T>& p, const State& s, std::u32string& key, const Reply<T>& reply) {
+    void rememberDetailed(const Parser<T>& p, const State& s, std::u32string& key, int column, const Reply<T>& reply) {
         std::u32string probe = key + sentinel;
         State ps(probe, SourcePosition());
         Reply<T> probed = p.run(ps);
         std::optional<Failure> kept;
-        if (!reply.ok() && !reply.consumed && reply.error.position == s.position() && !probed.ok() &&
-            !probed.consumed && probed.error.position == SourcePosition() &&
-            probed.error.messages == reply.error.messages) {
-            kept = Failure{reply.error.messages, summaryOf(reply.error.messages)};
+        SourcePosition where = s.position(), probedWhere;
+        where.column += column;
+        probedWhere.column += column;
+        if (!reply.ok() && !reply.consumed && reply.error.position == where && !probed.ok() && !probed.consumed &&
+            probed.error.position == probedWhere && probed.error.messages == reply.error.messages) {
+            kept = Failure{reply.error.messages, summaryOf(reply.error.messages), column};
         }
         std::lock_guard<SpinLock> lock(tableLock_);
         failures_.emplace(std::move(key), std::move(kept));
@@ -152,8 +202,15 @@ private:
         std::atomic_flag held_;
     };
 
+    using Table = std::unordered_map<std::u32string, std::optional<Failure>, KeyHash, KeyEqual>;
+    using Remembered = Table::value_type;
+
     mutable SpinLock tableLock_;
-    std::unordered_map<std::u32string, std::optional<Failure>, KeyHash, KeyEqual> failures_;
+    Table failures_;
+    // The entry last found: a formula repeats its control words, and the
+    // entry is then taken without a look-up. Entries are never removed, and
+    // the nodes of the table never move.
+    mutable std::atomic<const Remembered*> last_{nullptr};
 };
 
 namespace detail {

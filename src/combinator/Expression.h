@@ -191,12 +191,33 @@ private:
         withoutPrefix(x, s);
         if (!x.ok()) return std::move(x);
         SyntaxError nothing;
-        if (nothingFollowsCheck_ && nothingFollowsCheck_->refuses(s, nothing)) {
+        if (nothingFollowsCheck_ && (nothingFollowsCheck_->refuses(s, nothing) || nothingAtControlWord(*x.value, s, nothing))) {
             // x, then the part that read nothing, in sequence.
             mergeInto(x.error, std::move(nothing));
             return std::move(x);
         }
         return afterOperand(withPostfix(std::move(x), s), s);
+    }
+
+    // At a control word that the first-character check lets pass (\cdot,
+    // where \circ may begin), whether nothing of the row follows, as
+    // remembered per control word from what follows the operand x there.
+    bool nothingAtControlWord(const T& x, const State& s, SyntaxError& nothing) const {
+        if (!shortcutsTaken() || s.atEnd() || s.peek() != U'\\') return false;
+        if (followsAtWords_.find(s, nothing)) return true;
+        if (!followsAtWords_.wants(s)) return false;
+        followsAtWords_.learn(whatFollows(x), s);
+        return followsAtWords_.find(s, nothing);
+    }
+
+    // What follows the operand x: a failure without consuming input where
+    // nothing follows, with the errors of the attempts.
+    Parser<Unit> whatFollows(const T& x) const {
+        return makeParser([this, x](State& s) -> Reply<Unit> {
+            Reply<T> r = afterOperand(withPostfix(emptyOk<T>(T(x), SyntaxError(s.position())), s), s);
+            if (r.ok() && !r.consumed) return emptyError<Unit>(std::move(r.error));
+            return {r.ok() ? std::optional<Unit>(Unit{}) : std::nullopt, r.consumed, std::move(r.error)};
+        });
     }
 
     // An optional prefix or postfix operator. Absent, it yields no builder
@@ -509,6 +530,8 @@ private:
     bool hasRight_, hasLeft_, hasNon_, hasPrefix_, hasPostfix_, hasInfix_;
     InternedString operatorLabel_{"operator"};
     std::optional<QuickRefusal> nothingFollowsCheck_;  // set last: learnt by running the row
+    // What follows the first operand where nothing does, per control word.
+    mutable ControlWordFailures followsAtWords_;
 };
 
 }  // namespace detail

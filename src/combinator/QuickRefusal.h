@@ -186,7 +186,10 @@ public:
         if (refusal_.refuses(s, error)) return emptyError<T>(std::move(error));
         return p_.run(s);
     }
-    bool refuses(const State& s, SyntaxError& error) const override { return refusal_.refuses(s, error); }
+    bool refuses(const State& s, SyntaxError& error) const override {
+        if (refusal_.refuses(s, error)) return true;
+        return !s.atEnd() && s.peek() == U'\\' && p_.refuses(s, error);
+    }
     bool addStarts(StartChars& starts) const override {
         starts.add(starts_);
         return true;
@@ -201,7 +204,8 @@ private:
 }  // namespace detail
 
 // p with the first-character check of `starts` in front; the check answers
-// alone through `Parser::refuses`.
+// through `Parser::refuses`, and where it lets p run at a control word, p's
+// own refusal (a failure remembered there, combinator/ControlWordFailures.h).
 template <class T>
 Parser<T> refusingQuickly(const StartChars& starts, Parser<T> p) {
     return Parser<T>(std::make_shared<const detail::RefusingNode<T>>(starts, std::move(p)));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "combinator/ControlWordFailures.h"
+#include "combinator/LearntRefusals.h"
 #include "combinator/QuickRefusal.h"
 #include "model/Builders.h"
 #include "parser/GrammarExpr.h"
@@ -82,8 +83,22 @@ public:
         return emptyError<T>(std::move(error));
     }
 
+    // The refusal is learnt per character (`LearntRefusals`): the atom's is
+    // asked after every operand.
     bool refuses(const State& s, SyntaxError& error) const override {
         if (!shortcutsTaken()) return false;
+        const auto checkedRefuses = [this](std::size_t, const State& at, SyntaxError& e) { return refusesByChecks(at, e); };
+        if (const LearntRefusals::Entry* learnt = refusal_.at(s, checkedRefuses)) {
+            SyntaxError merged(s.position());
+            if (LearntRefusals::mergeRun(*learnt, 0, s, merged) == 0) return false;
+            error = std::move(merged);
+            return true;
+        }
+        return refusesByChecks(s, error);
+    }
+
+private:
+    bool refusesByChecks(const State& s, SyntaxError& error) const {
         for (std::size_t i = 0; i < parsers_.size(); ++i) {
             if (!passesOver(s, i)) return false;
         }
@@ -93,7 +108,6 @@ public:
         return true;
     }
 
-private:
     static constexpr char32_t asciiLimit = 128;
 
     // Whether alternative i cannot begin here and its failure here is known.
@@ -113,6 +127,7 @@ private:
     std::vector<Parser<T>> parsers_;
     std::vector<std::unique_ptr<QuickRefusal>> refusals_;
     std::array<std::uint32_t, asciiLimit> mayBeginAscii_{};
+    LearntRefusals refusal_{1};
 };
 
 template <class T>

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "combinator/ControlWordFailures.h"
+#include "combinator/LearntRefusals.h"
 #include "combinator/QuickRefusal.h"
 #include "text/Unicode.h"
 #include "text/Utf8.h"
@@ -66,9 +67,8 @@ struct Chain {
 };
 
 // Whether two operators read are the same: the same node and associativity.
-bool sameOperator(const AssocOp& a, const AssocOp& b) {
-    return model::unBin(a.builder) == model::unBin(b.builder) && a.assoc == b.assoc;
-}
+char32_t assocOpChar(const AssocOp& o) { return o.op != 0 ? o.op : model::unBin(o.builder); }
+bool sameOperator(const AssocOp& a, const AssocOp& b) { return assocOpChar(a) == assocOpChar(b) && a.assoc == b.assoc; }
 bool sameOperator(const model::BinBuilder& a, const model::BinBuilder& b) { return model::unBin(a) == model::unBin(b); }
 
 // The items of one chain level (an operator and the operand after it),
@@ -312,7 +312,6 @@ std::vector<char32_t> operatorChars(const std::vector<Op>& ops, char32_t (*charO
     return chars;
 }
 
-char32_t assocOpChar(const AssocOp& o) { return model::unBin(o.builder); }
 char32_t relationChar(const model::BinBuilder& b) { return model::unBin(b); }
 
 // The tree of a chain whose adjacent pairs are all allowed: a left-associative
@@ -413,22 +412,33 @@ namespace {
 class ChainLevelsNode final : public ParserNode<Expr> {
 public:
     ChainLevelsNode(std::shared_ptr<const ChainLevels::Levels> owner, const ChainLevels::Levels* levels, std::size_t count)
-        : owner_(std::move(owner)), levels_(levels), count_(count) {}
+        : owner_(std::move(owner)), levels_(levels), count_(count), refusals_(count) {}
     // Where a level's operator cannot begin, its chain is its first operand
     // x alone, and x is made its reply: the operand's error merged with that
     // of the operator's check, what reading the chain gives there (no
-    // remembered item begins where the operator cannot).
+    // remembered item begins where the operator cannot). The levels that
+    // refuse in turn at one place are taken at once where their refusals
+    // there are learnt (`LearntRefusals`).
     Reply<Expr> run(State& s) const override {
         Reply<Expr> x = levels_->operand.run(s);
-        for (std::size_t i = 0; i < count_ && x.ok(); ++i) {
+        std::size_t i = 0;
+        while (i < count_ && x.ok()) {
+            const auto levelRefuses = [this](std::size_t k, const State& at, SyntaxError& error) {
+                return levels_->levels[k].refuses(at, error);
+            };
+            if (const LearntRefusals::Entry* learnt = refusals_.at(s, levelRefuses)) {
+                i = LearntRefusals::mergeRun(*learnt, i, s, x.error);
+                if (i == count_) break;
+            }
             const ChainLevels::Levels::Level& level = levels_->levels[i];
             SyntaxError stop;
             if (level.refuses(s, stop)) {
                 mergeIntoLater(std::move(x.error), stop);
                 x.error = std::move(stop);
-                continue;
+            } else {
+                x = level.rest(s, std::move(x));
             }
-            x = level.rest(s, std::move(x));
+            ++i;
         }
         return x;
     }
@@ -437,6 +447,7 @@ private:
     std::shared_ptr<const ChainLevels::Levels> owner_;
     const ChainLevels::Levels* levels_;
     std::size_t count_;
+    LearntRefusals refusals_;
 };
 
 // The parser of the first `count` levels, owning them when `owner` is given.

@@ -1,5 +1,8 @@
 #include "parser/LexLiterals.h"
 
+#include <optional>
+
+#include "combinator/QuickRefusal.h"
 #include "texreader/TeXParse.h"
 #include "text/Utf8.h"
 
@@ -7,21 +10,56 @@ namespace provana::parser {
 
 using namespace combinator;
 
+namespace {
+
+bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+}  // namespace
+
 const Parser<std::u32string>& pInt() {
     static const Parser<std::u32string> p = [] {
         Parser<std::u32string> digits = many1Chars(digit());
         Parser<std::u32string> signedDigits =
             combine([](char32_t sign, std::u32string ds) { return sign + ds; }, charP(U'-'), digits);
         Parser<std::u32string> literal = label(orElse(signedDigits, digits), "<integer>");
-        return attempt(before(literal, texreader::mspace()));
+        // Where a digit stands, the sign's test fails without consuming and
+        // the digits consume, so the literal is what the digits give: with
+        // shortcuts taken they are read without the other tests.
+        Parser<std::u32string> direct = makeParser([literal, digits](State& s) -> Reply<std::u32string> {
+            if (shortcutsTaken() && !s.atEnd() && isAsciiDigit(s.peek())) return digits.run(s);
+            return literal.run(s);
+        });
+        return attempt(before(direct, texreader::mspace()));
     }();
     return p;
 }
+
+namespace {
+
+// The value of a literal of a few digits (with its sign), computed in a
+// machine word; none for a longer one.
+std::optional<mpz_class> smallValue(const std::u32string& literal) {
+    const std::size_t first = !literal.empty() && literal[0] == U'-' ? 1 : 0;
+    if (literal.size() == first || literal.size() - first > 9) return std::nullopt;
+    unsigned long value = 0;
+    for (std::size_t i = first; i < literal.size(); ++i) {
+        if (!isAsciiDigit(literal[i])) return std::nullopt;
+        value = value * 10 + (literal[i] - U'0');
+    }
+    mpz_class out(value);
+    if (first == 1) out = -out;
+    return out;
+}
+
+}  // namespace
 
 const Parser<mpz_class>& pInteger() {
     static const Parser<mpz_class> p = makeParser([](State& s) -> Reply<mpz_class> {
         Reply<std::u32string> r = pInt().run(s);
         if (!r.ok()) return failureAs<mpz_class>(std::move(r));
+        if (std::optional<mpz_class> small = smallValue(*r.value)) {
+            return {std::move(small), r.consumed, std::move(r.error)};
+        }
         std::string literal = text::encodeUtf8(*r.value);
         mpz_class value;
         if (value.set_str(literal, 10) != 0) {

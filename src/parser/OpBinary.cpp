@@ -11,6 +11,14 @@ using combinator::Assoc;
 
 namespace {
 
+// The operator read as `op` with `assoc`: its builder, and the character of
+// the node the builder makes, read back once.
+AssocOp assocOp(char32_t op, combinator::Assoc assoc) {
+    model::BinBuilder builder = model::binaryBuilder(op);
+    const char32_t made = model::unBin(builder);
+    return AssocOp{std::move(builder), assoc, made};
+}
+
 // `otherBinOps`: each operator with its node character and spellings in the order tried.
 const std::vector<OpRow> otherRows = {
     {"fcmp", U'⨾', U"⨾ \\fcmp \\comp \\fatsemi"},
@@ -112,7 +120,7 @@ struct BinaryOps {
                 const auto& [row, parser] = named.at(e.name);
                 entries.push_back({parser, e.assoc});
                 recognisers.push_back(
-                    recogniser(parseSpellings(row.spellings), AssocOp{model::binaryBuilder(row.op), e.assoc}, row.inGroups));
+                    recogniser(parseSpellings(row.spellings), assocOp(row.op, e.assoc), row.inGroups));
             }
             levels.push_back(std::move(entries));
             choices.push_back(checked(choiceOf(recognisers)));

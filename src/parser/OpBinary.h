@@ -68,10 +68,13 @@ struct AssocEntry {
 };
 using AssocLevel = std::vector<AssocEntry>;
 
-// What a level's choice read: the operator's builder and associativity.
+// What a level's choice read: the operator's builder and associativity, and
+// the character of the node the builder makes, where known (0: read it back
+// from the builder, `model::unBin`, which builds a node).
 struct AssocOp {
     model::BinBuilder builder;
     combinator::Assoc assoc;
+    char32_t op = 0;
 };
 
 // The levels, tightest first.

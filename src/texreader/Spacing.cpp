@@ -153,8 +153,16 @@ struct Spacing {
             return repeatWithPlainRuns(item, s, isBlank, drop, drop, "skipMany");
         });
         Parser<Unit> remembered = detail::rememberedAtGroup(spacings);
-        mspaceRule.define(makeParser([spacings, remembered](State& s) {
-            return shortcutsTaken() ? remembered.run(s) : spacings.run(s);
+        // Where no blank stands and the item refuses, which is after almost
+        // every token, the spacing is empty and carries that refusal (at a
+        // "{", where the item never refuses, the reply is remembered).
+        mspaceRule.define(makeParser([spacings, remembered, item = mspaceItem](State& s) -> Reply<Unit> {
+            if (!shortcutsTaken()) return spacings.run(s);
+            if (!s.atEnd() && !isBlank(s.peek()) && s.peek() != U'{') {
+                Reply<Unit> refused{Unit{}, false, SyntaxError()};
+                if (item.refuses(s, refused.error)) return refused;
+            }
+            return remembered.run(s);
         }));
     }
 };

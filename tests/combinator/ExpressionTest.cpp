@@ -264,6 +264,52 @@ TEST(ExpressionBuilder, RowsWhereNothingCanFollowAnswerAsThePlainRows) {
     }
 }
 
+// An operator written as a control word, read whole (with backtracking),
+// with its first-character check.
+template <class B>
+Parser<B> wordOperator(std::u32string_view word, B builder) {
+    StartChars starts;
+    starts.addAfterBackslash(word[1]);
+    return refusingQuickly(starts, map(attempt(string(std::u32string(word))), [builder](const std::u32string&) { return builder; }));
+}
+
+TEST(ExpressionBuilder, RowsAtControlWordsAnswerAsThePlainRows) {
+    // Operators written as control words, and other control words after
+    // operands that share their first letters (\cdot and \conv, \cap and
+    // \cup): where nothing of a row follows at a control word, what follows
+    // is remembered per word. Every reply, on every prefix of the inputs and
+    // on each with one character left out, messages built or not, is the one
+    // the rows give with shortcuts off.
+    const auto binary = [](std::string name) {
+        return BinaryBuilder<Expr>([name](Expr a, Expr b) { return "(" + a + name + b + ")"; });
+    };
+    OperatorTable<Expr> table = {
+        {postfix(wordOperator(U"\\conv", UnaryBuilder<Expr>([](Expr a) { return "(" + a + "~)"; })))},
+        {infix(wordOperator(U"\\cdot", binary("*")), Assoc::Left), infix(checkedBy(U"/", bin(U'/')), Assoc::Left)},
+        {infix(wordOperator(U"\\cup", binary("u")), Assoc::Left), prefix(checkedBy(U"-", pre(U'-')))},
+    };
+    Rule<Expr> operand("operand");
+    auto expr = buildExpressionParser(table, operand.parser());
+    operand.define(variable() | before(then(charP(U'('), expr), charP(U')')));
+    const std::vector<std::u32string> valid = {U"a\\cdot b\\cdot c\\cap d", U"a\\conv\\cdot b\\cdotp c\\cup -d\\conv",
+                                               U"(a\\cup b)\\cdot c\\circ d\\cup e\\cdot f\\c", U"a/b\\cdot c/d\\cdot e\\cdot"};
+    std::vector<std::u32string> inputs;
+    for (const auto& v : valid) {
+        for (std::size_t i = 0; i <= v.size(); ++i) inputs.push_back(v.substr(0, i));
+        for (std::size_t i = 0; i < v.size(); ++i) inputs.push_back(v.substr(0, i) + v.substr(i + 1));
+    }
+    for (const auto& input : inputs) {
+        for (ErrorDetail detail : {ErrorDetail::all(), ErrorDetail::none(), ErrorDetail::from(SourcePosition("", 1, 3))}) {
+            std::string plain;
+            {
+                ShortcutsOff off;
+                plain = wholeReply(expr, input, detail);
+            }
+            EXPECT_EQ(wholeReply(expr, input, detail), plain) << utf8(input);
+        }
+    }
+}
+
 TEST(ExpressionBuilder, LongChainsNeedNoDeepRecursion) {
     auto one = map(charP(U'1'), [](char32_t) { return 1; });
     auto op = [](char32_t c, int (*f)(int, int)) {

@@ -154,6 +154,13 @@ const std::vector<std::u32string> formulas = {
     U"\\spot P) \\wedge \\{a : \\NN, b : ℤ, c : \\emptyset \\mid a < b\\} \\wedge (\\exists d : \\ZZ,e : \\ZZ \\mid \\spot q)",
     // Substitutions refused at their "]" in relation statements after operators and in lists.
     U"y + 1 R p[p, p := q, r] \\wedge f(y, 1 S q[a, q, q := 1, 2, 3]) = \\{z, 2 T x[x, y := 1]\\}",
+    // Many operands ended by the same characters, where the chain levels' refusals are learnt and
+    // taken: tuples of a set, and after them tabs, line ends and operators of several levels.
+    U"\\{(0, 0), (1, 1), (2, 2)\\} \\cup \\{(3,\t3),\n(4, 4)\\}\t\\cap S \\wedge (5, 5) \\in T\n\\vee (6, 6)",
+    // Control words after operands that share letters with operators: remembered failures inside the word.
+    U"x = 2/3 \\cdot 2/3 \\cdot 2/3 \\cdotp 2/3 \\cdot\\cdot 2 \\cdot{3} \\circ 4 \\cap 5 \\cup 6 \\cdot 7",
+    U"a \\le b \\leq c \\lex d \\left( e \\right) \\left\\{ f \\right\\} \\lefteqn g \\neq h \\not= i \\notin j "
+    U"\\not\\in k \\le \\leq \\left\\langle l \\right\\rangle \\wedge \\left\\{ n \\right\\} \\wedge \\left\\| m",
     // Groups and quantified variables that begin with non-ASCII letters, constants and other symbols.
     U"{\u03b1} \u2227 {\u2115} \u2228 {\u00ac p} \u2261 {\u00b7} \\wedge (\\forall \u00e9, \u2200 \\mid \u03b2 \\spot {\u2205})",
 };

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "combinator/QuickRefusal.h"
 #include "support/LexOutcome.h"
 
 namespace provana::parser {
@@ -19,6 +23,10 @@ TEST(LexIntegers, ReadsAnOptionalSignDirectlyBeforeDigitsAndTheSpacingAfter) {
         {U"-7", "ok consumed -7 @1:3 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
         {U"007", "ok consumed 7 @1:4 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
         {U"-0", "ok consumed 0 @1:3 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
+        // The longest literals whose value is computed in a machine word, and the shortest beyond.
+        {U"999999999", "ok consumed 999999999 @1:10 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
+        {U"-987654321", "ok consumed -987654321 @1:11 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
+        {U"1000000000", "ok consumed 1000000000 @1:11 rest=\"\" | unexpected end of input | expecting digit or <spacing>"},
         {U"123456789012345678901234567890123",
          "ok consumed 123456789012345678901234567890123 @1:34 rest=\"\" | unexpected end of input | "
          "expecting digit or <spacing>"},
@@ -62,6 +70,34 @@ TEST(LexIntegers, ALiteralOfAnyLengthIsReadExactly) {
     auto r = combinator::runParser(pInteger(), "", digits);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.value().get_str(), lextest::utf8(digits));
+}
+
+// With shortcuts taken, digits are read without the sign's test, and the
+// value of a short literal is computed in a machine word: every reply is
+// the plain readers' one, messages built or not.
+TEST(LexIntegers, ShortcutsAnswerAsThePlainReaders) {
+    const std::vector<std::u32string> inputs = {
+        U"0",          U"7 ",          U"42x",        U"007",         U"-0",           U"-7 ",
+        U"123456789",  U"1234567890",  U"-999999999", U"-1000000000", U"4294967296",   U"18446744073709551616",
+        U"1\\,",      U"1 \\, \\quad", U"3-4",        U"3\t4",        U"3\n",          U"- 3",
+        U"-x",         U"-",           U"x",          U"",            U"12 %",         U"12 %\n",
+        U"3٣"};
+    for (const auto& input : inputs) {
+        for (combinator::ErrorDetail detail : {combinator::ErrorDetail::all(), combinator::ErrorDetail::none()}) {
+            auto whole = [&] {
+                combinator::State s(input, combinator::SourcePosition("", 1, 1), detail);
+                combinator::Reply<mpz_class> r = pInteger().run(s);
+                return (r.ok() ? "ok " + r.value->get_str() : std::string("fail")) + (r.consumed ? " consumed" : " empty") +
+                       " at " + std::to_string(s.offset()) + " " + lextest::showError(r.error);
+            };
+            std::string plain;
+            {
+                combinator::ShortcutsOff off;
+                plain = whole();
+            }
+            EXPECT_EQ(whole(), plain) << lextest::utf8(input);
+        }
+    }
 }
 
 TEST(LexIntegers, SpacingThatFailsAfterTheDigitsGivesTheInputBack) {
