@@ -4,6 +4,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <sys/mman.h>
 
 #include <cstddef>
 #include <exception>
@@ -15,6 +16,20 @@ namespace provana {
 
 inline constexpr std::size_t largeStackBytes = std::size_t{1} << 30;  // 1 GiB reserved, touched on demand
 
+// Asks the kernel to back the calling thread's stack with huge pages where
+// it gives them on request: a deep recursion then takes a page fault per
+// 2 MB of stack rather than per 4 KB. Nothing changes where it does not.
+inline void adviseHugePages() {
+#ifdef MADV_HUGEPAGE
+    pthread_attr_t self;
+    if (pthread_getattr_np(pthread_self(), &self) != 0) return;
+    void* base = nullptr;
+    std::size_t size = 0;
+    if (pthread_attr_getstack(&self, &base, &size) == 0 && base) madvise(base, size, MADV_HUGEPAGE);
+    pthread_attr_destroy(&self);
+#endif
+}
+
 inline void runOnLargeStack(const std::function<void()>& work, std::size_t stackBytes = largeStackBytes) {
     struct Job {
         const std::function<void()>* work;
@@ -22,6 +37,7 @@ inline void runOnLargeStack(const std::function<void()>& work, std::size_t stack
     } job{&work, nullptr};
     auto entry = [](void* raw) -> void* {
         auto* j = static_cast<Job*>(raw);
+        adviseHugePages();
         try {
             (*j->work)();
         } catch (...) {

@@ -17,9 +17,13 @@
 #endif
 
 // jemalloc's settings, read when it starts (glibc's allocator ignores them):
-// the work runs on one thread while the first waits, so one arena serves both.
+// the work runs on one thread while the first waits, so one arena serves both;
+// and its memory is asked of the kernel in huge pages where the kernel gives
+// them on request (transparent huge pages): a large document then takes a
+// page fault per 2 MB it fills rather than per 4 KB, at a few MB more held
+// by a small one.
 extern "C" {
-const char* malloc_conf = "narenas:1";
+const char* malloc_conf = "narenas:1,thp:always,metadata_thp:always";
 }
 
 int main(int argc, char** argv) {
