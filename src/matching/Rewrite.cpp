@@ -17,6 +17,16 @@
 
 namespace provana::matching {
 
+namespace {
+
+bool pruned = true;
+
+}  // namespace
+
+bool walksPruned() { return pruned; }
+WalkEverywhere::WalkEverywhere() : before_(pruned) { pruned = false; }
+WalkEverywhere::~WalkEverywhere() { pruned = before_; }
+
 // ---- one-step rewriting ----------------------------------------------------------
 
 namespace {
@@ -84,6 +94,11 @@ public:
 
     // Whether the i-th argument of the application t binds variables.
     bool binds(const Term& t, std::size_t i) const { return binds_ != nullptr && binds_(t, i); }
+
+    // Whether some rewrite may lie inside t: at its root, at an extension
+    // (the left side beside a fresh variable, which matches an operand) or
+    // further in, the left side matches a node of its head.
+    bool mayRewriteWithin(const Term& t) const { return mayMatchWithin(sides_.first, t); }
 
     // The way down to the places of the rewrites goes into the i-th argument
     // of the application t, or comes back out of it (where entering

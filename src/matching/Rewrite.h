@@ -165,6 +165,22 @@ NOR substCheckNotOccurs(const LeafPrinters& printers, const NameList& names, con
                         const std::vector<NotOccursAC>& provisos, const std::vector<Assumed>& assumed);
 
 using RewriteAltSink = FunctionRef<bool(const Term& result, const LazyNOR& nor, FreshSupply supply)>;
+
+// Whether a rewrite passes over a subterm in which its rule's left side
+// cannot match (by the subterm's symbol bits): always in the program; tests
+// turn it off (WalkEverywhere) and compare every rewrite.
+bool walksPruned();
+// Walks into every subterm for as long as it lives.
+class WalkEverywhere {
+public:
+    WalkEverywhere();
+    ~WalkEverywhere();
+    WalkEverywhere(const WalkEverywhere&) = delete;
+    WalkEverywhere& operator=(const WalkEverywhere&) = delete;
+
+private:
+    bool before_;
+};
 using RewriteResultSink = FunctionRef<bool(const Term& result, const LazyNOR& nor)>;
 
 // Whether a rewriting keeps the results of repeated matches: Keep gives every

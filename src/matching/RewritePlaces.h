@@ -22,6 +22,16 @@ inline bool mayMatchAt(const Term& p, const Term& t) {
     return true;
 }
 
+// Whether matching the pattern against some subterm of t (t included) can
+// get past its first step: a pattern headed by an operator matches only a
+// node of that operator, and a term's symbol bits tell where none is
+// inside it (bits that may say one is there where none is only keep the
+// walk going).
+inline bool mayMatchWithin(const Term& p, const Term& t) {
+    if (p.kind() == TermKind::Var || p.kind() == TermKind::Const || !walksPruned()) return true;
+    return t.mayHold(p.op());
+}
+
 // Every place of a term.
 inline const Places& everywhere() {
     static const Places all;
@@ -72,6 +82,9 @@ template <class Rewriter>
 bool rewriteEverywhere(Rewriter& rewriter, const Term& t, FreshSupply s, typename Rewriter::Sink k,
                        const Places& places = everywhere()) {
     using Payload = typename Rewriter::Payload;
+    // No rewrite lies inside a term where the rule's left side cannot match.
+    if constexpr (requires { rewriter.mayRewriteWithin(t); })
+        if (!rewriter.mayRewriteWithin(t)) return true;
     if (places.root && !rewriter.atRoot(t, s, k)) return false;
     // The places inside the i-th argument.
     auto in = [&](std::size_t i) -> const Places& { return places.args.empty() ? everywhere() : places.args[i]; };

@@ -502,3 +502,44 @@ TEST(CheckB, SearchesOverGroupedLevels) {
 
 }  // namespace
 }  // namespace provana::matching
+
+namespace provana::matching {
+namespace {
+
+using namespace testing;
+
+// A rewrite passes over the subterms that hold no node of its left side's
+// head: every rule and term of the table gives the same rewrites, in the
+// same order, as the walk into every subterm.
+TEST(Rewrite, PassingOverSubtermsWithoutTheHeadChangesNothing) {
+    const Term a = v("a"), b = v("b"), e = v("e"), p = v("p"), x = v("x"), y = v("y");
+    const Term nn = f(NOT, {f(NOT, {x})});
+    struct Case {
+        const char* name;
+        Equation rule;
+        Term term;
+    };
+    const std::vector<Case> cases = {
+        {"an application's head, at places apart",
+         {nn, x},
+         f(U'f', {f(U'g', {a, ac(PLUS, {b, e})}), f(NOT, {f(NOT, {b})}), f(U'h', {f(NOT, {f(NOT, {f(NOT, {e})})})})})},
+        {"an application's head nowhere", {nn, x}, ac(AND, {f(U'g', {a}), ac(OR, {b, e}), c(EQ, a, b)})},
+        {"an AC head, at an extension and inside",
+         {ac(AND, {p, p}), p},
+         ac(OR, {ac(AND, {a, a, b}), f(U'g', {ac(PLUS, {a, b})}), f(NOT, {ac(AND, {e, e})})})},
+        {"a commutative head", {c(EQ, x, y), c(EQ, y, x)}, ac(AND, {c(EQ, a, b), f(U'g', {ac(PLUS, {a, c(EQ, b, e)})}), p})},
+        {"a variable as the left side", {x, f(NOT, {f(NOT, {x})})}, f(U'g', {a, f(U'h', {b})})},
+        {"a constant as the left side", {k(0), ac(PLUS, {k(0), k(0)})}, f(U'g', {k(0), ac(PLUS, {k(1), k(0)})})},
+    };
+    for (const Case& tc : cases) {
+        const std::vector<std::string> passing = rewrites(tc.rule, tc.term);
+        const WalkEverywhere everywhere;
+        EXPECT_EQ(passing, rewrites(tc.rule, tc.term)) << tc.name;
+    }
+    // The rules of the table rewrite somewhere.
+    EXPECT_FALSE(rewrites(cases[0].rule, cases[0].term).empty());
+    EXPECT_FALSE(rewrites(cases[2].rule, cases[2].term).empty());
+}
+
+}  // namespace
+}  // namespace provana::matching
