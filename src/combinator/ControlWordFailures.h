@@ -30,6 +30,21 @@
 
 namespace provana::combinator {
 
+// The hash and equality of texts kept as keys of a table, looked up as views
+// of the input without making a text.
+struct TextKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(text::TextView k) const {
+        std::size_t h = 1469598103934665603ull;
+        for (std::size_t i = 0; i < k.size(); ++i) h = (h ^ k[i]) * 1099511628211ull;
+        return h;
+    }
+};
+struct TextKeyEqual {
+    using is_transparent = void;
+    bool operator()(text::TextView a, text::TextView b) const { return a == b; }
+};
+
 // The failures of a parser at control words, remembered per text. A failure
 // that consumed nothing and stands where the parser started, or inside the
 // control word there (a spelling such as \converse read as far as "\c" at
@@ -174,19 +189,6 @@ private:
     // A letter, ASCII decided without a table look-up.
     static bool isLetter(char32_t c) { return c < 0x80 ? text::isAsciiLetter(c) : text::isLetter(c); }
 
-    // Keys are looked up as views of the input, without making a text.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(text::TextView k) const {
-            std::size_t h = 1469598103934665603ull;
-            for (std::size_t i = 0; i < k.size(); ++i) h = (h ^ k[i]) * 1099511628211ull;
-            return h;
-        }
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        bool operator()(text::TextView a, text::TextView b) const { return a == b; }
-    };
 
     // The table is looked up at every control word where a remembered reader
     // is tried, held for a few instructions, and shared by threads only in
@@ -202,7 +204,7 @@ private:
         std::atomic_flag held_;
     };
 
-    using Table = std::unordered_map<std::u32string, std::optional<Failure>, KeyHash, KeyEqual>;
+    using Table = std::unordered_map<std::u32string, std::optional<Failure>, TextKeyHash, TextKeyEqual>;
     using Remembered = Table::value_type;
 
     mutable SpinLock tableLock_;

@@ -290,19 +290,6 @@ private:
         std::unique_ptr<Entry> entry;  // none until learnt
         unsigned seen;                 // places with the key before it is learnt
     };
-    // Keys are looked up as views of the input, without making a text.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(text::TextView k) const {
-            std::size_t h = 1469598103934665603ull;
-            for (std::size_t i = 0; i < k.size(); ++i) h = (h ^ k[i]) * 1099511628211ull;
-            return h;
-        }
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        bool operator()(text::TextView a, text::TextView b) const { return a == b; }
-    };
 
     std::size_t count_;
     mutable std::array<std::atomic<const Entry*>, asciiLimit> ascii_{};
@@ -310,7 +297,7 @@ private:
     mutable std::atomic<const Keyed*> last_{nullptr};
     mutable std::mutex mutex_;
     mutable std::vector<std::unique_ptr<Entry>> owned_;
-    mutable std::unordered_map<std::u32string, std::unique_ptr<Keyed>, KeyHash, KeyEqual> keyed_;
+    mutable std::unordered_map<std::u32string, std::unique_ptr<Keyed>, TextKeyHash, TextKeyEqual> keyed_;
 };
 
 }  // namespace provana::combinator
