@@ -7,6 +7,8 @@
 
 #include <gmpxx.h>
 
+#include "matching/TermPrint.h"
+
 #include <functional>
 #include <limits>
 #include <optional>
@@ -32,16 +34,10 @@ void charHex(char32_t c, std::string& out);
 // --- operator applications ---
 
 // The operands of one operator application as an operator printer sees them:
-// how many there are, and the printing of each in place. The renderer of
-// expressions lists the operands of a node so, without a printer per operand.
-class Operands {
-public:
-    virtual std::size_t size() const = 0;
-    virtual void show(std::size_t i, std::string& out) const = 0;
-
-protected:
-    ~Operands() = default;
-};
+// how many there are, and the printing of each in place; the term printer's
+// arguments of an application are read so too. The renderer of expressions
+// lists the operands of a node so, without a printer per operand.
+using Operands = matching::ShownArgs;
 
 // The text operator printer: the character with its operands' texts, with the
 // special forms of application, tuples, postfix operators, quantifications,

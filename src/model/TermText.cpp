@@ -79,17 +79,6 @@ bool chainsInTerms(char32_t op, char32_t enclosing) { return op == U'⇇' && enc
 constexpr char heldMark = '\x01';
 bool showsOwnForm(const Term& t, std::string& out);
 
-// A term's arguments as the operator printers read operands.
-class ArgsAsOperands final : public Operands {
-public:
-    explicit ArgsAsOperands(const matching::ShownArgs& args) : args_(args) {}
-    std::size_t size() const override { return args_.size(); }
-    void show(std::size_t i, std::string& out) const override { args_.show(i, out); }
-
-private:
-    const matching::ShownArgs& args_;
-};
-
 // Appends t; a leaf of the mark stands for the form of that index in `held`.
 void showsTermWith(bool html, int context, const Term& t, std::string& out,
                    const std::vector<const Term*>& held = {}) {
@@ -104,12 +93,11 @@ void showsTermWith(bool html, int context, const Term& t, std::string& out,
                 o += n;
         },
         [](std::string& o, const mpz_class& k) { showsConst(k, o); },
-        [html](std::string& o, char32_t c, const matching::ShownArgs& args) {
-            const ArgsAsOperands operands(args);
+        [html](std::string& o, char32_t c, const Operands& args) {
             if (html)
-                showsOpHTML(c, operands, o);
+                showsOpHTML(c, args, o);
             else
-                showsOp(c, operands, o);
+                showsOp(c, args, o);
         },
         [html](std::string& o, char32_t c) {
             if (html)
