@@ -8,6 +8,7 @@
 #include "sorts/SortRules.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace provana::sorts {
 
@@ -220,10 +221,16 @@ std::optional<std::optional<Id>> TermSorter::enumeration(const Term& t) {
     // from where the enumeration began.
     const SortSolver::Mark mark = solver_.mark();
     const std::uint64_t namesBefore = namesMet_;
+    const std::size_t pendingFrom = groundPending_.size(), keptFrom = groundKept_.size();
+    const Reached reachedBefore = reached();
     const Id element = solver_.any();
     const Term* rest = &t;
+    // The sorts of the elements read are taken back, and with them the free
+    // names and bindings met and the parts kept for later reads.
     auto giveUp = [&] {
         solver_.rollback(mark);
+        forgetSince(reachedBefore);
+        if (ground_) forgetGroundSince(pendingFrom, keptFrom);
         return std::optional<std::optional<Id>>();
     };
     for (;;) {
@@ -273,7 +280,7 @@ std::optional<Id> TermSorter::infer(const Term& t) {
     if (!nodes_) return inferNode(t);
     if (!earlier_.empty() && t.kind() != m::TermKind::Var && t.kind() != m::TermKind::Const) {
         if (auto kept = keptGround(t)) {
-            (*nodes_)[&t.node()] = *kept;
+            nodes_->set(&t.node(), *kept);
             return kept;
         }
     }
@@ -283,13 +290,17 @@ std::optional<Id> TermSorter::infer(const Term& t) {
     const bool wanted = snapshotNext_;
     snapshotNext_ = false;
     lowestRead_ = ~std::size_t{0};
+    const std::size_t pendingFrom = groundPending_.size();
+    ++walking_;
     auto sort = inferNode(t);
+    --walking_;
+    std::optional<GroundSort> ground;
     if (sort && lowestRead_ >= entry && t.kind() != m::TermKind::Var) {
         if (solver_.arity(*sort) == 0) {
-            (*nodes_)[&t.node()] = *sort;
+            nodes_->set(&t.node(), *sort);
             const std::uint64_t nodes = nodesMet_ - nodesBefore;
             if (ground_ && namesMet_ == namesBefore && nodes >= snapshotFrom && !plainOnly)
-                (*ground_)[t.hash()].push_back({t, *sort, nodes});
+                ground = GroundSort{t, *sort, nodes};
         } else if (wanted && namesMet_ == namesBefore && nodesMet_ - nodesBefore >= snapshotFrom) {
             // A snapshot costs at most snapshotClasses units, and is taken
             // of a type of snapshotFrom nodes at least, once.
@@ -297,7 +308,42 @@ std::optional<Id> TermSorter::infer(const Term& t) {
         }
     }
     lowestRead_ = std::min(outer, lowestRead_);
+    if (ground_) settleGround(pendingFrom, std::move(ground));
     return sort;
+}
+
+void TermSorter::settleGround(std::size_t pendingFrom, std::optional<GroundSort> part) {
+    // Of a chain of parts each one node larger than the next (a long
+    // product), only those where the size halves are kept: a later read
+    // that meets a part of the chain reads at most about as many nodes as
+    // it would take unread, and the read of the chain keeps O(log n) parts
+    // instead of n. Parts whose parents are not kept (they hold names, or
+    // sorts with parts) are all kept.
+    auto sizeClass = [](std::uint64_t nodes) { return std::bit_width(nodes); };
+    for (std::size_t i = pendingFrom; i < groundPending_.size(); ++i) {
+        GroundSort& child = groundPending_[i];
+        if (part && sizeClass(child.nodes) == sizeClass(part->nodes)) continue;
+        groundKept_.push_back(child.term.hash());
+        (*ground_)[child.term.hash()].push_back(std::move(child));
+    }
+    groundPending_.resize(pendingFrom);
+    if (!part) return;
+    if (walking_ > 0) {
+        groundPending_.push_back(std::move(*part));
+    } else {
+        groundKept_.push_back(part->term.hash());
+        (*ground_)[part->term.hash()].push_back(std::move(*part));
+    }
+}
+
+void TermSorter::forgetGroundSince(std::size_t pendingFrom, std::size_t keptFrom) {
+    groundPending_.resize(pendingFrom);
+    while (groundKept_.size() > keptFrom) {
+        auto at = ground_->find(groundKept_.back());
+        at->second.pop_back();
+        if (at->second.empty()) ground_->erase(at);
+        groundKept_.pop_back();
+    }
 }
 
 std::optional<Id> TermSorter::inferNode(const Term& t) {

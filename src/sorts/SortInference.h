@@ -14,6 +14,7 @@
 
 #include "matching/Term.h"
 #include "model/Expr.h"
+#include "sorts/NodeTable.h"
 #include "sorts/SortSolver.h"
 
 #include <cstdint>
@@ -60,7 +61,7 @@ using OccurrenceSorts = std::unordered_map<const matching::TermNode*, Occurrence
 // set's elements, a tuple's components are made one with what the context
 // relates them to, so that one node met at two places would show the
 // context of the last).
-using NodeSorts = std::unordered_map<const matching::TermNode*, SortSolver::Id>;
+using NodeSorts = NodeTable<SortSolver::Id>;
 // The sort of each large type of a dummy walked that holds no name, as it
 // stood when the type's walk ended: every later reading of the type makes
 // it anew from there (SortSolver::make), in place of walking it.
@@ -168,6 +169,20 @@ protected:
     std::string_view lastFree_;
     bool lastFreeSet_ = false;
     Id lastFreeSort_ = -1;
+    // How far the walk has come in what it adds to (a point to return to
+    // where the sorts made since are rolled back): the free names added and
+    // the bindings met.
+    struct Reached {
+        std::size_t added, bindings;
+    };
+    Reached reached() const { return {added_.size(), bindings_.size()}; }
+    // Forgets the free names added and the bindings met since that point,
+    // whose sorts a rollback took back.
+    void forgetSince(const Reached& at) {
+        for (; added_.size() > at.added; added_.pop_back()) free_.erase(added_.back());
+        bindings_.resize(at.bindings);
+        lastFreeSet_ = false;
+    }
 
     Id nameSort(std::string_view name);
     // The sort of the innermost binding of the name in force; -1 for none.
@@ -290,6 +305,18 @@ private:
     std::vector<const GroundSorts*> earlier_;
     // The sort that an earlier read kept for a part equal to t, if any.
     std::optional<Id> keptGround(const matching::Term& t) const;
+    // The parts for ground_ whose parents are being read (each parent keeps
+    // some of its children's, settleGround), the hashes of those kept in
+    // ground_ in the order kept, and the reads of nodes under way.
+    std::vector<GroundSort> groundPending_;
+    std::vector<std::size_t> groundKept_;
+    std::size_t walking_ = 0;
+    // Keeps in ground_ those of the parts pending from pendingFrom on that
+    // the node whose read ended (with `part`, its own, where it is one)
+    // does not stand for, and makes `part` pending (kept at once at the root).
+    void settleGround(std::size_t pendingFrom, std::optional<GroundSort> part);
+    // Takes back the parts pending and kept since those sizes.
+    void forgetGroundSince(std::size_t pendingFrom, std::size_t keptFrom);
     // The nodes walked and the names met so far (for recordSnapshots).
     std::uint64_t nodesMet_ = 0, namesMet_ = 0;
     // Whether the node walked next is a type to take a snapshot of.

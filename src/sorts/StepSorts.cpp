@@ -171,7 +171,7 @@ std::optional<Id> DocNames::nodeSort(const Term& t) {
     if (!st || plainReading()) return std::nullopt;
     for (const auto& read : st->reads) {
         if (!read->sorted) continue;
-        if (auto at = read->nodes.find(&t.node()); at != read->nodes.end()) return at->second;
+        if (const Id* at = read->nodes.find(&t.node())) return *at;
         if (auto at = read->snapshots.find(&t.node()); at != read->snapshots.end())
             return st->env->solver.make(at->second);
     }
