@@ -8,6 +8,7 @@
 
 #include "matching/Term.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -48,18 +49,23 @@ private:
     };
     std::vector<Slot> slots_;
     std::size_t size_ = 0;
-    int shift_ = 64;  // 64 less the bits of a slot's index
+    int shift_ = 64;  // 64 less the bits of a block's index
 
     std::size_t mask() const { return slots_.size() - 1; }
     std::size_t slotOf(const matching::TermNode* node) const {
-        // Fibonacci hashing: the high bits of the address times 2^64 / φ.
+        // The nodes of a term lie mostly in the order built, side by side:
+        // the nodes of one 4 KB page of memory keep their order in a block
+        // of 64 slots, and the blocks are spread by Fibonacci hashing of the
+        // page (its number times 2^64 / φ, the high bits). A read that meets
+        // nodes in the order they were built fills one block at a time.
         const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node));
-        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+        const std::uint64_t page = ((bits >> 12) * 0x9E3779B97F4A7C15ull) >> shift_;
+        return static_cast<std::size_t>((page << 6) + ((bits >> 6) & 63)) & mask();
     }
     void grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
-        shift_ = 64 - std::countr_zero(slots_.size());
+        shift_ = 64 - std::max(std::countr_zero(slots_.size()) - 6, 1);
         size_ = 0;
         for (const Slot& s : old)
             if (s.node) set(s.node, s.value);

@@ -285,31 +285,32 @@ std::optional<Id> TermSorter::infer(const Term& t) {
         }
     }
     // The node's sort is kept where it reads no binding made outside it.
-    const std::size_t outer = lowestRead_, entry = depth();
-    const std::uint64_t nodesBefore = nodesMet_, namesBefore = namesMet_;
-    const bool wanted = snapshotNext_;
+    const ReadStart start{lowestRead_, depth(), nodesMet_, namesMet_, groundPending_.size(), snapshotNext_};
     snapshotNext_ = false;
     lowestRead_ = ~std::size_t{0};
-    const std::size_t pendingFrom = groundPending_.size();
     ++walking_;
     auto sort = inferNode(t);
     --walking_;
+    keepRead(t, sort, start);
+    return sort;
+}
+
+void TermSorter::keepRead(const Term& t, const std::optional<Id>& sort, const ReadStart& start) {
     std::optional<GroundSort> ground;
-    if (sort && lowestRead_ >= entry && t.kind() != m::TermKind::Var) {
+    if (sort && lowestRead_ >= start.depth && t.kind() != m::TermKind::Var) {
+        const std::uint64_t nodes = nodesMet_ - start.nodes;
         if (solver_.arity(*sort) == 0) {
             nodes_->set(&t.node(), *sort);
-            const std::uint64_t nodes = nodesMet_ - nodesBefore;
-            if (ground_ && namesMet_ == namesBefore && nodes >= snapshotFrom && !plainOnly)
+            if (ground_ && namesMet_ == start.names && nodes >= snapshotFrom && !plainOnly)
                 ground = GroundSort{t, *sort, nodes};
-        } else if (wanted && namesMet_ == namesBefore && nodesMet_ - nodesBefore >= snapshotFrom) {
+        } else if (start.snapshot && namesMet_ == start.names && nodes >= snapshotFrom) {
             // A snapshot costs at most snapshotClasses units, and is taken
             // of a type of snapshotFrom nodes at least, once.
             if (auto shot = solver_.snapshot(*sort, snapshotClasses)) snapshots_->insert_or_assign(&t.node(), std::move(*shot));
         }
     }
-    lowestRead_ = std::min(outer, lowestRead_);
-    if (ground_) settleGround(pendingFrom, std::move(ground));
-    return sort;
+    lowestRead_ = std::min(start.lowestRead, lowestRead_);
+    if (ground_) settleGround(start.pending, std::move(ground));
 }
 
 void TermSorter::settleGround(std::size_t pendingFrom, std::optional<GroundSort> part) {
@@ -346,58 +347,60 @@ void TermSorter::forgetGroundSince(std::size_t pendingFrom, std::size_t keptFrom
     }
 }
 
+std::optional<Id> TermSorter::inferName(const Term& t) {
+    ++namesMet_;
+    const int at = boundIndex(t.name());
+    Id sort = at < 0 ? -1 : bound_[static_cast<std::size_t>(at)].sort;
+    if (at >= 0) lowestRead_ = std::min(lowestRead_, static_cast<std::size_t>(at));
+    if (at >= 0 && static_cast<std::size_t>(at) >= rootFrom_ && static_cast<std::size_t>(at) < rootTo_ &&
+        resolver_) {
+        // A dummy of the quantification read as a whole: where the
+        // term it was read from binds this occurrence by a dummy, the
+        // sort there is the sort here (a binder that a rewrite made
+        // takes the sort its occurrences had before).
+        auto there = resolver_->dummySortOf(t);
+        if (resolver_->stopped()) return std::nullopt;
+        if (there) {
+            const SortSolver::Mark mark = solver_.mark();
+            if (!solver_.unify(sort, *there)) {
+                solver_.rollback(mark);
+                if (explain_) {
+                    std::vector<Id> names;
+                    clash_ = "‘" + t.name() + "’ is ";
+                    solver_.shows(*there, names, clash_, SortSolver::Role::Found);
+                    clash_ += " here but ";
+                    solver_.shows(sort, names, clash_, SortSolver::Role::Found);
+                    clash_ += " there";
+                } else {
+                    clash_ = "sort clash";
+                }
+                return std::nullopt;
+            }
+            solver_.commit(mark);
+        }
+    }
+    if (sort < 0) {
+        if (resolver_) {
+            auto resolved = resolver_->sortOf(t);
+            if (!resolved) {
+                clash_ = "‘" + t.name() + "’ takes different sorts here";
+                return std::nullopt;
+            }
+            sort = *resolved;
+        } else {
+            sort = freeSort(t.name());
+        }
+    }
+    if (occurrences_) (*occurrences_)[&t.node()] = {sort, at >= 0 && bound_[static_cast<std::size_t>(at)].dummy};
+    return sort;
+}
+
 std::optional<Id> TermSorter::inferNode(const Term& t) {
     m::spendWork();
     ++nodesMet_;
     switch (t.kind()) {
         case m::TermKind::Const: return solver_.num(sgn(t.value()) >= 0 ? NumLevel::Nat : NumLevel::Int);
-        case m::TermKind::Var: {
-            ++namesMet_;
-            const int at = boundIndex(t.name());
-            Id sort = at < 0 ? -1 : bound_[static_cast<std::size_t>(at)].sort;
-            if (at >= 0) lowestRead_ = std::min(lowestRead_, static_cast<std::size_t>(at));
-            if (at >= 0 && static_cast<std::size_t>(at) >= rootFrom_ && static_cast<std::size_t>(at) < rootTo_ &&
-                resolver_) {
-                // A dummy of the quantification read as a whole: where the
-                // term it was read from binds this occurrence by a dummy, the
-                // sort there is the sort here (a binder that a rewrite made
-                // takes the sort its occurrences had before).
-                auto there = resolver_->dummySortOf(t);
-                if (resolver_->stopped()) return std::nullopt;
-                if (there) {
-                    const SortSolver::Mark mark = solver_.mark();
-                    if (!solver_.unify(sort, *there)) {
-                        solver_.rollback(mark);
-                        if (explain_) {
-                            std::vector<Id> names;
-                            clash_ = "‘" + t.name() + "’ is ";
-                            solver_.shows(*there, names, clash_, SortSolver::Role::Found);
-                            clash_ += " here but ";
-                            solver_.shows(sort, names, clash_, SortSolver::Role::Found);
-                            clash_ += " there";
-                        } else {
-                            clash_ = "sort clash";
-                        }
-                        return std::nullopt;
-                    }
-                    solver_.commit(mark);
-                }
-            }
-            if (sort < 0) {
-                if (resolver_) {
-                    auto resolved = resolver_->sortOf(t);
-                    if (!resolved) {
-                        clash_ = "‘" + t.name() + "’ takes different sorts here";
-                        return std::nullopt;
-                    }
-                    sort = *resolved;
-                } else {
-                    sort = freeSort(t.name());
-                }
-            }
-            if (occurrences_) (*occurrences_)[&t.node()] = {sort, at >= 0 && bound_[static_cast<std::size_t>(at)].dummy};
-            return sort;
-        }
+        case m::TermKind::Var: return inferName(t);
         default: break;
     }
     // A term of a well-sorted whole whose operator gives one sort whatever its
@@ -562,20 +565,26 @@ std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::v
 
 std::optional<Id> ExprSorter::infer(const Expr& e) {
     m::spendWork();
+    // The operators, which nest as deep as the expression, in a frame of
+    // their own; the other nodes in inferOther's.
+    if (const auto* b = model::as<model::Bin>(e)) {
+        if (isConnective(b->op)) return connectives(e);
+        return apply(e, b->op, b->left, &b->right);
+    }
+    if (const auto* u = model::as<model::Un>(e)) {
+        if (isConnective(u->op)) return connectives(e);
+        return apply(e, u->op, u->operand);
+    }
+    return inferOther(e);
+}
+
+std::optional<Id> ExprSorter::inferOther(const Expr& e) {
     switch (e->alt.index()) {
         case 0: return nameSort(model::as<model::Var>(e)->name);
         case 1: return solver_.num(sgn(model::as<model::IntLit>(e)->value) >= 0 ? NumLevel::Nat : NumLevel::Int);
         case 2: return constantSort(solver_, model::as<model::Const>(e)->constant);
-        case 3: {
-            const model::Un& u = *model::as<model::Un>(e);
-            if (isConnective(u.op)) return connectives(e);
-            return apply(e, u.op, u.operand);
-        }
-        case 4: {
-            const model::Bin& b = *model::as<model::Bin>(e);
-            if (isConnective(b.op)) return connectives(e);
-            return apply(e, b.op, b.left, &b.right);
-        }
+        case 3:
+        case 4: return infer(e);
         case 5: {
             // Each component lies below a sort of its own (see TermSorter).
             std::vector<Id> sorts;

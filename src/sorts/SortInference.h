@@ -325,6 +325,18 @@ private:
     // reads (for recordNodes).
     std::size_t lowestRead_ = ~std::size_t{0};
     std::optional<Id> inferNode(const matching::Term& t);
+    // Where a node's read began (for recordNodes): what infer keeps of the
+    // node once it is read (keepRead), kept out of the frame of the walk
+    // that nests as deep as the term.
+    struct ReadStart {
+        std::size_t lowestRead, depth;
+        std::uint64_t nodes, names;
+        std::size_t pending;
+        bool snapshot;  // the node is a type to take a snapshot of
+    };
+    [[gnu::noinline]] void keepRead(const matching::Term& t, const std::optional<Id>& sort, const ReadStart& start);
+    // A name's occurrence, read (inferNode).
+    [[gnu::noinline]] std::optional<Id> inferName(const matching::Term& t);
     NameResolver* resolver_ = nullptr;
 
     std::optional<Id> tupleOf(const Id* sorts, std::size_t n);
@@ -348,6 +360,8 @@ public:
     std::optional<Id> infer(const model::Expr& e);
 
 private:
+    // The sort of a node that is no operator's (infer).
+    [[gnu::noinline]] std::optional<Id> inferOther(const model::Expr& e);
     std::optional<Id> binder(const model::Expr& whole, char32_t q, const std::vector<model::Dummy>& dummies,
                              const std::optional<model::Expr>& range, const model::Expr* body, bool comprehension);
     // The operator applied to one operand, or two.
