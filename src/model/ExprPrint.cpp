@@ -1,13 +1,15 @@
 #include "model/ExprPrint.h"
 
 #include "InternalError.h"
+#include "model/DeclGroups.h"
 #include "model/Operators.h"
+#include "model/RendererOutput.h"
 #include "model/Terms.h"
 
 #include <array>
-#include <cstring>
+#include <optional>
 #include <string_view>
-#include <utility>
+#include <vector>
 
 namespace provana::model {
 
@@ -20,73 +22,10 @@ struct NoOperands final : Operands {
 };
 constexpr NoOperands noOperands;
 
-// The renderer's own text on its way to the output string. Appending to a
-// std::string a few characters at a time costs far more than the characters,
-// so they gather here and reach the string in pieces. Everything gathered is
-// in the string before anyone else writes there (the emitters and operator
-// printers), and nothing is gathered while they run, so the string reads in
-// order. An operand they have printed into another string (an application's
-// argument) is gathered for that string meanwhile.
-class Output {
-public:
-    explicit Output(std::string& out) : target_(&out) {}
-
-    void put(char c) {
-        if (used_ == sizeof(buffer_)) flush();
-        buffer_[used_++] = c;
-    }
-    void put(std::string_view text) {
-        if (text.size() > sizeof(buffer_) - used_) {
-            flush();
-            if (text.size() > sizeof(buffer_)) {
-                target_->append(text);
-                return;
-            }
-        }
-        std::memcpy(buffer_ + used_, text.data(), text.size());
-        used_ += text.size();
-    }
-    // Room for n bytes (n at most the buffer's size), marked written up to
-    // the end that `wrote` is given.
-    char* room(std::size_t n) {
-        if (n > sizeof(buffer_) - used_) flush();
-        return buffer_ + used_;
-    }
-    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
-
-    // The output string with everything gathered so far, for others to write to.
-    std::string& string() {
-        flush();
-        return *target_;
-    }
-    // Gathers for `other` until the string it gives back is restored.
-    std::string* gatherFor(std::string& other) {
-        flush();
-        return std::exchange(target_, &other);
-    }
-    void restore(std::string* before) {
-        flush();
-        target_ = before;
-    }
-
-private:
-    // Kept out of line, so that the appends above stay small enough to be
-    // written in place.
-    [[gnu::noinline]] void flush() {
-        if (used_ == 0) return;
-        target_->append(buffer_, used_);
-        used_ = 0;
-    }
-
-    std::string* target_;
-    char buffer_[1024];
-    std::size_t used_ = 0;
-};
-
 struct Renderer {
     const ExprEmitters& em;
     const Expr& top;
-    mutable Output output;
+    mutable RendererOutput output;
     // The nodes of top that its term keeps apart, worked out when first asked for.
     mutable std::optional<KeptApart> apart = std::nullopt;
 
@@ -272,24 +211,80 @@ struct Renderer {
 
     void alone(char32_t c) const { em.op(c, noOperands, output.string()); }
 
-    // A node of c over two operands, as an operand of parent at context
-    // precedence k; each operand is printed as an operand of c at node `node`
-    // when that is a binary node (else null). Most such nodes take the
-    // general form, written here without the operator printer (the
-    // operator's slot is asked for again after the left operand, which may
-    // have taken it).
-    void twoOperands(char32_t c, std::optional<char32_t> parent, int k, const Expr& left, const Expr& right,
-                     const ExprNode* node = nullptr, const ExprNode* parentNode = nullptr) const {
-        const KnownOp& op = known(c);
-        const int p = op.prec;
-        const bool infix = !op.infix.empty();
-        const bool parens = needsParens(c, p, parent, k, node, parentNode);
-        if (!infix) return twoThroughPrinter(c, p, left, right, parens, node);
-        if (parens) output.put('(');
-        render(c, p, left, node);
-        output.put(known(c).infix);
-        render(c, p, right, node);
-        if (parens) output.put(')');
+    // A node over two operands: its operator, its operands, and the node
+    // itself when it is binary (else null), which its operands are printed at.
+    struct TwoOperands {
+        char32_t op;
+        const Expr* left;
+        const Expr* right;
+        const ExprNode* binary;
+    };
+    static std::optional<TwoOperands> twoOperandsOf(const ExprNode& e) {
+        if (const Bin* b = std::get_if<Bin>(&e.alt)) return TwoOperands{b->op, &b->left, &b->right, &e};
+        if (const TypeAnn* t = std::get_if<TypeAnn>(&e.alt)) return TwoOperands{U':', &t->expr, &t->type, nullptr};
+        return std::nullopt;
+    }
+
+    // A node over two operands in the general form being written: whether it
+    // is in parentheses, and whether its right operand is under way (else
+    // its left one is).
+    struct Pending {
+        const ExprNode* node;
+        bool parens;
+        bool right = false;
+    };
+    // The nodes of the general form of two being written, innermost last.
+    // Deep nestings of them (a product of many factors) are walked with
+    // this stack in place of the call stack, so that a level costs a few
+    // words rather than a frame of each of several functions.
+    mutable std::vector<Pending> pending;
+
+    // A node over two operands, as an operand of parent at context
+    // precedence k at parentNode; each operand is printed as an operand of
+    // its operator at the node when that is binary. Most such nodes take the
+    // general form, written here without the operator printer; the others go
+    // through it. The nodes of the general form within it, down left
+    // operands and into right ones, are written in turn from `pending`.
+    void twoOperands(const Expr& e, std::optional<char32_t> parent, int k, const ExprNode* parentNode) const {
+        const std::size_t base = pending.size();
+        descend(e, parent, k, parentNode);
+        while (pending.size() > base) {
+            Pending& innermost = pending.back();
+            if (innermost.right) {
+                if (innermost.parens) output.put(')');
+                pending.pop_back();
+                continue;
+            }
+            // Its left operand is written: the operator (whose slot is asked
+            // for again, the left operand may have taken it), then the right.
+            innermost.right = true;
+            const TwoOperands two = *twoOperandsOf(*innermost.node);
+            const KnownOp& op = known(two.op);
+            output.put(op.infix);
+            descend(*two.right, two.op, op.prec, two.binary);
+        }
+    }
+
+    // Writes e as an operand of parent at context precedence k, at
+    // parentNode: down its left operands as long as they take the general
+    // form of two, each with its opening parenthesis where it needs one and
+    // left on `pending`, and the first that does not through render.
+    void descend(const Expr& e, std::optional<char32_t> parent, int k, const ExprNode* parentNode) const {
+        const Expr* at = &e;
+        for (;;) {
+            const std::optional<TwoOperands> two = twoOperandsOf(**at);
+            if (!two) return render(parent, k, *at, parentNode);
+            const KnownOp& op = known(two->op);
+            const int p = op.prec;
+            const bool parens = needsParens(two->op, p, parent, k, two->binary, parentNode);
+            if (op.infix.empty()) return twoThroughPrinter(two->op, p, *two->left, *two->right, parens, two->binary);
+            if (parens) output.put('(');
+            pending.push_back({at->get(), parens});
+            parent = two->op;
+            k = p;
+            parentNode = two->binary;
+            at = two->left;
+        }
     }
 
     void chain(const ConjChain& c, std::optional<char32_t> parent, int k) const {
@@ -388,15 +383,9 @@ struct Renderer {
             case 1: constant(as<IntLit>(e)->value); return;
             case 2: alone(as<Const>(e)->constant); return;
             case 3: return unary(*as<Un>(e), parent, k);
-            case 4: {
-                const Bin& b = *as<Bin>(e);
-                return twoOperands(b.op, parent, k, b.left, b.right, e.get(), parentNode);
-            }
+            case 4: return twoOperands(e, parent, k, parentNode);
             case 5: return varArgs(*as<VarArgs>(e), parent, k);
-            case 6: {
-                const TypeAnn& t = *as<TypeAnn>(e);
-                return twoOperands(U':', parent, k, t.expr, t.type);
-            }
+            case 6: return twoOperands(e, parent, k, parentNode);
             case 7: return chain(*as<ConjChain>(e), parent, k);
             case 8: return substitution(*as<Subst>(e));
             case 9: return quantification(*as<Quant>(e));
@@ -469,31 +458,6 @@ void showExprList(const std::vector<Expr>& es, std::string& out) {
         showsExprText(0, es[i], out);
     }
     out += ']';
-}
-
-bool sameDeclType(const Dummy& a, const Dummy& b) {
-    if (!a.second && !b.second) return true;
-    if (a.second && b.second) return sameTerm(toTerm(*a.second), toTerm(*b.second));
-    return false;
-}
-
-DeclGroup joinDeclGroup(const std::vector<Dummy>& group) {
-    if (group.empty()) throw InternalError("splitDecl: impossible!");
-    DeclGroup g{{}, group.front().second};
-    for (const Dummy& d : group) g.first.push_back(d.first);
-    return g;
-}
-
-std::vector<DeclGroup> splitDecl(const std::vector<Dummy>& dummies) {
-    std::vector<DeclGroup> groups;
-    std::size_t i = 0;
-    while (i < dummies.size()) {
-        std::size_t j = i + 1;
-        while (j < dummies.size() && sameDeclType(dummies[i], dummies[j])) ++j;
-        groups.push_back(joinDeclGroup(std::vector<Dummy>(dummies.begin() + i, dummies.begin() + j)));
-        i = j;
-    }
-    return groups;
 }
 
 void showsPrecNotOccurs(int, const NotOccurs& proviso, std::string& out) {

@@ -2,7 +2,7 @@
 // checker's texts and law listings. It lays out every alternative and decides
 // the parentheses; how names and operators are written comes from the
 // emitters it is given, so the text and HTML forms differ only there. Also the
-// grouping of bound variables by declared type and the text of provisos.
+// text of provisos.
 #pragma once
 
 #include "model/Calc.h"
@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace provana::model {
@@ -55,14 +54,6 @@ void showsExprText(int k, const Expr& e, std::string& out);
 void showsExprHTML(const Expr& e, std::string& out);
 // "[" the text forms "," "]".
 void showExprList(const std::vector<Expr>& es, std::string& out);
-
-// Consecutive bound variables with the same declared type: names and the type.
-using DeclGroup = std::pair<std::vector<std::string>, std::optional<Expr>>;
-std::vector<DeclGroup> splitDecl(const std::vector<Dummy>& dummies);
-// Both untyped, or both typed with types of equal terms.
-bool sameDeclType(const Dummy& a, const Dummy& b);
-// The names of the group and the type of its first member; an empty group stops the program.
-DeclGroup joinDeclGroup(const std::vector<Dummy>& group);
 
 // ¬occurs(‘x, y’, ‘P, Q’); the context precedence has no effect.
 void showsPrecNotOccurs(int k, const NotOccurs& proviso, std::string& out);

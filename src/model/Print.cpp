@@ -213,13 +213,14 @@ void showsCommaSepOperands(const Operands& xs, const std::vector<std::size_t>& p
 // that the frame of showsOpWith, which nested operands pass through, stays
 // small.
 
-// f.a, or f(a) where the text of a begins with its own parenthesis.
+// f.a, or f(a) where the text of a begins with its own parenthesis. The
+// argument is written in place after f, and the dot put before it where it
+// has none: an argument without its own parenthesis is most often a name.
 [[gnu::noinline]] void showsApplication(const Operands& xs, std::string& out) {
-    std::string arg;
-    xs.show(1, arg);
     xs.show(0, out);
-    if (arg.empty() || arg.front() != '(') out += '.';
-    out += arg;
+    const std::size_t argument = out.size();
+    xs.show(1, out);
+    if (out.size() == argument || out[argument] != '(') out.insert(argument, 1, '.');
 }
 
 // The operand places [0, n) of a substitution split as splitSubstArgs splits its operands.

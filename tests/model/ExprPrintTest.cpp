@@ -188,20 +188,54 @@ TEST(ShowExpr, LongTextsInOrder) {
     EXPECT_EQ(html(e), "f(" + htmlTerms + ") &and; f(" + htmlTerms + ", a)");
 }
 
-TEST(SplitDecl, GroupsAdjacentEqualTypes) {
-    const auto groups = splitDecl({dummy("x", integer()), dummy("y", integer()), dummy("z"), dummy("w", integer())});
-    ASSERT_EQ(groups.size(), 3u);
-    EXPECT_EQ(groups[0].first, (std::vector<std::string>{"x", "y"}));
-    EXPECT_EQ(groups[1].first, (std::vector<std::string>{"z"}));
-    EXPECT_FALSE(groups[1].second);
-    EXPECT_EQ(groups[2].first, (std::vector<std::string>{"w"}));
-    EXPECT_TRUE(splitDecl({}).empty());
+// Nestings far deeper than most formulas, of left operands and of right ones,
+// with nodes the operator printers write (applications) at every level and
+// around them: every level in order with its parentheses.
+TEST(ShowExpr, DeepNestingsInOrder) {
+    constexpr int depth = 3000;
+    // (((2 / 3) · f.x) / f(a + b)) · 3 ...
+    const std::vector<std::pair<Expr, std::string>> factors = {
+        {num(3), "3"}, {bin(U'.', f, x), "f.x"}, {bin(U'.', f, bin(U'+', a, b)), "f(a + b)"}};
+    Expr product = num(2);
+    std::string text(depth - 1, '('), page(depth - 1, '(');
+    text += '2';
+    page += '2';
+    for (int i = 0; i < depth; ++i) {
+        const auto& [factor, shown] = factors[i % factors.size()];
+        const std::string close = i + 1 < depth ? ")" : "";
+        product = bin(i % 2 == 0 ? U'/' : U'·', product, factor);
+        text += (i % 2 == 0 ? " / " : " · ") + shown + close;
+        page += (i % 2 == 0 ? " / " : " &sdot; ") + shown + close;
+    }
+    EXPECT_EQ(showExpr(product), text);
+    EXPECT_EQ(html(product), page);
+    EXPECT_EQ(showExpr(bin(U'.', f, product)), "f(" + text + ")");
+    EXPECT_EQ(showExpr(bin(U'∧', bin(U'.', f, product), p)), "f(" + text + ") ∧ p");
 
-    const Expr A = v("A"), B = v("B");
-    EXPECT_TRUE(sameDeclType(dummy("x", bin(U'∪', A, B)), dummy("y", bin(U'∪', B, A))));
-    EXPECT_FALSE(sameDeclType(dummy("x", integer()), dummy("y")));
-    EXPECT_TRUE(sameDeclType(dummy("x"), dummy("y")));
-    EXPECT_EQ(internalErrorOf([] { joinDeclGroup({}); }), "splitDecl: impossible!");
+    // p ⇒ (f(the product) ⇒ (p ⇒ (f(p ∧ q) ⇒ (… ⇒ r))))
+    auto antecedent = [&](int i) -> std::pair<Expr, std::string> {
+        if (i % 2 == 0) return {p, "p"};
+        if (i == 1) return {bin(U'.', f, product), "f(" + text + ")"};
+        return {bin(U'.', f, bin(U'∧', p, q)), "f(p ∧ q)"};
+    };
+    Expr implication = r;
+    for (int i = depth - 1; i >= 0; --i) implication = bin(U'⇒', antecedent(i).first, implication);
+    std::string chain;
+    for (int i = 0; i < depth; ++i) chain += antecedent(i).second + (i + 1 < depth ? " ⇒ (" : " ⇒ r");
+    chain += std::string(depth - 1, ')');
+    EXPECT_EQ(showExpr(implication), chain);
+}
+
+// An application's argument follows a dot, or its own parenthesis.
+TEST(ShowExpr, ApplicationsDotTheirArgumentsUnlessParenthesised) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
+        {{"f", "x"}, "f.x"}, {{"f", "(a + b)"}, "f(a + b)"}, {{"f", ""}, "f."}, {{"g.y", "{a}"}, "g.y.{a}"},
+        {{"f", "(a, b) + c"}, "f(a, b) + c"}};
+    for (const auto& [operands, expected] : table) {
+        const Printers shown = texts(operands);
+        EXPECT_EQ(printed([&](std::string& o) { showsOp(U'.', shown, o); }), expected);
+        EXPECT_EQ(printed([&](std::string& o) { o = "x"; showsOp(U'.', shown, o); }), "x" + expected);
+    }
 }
 
 TEST(NotOccursText, VariablesAndExpressionsInQuotes) {
