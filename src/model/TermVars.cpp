@@ -58,6 +58,8 @@ namespace {
 class FreeNames {
 public:
     // Appends the names free in t to `out` (a name may come more than once).
+    // Walks as deep as the term nests, so the frame of a level holds only
+    // the plain nodes; substitutions and binders are read out of line.
     void walk(const Term& t, std::vector<std::string_view>& out) {
         m::spendWork();
         switch (t.kind()) {
@@ -74,9 +76,17 @@ public:
             }
             case m::TermKind::Appl: break;
         }
-        const char32_t op = t.op();
+        if (t.op() == U'⇇') return binding(t, out);
         const std::vector<Term>& args = t.args();
-        if (op == U'⇇') {
+        if (args.empty()) return;
+        if (bindsFirst(t.op(), args.front())) return binding(t, out);
+        for (const Term& a : args) walk(a, out);
+    }
+
+    // The free names of a substitution or of a node that binds names.
+    [[gnu::noinline]] void binding(const Term& t, std::vector<std::string_view>& out) {
+        const std::vector<Term>& args = t.args();
+        if (t.op() == U'⇇') {
             auto split = splitSubstArgs(args);
             if (const auto* err = std::get_if<std::string>(&split)) {
                 std::string msg = "freeVarsT: ";
@@ -93,20 +103,15 @@ public:
             for (const Term& r : parts.replacements) walk(r, out);
             return;
         }
-        if (args.empty()) return;
-        if (bindsFirst(op, args.front())) {
-            // The types of the dummies stand outside their scope.
-            forEachDummyType(args.front(), [&](const Term& type) { walk(type, out); });
-            std::vector<std::string_view> inner;
-            for (std::size_t i = 1; i < args.size(); ++i) walk(args[i], inner);
-            if (inner.empty()) return;
-            const std::vector<std::string> dummies = unVarList(args.front());
-            m::spendWork(dummies.size());
-            std::vector<std::string_view> bound(dummies.begin(), dummies.end());
-            joinUnbound(inner, bound, out);
-            return;
-        }
-        for (const Term& a : args) walk(a, out);
+        // The types of the dummies stand outside their scope.
+        forEachDummyType(args.front(), [&](const Term& type) { walk(type, out); });
+        std::vector<std::string_view> inner;
+        for (std::size_t i = 1; i < args.size(); ++i) walk(args[i], inner);
+        if (inner.empty()) return;
+        const std::vector<std::string> dummies = unVarList(args.front());
+        m::spendWork(dummies.size());
+        std::vector<std::string_view> bound(dummies.begin(), dummies.end());
+        joinUnbound(inner, bound, out);
     }
 
     // The names once each, in ascending order.
