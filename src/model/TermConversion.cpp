@@ -10,6 +10,7 @@
 #include "model/Builders.h"
 #include "model/Operators.h"
 
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -31,11 +32,18 @@ namespace {
 enum class ConversionTaskKind : unsigned char { Convert, Un, Bin, Run };
 struct ConversionTask {
     const Expr* expr;
-    std::size_t base;  // Run: the place of its first operand's term
+    std::uint32_t base;  // Run: the place of its first operand's term
     ConversionTaskKind kind;
     // Bin and Run: the right operand is a leaf, converted when the node is made.
     bool rightLeaf;
 };
+
+// The place of the next term, as a run's task keeps it. Terms never come
+// near 2^32 at once (the memory limit ends a check long before).
+std::uint32_t nextTermPlace(const std::vector<Term>& terms) {
+    if (terms.size() > UINT32_MAX) throw InternalError("toTerm: internal error: too many terms at once!");
+    return static_cast<std::uint32_t>(terms.size());
+}
 struct ConversionStacks {
     std::vector<ConversionTask> tasks;
     std::vector<Term> terms;
@@ -188,7 +196,7 @@ void Converter::descend(const Expr& top) const {
                 };
                 if (!inRun(b.left) && !inRun(b.right)) {
                     // A run of two operands.
-                    s.tasks.push_back({&e, s.terms.size(), ConversionTaskKind::Run, rightLeaf});
+                    s.tasks.push_back({&e, nextTermPlace(s.terms), ConversionTaskKind::Run, rightLeaf});
                     if (!rightLeaf) s.tasks.push_back({&b.right, 0, ConversionTaskKind::Convert, false});
                     at = &b.left;
                     continue;
@@ -198,7 +206,7 @@ void Converter::descend(const Expr& top) const {
                 // is made once, where joining the operands one by one would
                 // cost time quadratic in its length. The rightmost is found
                 // first and converted last.
-                s.tasks.push_back({&e, s.terms.size(), ConversionTaskKind::Run, false});
+                s.tasks.push_back({&e, nextTermPlace(s.terms), ConversionTaskKind::Run, false});
                 s.run.push_back(&e);
                 while (!s.run.empty()) {
                     const Expr& x = *s.run.back();
