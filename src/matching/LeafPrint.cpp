@@ -1,6 +1,5 @@
 #include "matching/LeafPrint.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -18,9 +17,16 @@ LeafPrint leafPrint(const void* bytes, std::size_t count, std::uint64_t seed) {
     take(seed);
     take(count);
     const auto* at = static_cast<const unsigned char*>(bytes);
-    for (std::size_t i = 0; i < count; i += 8) {
+    // Whole words, then the bytes left over, if any, as one word padded with zeros.
+    std::size_t i = 0;
+    for (; count - i >= 8; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at + i, 8);
+        take(word);
+    }
+    if (i < count) {
         std::uint64_t word = 0;
-        std::memcpy(&word, at + i, std::min<std::size_t>(8, count - i));
+        std::memcpy(&word, at + i, count - i);
         take(word);
     }
     a = (a ^ (a >> 30)) * 0xbf58476d1ce4e5b9ULL;

@@ -158,6 +158,25 @@ HashAndBits hashAndBitsOf(const Const& alt) {
 }
 HashAndBits hashAndBitsOf(const Var& alt) { return {varHash(alt.name), symbolBit(alt.name.textHash())}; }
 
+namespace {
+// hashArgs and argBits over one walk of the arguments.
+HashAndBits argsHashAndBits(std::size_t seed, char32_t op, const std::vector<Term>& args) {
+    std::size_t h = mix(seed, op);
+    std::size_t fresh = 0;
+    std::uint64_t bits = opBit(op);
+    for (const Term& a : args) {
+        const TermNode& n = a.node();
+        h = mix(h, n.hash);
+        fresh |= n.hash;
+        bits |= n.symbolBits;
+    }
+    return {withFreshFormBit(h, (fresh & freshFormBit) != 0), bits};
+}
+}  // namespace
+
+HashAndBits hashAndBitsOf(const Appl& alt) { return argsHashAndBits(0x2002, alt.op, alt.args); }
+HashAndBits hashAndBitsOf(const AC& alt) { return argsHashAndBits(0x3003, alt.op, alt.args); }
+
 void* node_blocks_detail::newChunk(std::size_t size, std::size_t count) {
     // Chunks are never given back: term nodes held by objects of static
     // duration may end after every other object. The list keeps them
@@ -302,6 +321,21 @@ Term applyACs(char32_t op, const std::vector<Term>& ts) {
     for (auto& t : ts) contribute(op, t, all);
     std::stable_sort(all.begin(), all.end(), termOrder);
     return Term(AC{op, std::move(all)});
+}
+
+Term applyACsTaking(char32_t op, std::vector<Term> ts) {
+    const bool flat = std::none_of(ts.begin(), ts.end(), [op](const Term& t) {
+        const auto* ac = t.get<AC>();
+        return ac && ac->op == op;
+    });
+    if (!flat || ts.size() < 2) return applyACs(op, ts);
+    if (ts.size() == 2) {
+        // applyAC's merge of two single contributions: on a tie the second comes first.
+        if (compareTerm(ts[0], ts[1]) >= 0) std::swap(ts[0], ts[1]);
+    } else {
+        std::stable_sort(ts.begin(), ts.end(), termOrder);
+    }
+    return Term(AC{op, std::move(ts)});
 }
 
 Term applyC(char32_t op, const Term& a, const Term& b) {

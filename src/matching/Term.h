@@ -200,6 +200,10 @@ Term mkAC(char32_t op, std::vector<Term> args);
 Term applyAC(char32_t op, const Term& x, const Term& y);
 // applyAC folded from the right over a non-empty list; one term gives itself.
 Term applyACs(char32_t op, const std::vector<Term>& ts);
+// applyACs over a list it takes over: the same node, with the very argument
+// nodes in the same places; when none is an AC node of op the terms are
+// moved into it instead of copied.
+Term applyACsTaking(char32_t op, std::vector<Term> ts);
 // The C node of op with the two terms in ascending order.
 Term applyC(char32_t op, const Term& a, const Term& b);
 // applyC over a list of exactly two terms; any other length is an internal error.
@@ -288,6 +292,9 @@ struct HashAndBits {
 };
 HashAndBits hashAndBitsOf(const Const& alt);
 HashAndBits hashAndBitsOf(const Var& alt);
+// Of an application and an AC node both in one pass over the arguments.
+HashAndBits hashAndBitsOf(const Appl& alt);
+HashAndBits hashAndBitsOf(const AC& alt);
 template <class Alt>
 HashAndBits hashAndBitsOf(const Alt& alt) {
     return {hashOf(alt), symbolBitsOf(alt)};

@@ -1,8 +1,9 @@
 // The bridge from expressions to terms: every formula is compared, matched and
 // rewritten as a term in normal form, where the arguments of associative-
 // commutative operators are flattened and sorted and the two sides of = are
-// sorted. Also the term form of not-occurs provisos, the reading of variable
-// lists back from terms, and the text and HTML printing of terms (TermText.cpp).
+// sorted (the conversion in TermConversion.cpp). Also the term form of
+// not-occurs provisos, the reading of variable lists back from terms, and the
+// text and HTML printing of terms (TermText.cpp).
 #pragma once
 
 #include "matching/Match.h"

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <compare>
 #include <string>
 #include <vector>
@@ -64,6 +67,41 @@ std::vector<std::pair<std::string, std::string>> namePairs() {
 // Equality and order of variables are those of their names' texts
 // (std::string::compare, the plain path), whatever the interning and the
 // word-at-a-time comparison of long names; equal names share an entry.
+// The print taken a word at a time, the last one filled up as far as the
+// bytes go, one copy for every word.
+LeafPrint plainLeafPrint(const void* bytes, std::size_t count, std::uint64_t seed) {
+    std::uint64_t a = 0x6a09e667f3bcc908ULL, b = 0xbb67ae8584caa73bULL;
+    auto take = [&](std::uint64_t x) {
+        a = std::rotl((a ^ x) * 0x9e3779b97f4a7c15ULL, 29);
+        b = std::rotl((b + x) * 0xc2b2ae3d27d4eb4fULL, 31);
+    };
+    take(seed);
+    take(count);
+    const auto* at = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < count; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at + i, std::min<std::size_t>(8, count - i));
+        take(word);
+    }
+    a = (a ^ (a >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    a = (a ^ (a >> 27)) * 0x94d049bb133111ebULL;
+    b = (b ^ (b >> 33)) * 0xff51afd7ed558ccdULL;
+    b = (b ^ (b >> 33)) * 0xc4ceb9fe1a85ec53ULL;
+    return {a ^ (a >> 31), b ^ (b >> 33)};
+}
+
+TEST(Leaves, PrintsTakeWholeWordsAndTheRestAsThePlainLoopDoes) {
+    std::string bytes;
+    for (int i = 0; i < 41; ++i) bytes += static_cast<char>(0x31 + 7 * i);
+    for (std::size_t count = 0; count <= bytes.size(); ++count)
+        for (const std::uint64_t seed : {0ULL, 1ULL, 3ULL, 0x5005ULL}) {
+            SCOPED_TRACE(count);
+            EXPECT_EQ(leafPrint(bytes.data(), count, seed), plainLeafPrint(bytes.data(), count, seed));
+        }
+    // From an odd place, as the letters of a name may lie.
+    EXPECT_EQ(leafPrint(bytes.data() + 3, 21, 2), plainLeafPrint(bytes.data() + 3, 21, 2));
+}
+
 TEST(Leaves, VariablesCompareAsTheirNames) {
     for (auto& [x, y] : namePairs()) {
         SCOPED_TRACE(x.substr(0, 8) + "… (" + std::to_string(x.size()) + ") / " + y.substr(0, 8) + "… (" +

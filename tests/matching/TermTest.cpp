@@ -102,6 +102,73 @@ TEST(Normalise, ApplyACsFoldsToOneFlatSortedNode) {
     EXPECT_THAT(internalErrorOf([] { applyACs(AND, {}); }), ::testing::HasSubstr("applyACs"));
 }
 
+// applyACsTaking must give the node applyACs gives: the same tree and hash,
+// and the very argument nodes in the same places, equal ones (two distinct
+// nodes of x) included, whichever path it takes.
+TEST(Normalise, ApplyACsTakingGivesApplyACsNode) {
+    Term a = v("a"), b = v("b"), cc = v("c"), a2 = v("a"), one = k(1), one2 = k(1);
+    struct Case {
+        const char* what;
+        std::vector<Term> ts;
+    };
+    const std::vector<Case> cases = {
+        {"one term", {a}},
+        {"two in order", {a, b}},
+        {"two out of order", {b, a}},
+        {"two equal nodes", {a, a2}},
+        {"two equal constants, distinct nodes", {one2, one}},
+        {"constant and application", {f(U'/', {one, k(3)}), k(2)}},
+        {"three out of order", {cc, a, b}},
+        {"equal nodes among others", {a2, cc, a, one, one2}},
+        {"a node of op is merged", {b, rawAC(AND, {a, cc})}},
+        {"nodes of op among others", {rawAC(AND, {a, cc}), rawAC(OR, {a, b}), rawAC(AND, {b, cc}), one}},
+        {"a node of another operator is one argument", {rawAC(OR, {b, a}), a}},
+        {"unsorted node of op taken as it stands", {rawAC(AND, {v("z"), a}), v("m")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Term plain = applyACs(AND, c.ts);
+        const Term taking = applyACsTaking(AND, c.ts);
+        EXPECT_EQ(show(taking), show(plain));
+        EXPECT_EQ(taking.hash(), plain.hash());
+        EXPECT_EQ(taking.symbolBits(), plain.symbolBits());
+        ASSERT_EQ(taking.kind(), plain.kind());
+        if (plain.kind() != TermKind::AC) {
+            EXPECT_TRUE(sameNode(taking, plain));
+            continue;
+        }
+        ASSERT_EQ(taking.args().size(), plain.args().size());
+        for (std::size_t i = 0; i < plain.args().size(); ++i) EXPECT_TRUE(sameNode(taking.args()[i], plain.args()[i])) << i;
+    }
+    EXPECT_THAT(internalErrorOf([] { applyACsTaking(AND, {}); }), ::testing::HasSubstr("applyACs"));
+}
+
+// The one-pass hash and bits of an application or an AC node are the hash
+// and the bits computed apart.
+TEST(Hashes, OnePassHashAndBitsEqualTheSeparateOnes) {
+    const std::vector<std::vector<Term>> argLists = {
+        {},
+        {v("a")},
+        {k(1), v("a")},
+        {v("v1"), k(2)},  // a fresh-form name sets the lowest bit
+        {f(U'f', {v("x"), v("v12")}), rawAC(OR, {v("p"), v("q")}), rawC(EQ, k(3), v("b"))},
+        {f(U'⇇', {v("x"), k(1), v("x")}), Term(Const{mpz_class("123456789012345678901234567890")})},
+    };
+    for (const char32_t op : {AND, PLUS, U'f', U'⇇'}) {
+        for (const auto& args : argLists) {
+            SCOPED_TRACE(show(f(op, args)));
+            const Appl appl{op, args};
+            const AC acNode{op, args};
+            EXPECT_EQ(hashAndBitsOf(appl).hash, hashOf(appl));
+            EXPECT_EQ(hashAndBitsOf(appl).bits, symbolBitsOf(appl));
+            EXPECT_EQ(hashAndBitsOf(acNode).hash, hashOf(acNode));
+            EXPECT_EQ(hashAndBitsOf(acNode).bits, symbolBitsOf(acNode));
+            EXPECT_EQ(f(op, args).hash(), hashOf(appl));
+            EXPECT_EQ(f(op, args).symbolBits(), symbolBitsOf(appl));
+        }
+    }
+}
+
 TEST(Normalise, MkACKeepsTheListAsGiven) {
     Term a = v("a"), b = v("b");
     EXPECT_TRUE(sameNode(mkAC(AND, {b}), b));

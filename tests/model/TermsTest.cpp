@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace provana::model {
 namespace {
 
@@ -125,6 +127,55 @@ TEST(ToTerm, RunsOfOneOperatorEqualThePairwiseJoin) {
         equal = toTerm(leftChain(U'∧', operands)) == tac(U'∧', sorted);
     });
     EXPECT_TRUE(equal);
+}
+
+// Every node of t, each with its expression in origins.
+bool allNodesHaveOrigins(const Term& t, const TermOrigins& origins, std::size_t& nodes) {
+    ++nodes;
+    if (!origins.count(&t.node())) return false;
+    if (const auto* cn = t.get<m::C>())
+        return allNodesHaveOrigins(cn->left, origins, nodes) && allNodesHaveOrigins(cn->right, origins, nodes);
+    if (t.kind() == m::TermKind::Appl || t.kind() == m::TermKind::AC)
+        for (const Term& arg : t.args())
+            if (!allNodesHaveOrigins(arg, origins, nodes)) return false;
+    return true;
+}
+
+TEST(ToTerm, DeepNestsConvertWithoutStackPerLevel) {
+    // Formulas nested 40,000 levels deep, of operators, unary operators and
+    // runs: their terms are those of the pairwise join, and their conversion
+    // needs no stack that grows with the depth (it runs on 256 KiB). They are
+    // made, read and freed on the large stack.
+    const int n = 20000;
+    struct Case {
+        const char* what;
+        std::function<Expr(const Expr&, int)> wrap;  // the next level around e
+    };
+    const std::vector<Case> cases = {
+        {"2/3 · 2/3 · … left-nested", [](const Expr& e, int) { return bin(U'/', bin(U'·', e, num(2)), num(3)); }},
+        {"a - (b = …) right-nested", [](const Expr& e, int i) { return bin(U'-', a, bin(U'=', e, num(i))); }},
+        {"¬(p ∧ ¬(q ∧ …))", [](const Expr& e, int i) { return lnot(bin(U'∧', i % 2 ? p : q, e)); }},
+        {"runs of + under ·", [](const Expr& e, int i) { return bin(U'·', bin(U'+', bin(U'+', num(i), e), x), y); }},
+        {"P.(x + P.(…)) right-nested", [](const Expr& e, int) { return bin(U'.', P, bin(U'+', x, e)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool equal = false, noted = false;
+        std::size_t nodes = 0, origins = 0;
+        runOnLargeStack([&] {
+            Expr e = num(1);
+            for (int i = 0; i < n; ++i) e = c.wrap(e, i);
+            Term got;
+            TermOrigins made;
+            runOnLargeStack([&] { got = toTerm(e, made); }, std::size_t{256} << 10);
+            equal = got == pairwiseTerm(e) && got == toTerm(e);
+            noted = made.at(&got.node()) == e.get() && allNodesHaveOrigins(got, made, nodes);
+            origins = made.size();
+        });
+        EXPECT_TRUE(equal);
+        EXPECT_TRUE(noted);
+        EXPECT_EQ(origins, nodes);
+    }
 }
 
 TEST(ToTerm, BindersAndSets) {
