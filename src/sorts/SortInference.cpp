@@ -301,7 +301,11 @@ void TermSorter::keepRead(const Term& t, const std::optional<Id>& sort, const Re
         const std::uint64_t nodes = nodesMet_ - start.nodes;
         if (solver_.arity(*sort) == 0) {
             nodes_->set(&t.node(), *sort);
-            if (ground_ && namesMet_ == start.names && nodes >= snapshotFrom && !plainOnly)
+            // Only a decided sort is a value's own: an open one takes the
+            // sort of its places.
+            const SortSolver::Kind kind = solver_.kind(*sort);
+            if (ground_ && namesMet_ == start.names && nodes >= snapshotFrom && !plainOnly &&
+                (kind == SortSolver::Kind::Num || kind == SortSolver::Kind::Bool))
                 ground = GroundSort{t, *sort, nodes};
         } else if (start.snapshot && namesMet_ == start.names && nodes >= snapshotFrom) {
             // A snapshot costs at most snapshotClasses units, and is taken
@@ -565,6 +569,22 @@ std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::v
 
 std::optional<Id> ExprSorter::infer(const Expr& e) {
     m::spendWork();
+    if (shared_ && shared_->watched(e.get())) return sharedPart(e);
+    return inferNode(e);
+}
+
+std::optional<Id> ExprSorter::sharedPart(const Expr& e) {
+    if (auto kept = shared_->kept(e)) return kept;
+    auto sort = inferNode(e);
+    // Only a decided sort without parts is a value's own: an open one takes
+    // the sort of its places.
+    if (sort && solver_.arity(*sort) == 0 &&
+        (solver_.kind(*sort) == SortSolver::Kind::Num || solver_.kind(*sort) == SortSolver::Kind::Bool))
+        shared_->keep(e, *sort);
+    return sort;
+}
+
+std::optional<Id> ExprSorter::inferNode(const Expr& e) {
     // The operators, which nest as deep as the expression, in a frame of
     // their own; the other nodes in inferOther's.
     if (const auto* b = model::as<model::Bin>(e)) {

@@ -15,6 +15,7 @@
 #include "matching/Term.h"
 #include "model/Expr.h"
 #include "sorts/NodeTable.h"
+#include "sorts/SharedParts.h"
 #include "sorts/SortSolver.h"
 
 #include <cstdint>
@@ -358,8 +359,16 @@ public:
     using SortWalk::SortWalk;
     // The sort of the expression; nothing on a clash.
     std::optional<Id> infer(const model::Expr& e);
+    // Where given (and not empty), the parts that the formulas of the read
+    // share: a part an earlier formula read takes the sort kept there, and
+    // this walk keeps the sorts of those it reads (SharedParts).
+    void shareParts(SharedParts* parts) { shared_ = parts && !parts->empty() ? parts : nullptr; }
 
 private:
+    SharedParts* shared_ = nullptr;
+    std::optional<Id> inferNode(const model::Expr& e);
+    // A part that the formulas share (infer).
+    [[gnu::noinline]] std::optional<Id> sharedPart(const model::Expr& e);
     // The sort of a node that is no operator's (infer).
     [[gnu::noinline]] std::optional<Id> inferOther(const model::Expr& e);
     std::optional<Id> binder(const model::Expr& whole, char32_t q, const std::vector<model::Dummy>& dummies,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 
 namespace provana::sorts {
 
@@ -41,18 +42,23 @@ public:
         const std::uint64_t base = solver_.relations();
         Sorter w(solver_, free_);
         w.explain(explain_);
+        if constexpr (std::is_same_v<Sorter, ExprSorter>) w.shareParts(parts_);
         auto sort = w.infer(f);
         // A formula whose sorts would hold themselves: the clash names the
         // relation that made the first cycle. Looked for where the walk
         // failed (a cycle may have led to the clash it met), and, once a
         // walk of all the sorts found one, after every formula.
+        // What the walk kept of the parts it shares stays only where the
+        // formula's sorts stay.
         if ((!sort || checkCycles_) && solver_.cyclicSince(mark)) {
+            if (parts_) parts_->dropFormula();
             const std::uint64_t failed = solver_.relations() - base;
             takeBack(mark, w);
             clash = cycleClash(f, failed);
             return std::nullopt;
         }
         if (!sort) {
+            if (parts_) parts_->dropFormula();
             clash = w.clash();
             const std::uint64_t replay = w.replayAt();
             takeBack(mark, w);
@@ -63,6 +69,7 @@ public:
         }
         if (bound) *bound = boundNamesOf(w.bindings());
         solver_.commit(mark);
+        if (parts_) parts_->keepFormula();
         return sort;
     }
 
@@ -95,8 +102,11 @@ public:
     }
 
     NameSorts& free() { return free_; }
+    // The parts that the formulas walked share (walks of expressions).
+    void shareParts(SharedParts* parts) { parts_ = parts; }
 
 private:
+    SharedParts* parts_ = nullptr;
     SortSolver& solver_;
     bool explain_, checkCycles_;
     NameSorts free_;
@@ -114,7 +124,9 @@ private:
         solver_.failAt(solver_.relations() + n);
         Sorter w(solver_, free_);
         w.explain(explain);
+        if constexpr (std::is_same_v<Sorter, ExprSorter>) w.shareParts(parts_);
         w.infer(f);
+        if (parts_) parts_->dropFormula();
         solver_.failAt(0);
         std::pair<std::string, bool> out{w.clash(), solver_.cyclicSince(mark)};
         takeBack(mark, w);
@@ -223,6 +235,15 @@ CalcSorts calcSorts(const model::Calc& calc) {
         SortEnv& env = *out.env;
         SharedWalk<ExprSorter, Expr> walk(env.solver, true, checkCycles);
         const std::size_t n = calc.calcSteps.size();
+        // A large part without names that several formulas hold is read once.
+        std::optional<SharedParts> parts;
+        if (n > 0 && !plainReading()) {
+            std::vector<const Expr*> formulas{&calc.calcStart};
+            for (const model::CalcStep& step : calc.calcSteps) formulas.push_back(&step.calcResult);
+            if (calc.calcGoal.goalExpr) formulas.push_back(&*calc.calcGoal.goalExpr);
+            parts.emplace(formulas);
+            walk.shareParts(&*parts);
+        }
         out.formulaClash.assign(n + 1, std::string());
         out.relationClash.assign(n, std::string());
         out.goalClash.clear();

@@ -526,6 +526,17 @@ TEST(SortsOfInstances, LargeGroundPartsOnBothSides) {
         {"the one-point rule at a product",
          "(\\forall x : \\QQ \\mid x = " + twos + " \\bullet P.x) \\CalcStep{=}{(8.14)} P.(" + twos + ")", true,
          "¬occurs(‘x’, ‘" + printedTwos + "’)"},
+        // The calculation reads a product that several formulas hold once:
+        // a place in a later formula that it cannot stand at is a clash
+        // there, and one that bounds it does not bound the earlier one.
+        {"a shared product where a boolean must stand",
+         "x = " + halves + " \\wedge p \\CalcStep{=}{(3.36)} p \\wedge " + halves, false},
+        {"a shared product in an integer place, later",
+         "x = " + twos + " \\wedge p \\CalcStep{=}{(3.36)} p \\wedge x = " + twos + " \\wedge " + twos +
+             " \\in 0 \\upto 1",
+         false},
+        {"a shared integer product in a range, then rational",
+         upto(twos) + " \\CalcStep{=}{(3.36)} " + twos + " \\leq 1 \\wedge 0 \\leq " + twos, true},
     });
 }
 
