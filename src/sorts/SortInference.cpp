@@ -428,16 +428,28 @@ std::optional<Id> TermSorter::inferNode(const Term& t) {
         if (args.empty()) return constantSort(solver_, t.op());
     }
     const std::size_t n = pair ? 2 : t.args().size();
-    auto operand = [&](std::size_t i) -> const Term& { return pair ? (i == 0 ? pair->left : pair->right) : t.args()[i]; };
     // The operands' sorts: in place for the few operands of most nodes.
-    Id few[4];
-    std::vector<Id> many(n > 4 ? n : 0);
-    Id* sorts = n > 4 ? many.data() : few;
+    if (n > 4) return inferOperands(t, pair, n);
+    Id sorts[4];
     for (std::size_t i = 0; i < n; ++i) {
-        auto s = infer(operand(i));
+        auto s = infer(pair ? (i == 0 ? pair->left : pair->right) : t.args()[i]);
         if (!s) return std::nullopt;
         sorts[i] = *s;
     }
+    return applyOperator(t, pair, sorts, n);
+}
+
+std::optional<Id> TermSorter::inferOperands(const Term& t, const m::C* pair, std::size_t n) {
+    std::vector<Id> sorts(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        auto s = infer(pair ? (i == 0 ? pair->left : pair->right) : t.args()[i]);
+        if (!s) return std::nullopt;
+        sorts[i] = *s;
+    }
+    return applyOperator(t, pair, sorts.data(), n);
+}
+
+std::optional<Id> TermSorter::applyOperator(const Term& t, const m::C* pair, const Id* sorts, std::size_t n) {
     if (t.kind() == m::TermKind::Appl && t.op() == U'⒯') {
         if (n == 1) return sorts[0];
         auto tuple = tupleOf(sorts, n);
@@ -448,7 +460,8 @@ std::optional<Id> TermSorter::inferNode(const Term& t) {
     OperandClash clash{};
     at(t);
     if (auto r = applySortRule(solver_, t.op(), sorts, n, clash)) return r;
-    clashAt(sorts[clash.operand], clash.needed, t, operand(clash.operand), termText);
+    const Term& part = pair ? (clash.operand == 0 ? pair->left : pair->right) : t.args()[clash.operand];
+    clashAt(sorts[clash.operand], clash.needed, t, part, termText);
     return std::nullopt;
 }
 

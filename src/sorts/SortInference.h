@@ -338,6 +338,11 @@ private:
     [[gnu::noinline]] void keepRead(const matching::Term& t, const std::optional<Id>& sort, const ReadStart& start);
     // A name's occurrence, read (inferNode).
     [[gnu::noinline]] std::optional<Id> inferName(const matching::Term& t);
+    // A node of more than four operands, read (inferNode).
+    [[gnu::noinline]] std::optional<Id> inferOperands(const matching::Term& t, const matching::C* pair, std::size_t n);
+    // The sort of the node from its operands' sorts; its clash where none.
+    [[gnu::noinline]] std::optional<Id> applyOperator(const matching::Term& t, const matching::C* pair, const Id* sorts,
+                                                      std::size_t n);
     NameResolver* resolver_ = nullptr;
 
     std::optional<Id> tupleOf(const Id* sorts, std::size_t n);
