@@ -223,10 +223,37 @@ bool sameExpr(const Expr& a, const Expr& b) {
     return true;
 }
 
+namespace {
+
+// Whether the expression has at least `least` nodes: a walk of that many
+// at most.
+bool atLeastNodes(const Expr& e, std::uint64_t least) {
+    std::vector<const Expr*> todo{&e};
+    std::uint64_t met = 0;
+    while (!todo.empty()) {
+        const Expr* at = todo.back();
+        todo.pop_back();
+        if (++met >= least) return true;
+        operandsOf(*at, todo);
+    }
+    return false;
+}
+
+}  // namespace
+
 SharedParts::SharedParts(const std::vector<const Expr*>& formulas) {
+    // Only formulas of partFrom nodes or more hold parts, and a part is
+    // shared by two of them at least: most calculations have one at most,
+    // and are not walked further.
+    std::vector<const Expr*> large;
+    for (const Expr* f : formulas) {
+        m::spendWork(partFrom / nodesPerUnit);
+        if (atLeastNodes(*f, partFrom)) large.push_back(f);
+    }
+    if (large.size() < 2) return;
     std::vector<std::vector<ExprPart>> parts;
-    parts.reserve(formulas.size());
-    for (const Expr* f : formulas) parts.push_back(exprParts(*f));
+    parts.reserve(large.size());
+    for (const Expr* f : large) parts.push_back(exprParts(*f));
     // The formulas that hold a part of each hash: a part is shared where a
     // second formula holds a part of its hash.
     std::unordered_map<std::size_t, std::size_t> firstFormula;

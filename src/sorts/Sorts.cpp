@@ -235,7 +235,12 @@ CalcSorts calcSorts(const model::Calc& calc) {
         SortEnv& env = *out.env;
         SharedWalk<ExprSorter, Expr> walk(env.solver, true, checkCycles);
         const std::size_t n = calc.calcSteps.size();
-        // A large part without names that several formulas hold is read once.
+        out.formulaClash.assign(n + 1, std::string());
+        out.relationClash.assign(n, std::string());
+        out.goalClash.clear();
+        env.bound.assign(n + 1, {});
+        // A large part without names that several formulas hold is read once
+        // (the budget may end here: the lists above are in place for it).
         std::optional<SharedParts> parts;
         if (n > 0 && !plainReading()) {
             std::vector<const Expr*> formulas{&calc.calcStart};
@@ -244,10 +249,6 @@ CalcSorts calcSorts(const model::Calc& calc) {
             parts.emplace(formulas);
             walk.shareParts(&*parts);
         }
-        out.formulaClash.assign(n + 1, std::string());
-        out.relationClash.assign(n, std::string());
-        out.goalClash.clear();
-        env.bound.assign(n + 1, {});
         std::optional<Id> before = walk.infer(calc.calcStart, out.formulaClash[0], &env.bound[0]);
         const Expr* beforeExpr = &calc.calcStart;
         for (std::size_t i = 0; i < n; ++i) {
