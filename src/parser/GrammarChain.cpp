@@ -109,13 +109,16 @@ std::optional<ReadItem<Op>> readItem(State& s, const Parser<Expr>& operand, cons
 // of reading it depends only on those characters (the key), as long as the
 // readers look no further and the place is far from the nesting limits. The
 // operand's readers stop at an operator of this level, which none of them
-// reads; a control word that goes on after a non-letter (\left(,
-// \not\equiv) never ends a key, and one that ends a key is followed by a
-// blank there. To be sure the readers look no further, an item is
-// remembered only when reading the key followed by a character that no
-// document holds, as a parse of its own, reads the same item with the same
-// operator and operand (a variable of the same name, or a number of the same
-// value), and the level's operator then reads the next item's operator. A
+// reads and where no operand begins (after an operand, a relation statement
+// x R y is tried, whose R may begin with "-": 2 -1 2); a control word that
+// goes on after a non-letter (\left(, \not\equiv) never ends a key, and one
+// that ends a key is followed by a blank there. To be sure the readers look
+// no further, an item is remembered only when reading the key followed by
+// each of a few texts (a character that no document holds, a digit, a
+// letter, a parenthesis, a group), as a parse of its own, reads the same
+// item with the same operator and operand (a variable of the same name, or
+// a number of the same value), after which no operand begins and the
+// level's operator reads the next item's operator. A
 // later item with the same key is then taken as it is: the same operator and
 // the same operand node, the input moved on by its length, without running
 // the readers. Its error is not needed: the item is a variable or a number
@@ -201,6 +204,7 @@ public:
             kept = Item{o, y};
         }
         std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = seen_.find(key); it != seen_.end()) seen_.erase(it);
         items_.emplace(std::move(key), std::move(kept));
     }
 
