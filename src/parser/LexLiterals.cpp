@@ -18,16 +18,24 @@ bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 const Parser<std::u32string>& pInt() {
     static const Parser<std::u32string> p = [] {
-        Parser<std::u32string> digits = many1Chars(digit());
+        Parser<char32_t> oneDigit = digit();
+        Parser<std::u32string> digits = many1Chars(oneDigit);
         Parser<std::u32string> signedDigits =
             combine([](char32_t sign, std::u32string ds) { return sign + ds; }, charP(U'-'), digits);
         Parser<std::u32string> literal = label(orElse(signedDigits, digits), "<integer>");
         // Where a digit stands, the sign's test fails without consuming and
         // the digits consume, so the literal is what the digits give: with
-        // shortcuts taken they are read without the other tests.
-        Parser<std::u32string> direct = makeParser([literal, digits](State& s) -> Reply<std::u32string> {
-            if (shortcutsTaken() && !s.atEnd() && isAsciiDigit(s.peek())) return digits.run(s);
-            return literal.run(s);
+        // shortcuts taken they are read without the other tests, the ASCII
+        // digits without their own tests (`repeatWithPlainRuns`), and the run
+        // carries the error of the test that fails where it ends, as the
+        // repetition of the digits' tests does.
+        Parser<std::u32string> direct = makeParser([literal, oneDigit](State& s) -> Reply<std::u32string> {
+            if (!shortcutsTaken() || s.atEnd() || !isAsciiDigit(s.peek())) return literal.run(s);
+            std::u32string text;
+            const auto add = [&text](char32_t c) { text.push_back(c); };
+            Reply<Unit> r = repeatWithPlainRuns(oneDigit, s, isAsciiDigit, add, add, "many1Chars");
+            if (!r.ok()) return failureAs<std::u32string>(std::move(r));
+            return {std::move(text), r.consumed, std::move(r.error)};
         });
         return attempt(before(direct, texreader::mspace()));
     }();

@@ -161,6 +161,22 @@ const std::vector<std::u32string> formulas = {
     U"x = 2/3 \\cdot 2/3 \\cdot 2/3 \\cdotp 2/3 \\cdot\\cdot 2 \\cdot{3} \\circ 4 \\cap 5 \\cup 6 \\cdot 7",
     U"a \\le b \\leq c \\lex d \\left( e \\right) \\left\\{ f \\right\\} \\lefteqn g \\neq h \\not= i \\notin j "
     U"\\not\\in k \\le \\leq \\left\\langle l \\right\\rangle \\wedge \\left\\{ n \\right\\} \\wedge \\left\\| m",
+    // Long chains whose items repeat (taken as remembered once the chain is long), their operators
+    // symbols or control words and their operands numbers or words, among items that read otherwise:
+    // followed by a group, an argument, a power, a prime, a subscript, a spacing command, a letter.
+    U"x = 2/3 \\cdot 2/3 \\cdot 2/3 \\cdot 2/3 \\cdot 2/3 \\cdot 2/3 \\cdot 2/3 \\cdot 2/3 \\cdot 2/3 \\cdot 2(x) "
+    U"\\cdot 2/3^2 \\cdot 2/3{} \\cdot 2 /3 \\cdot 2/ 3 \\cdot 2/3' \\cdot 2/3_1 \\cdot 2/3\\, \\cdot 2/3x \\cdot 2/3 "
+    U"\\cdot 2/3 \\cdot 2/33 \\cdot 22/3 \\cdot 2/3 \\cdot\\cdot 2/3 \\cdot 2/3 \\cdot 2/3 \\cdot",
+    U"1 + 2 - 1 + 2 - 1 + 2 - 1 + 2 - 1 + 2 - 1 + 2 - 1 + 2 - 1 + 2 -1 + 2 - 1 + 2 \\cdot 3 - 1 + 2 - 1+2-1+2 "
+    U"- 1 + 2 - -1 + 2 - 1 + 2.x - 1 + 2 = 1 + 2 - 1 + 2 - 1 + 2 - 1 + 2 - 1 + 2 - 1 + 2 - 1 + 2 - 1 + 2(3)",
+    U"a/b \\cdot a/b \\cdot a/b \\cdot a/b \\cdot a/b \\cdot a/b \\cdot a/b \\cdot ab/cd \\cdot a/b \\cdot a.b/c "
+    U"\\cdot a/b \\cdot a/b_1 \\cdot a/b \\cdot a/b \\cdot a /b \\cdot a/b \\wedge p \u2227 q \u2227 p \u2227 q "
+    U"\u2227 p \u2227 q \u2227 p \u2227 q \u2227 p \u2227 q \u2227 \u00acp \u2227 q \u2227 p \u2228 q \u2227 p \u2227 q",
+    U"x - y - x - y - x - y - x - y - x - y - x - y - x - y - x \\cup y - x - y - x \\cap y - x - y - 2x - y "
+    U"- x[x := 1] - y - x - y - x \\upto y - x - y \\cdot x - y - x - y \\Rightarrow p \\Rightarrow 1 \\Rightarrow p",
+    // Operators that do not associate, met after many items taken as remembered.
+    U"a \\cdot b \\cdot a \\cdot b \\cdot a \\cdot b \\cdot a \\cdot b \\cdot a \\cdot b \\cdot a \\cdot b "
+    U"\\cdot a \\cdot b \\cdot a \\cdot b \\star a \\cdot b \\oplus c \\oplus d",
     // Groups and quantified variables that begin with non-ASCII letters, constants and other symbols.
     U"{\u03b1} \u2227 {\u2115} \u2228 {\u00ac p} \u2261 {\u00b7} \\wedge (\\forall \u00e9, \u2200 \\mid \u03b2 \\spot {\u2205})",
 };

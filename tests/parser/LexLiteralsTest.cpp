@@ -81,7 +81,7 @@ TEST(LexIntegers, ShortcutsAnswerAsThePlainReaders) {
         U"123456789",  U"1234567890",  U"-999999999", U"-1000000000", U"4294967296",   U"18446744073709551616",
         U"1\\,",      U"1 \\, \\quad", U"3-4",        U"3\t4",        U"3\n",          U"- 3",
         U"-x",         U"-",           U"x",          U"",            U"12 %",         U"12 %\n",
-        U"3٣"};
+        U"3٣",         U"12٣45 x",     U"98765",      U"1234567890123 \\,"};
     for (const auto& input : inputs) {
         for (combinator::ErrorDetail detail : {combinator::ErrorDetail::all(), combinator::ErrorDetail::none()}) {
             auto whole = [&] {
