@@ -50,8 +50,9 @@ struct Chain {
         ++size;
         return at;
     }
-    // Appends an item with the operator at `op` and the node `operand`.
-    void repeat(std::uint32_t op, const Expr& operand) {
+    // Appends an item with the operator at `op` and the node `operand`
+    // (inlined: it is the whole work of an item taken from remembered ones).
+    [[gnu::always_inline]] void repeat(std::uint32_t op, const Expr& operand) {
         if (!runs.empty() && runs.back().op == op && runs.back().operand == operand) {
             ++runs.back().count;
         } else {
@@ -177,7 +178,8 @@ public:
 
     // Takes `item`, of `length` characters, into `items` with the operator
     // at `op` of the chain's operators, moving the input on.
-    static void take(State& s, const Item& item, std::size_t length, std::uint32_t op, Chain<Op>& chain) {
+    [[gnu::always_inline]] static void take(State& s, const Item& item, std::size_t length, std::uint32_t op,
+                                            Chain<Op>& chain) {
         chain.repeat(op, item.operand);
         s.advanceOnLine(length);
     }
@@ -296,17 +298,24 @@ public:
         std::uint32_t op;
         const typename RememberedItems<Op>::Item* item;
     };
-    // The entry whose key begins the input at the current place, if any.
+    // The entry whose key begins the input at the current place, if any:
+    // the one taken last is tried first (a chain of one item repeated takes
+    // it every time).
     const Entry* at(const State& s) const {
         if (count_ == 0) return nullptr;
         const text::TextView rest = s.rest();
+        if (rest.starts_with(entries_[hit_].key)) return &entries_[hit_];
         for (std::size_t k = 0; k < count_; ++k) {
-            if (rest.starts_with(entries_[k].key)) return &entries_[k];
+            if (k != hit_ && rest.starts_with(entries_[k].key)) {
+                hit_ = k;
+                return &entries_[k];
+            }
         }
         return nullptr;
     }
     void add(const Entry& e) {
         entries_[next_] = e;
+        hit_ = next_;
         next_ = (next_ + 1) % size;
         if (count_ < size) ++count_;
     }
@@ -315,6 +324,7 @@ private:
     static constexpr std::size_t size = 4;
     std::array<Entry, size> entries_;  // the first `count_` set
     std::size_t count_ = 0, next_ = 0;
+    mutable std::size_t hit_ = 0;  // the entry taken last
 };
 
 // Reads operand (op operand)* by the rules of a sequence followed by a
@@ -338,10 +348,19 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
     // whole chain or not at all: the chain is read at one depth, and the
     // readers of its items give their levels back.
     RecentItems<Op> recent;
+    // The entry taken last, tried before the others at no cost beyond its
+    // comparison: a chain of one item repeated (p ⇒ p ⇒ …) takes it every time.
+    typename RecentItems<Op>::Entry last{};
     // The error of the last item read where it stands after the item's end.
     SyntaxError beyond;
     for (;;) {
+        if (last.item && s.rest().starts_with(last.key)) {
+            RememberedItems<Op>::take(s, *last.item, last.length, last.op, chain);
+            if (!beyond.empty()) beyond = SyntaxError();
+            continue;
+        }
         if (const auto* e = recent.at(s)) {
+            last = *e;
             RememberedItems<Op>::take(s, *e->item, e->length, e->op, chain);
             if (!beyond.empty()) beyond = SyntaxError();
             continue;
@@ -355,6 +374,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
                 chain.ops.push_back(item->op);
                 const auto op = static_cast<std::uint32_t>(chain.ops.size() - 1);
                 recent.add({key, length, op, item});
+                last = {key, length, op, item};
                 RememberedItems<Op>::take(s, *item, length, op, chain);
                 if (!beyond.empty()) beyond = SyntaxError();
                 itemsConsumed = true;
