@@ -298,24 +298,17 @@ public:
         std::uint32_t op;
         const typename RememberedItems<Op>::Item* item;
     };
-    // The entry whose key begins the input at the current place, if any:
-    // the one taken last is tried first (a chain of one item repeated takes
-    // it every time).
+    // The entry whose key begins the input at the current place, if any.
     const Entry* at(const State& s) const {
         if (count_ == 0) return nullptr;
         const text::TextView rest = s.rest();
-        if (rest.starts_with(entries_[hit_].key)) return &entries_[hit_];
         for (std::size_t k = 0; k < count_; ++k) {
-            if (k != hit_ && rest.starts_with(entries_[k].key)) {
-                hit_ = k;
-                return &entries_[k];
-            }
+            if (rest.starts_with(entries_[k].key)) return &entries_[k];
         }
         return nullptr;
     }
     void add(const Entry& e) {
         entries_[next_] = e;
-        hit_ = next_;
         next_ = (next_ + 1) % size;
         if (count_ < size) ++count_;
     }
@@ -324,7 +317,6 @@ private:
     static constexpr std::size_t size = 4;
     std::array<Entry, size> entries_;  // the first `count_` set
     std::size_t count_ = 0, next_ = 0;
-    mutable std::size_t hit_ = 0;  // the entry taken last
 };
 
 // Reads operand (op operand)* by the rules of a sequence followed by a

@@ -186,6 +186,15 @@ namespace {
 
 bool plainOnly = false;
 
+// Whether a part's sort is its value's own, to be shared with an equal part
+// elsewhere: decided (a number or a boolean), with no parts. An open sort
+// takes the sort of its places, and the parts of a set or a tuple are made
+// one with what their context relates them to.
+bool valueSort(const SortSolver& solver, Id sort) {
+    const SortSolver::Kind kind = solver.kind(sort);
+    return kind == SortSolver::Kind::Num || kind == SortSolver::Kind::Bool;
+}
+
 // Whether the term is {x} (a singleton, ︷x).
 bool isSingleton(const Term& t) {
     return t.kind() == m::TermKind::Appl && t.op() == U'︷' && t.args().size() == 1;
@@ -301,11 +310,8 @@ void TermSorter::keepRead(const Term& t, const std::optional<Id>& sort, const Re
         const std::uint64_t nodes = nodesMet_ - start.nodes;
         if (solver_.arity(*sort) == 0) {
             nodes_->set(&t.node(), *sort);
-            // Only a decided sort is a value's own: an open one takes the
-            // sort of its places.
-            const SortSolver::Kind kind = solver_.kind(*sort);
             if (ground_ && namesMet_ == start.names && nodes >= snapshotFrom && !plainOnly &&
-                (kind == SortSolver::Kind::Num || kind == SortSolver::Kind::Bool))
+                valueSort(solver_, *sort))
                 ground = GroundSort{t, *sort, nodes};
         } else if (start.snapshot && namesMet_ == start.names && nodes >= snapshotFrom) {
             // A snapshot costs at most snapshotClasses units, and is taken
@@ -589,11 +595,7 @@ std::optional<Id> ExprSorter::infer(const Expr& e) {
 std::optional<Id> ExprSorter::sharedPart(const Expr& e) {
     if (auto kept = shared_->kept(e)) return kept;
     auto sort = inferNode(e);
-    // Only a decided sort without parts is a value's own: an open one takes
-    // the sort of its places.
-    if (sort && solver_.arity(*sort) == 0 &&
-        (solver_.kind(*sort) == SortSolver::Kind::Num || solver_.kind(*sort) == SortSolver::Kind::Bool))
-        shared_->keep(e, *sort);
+    if (sort && valueSort(solver_, *sort)) shared_->keep(e, *sort);
     return sort;
 }
 
