@@ -135,9 +135,11 @@ std::optional<Id> TermSorter::quantification(const Term& t, std::vector<std::pai
     std::vector<std::pair<std::string_view, Id>> bound;
     if (!dummies(args[0], bound)) return std::nullopt;
     if (dummiesOut) *dummiesOut = bound;
-    // A binder read whole while some names are read whole: its dummies may
-    // stand for sorts that depend on them, and are read whole too.
-    if (shallow_ && (t.symbolBits() & deepBits_) != 0) deepBits_ |= args[0].symbolBits();
+    // A binder read while shallow gives a sort that depends on its dummies
+    // (a sum, a maximum, a union: a connective's would not have been
+    // reached), and what a dummy is drawn from, in its range or body, makes
+    // its sort: every node that names one is read whole.
+    if (shallow_) deepBits_ |= args[0].symbolBits();
     const std::size_t outer = depth();
     if (root) {
         rootFrom_ = outer;

@@ -302,6 +302,27 @@ Id instantiate(SortSolver& s, const Signature& sig, const Shape& shape) {
     return instantiate(s, sig, shape, in);
 }
 
+// A power b ＾ e: the base lies below a number place, the exponent below
+// a number place of its own, and the result lies above the base's place and
+// as high as the exponent makes it (SortSolver::power): ℤ ＾ ℕ is ℤ, ℤ ＾ ℤ
+// is ℚ, and a rational exponent makes a complex number.
+std::optional<Id> powerSort(SortSolver& s, const Id* operands, OperandClash& clash) {
+    const Id base = s.num(NumLevel::Nat), exponent = s.num(NumLevel::Nat), result = s.num(NumLevel::Nat);
+    if (!s.below(operands[0], base)) {
+        clash = {0, base};
+        return std::nullopt;
+    }
+    if (!s.below(operands[1], exponent)) {
+        clash = {1, exponent};
+        return std::nullopt;
+    }
+    if (!s.below(base, result) || !s.power(exponent, result)) {
+        clash = {1, exponent};
+        return std::nullopt;
+    }
+    return result;
+}
+
 }  // namespace
 
 bool hasSortRule(char32_t op) { return signatureOf(op) != nullptr; }
@@ -330,6 +351,7 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, 
             if (s.find(operands[i]) != root && !takesPlace(i, b)) return std::nullopt;
         return b;
     }
+    if (op == U'＾' && n == 2) return powerSort(s, operands, clash);
     Instance in;
     const Shape& domain = sig.shape.kids[0];
     // A binary operator's operands take the places of its pair; those of a

@@ -10,7 +10,10 @@
 // each such place becomes a sort variable open to those sorts, shared by the
 // places that always agree (t × t → t), so that an operator is applied by
 // equating once rather than by trying its signatures in turn. ⊕ and ⊗, of
-// which nothing more is known, take two sets and give a set.
+// which nothing more is known, take two sets and give a set. A power ＾,
+// whose table row would keep the integers closed under it, gives the sort
+// that holds its values: a rational for an integer exponent, which may be
+// negative, and a complex number for a rational one.
 #pragma once
 
 #include "sorts/SortSolver.h"

@@ -252,13 +252,30 @@ void SortSolver::raise(Id root, NumLevel to) {
     carry(c.out, true, to);
 }
 
+namespace {
+
+// The least sort of a power whose exponent reaches `exponent`, and the
+// highest sort its exponent may have where the power may reach `power` at
+// most (each the other's converse).
+NumLevel powerReaches(NumLevel exponent) {
+    return exponent == NumLevel::Nat ? NumLevel::Nat : exponent == NumLevel::Int ? NumLevel::Rat : NumLevel::Complex;
+}
+NumLevel exponentAtMost(NumLevel power) {
+    return power == NumLevel::Complex ? NumLevel::Complex : power >= NumLevel::Rat ? NumLevel::Int : NumLevel::Nat;
+}
+
+}  // namespace
+
 void SortSolver::carry(int head, bool rising, NumLevel to) {
     if (head < 0) return;
     int n = head;
     do {
         matching::spendWork();
         const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
-        if (e.state != EdgeState::Done) (rising ? raise_ : lower_).emplace_back(rising ? e.to : e.from, to);
+        if (e.state == EdgeState::Power)
+            (rising ? raise_ : lower_).emplace_back(rising ? e.to : e.from, rising ? powerReaches(to) : exponentAtMost(to));
+        else if (e.state != EdgeState::Done)
+            (rising ? raise_ : lower_).emplace_back(rising ? e.to : e.from, to);
         n = ringNext_[static_cast<std::size_t>(n)];
     } while (n != head);
 }
@@ -488,6 +505,18 @@ bool SortSolver::unify(Id a, Id b) {
     refusedAtOnce_ = ++relations_ == failAt_;
     if (refusedAtOnce_) return false;
     equate_.emplace_back(a, b);
+    return settle();
+}
+
+bool SortSolver::power(Id exponent, Id result) {
+    matching::spendWork();
+    refusedAtOnce_ = ++relations_ == failAt_;
+    if (refusedAtOnce_) return false;
+    const Id e = find(exponent), r = find(result);
+    if (cells_[e].kind != Kind::Num || cells_[r].kind != Kind::Num) return false;
+    addEdge(e, r, EdgeState::Power);
+    raise_.emplace_back(r, powerReaches(cells_[e].lo));
+    lower_.emplace_back(e, exponentAtMost(cells_[r].hi));
     return settle();
 }
 

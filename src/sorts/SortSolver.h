@@ -120,6 +120,12 @@ public:
     // top, where a's least sort is at most b's highest; false on a clash.
     // While reading, a variable's class is made b's sort instead.
     bool below(Id a, Id b);
+    // Makes the least sort of `result` at least what a power reaches whose
+    // exponent has `exponent`'s sort: an integer exponent that may be
+    // negative makes a rational (2 ^ (0 - 1) is 1/2), a rational or higher
+    // one a complex number ((0 - 1) ^ (1/2)); a natural one nothing. Both
+    // are number sorts. False on a clash.
+    bool power(Id exponent, Id result);
     // Whether below makes a variable's class the sort of its place.
     void reading(bool on) { reading_ = on; }
     bool reading() const { return reading_; }
@@ -233,7 +239,9 @@ private:
     };
     // An order between two cells: waiting while an end is undecided, carrying
     // levels between number sorts, or done once its ends were equated.
-    enum class EdgeState : std::uint8_t { Waiting, Levels, Done };
+    // A power's edge (power) from its exponent to its result carries levels
+    // lifted: up as powerReaches says, down as its converse.
+    enum class EdgeState : std::uint8_t { Waiting, Levels, Done, Power };
     struct Edge {
         Id from, to;
         EdgeState state;

@@ -42,8 +42,12 @@ bool sameSort(const SortSolver& s, Id id, const SortSchema& schema, int node, st
             pairs.emplace_back(id, n.var);
             return true;
         }
+        // A bound on the highest number sort that the left side's operators
+        // give an untyped name (x ∈ a ⋯ b puts x at ℤ at most) is no bound
+        // on a value: a typed dummy or a rational stands there as well in a
+        // formula that has sorts. The law's bound is then tested.
         case Kind::SetOrNum:
-        case Kind::Num: return s.lowest(id) == n.lo && s.highest(id) == n.hi;
+        case Kind::Num: return s.lowest(id) == n.lo && s.highest(id) == n.hi && n.hi == NumLevel::Complex;
         case Kind::Set:
         case Kind::Tuple:
         case Kind::Fun: {
