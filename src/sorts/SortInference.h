@@ -56,7 +56,19 @@ struct Occurrence {
     SortSolver::Id sort;
     bool byDummy;  // bound by a quantification's dummy (else free, or by a substitution)
 };
-using OccurrenceSorts = std::unordered_map<const matching::TermNode*, Occurrence>;
+// A node that stands at two places of the term walked (a rewrite puts the
+// value of a law variable at each place the variable stands) has a sort at
+// each: the last one met by the node, those met before it kept apart.
+struct OccurrenceSorts {
+    std::unordered_map<const matching::TermNode*, Occurrence> last;
+    std::vector<std::pair<const matching::TermNode*, Occurrence>> before;
+    void record(const matching::TermNode* node, Occurrence o) {
+        auto [at, fresh] = last.try_emplace(node, o);
+        if (fresh) return;
+        before.emplace_back(node, at->second);
+        at->second = o;
+    }
+};
 // The sort of each node of a term walked whose sort does not depend on where
 // it stands: no name in it is bound outside it, and its sort has no parts (a
 // set's elements, a tuple's components are made one with what the context

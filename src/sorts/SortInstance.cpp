@@ -315,8 +315,18 @@ private:
             w.shallow(true);
             w.deepFor(dummyBits | readInScope(w));
             Own own;
-            if (!w.inferQuantification(instance, own, placing_ && placeable(p, dummyBits))) {
+            const bool placed = placing_ && placeable(p, dummyBits);
+            if (!w.inferQuantification(instance, own, placed)) {
                 if (!names_.needed) noSortFrom(w, instance);
+                return false;
+            }
+            // A binder that the rewrite before this one made, in the term
+            // between the two, keeps the sort that rewrite gave its dummy,
+            // where its occurrences could not be placed (a law variable at
+            // two places holds them).
+            if (placing_ && !placed && !names_.asMadeBefore(s_, instance, own)) {
+                if (why_ && why_->empty() && !own.empty())
+                    *why_ = "‘" + std::string(own.front().first) + "’ takes different sorts here";
                 return false;
             }
             // By name, the first binding of each (a list binds each name once

@@ -109,18 +109,24 @@ void readRoot(const Term& root) {
         // justify a step, their instances read one sort of each variable of
         // the term between them. The formula's sorts are copied, so that
         // they stay as they are for other terms.
+        // A node that the rewrite put at two places (the value of a law
+        // variable that stands at both) takes that sort at each.
         std::unordered_map<SortSolver::Id, SortSolver::Id> copies;
-        for (const auto& [node, occurrence] : read->occurrences) {
-            const Id sort = occurrence.sort;
+        auto asBefore = [&](const matching::TermNode* node, Id sort) {
             for (const Term* f : {st->before, st->after}) {
                 const StepSortScope::State::Read* from = st->readOf(*f);
                 if (!from || !from->sorted) continue;
-                auto at = from->occurrences.find(node);
-                if (at == from->occurrences.end()) continue;
-                if (!env.solver.unify(sort, env.solver.copy(at->second.sort, copies))) read->sorted = false;
-                break;
+                auto at = from->occurrences.last.find(node);
+                if (at == from->occurrences.last.end()) continue;
+                return env.solver.unify(sort, env.solver.copy(at->second.sort, copies));
             }
-            if (!read->sorted) break;
+            return true;
+        };
+        for (const auto& [node, occurrence] : read->occurrences.last)
+            if (!(read->sorted = asBefore(node, occurrence.sort))) break;
+        for (std::size_t i = 0; read->sorted && i < read->occurrences.before.size(); ++i) {
+            const auto& [node, occurrence] = read->occurrences.before[i];
+            read->sorted = asBefore(node, occurrence.sort);
         }
     }
     read->sorted = read->sorted && !env.solver.cyclicSince(mark);
@@ -151,7 +157,7 @@ std::optional<Id> DocNames::placedSort(const Term& var, bool dummiesOnly) {
             return std::nullopt;
         }
         if (!read->sorted) return std::nullopt;
-        if (auto at = read->occurrences.find(&var.node()); at != read->occurrences.end()) {
+        if (auto at = read->occurrences.last.find(&var.node()); at != read->occurrences.last.end()) {
             if (dummiesOnly && !at->second.byDummy) return std::nullopt;
             return at->second.sort;
         }
@@ -164,6 +170,58 @@ std::optional<Id> DocNames::dummySortOf(const Term& var) { return placedSort(var
 bool DocNames::rewriteMade() const {
     const StepSortScope::State* st = currentStep;
     return st && currentRoot && !sameNode(*currentRoot, *st->before) && !sameNode(*currentRoot, *st->after);
+}
+
+namespace {
+
+// The names of a binder's dummies with their nodes (plain, typed, or a list).
+void dummyNodes(const Term& d, std::vector<const Term*>& out) {
+    if (d.kind() == matching::TermKind::Var) {
+        out.push_back(&d);
+    } else if (const Term* name = model::typedDummyName(d)) {
+        out.push_back(name);
+    } else if (d.kind() == matching::TermKind::AC && d.op() == U'∾') {
+        for (const Term& a : d.args()) dummyNodes(a, out);
+    }
+}
+
+}  // namespace
+
+bool DocNames::asMadeBefore(SortSolver& solver, const Term& quantification,
+                            const std::vector<std::pair<std::string_view, Id>>& dummies) {
+    if (!rewriteMade()) return true;
+    const StepSortScope::State* st = currentStep;
+    const StepSortScope::State::Read* read = st->readOf(*currentRoot);
+    if (!read || !read->sorted) return true;
+    // Every node of the term equal to the quantification, by its hash first;
+    // each comparison is paid for by the size it compares.
+    std::vector<const Term*> pending{currentRoot};
+    std::vector<const Term*> names;
+    while (!pending.empty()) {
+        const Term& n = *pending.back();
+        pending.pop_back();
+        matching::spendWork();
+        if (n.hash() == quantification.hash() && n.kind() == quantification.kind() &&
+            matching::termEquals(n, quantification)) {
+            names.clear();
+            dummyNodes(n.args()[0], names);
+            for (const Term* name : names) {
+                matching::spendWork();
+                auto at = read->occurrences.last.find(&name->node());
+                if (at == read->occurrences.last.end()) continue;
+                for (const auto& [dummy, sort] : dummies)
+                    if (dummy == name->name() && !solver.unify(sort, at->second.sort)) return false;
+            }
+            continue;
+        }
+        if (n.kind() == matching::TermKind::C) {
+            pending.push_back(&n.get<matching::C>()->right);
+            pending.push_back(&n.get<matching::C>()->left);
+        } else if (n.kind() == matching::TermKind::Appl || n.kind() == matching::TermKind::AC) {
+            for (const Term& a : n.args()) pending.push_back(&a);
+        }
+    }
+    return true;
 }
 
 std::optional<Id> DocNames::nodeSort(const Term& t) {

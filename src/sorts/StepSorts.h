@@ -92,6 +92,13 @@ public:
     // Whether the term the rewrites look at was made by a rewrite (rather
     // than being a formula of the step as the author wrote it).
     bool rewriteMade() const;
+    // Where the term the rewrites look at was made by a rewrite, makes the
+    // sorts of the dummies of the quantification (as `dummies` lists them,
+    // by name) the sorts that its read gave the dummies of every binder of
+    // that term equal to it: a binder that an earlier rewrite made keeps the
+    // sort that rewrite gave it. False where they cannot be one.
+    bool asMadeBefore(SortSolver& solver, const matching::Term& quantification,
+                      const std::vector<std::pair<std::string_view, SortSolver::Id>>& dummies);
     bool stopped() const override { return needed != nullptr; }
     const matching::Term* needed = nullptr;
     NameSorts local;  // names new to the calculation

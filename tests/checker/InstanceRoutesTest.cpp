@@ -13,6 +13,22 @@ namespace {
 
 using testing::expectVerdicts;
 
+// Calculations that must not be fully checked, each with a piece of the
+// verdict that says why (so that a syntax error does not pass for it).
+struct Refused {
+    const char* name;
+    std::string calc;
+    std::string why;
+};
+void expectRefused(const std::vector<Refused>& cases) {
+    for (const Refused& tc : cases) {
+        const testing::Checked got = testing::check(tc.calc);
+        const std::string lines = testing::joined(got.lines);
+        EXPECT_FALSE(got.fullyChecked) << tc.name << "\n" << lines;
+        EXPECT_NE(lines.find(tc.why), std::string::npos) << tc.name << "\n" << lines;
+    }
+}
+
 // (15.201.2) holds of the integers alone: each of these is false at 1/2.
 TEST(InstanceRoutes, AnIntegerLawTakesNoRationalOnAnyRoute) {
     const std::string law = R"(x \in 0 \upto 1 \equiv 0 \leq x \wedge x \leq 1)";
@@ -81,6 +97,35 @@ TEST(InstanceRoutes, ValuesAreReadAtTheirWholeSort) {
              R"() \CalcStep{=}{(15.201.2)} (\forall n : \NN \mid \bullet \true))",
          true},
         {"a natural numeral exponent", upto("2^3") + R"( \CalcStep{=}{(15.201.2)} \true)", true},
+    });
+}
+
+// Two rewrites that justify a step read one sort of each variable of the
+// formula between them: a binder that the first makes keeps its law dummy's
+// sort where the second consumes it, however the search meets in between
+// (from either end, or a rewrite from each).
+TEST(InstanceRoutes, TwoRewritesMeetInAWellSortedMiddle) {
+    const std::string p = R"((\exists a, b \mid \bullet a \neq b \wedge a \neq y \wedge b \neq y))";
+    auto split = [&](const std::string& r, const std::string& s, const std::string& r2, const std::string& s2) {
+        return R"((\exists y \mid )" + r + R"( \bullet )" + p + R"() \vee (\exists y \mid )" + s + R"( \bullet )" + p +
+               R"() \CalcStep{=}{(8.18), (8.18)} (\exists y \mid )" + r2 + R"( \bullet )" + p +
+               R"() \vee (\exists y \mid )" + s2 + R"( \bullet )" + p + ")";
+    };
+    // True on the left (some number has two others apart from it), false
+    // on the right (no boolean has): a boolean y and a number y meet in the
+    // middle.
+    expectRefused({
+        {"a boolean binder and a number binder made one on the way",
+         split(R"(y \wedge \neg y)", R"(\true \vee y + 0 \neq y)", R"((y \wedge \neg y) \vee \true)", "y + 0 \\neq y"),
+         "proviso violated: ‘y’ is"},
+        {"the same the other way",
+         split(R"((y \wedge \neg y) \vee \true)", "y + 0 \\neq y", R"(y \wedge \neg y)", R"(\true \vee y + 0 \neq y)"),
+         "proviso violated: ‘y’ is"},
+    });
+    expectVerdicts({
+        {"two boolean binders", split(R"(y \wedge \neg y)", R"(\true \vee y)", R"((y \wedge \neg y) \vee \true)", "y"),
+         true},
+        {"two number binders", split("y < 0", R"(\true \vee y > 0)", R"(y < 0 \vee \true)", "y > 0"), true},
     });
 }
 
