@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -74,9 +75,9 @@ std::vector<model::Report> stepSummary(const std::vector<model::Report>& verdict
     return {};
 }
 
-model::Calc checkCalc(model::Calc calc) {
+model::Calc checkCalc(model::Calc calc, const sorts::DeclaredTypes& declared) {
     // Every check of the calculation tests instances in its sorts.
-    const sorts::CalcSorts sorts = sorts::calcSorts(calc);
+    const sorts::CalcSorts sorts = sorts::calcSorts(calc, declared);
     const sorts::SortScope scope(*sorts.env);
     calc.calcSteps = checkSteps(calc.calcStart, std::move(calc.calcSteps), stepMemory, &sorts);
     std::vector<model::Report> verdicts;
@@ -92,9 +93,18 @@ model::Calc checkCalc(model::Calc calc) {
 }
 
 std::vector<model::Item> checkItems(std::vector<model::Item> items) {
+    // The types declared so far, each name's last; the items hold the
+    // names and types while the calculations after them are checked.
+    std::map<std::string_view, const model::Expr*> types;
+    sorts::DeclaredTypes declared;
     for (model::Item& item : items) {
-        if (auto* calcs = std::get_if<model::Calcs>(&item)) {
-            for (model::Calc& calc : calcs->calcs) calc = checkCalc(std::move(calc));
+        if (const auto* decls = std::get_if<model::Decls>(&item)) {
+            for (const model::Decl& d : decls->decls)
+                if (const auto* typed = std::get_if<model::DeclType>(&d))
+                    for (const std::string& name : typed->names) types[name] = &typed->type;
+            declared.assign(types.begin(), types.end());
+        } else if (auto* calcs = std::get_if<model::Calcs>(&item)) {
+            for (model::Calc& calc : calcs->calcs) calc = checkCalc(std::move(calc), declared);
         }
     }
     return items;

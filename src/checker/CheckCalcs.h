@@ -16,13 +16,15 @@
 namespace provana::checker {
 
 // The checked items, in the same order: each calculation of a calc item in
-// its checked form; decls items unchanged. The items are taken over, not
-// copied: a caller that keeps its own moves them in.
+// its checked form; decls items unchanged. A type declared in a decls item is
+// the sort of the name's free occurrences in the calculations after it, until
+// the name is declared again. The items are taken over, not copied: a caller
+// that keeps its own moves them in.
 std::vector<model::Item> checkItems(std::vector<model::Item> items);
 
 // The calculation with every step's verdict and its goal checks; the reports
-// it came with are replaced.
-model::Calc checkCalc(model::Calc calc);
+// it came with are replaced. `declared`: the types of free names in force.
+model::Calc checkCalc(model::Calc calc, const sorts::DeclaredTypes& declared = {});
 
 // The steps with their verdicts, the first checked against the start
 // expression, every later one against the result of the step before. The

@@ -102,6 +102,22 @@ public:
     }
 
     NameSorts& free() { return free_; }
+
+    // Gives a free name the elements of its declared type as its sort, fixed;
+    // a type without a sort gives none.
+    void declare(std::string_view name, const Formula& type) {
+        const SortSolver::Mark mark = solver_.mark();
+        Sorter w(solver_, free_);
+        w.explain(false);
+        auto sort = w.infer(type);
+        const Id element = solver_.any();
+        if (!sort || !solver_.unify(*sort, solver_.set(element)) || !solver_.fix(element) || solver_.cyclicSince(mark)) {
+            takeBack(mark, w);
+            return;
+        }
+        solver_.commit(mark);
+        free_[name] = element;
+    }
     // The parts that the formulas walked share (walks of expressions).
     void shareParts(SharedParts* parts) { parts_ = parts; }
 
@@ -228,12 +244,13 @@ const std::string& CalcSorts::stepClash(std::size_t i) const {
     return noClash();
 }
 
-CalcSorts calcSorts(const model::Calc& calc) {
+CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
     CalcSorts out;
     out.env = std::make_shared<SortEnv>();
     inferUnderBudget(out, [&](bool checkCycles) {
         SortEnv& env = *out.env;
         SharedWalk<ExprSorter, Expr> walk(env.solver, true, checkCycles);
+        for (const auto& [name, type] : declared) walk.declare(name, *type);
         const std::size_t n = calc.calcSteps.size();
         out.formulaClash.assign(n + 1, std::string());
         out.relationClash.assign(n, std::string());

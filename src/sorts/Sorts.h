@@ -83,7 +83,12 @@ void setSortWorkDivisor(std::uint64_t divisor);
 // limit of 20 million steps" (or "of 200 MB of memory").
 std::string sortsNotDecided(matching::BudgetLimit limit);
 
-CalcSorts calcSorts(const model::Calc& calc);
+// The types that declarations give free names, by name: the sort of a
+// declared name's free occurrences is the elements of its type, fixed as a
+// typed dummy's is. The names and types outlive the sorts made of them.
+using DeclaredTypes = std::vector<std::pair<std::string_view, const model::Expr*>>;
+
+CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared = {});
 // The same for the two sides of one step checked alone, as terms.
 CalcSorts stepSorts(const matching::Term& before, const matching::Term& after, char32_t relation);
 // The sorts of one formula alone (a hint's formula, a stated one): its
