@@ -40,6 +40,31 @@ std::string causeText(const SortSolver::Cause& c) {
     return model::showExpr(*static_cast<const Expr*>(c.node));
 }
 
+// The instance of a part of a law's pattern: each law variable replaced by
+// the node it matched, also where that node is a name spelled as the law
+// variable (applySubst keeps the pattern's own node there), so that every
+// name of the instance is the author's and is read where it stands.
+Term instanceOf(const m::Subst& sigma, const Term& p) {
+    m::spendWork();
+    switch (p.kind()) {
+        case m::TermKind::Const: return p;
+        case m::TermKind::Var: {
+            auto hit = sigma.find(p.name());
+            return hit == sigma.end() ? p : hit->second;
+        }
+        case m::TermKind::C: {
+            const auto& c = *p.get<m::C>();
+            return m::applyC(c.op, instanceOf(sigma, c.left), instanceOf(sigma, c.right));
+        }
+        case m::TermKind::Appl:
+        case m::TermKind::AC: break;
+    }
+    std::vector<Term> args;
+    args.reserve(p.args().size());
+    for (const Term& a : p.args()) args.push_back(instanceOf(sigma, a));
+    return p.kind() == m::TermKind::AC ? m::applyACsTaking(p.op(), std::move(args)) : m::apply(p.op(), std::move(args));
+}
+
 class InstanceWalk {
 public:
     InstanceWalk(SortSolver& s, const SortSchema& schema, const m::Subst& sigma, DocNames& names, std::string* why,
@@ -308,7 +333,7 @@ private:
         bool matched = false;
         for (const LawDummy& d : dummies) matched = matched || sigma_.count(*d.name) > 0;
         if (matched) {
-            const Term& instance = kept_.emplace_back(m::applySubst(sigma_, p));
+            const Term& instance = kept_.emplace_back(instanceOf(sigma_, p));
             NameSorts unused;
             TermSorter w(s_, unused);
             const std::uint64_t dummyBits = instance.args()[0].symbolBits();

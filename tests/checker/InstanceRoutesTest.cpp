@@ -129,5 +129,28 @@ TEST(InstanceRoutes, TwoRewritesMeetInAWellSortedMiddle) {
     });
 }
 
+// A law's variables are not the author's names: a bound name spelled like
+// one of them is read where it stands, as any other name is.
+TEST(InstanceRoutes, ABoundNameSpelledLikeALawVariable) {
+    auto inverse = [](const std::string& a) {
+        return R"((\forall )" + a + R"( : \ZZ \mid \bullet (\exists x \mid \bullet x + )" + a +
+               R"( = 0)) \CalcStep{=}{(15.6a)} (\forall )" + a + R"( : \ZZ \mid \bullet \true))";
+    };
+    auto onePoint = [](const std::string& e, const std::string& type) {
+        return R"((\forall )" + e + " : " + type + R"( \mid \bullet (\forall x : \NN \mid x = )" + e +
+               R"( \bullet f.x)) \CalcStep{=}{(8.14)} (\forall )" + e + " : " + type + R"( \mid \bullet f.)" + e + ")";
+    };
+    expectVerdicts({
+        {"(15.6a) over a dummy a", inverse("a"), true, "¬occurs(‘x’, ‘a’)"},
+        {"(15.6a) over a dummy b", inverse("b"), true, "¬occurs(‘x’, ‘b’)"},
+        {"(8.14) over a natural dummy E", onePoint("E", R"(\NN)"), true, "¬occurs(‘x’, ‘E’)"},
+        {"(8.14) over a natural dummy b", onePoint("b", R"(\NN)"), true, "¬occurs(‘x’, ‘b’)"},
+    });
+    expectRefused({
+        {"(8.14) over an integer dummy E", onePoint("E", R"(\ZZ)"), "proviso violated: (∀ E : ℤ |• E ∈ ℕ )"},
+        {"(8.14) over an integer dummy b", onePoint("b", R"(\ZZ)"), "proviso violated: (∀ b : ℤ |• b ∈ ℕ )"},
+    });
+}
+
 }  // namespace
 }  // namespace provana::checker
