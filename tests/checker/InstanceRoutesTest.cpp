@@ -158,9 +158,11 @@ TEST(InstanceRoutes, ABoundNameSpelledLikeALawVariable) {
 // of naturals.
 TEST(InstanceRoutes, ADefaultNeverOverridesWhatAVariableIsDrawnFrom) {
     expectVerdicts({
-        {"drawn from naturals", R"(q \CalcStep{=}{(11.7)} z \in \{z : \NN \mid q\})", true},
-        {"drawn from pairs of naturals", R"(q \CalcStep{=}{(11.7)} z \in \{z : \NN \times \NN \mid q\})", true},
-        {"drawn from sets of naturals", R"(q \CalcStep{=}{(11.7)} z \in \{z : \power \NN \mid q\})", true},
+        {"drawn from naturals", R"(q \CalcStep{=}{(11.7)} z \in \{z : \NN \mid q\})", true, "z ∈ ℕ"},
+        {"drawn from pairs of naturals", R"(q \CalcStep{=}{(11.7)} z \in \{z : \NN \times \NN \mid q\})", true,
+         "z ∈ ℕ × ℕ"},
+        {"drawn from sets of naturals", R"(q \CalcStep{=}{(11.7)} z \in \{z : \power \NN \mid q\})", true,
+         "z ∈ ℙ ℕ"},
     });
 }
 
