@@ -72,8 +72,9 @@ bool oneStepMayGiveTop(const StepRewriter& r, const SymbolSet& tops, std::uint64
 // The parts of the search that look at one term and the target.
 class Search {
 public:
-    Search(CitedRewriters& rewriters, const Term& target, const StepEndFacts* ends)
-        : rewriters_(rewriters), target_(target), ends_(ends), targetFacts_(factsOf(target, ownTargetFacts_)) {}
+    Search(CitedRewriters& rewriters, const Term& target, const StepEndFacts* ends, NearMisses* misses = nullptr)
+        : rewriters_(rewriters), target_(target), ends_(ends), misses_(misses),
+          targetFacts_(factsOf(target, ownTargetFacts_)) {}
 
     // The facts of a term: those of a step's term where it is one, else made into `own`.
     const TermFacts& factsOf(const Term& t, std::optional<TermFacts>& own) const {
@@ -95,17 +96,26 @@ public:
             found = matching::traceOf(element.trace);
             found->push_back(step);
         };
+        // A term equal to the target is the target only where its binders
+        // have the target's sorts (two quantifications whose dummies differ
+        // in sort are two formulas); the first that has not says why.
+        auto asRead = [&](const Term& from) {
+            std::string why;
+            if (sorts::keptAsRead(from, target_, misses_ && !misses_->endClash ? &why : nullptr)) return true;
+            if (!why.empty()) misses_->endClash = std::move(why);
+            return false;
+        };
         auto onVariant = [&](const Term& u) {
             // The tests of r's instances read the names where they stand in u.
             const sorts::SortRoot root(u);
             if (!r.bringsSubst() && !hasPendingSubst(u)) {
-                if (auto step = r.rewriteTo(u, target_)) hit(*step);
+                if (auto step = r.rewriteTo(u, target_); step && asRead(u)) hit(*step);
                 return !found;
             }
             const bool firstOnly = r.givesBackItsTerm();
             r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
                 trySubst(result, [&](const Term& z) {
-                    if (!matching::termEquals(z, target_)) return true;
+                    if (!matching::termEquals(z, target_) || !asRead(u)) return true;
                     hit(step);
                     return false;
                 });
@@ -360,6 +370,7 @@ private:
     CitedRewriters& rewriters_;
     const Term& target_;
     const StepEndFacts* ends_;
+    NearMisses* misses_;
     std::optional<TermFacts> ownTargetFacts_;
     const TermFacts& targetFacts_;
     struct Reaching {
@@ -383,7 +394,7 @@ private:
 std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                           const Term& target, const StepEndFacts* ends, TraceWanted wanted,
                                           NearMisses* misses) {
-    const Search search(rewriters, target, ends);
+    const Search search(rewriters, target, ends, misses);
     if (levels == 0) return std::nullopt;
     {
         std::optional<TermFacts> own;

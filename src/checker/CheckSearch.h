@@ -50,6 +50,9 @@ enum class TraceWanted { First, Any };
 struct NearMisses {
     std::vector<std::pair<Term, Term>> refusedAt;
     std::optional<std::string> middleClash;
+    // The first term that rewrites made equal to the target but whose binders
+    // have other sorts than the target's (sorts::madeAsRead): why.
+    std::optional<std::string> endClash;
 };
 
 // The trace of the first term equal to the target that `levels` rewriting steps

@@ -263,6 +263,7 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
         }
     }
     if (misses.middleClash) return oneLine(hint.hintMessage + "; " + *misses.middleClash, false);
+    if (misses.endClash) return oneLine(hint.hintMessage + "; sort clash: " + *misses.endClash, false);
     return oneLine(hint.hintMessage + std::string(notJustifiedText), false);
 }
 

@@ -97,7 +97,7 @@ std::string exprText(const Expr& e) { return model::showExpr(e); }
 bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, Id>>& out) {
     if (d.kind() == m::TermKind::Var) {
         out.emplace_back(d.name(), solver_.variable());
-        if (occurrences_) occurrences_->record(&d.node(), {out.back().second, true});
+        if (occurrences_) occurrences_->record(&d.node(), {out.back().second, true, true});
         return true;
     }
     if (const Term* name = model::typedDummyName(d)) {
@@ -111,7 +111,7 @@ bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, 
         // A declared type is the dummy's sort: its number sorts are fixed.
         solver_.fix(element);
         out.emplace_back(name->name(), element);
-        if (occurrences_) occurrences_->record(&name->node(), {element, true});
+        if (occurrences_) occurrences_->record(&name->node(), {element, true, true});
         return true;
     }
     if (d.kind() == m::TermKind::AC && d.op() == U'∾') {
@@ -403,7 +403,7 @@ std::optional<Id> TermSorter::inferName(const Term& t) {
             sort = freeSort(t.name());
         }
     }
-    if (occurrences_) occurrences_->record(&t.node(), {sort, at >= 0 && bound_[static_cast<std::size_t>(at)].dummy});
+    if (occurrences_) occurrences_->record(&t.node(), {sort, at >= 0 && bound_[static_cast<std::size_t>(at)].dummy, at >= 0});
     return sort;
 }
 

@@ -55,6 +55,7 @@ public:
 struct Occurrence {
     SortSolver::Id sort;
     bool byDummy;  // bound by a quantification's dummy (else free, or by a substitution)
+    bool bound = false;  // bound in the term walked, by a dummy or a substitution
 };
 // A node that stands at two places of the term walked (a rewrite puts the
 // value of a law variable at each place the variable stands) has a sort at

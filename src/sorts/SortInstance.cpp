@@ -158,7 +158,10 @@ private:
         TermSorter w(s_, unused);
         const std::uint64_t bits = readInScope(w);
         w.shallow((v.symbolBits() & bits) == 0);
+        const std::size_t cells = s_.size(), edges = s_.edgeCount();
         auto sort = w.infer(v);
+        // The value's own dummies take the sorts of what they meet.
+        if (sort) s_.settleSoft(cells, edges);
         if (!sort && !names_.needed) noSortFrom(w, v);
         return sort;
     }
@@ -341,10 +344,12 @@ private:
             w.deepFor(dummyBits | readInScope(w));
             Own own;
             const bool placed = placing_ && placeable(p, dummyBits);
+            const std::size_t cells = s_.size(), edges = s_.edgeCount();
             if (!w.inferQuantification(instance, own, placed)) {
                 if (!names_.needed) noSortFrom(w, instance);
                 return false;
             }
+            s_.settleSoft(cells, edges);
             // A binder that the rewrite before this one made, in the term
             // between the two, keeps the sort that rewrite gave its dummy,
             // where its occurrences could not be placed (a law variable at

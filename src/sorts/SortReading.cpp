@@ -107,6 +107,8 @@ void SortSolver::defaultNumbers(Id root, std::uint32_t stamp) {
 }
 
 bool SortSolver::finishReading(const Mark& since) {
+    // Each variable, and each place that holds one, rises with its places.
+    if (soft_) settleSoft(since.cells, since.edges);
     const std::uint32_t stamp = newStamp();
     for (std::size_t i = since.cells; i < cells_.size(); ++i) {
         matching::spendWork();
@@ -126,6 +128,8 @@ bool SortSolver::finishReading(const Mark& since) {
         equate_.emplace_back(e.from, e.to);
         if (!settle()) return false;
     }
+    // What the defaults raised, the places that hold those variables follow.
+    if (soft_) settleSoft(since.cells, since.edges);
     // Then every number sort read is its least.
     for (std::size_t i = since.cells; i < cells_.size(); ++i) {
         matching::spendWork();

@@ -207,7 +207,7 @@ void SortSolver::spliceRing(int& into, int from) {
 
 int SortSolver::addEdge(Id from, Id to, EdgeState state) {
     const int k = static_cast<int>(edges_.size());
-    edges_.push_back({from, to, state});
+    edges_.push_back({from, to, state, soft_ && reading_ ? causeIndex() : 0u});
     ringNext_.push_back(2 * k);
     ringNext_.push_back(2 * k + 1);
     for (const bool out : {true, false}) {
@@ -240,6 +240,7 @@ void SortSolver::queueWaiting(int head) {
 // ---- levels ------------------------------------------------------------------------------
 
 void SortSolver::raise(Id root, NumLevel to) {
+    if (logRaises_) raisedLog_.push_back(root);
     Cell c = cells_[root];
     c.lo = to;
     if (const std::uint32_t w = causeIndex()) c.why = w;
@@ -528,11 +529,70 @@ bool SortSolver::below(Id a, Id b) {
     a = find(a);
     b = find(b);
     if (a == b) return true;
-    if (reading_ && readsAsVariable(a))
+    if (reading_ && readsAsVariable(a) && !soft_)
         equate_.emplace_back(a, b);
     else
         relate(a, b, -1);
     return settle();
+}
+
+void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
+    // The classes that hold a variable: the variables' own, and each that
+    // one of them lies below, through orders made since.
+    const std::uint32_t holder = newStamp();
+    std::vector<Id> holders;
+    for (std::size_t i = cellsFrom; i < cells_.size(); ++i) {
+        matching::spendWork();
+        const Id r = find(static_cast<Id>(i));
+        if (seen_[static_cast<std::size_t>(r)] != holder && readsAsVariable(r)) {
+            seen_[static_cast<std::size_t>(r)] = holder;
+            holders.push_back(r);
+        }
+    }
+    auto eachOrder = [&](int head, auto&& visit) {
+        if (head < 0) return;
+        int n = head;
+        do {
+            matching::spendWork();
+            const std::size_t e = static_cast<std::size_t>(n / 2);
+            if (e >= edgesFrom && edges_[e].state == EdgeState::Levels) visit(edges_[e]);
+            n = ringNext_[static_cast<std::size_t>(n)];
+        } while (n != head);
+    };
+    for (std::size_t k = 0; k < holders.size(); ++k)
+        eachOrder(cells_[holders[k]].out, [&](const Edge& e) {
+            const Id to = find(e.to);
+            if (seen_[static_cast<std::size_t>(to)] == holder) return;
+            seen_[static_cast<std::size_t>(to)] = holder;
+            holders.push_back(to);
+        });
+    // Each holder rises to its places' least sorts within its highest; a
+    // rise raises the places above it, and the holders below those look
+    // again.
+    const Cause was = cause_;
+    std::vector<Id> pending(holders.rbegin(), holders.rend());
+    logRaises_ = true;
+    while (!pending.empty()) {
+        const Id a = find(pending.back());
+        pending.pop_back();
+        if (!numeric(cells_[a].kind)) continue;
+        eachOrder(cells_[a].out, [&](const Edge& e) {
+            const Id b = find(e.to);
+            const NumLevel target = std::min(cells_[b].lo, cells_[a].hi);
+            if (!numeric(cells_[b].kind) || cells_[a].lo >= target) return;
+            cause_ = e.why ? causes_[e.why - 1] : Cause{};
+            raise_.emplace_back(a, target);
+            settle();
+        });
+        for (const Id r : raisedLog_)
+            eachOrder(cells_[find(r)].in, [&](const Edge& e) {
+                const Id from = find(e.from);
+                if (seen_[static_cast<std::size_t>(from)] == holder) pending.push_back(from);
+            });
+        raisedLog_.clear();
+    }
+    logRaises_ = false;
+    cause_ = was;
 }
 
 // ---- cycles ----------------------------------------------------------------------------------

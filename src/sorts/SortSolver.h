@@ -128,6 +128,22 @@ public:
     bool power(Id exponent, Id result);
     // Whether below makes a variable's class the sort of its place.
     void reading(bool on) { reading_ = on; }
+    // How a reading relates a variable to its places. Merged (by default, the
+    // sorts of laws): the variable's class becomes its place's. Soft (the
+    // author's formulas): the variable lies below its place, as a value
+    // does, and once the reading is over (settleSoft) rises with the place
+    // as far as what bounds it from above allows; so does every place that
+    // holds such a variable. A range bound n then stays an integer beside
+    // x ≤ n for a real x, the comparison made at the real numbers, whatever
+    // the order in which the two are read.
+    void softReading(bool on) { soft_ = on; }
+    // Raises every class that holds a variable (a variable's, and each place
+    // above one) along the orders made since these sizes (of cells and of
+    // edges) to the least sort of its place, as far as its highest allows,
+    // until none rises; each rise keeps the relation that made the order as
+    // its cause. Never a clash: a class rises within its own bound.
+    void settleSoft(std::size_t cellsFrom, std::size_t edgesFrom);
+    std::size_t edgeCount() const { return edges_.size(); }
     bool reading() const { return reading_; }
     // While strict, an operand of - that may be a set or a number stays
     // undecided: it equals only another such operand or a variable (the test
@@ -249,6 +265,7 @@ private:
     struct Edge {
         Id from, to;
         EdgeState state;
+        std::uint32_t why;  // 1 + the index of the cause in force when it was made (soft reading), or 0
     };
     std::vector<Cell> cells_;
     std::vector<Id> args_;
@@ -277,7 +294,10 @@ private:
     void recordForOpen();
 
     Id boolCell_ = -1;
-    bool strict_ = false, reading_ = false;
+    bool strict_ = false, reading_ = false, soft_ = false;
+    // While settleSoft runs: the roots whose least sort rose.
+    bool logRaises_ = false;
+    std::vector<Id> raisedLog_;
     Cause cause_;
     std::uint64_t links_ = 0;  // the links made under or between sorts with parts
     std::uint64_t relations_ = 0, failAt_ = 0;

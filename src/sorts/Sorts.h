@@ -48,6 +48,7 @@ private:
 // sort, and per formula (the start, then each step's result) the names it
 // binds somewhere.
 struct SortEnv {
+    SortEnv() { solver.softReading(true); }
     SortSolver solver;
     NameSorts free;
     std::vector<BoundNames> bound;

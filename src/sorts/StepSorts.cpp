@@ -122,11 +122,15 @@ void readRoot(const Term& root) {
             }
             return true;
         };
+        // A name that a substitution of the term binds has its replacement's
+        // sort, whatever binder it stood under before (the one-point rule
+        // moves a dummy's occurrences under a substitution).
+        auto kept = [](const Occurrence& o) { return o.byDummy || !o.bound; };
         for (const auto& [node, occurrence] : read->occurrences.last)
-            if (!(read->sorted = asBefore(node, occurrence.sort))) break;
+            if (kept(occurrence) && !(read->sorted = asBefore(node, occurrence.sort))) break;
         for (std::size_t i = 0; read->sorted && i < read->occurrences.before.size(); ++i) {
             const auto& [node, occurrence] = read->occurrences.before[i];
-            read->sorted = asBefore(node, occurrence.sort);
+            if (kept(occurrence)) read->sorted = asBefore(node, occurrence.sort);
         }
     }
     read->sorted = read->sorted && !env.solver.cyclicSince(mark);
@@ -373,6 +377,144 @@ std::string clashOf(const Term& t) {
         clash = "sort clash: a sort that holds itself";
     env.solver.rollback(mark);
     return clash;
+}
+
+bool holdsBinder(const Term& t) { return !holdsNoBinder(t); }
+
+bool keptAsRead(const Term& from, const Term& target, std::string* why) {
+    StepSortScope::State* st = currentStep;
+    if (!st || holdsNoBinder(target)) return true;
+    readStep();
+    readRoot(target);
+    const StepSortScope::State::Read* ofTarget = st->readOf(target);
+    if (!ofTarget || !ofTarget->sorted) return true;
+    // The sort of a dummy of the rewritten term in the formula it came from
+    // (the rewrites keep a binder's dummy, or take it from the binder they
+    // matched).
+    const Term* source = nullptr;  // the formula the dummy looked up last came from
+    auto cameFrom = [&](const Term& name) -> std::optional<Id> {
+        for (const Term* f : {st->before, st->after}) {
+            const StepSortScope::State::Read* read = st->readOf(*f);
+            if (!read || !read->sorted) continue;
+            auto at = read->occurrences.last.find(&name.node());
+            if (at == read->occurrences.last.end() || !at->second.byDummy) continue;
+            source = f;
+            return at->second.sort;
+        }
+        return std::nullopt;
+    };
+    SortSolver& solver = st->env->solver;
+    std::vector<const Term*> fromNames, targetNames;
+    // Whether the dummies of two binders at one place have one sort.
+    auto sameDummies = [&](const Term& a, const Term& b) {
+        fromNames.clear();
+        targetNames.clear();
+        dummyNodes(a.args()[0], fromNames);
+        dummyNodes(b.args()[0], targetNames);
+        for (std::size_t i = 0; i < fromNames.size() && i < targetNames.size(); ++i) {
+            matching::spendWork();
+            const std::optional<Id> before = cameFrom(*fromNames[i]);
+            auto after = ofTarget->occurrences.last.find(&targetNames[i]->node());
+            if (!before || after == ofTarget->occurrences.last.end()) continue;
+            const SortSolver::Mark mark = solver.mark();
+            const bool one = solver.unify(*before, after->second.sort);
+            solver.rollback(mark);
+            if (one) continue;
+            if (why && why->empty()) {
+                std::vector<Id> names;
+                *why = "‘" + fromNames[i]->name() + "’ is ";
+                solver.shows(*before, names, *why, SortSolver::Role::Found);
+                *why += " in ‘" + valueText(*source) + "’ but ";
+                solver.shows(after->second.sort, names, *why, SortSolver::Role::Found);
+                *why += " in ‘" + valueText(target) + "’";
+            }
+            return false;
+        }
+        return true;
+    };
+    // The two terms walked where they stand alike: the parts the rewrite
+    // left as they were, whole, and the nodes around the place where it
+    // rewrote, which differ from the target's in one argument; the place
+    // itself (a node that differs in more) is its instance's, which the test
+    // of the instance read.
+    struct Pair {
+        const Term *a, *b;
+        bool same;  // known equal: walked node for node
+    };
+    std::vector<Pair> pending{{&from, &target, false}};
+    auto equal = [](const Term& x, const Term& y) {
+        matching::spendWork();
+        return matching::termEquals(x, y);
+    };
+    while (!pending.empty()) {
+        const auto [a, b, same] = pending.back();
+        pending.pop_back();
+        matching::spendWork();
+        if (a->kind() != b->kind() || a->kind() == matching::TermKind::Var || a->kind() == matching::TermKind::Const ||
+            holdsNoBinder(*b))
+            continue;
+        if (a->kind() == matching::TermKind::C) {
+            const auto &ca = *a->get<matching::C>(), &cb = *b->get<matching::C>();
+            if (ca.op != cb.op) continue;
+            if (same) {
+                pending.push_back({&ca.left, &cb.left, true});
+                pending.push_back({&ca.right, &cb.right, true});
+                continue;
+            }
+            // The argument that stayed, against the target's equal one, and the other against the other.
+            const Term* ends[2][2] = {{&ca.left, &ca.right}, {&cb.left, &cb.right}};
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j)
+                    if (equal(*ends[0][i], *ends[1][j])) {
+                        pending.push_back({ends[0][i], ends[1][j], true});
+                        pending.push_back({ends[0][1 - i], ends[1][1 - j], false});
+                        i = j = 2;
+                    }
+            continue;
+        }
+        if (a->op() != b->op()) continue;
+        const auto &as = a->args(), &bs = b->args();
+        if (as.size() != bs.size() && (same || a->kind() == matching::TermKind::Appl)) continue;
+        if (same) {
+            if (a->kind() == matching::TermKind::Appl && as.size() == 3 && model::quantToBin(a->op()) &&
+                !sameDummies(*a, *b))
+                return false;
+            for (std::size_t i = 0; i < as.size(); ++i) pending.push_back({&as[i], &bs[i], true});
+            continue;
+        }
+        if (a->kind() == matching::TermKind::Appl) {
+            std::size_t differing = 0;
+            std::vector<bool> alike(as.size());
+            for (std::size_t i = 0; i < as.size(); ++i) {
+                alike[i] = equal(as[i], bs[i]);
+                differing += alike[i] ? 0 : 1;
+            }
+            if (differing > 1) continue;
+            if (as.size() == 3 && model::quantToBin(a->op()) && alike[0] && !sameDummies(*a, *b)) return false;
+            for (std::size_t i = 0; i < as.size(); ++i) pending.push_back({&as[i], &bs[i], alike[i]});
+            continue;
+        }
+        // An associative list: its arguments equal to one of the other's
+        // stand alike; of those left, one against one is the way to the place.
+        std::vector<bool> taken(bs.size(), false);
+        std::vector<const Term*> leftA;
+        std::size_t j = 0;
+        for (const Term& x : as) {
+            while (j < bs.size() && matching::termOrder(bs[j], x)) ++j;
+            if (j < bs.size() && !taken[j] && equal(bs[j], x)) {
+                taken[j] = true;
+                pending.push_back({&x, &bs[j], true});
+                ++j;
+            } else {
+                leftA.push_back(&x);
+            }
+        }
+        std::vector<const Term*> leftB;
+        for (std::size_t k = 0; k < bs.size(); ++k)
+            if (!taken[k]) leftB.push_back(&bs[k]);
+        if (leftA.size() == 1 && leftB.size() == 1) pending.push_back({leftA.front(), leftB.front(), false});
+    }
+    return true;
 }
 
 std::string explainedClashOf(const Term& t) {

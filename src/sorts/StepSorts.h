@@ -67,6 +67,20 @@ std::string clashOf(const matching::Term& t);
 // formula between two rewrites, ‘…’".
 std::string explainedClashOf(const matching::Term& t);
 
+// Whether the last rewrite of a step's search, of `from` into a term equal
+// to the target formula, reaches that formula as the author reads it: every
+// binder around the place where it rewrote, and every binder of the parts it
+// left as they were, has the sort its dummies had in the formula the
+// rewrites started from (a rewrite keeps a binder's dummy) and the sort the
+// target's binder at the same place has. Two quantifications whose dummies
+// differ in sort are two formulas, though their terms are equal. A target
+// without a binder has nothing to compare. Where not, `why` (where given
+// and empty) says which dummy differs.
+bool keptAsRead(const matching::Term& from, const matching::Term& target, std::string* why = nullptr);
+// Whether the term may hold a binder (a quantification or a substitution),
+// by its symbol bits: false only where it surely holds none.
+bool holdsBinder(const matching::Term& t);
+
 // The text of a part of the step's formulas (the value of a law variable in
 // a match) as the author wrote it, its operands in their order: where the
 // formulas of the step in force hold it (or, for a part of an associative

@@ -166,5 +166,67 @@ TEST(InstanceRoutes, ADefaultNeverOverridesWhatAVariableIsDrawnFrom) {
     });
 }
 
+// An untyped variable that an operator bounds from above (a range's bound,
+// a minimum's operand) is not raised past that bound by a comparison, a
+// division or another operand: the operation is made at the higher sort,
+// and the variable stays below its bound, whichever formula is read first.
+TEST(InstanceRoutes, UpperBoundsBeforeRaises) {
+    expectVerdicts({
+        {"a range's bound compared with a real",
+         R"((\forall x : \RR \mid 0 \leq x \wedge x \leq n \bullet x \geq 0) \wedge \#(0 \upto n) = n + 1)", true},
+        {"the same, the range first",
+         R"(\#(0 \upto n) = n + 1 \wedge (\forall x : \RR \mid 0 \leq x \wedge x \leq n \bullet x \geq 0))", true},
+        {"a range's bound divided",
+         R"((\sum i \mid i \in 0 \upto n \bullet i) = n \cdot (n + 1) / 2 \CalcStep{=}{(1.3)} )"
+         R"(n \cdot (n + 1) / 2 = (\sum i \mid i \in 0 \upto n \bullet i))",
+         true},
+        {"a range's bound beside a rational", R"(T = 0 \upto n \wedge 1/2 < n)", true},
+        {"a minimum beside a complex number", R"((\forall x : \CC \mid \bullet x = m \downarrow 0))", true},
+        // The bound is the variable's sort: an integer law holds of it.
+        {"an integer law of a range's bound", R"(T = 0 \upto n \wedge 1/2 < n + 0 \CalcStep{=}{(15.3b)} T = 0 \upto n \wedge 1/2 < n)",
+         true},
+    });
+    expectRefused({
+        // A variable drawn from the range is no bound of it: 1/2 raises it.
+        {"a rational drawn from a range", R"(x = 1/2 \wedge x \in 0 \upto n \CalcStep{=}{(15.201.2)} )"
+                                          R"(x = 1/2 \wedge 0 \leq x \wedge x \leq n)",
+         "proviso violated: ‘x’ is ℚ here (x = 1 / 2) but (15.201.2) takes ℤ at most"},
+        // The relation named is the one that reaches the variable.
+        {"the link that reaches the variable",
+         R"((\pos.c \wedge \pos.d \Rightarrow \pos(c + d)) \wedge d = 1/2 \CalcStep{=}{(15.30)} \true \wedge d = 1/2)",
+         "‘c’ is ℚ here (c + d)"},
+    });
+}
+
+// The two sides of a step are two formulas, each read as it stands: where
+// the rewrites reach the other side's term, its binders have the sorts the
+// rewrites gave them, and a quantification whose dummy is read at another
+// sort there is another formula.
+TEST(InstanceRoutes, TheRewritesReachTheOtherSideAsItIsRead) {
+    expectRefused({
+        {"a rational dummy made an integer by dropping what raised it",
+         R"((\exists x \mid \bullet (x = 1/2 \wedge \false) \vee (0 < x \wedge x < 1)) \CalcStep{=}{(3.40), (3.30)} )"
+         R"((\exists x \mid \bullet 0 < x \wedge x < 1))",
+         "sort clash: ‘x’ is ℚ in ‘(∃ x |• (x = 1 / 2 ∧ false) ∨ (0 < x ∧ x < 1) )’ but ℤ in ‘(∃ x |• 0 < x ∧ x < 1 )’"},
+        {"the same the other way",
+         R"((\exists x \mid \bullet 0 < x \wedge x < 1) \CalcStep{=}{(3.40), (3.30)} )"
+         R"((\exists x \mid \bullet (x = 1/2 \wedge \false) \vee (0 < x \wedge x < 1)))",
+         "sort clash: ‘x’ is ℚ in ‘(∃ x |• (x = 1 / 2 ∧ false) ∨ (0 < x ∧ x < 1) )’ but ℤ in ‘(∃ x |• 0 < x ∧ x < 1 )’"},
+        {"an integer law read back from an integer dummy",
+         R"((\exists x \mid \bullet x = 1/2 \wedge x \leq x \wedge x \leq x) \CalcStep{=}{(15.201.2)} )"
+         R"((\exists x \mid \bullet x = 1/2 \wedge x \in x \upto x))",
+         "proviso violated: ‘x’ is ℚ here (x = 1 / 2) but (15.201.2) takes ℤ at most"},
+    });
+    expectVerdicts({
+        {"a dummy whose sort the rewrite keeps",
+         R"((\exists x \mid \bullet (x > 2 \wedge \false) \vee (0 < x \wedge x < 1)) \CalcStep{=}{(3.40), (3.30)} )"
+         R"((\exists x \mid \bullet 0 < x \wedge x < 1))",
+         true},
+        {"a typed dummy", R"((\exists x : \QQ \mid \bullet (x = 1/2 \wedge \false) \vee (0 < x \wedge x < 1)) )"
+                          R"(\CalcStep{=}{(3.40), (3.30)} (\exists x : \QQ \mid \bullet 0 < x \wedge x < 1))",
+         true},
+    });
+}
+
 }  // namespace
 }  // namespace provana::checker

@@ -172,16 +172,16 @@ TEST(SortsOfInstances, Messages) {
         // A value quoted as written, its operands in the author's order.
         {"(\\forall m : \\RR \\mid \\bullet m + n + 1 + n \\in 0 \\upto 3) \\CalcStep{=}{(15.201.2)} "
          "(\\forall m : \\RR \\mid \\bullet 0 \\leq m + n + 1 + n \\wedge m + n + 1 + n \\leq 3)",
-         "proviso violated: ‘m + n + 1 + n’ is ℝ here (m + n) but (15.201.2) takes ℤ at most"},
+         "proviso violated: ‘m + n + 1 + n’ is ℝ here but (15.201.2) takes ℤ at most"},
         {"x \\wedge x + 1 = 2", "Formula not checked: sort clash in ‘x + 1’: ‘x’ is Bool but must be a number"},
         // The term that does not fit is named: the value where a declared
         // type decides the sort, the sort that holds itself where it is made.
         {"b[x := \\emptyset] \\Rightarrow (\\exists x : \\QQ \\mid \\bullet b) \\CalcStep{=}{(9.28)} \\true",
          "proviso violated: ‘∅’ is set(α) but must be a number"},
-        {"x \\notin x", "Formula not checked: sort clash in ‘x ∉ x’: ‘x’ is α but must be set(α)"},
+        {"x \\notin x", "Formula not checked: sort clash in ‘x ∉ x’: ‘x’ is α but must be set(β)"},
         {"(\\forall x : \\NN \\mid \\bullet x \\wedge p)", "sort clash in ‘x ∧ p’: ‘x’ is ℕ but must be Bool"},
         {"(\\forall x : 0 \\upto 3 \\mid \\bullet x \\wedge p)", "sort clash in ‘x ∧ p’: ‘x’ is ℤ but must be Bool"},
-        {"x = \\{x\\} \\wedge x = 1", "sort clash in ‘x = {x}’: ‘{x}’ is set(α) but must be α"},
+        {"x = \\{x\\} \\wedge x = 1", "sort clash in ‘x = {x}’: ‘{x}’ is set(α) but must be β"},
         {"S = S \\times S \\wedge S = 1", "sort clash in ‘S = S × S’: ‘S × S’ is set(α × α) but must be set(α)"},
         {"(\\forall x \\mid \\bullet \\fst.x = 1 \\Rightarrow \\snd.x) \\Rightarrow ((\\forall x \\mid \\snd.x "
          "\\bullet \\fst.x = \\snd.x) \\Rightarrow (\\forall x \\mid \\fst.x = 1 \\bullet \\fst.x = \\snd.x)) "
@@ -557,9 +557,9 @@ TEST(SortsOfInstances, SetEnumerationsTakeTheSortOfTheirElements) {
          "(15.201.2) Upto Sets   ─   proviso violated: ‘x’ is ℚ here (x ∈ {1, 1 / 3, 1 / 2}) but (15.201.2) takes ℤ "
          "at most"},
         {"a variable first among the elements", range("\\{y, 1/2, 1\\}", "x", "x"),
-         "(15.201.2) Upto Sets   ─   proviso violated: ‘x’ is ℚ here ({y, 1 / 2, 1}) but (15.201.2) takes ℤ at most"},
+         "(15.201.2) Upto Sets   ─   proviso violated: ‘x’ is ℚ here (x ∈ {y, 1 / 2, 1}) but (15.201.2) takes ℤ at most"},
         {"a variable last among the elements", range("\\{1, 1/2, y\\}", "x", "x"),
-         "(15.201.2) Upto Sets   ─   proviso violated: ‘x’ is ℚ here ({1, 1 / 2, y}) but (15.201.2) takes ℤ at most"},
+         "(15.201.2) Upto Sets   ─   proviso violated: ‘x’ is ℚ here (x ∈ {1, 1 / 2, y}) but (15.201.2) takes ℤ at most"},
         {"pairs, the first rational component named",
          range("\\{(1, 1), (1/3, 1), (1/2, 2)\\}", "\\fst.p", "p"),
          "(15.201.2) Upto Sets   ─   proviso violated: ‘fst.p’ is ℚ here (1 / 3) but (15.201.2) takes ℤ at most"},
