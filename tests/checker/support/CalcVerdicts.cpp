@@ -43,7 +43,40 @@ Checked checked(const std::vector<model::Item>& items) {
     return out;
 }
 
+std::vector<CalcReports> reportsOnce(std::vector<model::Item> items) {
+    std::vector<CalcReports> out;
+    auto verdict = [](const model::Report& r) { return Verdict{r.message, r.confirmedOK}; };
+    for (const model::Item& item : checkItems(std::move(items))) {
+        const auto* calcs = std::get_if<model::Calcs>(&item);
+        if (!calcs) continue;
+        for (const model::Calc& c : calcs->calcs) {
+            CalcReports reports;
+            for (const model::CalcStep& s : c.calcSteps) reports.steps.push_back(verdict(s.provana));
+            for (const model::Report& r : c.calcGoalCheck) reports.statements.push_back(verdict(r));
+            out.push_back(std::move(reports));
+        }
+    }
+    return out;
+}
+
+std::string shown(const std::vector<CalcReports>& calcs) {
+    std::string out;
+    for (const CalcReports& c : calcs) {
+        for (const Verdict& v : c.steps) out += (v.ok ? "+ " : "- ") + joined(v.lines);
+        for (const Verdict& v : c.statements) out += (v.ok ? "+ " : "- ") + joined(v.lines);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::vector<CalcReports> checkReports(const std::vector<model::Item>& items) {
+    std::vector<CalcReports> out = reportsOnce(items);
+    const sorts::PlainReading plain;
+    const std::vector<CalcReports> fresh = reportsOnce(items);
+    EXPECT_EQ(shown(out), shown(fresh)) << "the shortcuts of reading sorts differ from the plain readings";
+    return out;
+}
 
 Checked check(const std::string& calc) {
     const std::string doc = "\\begin{calc}" + calc + "\n\\end{calc}\n";
