@@ -1,6 +1,7 @@
 // Test helpers for whole calculations: one calc environment read from its
-// text and checked, its verdict lines and whether it is fully checked, and a
-// table of calculations with what each must come to.
+// text and checked, its verdict lines and whether it is fully checked; the
+// reports of every calculation of a document, one by one; and a table of
+// calculations with what each must come to.
 #pragma once
 
 #include "model/Calc.h"
@@ -29,8 +30,9 @@ struct Verdict {
     std::vector<std::string> lines;
     bool ok = false;
 };
-// The reports of one calculation: each step's in order, then those of its
-// \ThisIs and its goal (in the order the checker gives them).
+// The reports of one calculation: each step's in order, then its own (the
+// steps' summary, its \ThisIs, its goal, in the order the checker gives
+// them).
 struct CalcReports {
     std::vector<Verdict> steps;
     std::vector<Verdict> statements;

@@ -480,6 +480,8 @@ public:
         }
         for (std::size_t b = 0; b < all.size(); ++b) {
             const Bound& bound = all[b];
+            if (bound.sampled)
+                ++tally_["variables sampled, each way and side on one route chosen in turn: " + bound.text];
             for (std::size_t w = 0; w < ways().size(); ++w) {
                 const Way& way = ways()[w];
                 if (way.forDummy != bound.dummy) continue;
