@@ -7,6 +7,8 @@
 #include "model/TeX.h"
 #include "parser/OpGreek.h"
 #include "texreader/TeXParse.h"
+#include "text/Graphemes.h"
+#include "text/Normalization.h"
 #include "text/Unicode.h"
 #include "text/Utf8.h"
 
@@ -48,6 +50,9 @@ bool isAsciiAlphaNum(char32_t c) { return text::isAsciiLetter(c) || (c >= U'0' &
     if (subscript) {
         if (n + 1 >= rest.size() || !isAsciiAlphaNum(rest[n + 1])) return std::nullopt;
         length = n + 2;
+        // A letter, mark or number after it may belong to the subscript's
+        // character (an ASCII one never does).
+        if (length < rest.size() && rest[length] >= 0x80 && text::isAlphaNum(rest[length])) return std::nullopt;
     } else if (n < rest.size() && rest[n] >= 0x80) {
         return std::nullopt;
     }
@@ -77,6 +82,27 @@ bool isAsciiAlphaNum(char32_t c) { return text::isAsciiLetter(c) || (c >= U'0' &
     return Reply<std::string>{std::move(name), true, std::move(after.error)};
 }
 
+// The character of a subscript: a letter, mark or number as `alphaNum` reads
+// it, with the letters, marks and numbers after it that a reader sees as part
+// of it (one grapheme cluster: its combining marks, the jamo of a Hangul
+// syllable). Those add nothing to the messages.
+const Parser<std::u32string>& subscriptCharacter() {
+    static const Parser<char32_t> first = alphaNum();
+    static const Parser<std::u32string> p = makeParser([](State& s) -> Reply<std::u32string> {
+        Reply<char32_t> r = first.run(s);
+        if (!r.ok()) return failureAs<std::u32string>(std::move(r));
+        std::u32string read(1, *r.value);
+        text::ClusterState cluster = 0;
+        while (!s.atEnd() && text::isAlphaNum(s.peek()) && text::continuesCluster(read.back(), s.peek(), cluster)) {
+            read += s.peek();
+            s.advance();
+        }
+        if (read.size() == 1) return {std::move(read), r.consumed, std::move(r.error)};
+        return {std::move(read), true, SyntaxError(s.position())};
+    });
+    return p;
+}
+
 // p, with plain identifiers read directly (`plainIdentifier`).
 Parser<std::string> readingPlainIdentifiers(Parser<std::string> p) {
     return makeParser([p = std::move(p), spacing = texreader::mspace()](State& s) -> Reply<std::string> {
@@ -87,10 +113,10 @@ Parser<std::string> readingPlainIdentifiers(Parser<std::string> p) {
     });
 }
 
-// The text of a styled or boxed form, as UTF-8.
+// The text of a styled or boxed form, in NFC, as UTF-8.
 Parser<std::string> styled(std::u32string_view controlWord, Parser<std::u32string> inner) {
     return map(texreader::smacro1(controlWord, std::move(inner)),
-               [](std::u32string text) { return text::encodeUtf8(text); });
+               [](std::u32string text) { return text::encodeUtf8(text::toNfc(std::move(text))); });
 }
 
 }  // namespace
@@ -126,16 +152,18 @@ const std::vector<std::u32string>& reservedVarNames() {
 }
 
 Parser<std::string> varSuffix(std::u32string name) {
-    static const Parser<std::optional<char32_t>> subscript = optional(then(charP(U'_'), alphaNum()));
+    static const Parser<std::optional<std::u32string>> subscript = optional(then(charP(U'_'), subscriptCharacter()));
     static const Parser<Unit> spacing = texreader::mspace();
+    name = text::toNfc(std::move(name));
     Parser<Unit> check = isReserved(name) ? fail<Unit>("Illegal variable name: " + text::encodeUtf8(name))
                                           : pure(Unit{});
     return combine(
-        [name = std::move(name)](Unit, std::optional<char32_t> sub, Unit) {
+        [name = std::move(name)](Unit, std::optional<std::u32string> sub, Unit) {
             std::u32string full = name;
             if (sub) {
                 full += U'_';
-                full += *sub;
+                // "_" composes with nothing: the NFC of the whole is that of its parts.
+                full += text::toNfc(std::move(*sub));
             }
             return text::encodeUtf8(full);
         },

@@ -60,6 +60,11 @@ bool SortSolver::fix(Id id) {
         seen = where == Part ? passed : within;
         const Cell& cell = cells_[c];
         if (where != Part && numeric(cell.kind) && cell.hi > cell.lo) lower_.emplace_back(c, cell.lo);
+        if (where == Part && numeric(cell.kind) && !cell.declared) {
+            Cell now = cell;
+            now.declared = true;
+            change(c, now);
+        }
         const Where inner = where == InFunction || cell.kind == Kind::Fun ? InFunction : Part;
         for (std::uint32_t i = 0; i < cell.argCount; ++i) stack.emplace_back(args_[cell.argStart + i], inner);
     }
@@ -90,7 +95,7 @@ void SortSolver::defaultNumbers(Id root, std::uint32_t stamp) {
     cause_ = {};
     forEachPart(root, stamp, [&](Id c) {
         const Cell& cell = cells_[c];
-        if (!numeric(cell.kind) || cell.lo != NumLevel::Nat || cell.hi < NumLevel::Int) return;
+        if (!numeric(cell.kind) || cell.lo != NumLevel::Nat || cell.hi < NumLevel::Int || cell.declared) return;
         const Mark m = mark();
         raise_.emplace_back(c, NumLevel::Int);
         if (settle())

@@ -383,6 +383,7 @@ SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
     top.argCount = s.argCount;
     top.reader = under.reader || top.reader;
     top.readerPart = under.readerPart || top.readerPart;
+    top.declared = under.declared || top.declared;
     spliceRing(top.out, under.out);
     spliceRing(top.in, under.in);
     under.out = under.in = -1;

@@ -231,6 +231,10 @@ private:
         // At roots: a part of a reader's sort (a function's values, a pair's
         // components), read as the reader is unless its level is fixed.
         bool readerPart = false;
+        // At roots: a number sort within a declared type that may rise (the
+        // elements of a set, the parts of a tuple): what a variable is drawn
+        // from, which no default raises.
+        bool declared = false;
         std::uint8_t rank = 0;
         Id parent = 0;
         int out = -1, in = -1;  // at roots: a node of the ring of edges from / to the class

@@ -152,5 +152,19 @@ TEST(InstanceRoutes, ABoundNameSpelledLikeALawVariable) {
     });
 }
 
+// What a variable is drawn from bounds it as a declared type does, and a
+// number that nothing raises defaults to an integer only where nothing
+// declared bounds it: a free name drawn from pairs of naturals stays a pair
+// of naturals.
+TEST(InstanceRoutes, ADefaultNeverOverridesWhatAVariableIsDrawnFrom) {
+    expectVerdicts({
+        {"drawn from naturals", R"(q \CalcStep{=}{(11.7)} z \in \{z : \NN \mid q\})", true, "z ∈ ℕ"},
+        {"drawn from pairs of naturals", R"(q \CalcStep{=}{(11.7)} z \in \{z : \NN \times \NN \mid q\})", true,
+         "z ∈ ℕ × ℕ"},
+        {"drawn from sets of naturals", R"(q \CalcStep{=}{(11.7)} z \in \{z : \power \NN \mid q\})", true,
+         "z ∈ ℙ ℕ"},
+    });
+}
+
 }  // namespace
 }  // namespace provana::checker

@@ -179,6 +179,10 @@ const std::vector<std::u32string> formulas = {
     U"\\cdot a \\cdot b \\cdot a \\cdot b \\star a \\cdot b \\oplus c \\oplus d",
     // Groups and quantified variables that begin with non-ASCII letters, constants and other symbols.
     U"{\u03b1} \u2227 {\u2115} \u2228 {\u00ac p} \u2261 {\u00b7} \\wedge (\\forall \u00e9, \u2200 \\mid \u03b2 \\spot {\u2205})",
+    // Names and subscripts with combining marks and jamo after ASCII characters (read as part of
+    // the name's last character), and ASCII subscripts followed by other characters.
+    U"x_1\u0301 + e\u0301 \\cdot x_e\u0301 - x_a\u0323\u0307 \\wedge a_1\u2264 b_2 \u2227 x_\u1112\u1161\u11AB "
+    U"= y_1\u2227 \u212B_n \\wedge \\mathsf{e\u0301} \\wedge z_\u0301",
 };
 
 TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {

@@ -169,6 +169,64 @@ TEST(LexVarSuffix, RefusesAReservedNameGivenToIt) {
     });
 }
 
+// Two spellings of one letter give one name, in Unicode normalisation form C:
+// each row's input is read whole as the name `name` (a subscript included).
+TEST(LexVar, SpellingsOfOneLetterAreOneNameInNfc) {
+    const struct {
+        std::u32string input;
+        std::u32string name;
+        const char* what;
+    } rows[] = {
+        {U"\u00E9", U"\u00E9", "e acute precomposed"},
+        {U"e\u0301", U"\u00E9", "e and a combining acute"},
+        {U"caf\u00E9'", U"caf\u00E9'", "precomposed, then an apostrophe"},
+        {U"cafe\u0301'", U"caf\u00E9'", "decomposed, then an apostrophe"},
+        {U"a\u0323\u0307", U"\u1EA1\u0307", "dot below, then dot above"},
+        {U"a\u0307\u0323", U"\u1EA1\u0307", "dot above, then dot below"},
+        {U"\u0227\u0323", U"\u1EA1\u0307", "a with dot above, then dot below"},
+        {U"\u1112\u1161\u11AB", U"\uD55C", "Hangul jamo"},
+        {U"\uD55C", U"\uD55C", "Hangul syllable"},
+        {U"\u03B9\u0344", U"\u0390", "a mark that decomposes into two, then composes: three to one"},
+        {U"\u212B", U"\u00C5", "Angstrom sign"},
+        {U"\u2126", U"\u03A9", "Ohm sign"},
+        {U"x_\u00E9", U"x_\u00E9", "a precomposed subscript"},
+        {U"x_e\u0301", U"x_\u00E9", "a subscript with its accent"},
+        {U"e\u0301_e\u0301", U"\u00E9_\u00E9", "both"},
+        {U"x_\u1112\u1161\u11AB", U"x_\uD55C", "a subscript of Hangul jamo"},
+        {U"x_1\u0301", U"x_1\u0301", "a digit with an accent"},
+        {U"\\alpha_e\u0301", U"\\alpha_\u00E9", "a Greek control word's subscript"},
+        {U"\\mathsf{e\u0301}", U"\\mathsf{\u00E9}", "a sans-serif name"},
+        {U"\\fbox{e\u0301 b}", U"\\fbox{\u00E9 b}", "a boxed name"},
+        {U"{e\u0301}", U"\u00E9", "a group"},
+        // Compatibility forms are letters of their own: NFC, not NFKC.
+        {U"\uFB01", U"\uFB01", "the ligature fi"},
+        {U"\uFF25", U"\uFF25", "full-width E"},
+        {U"x\u00B2", U"x\u00B2", "superscript two"},
+        // Marks of one class keep their order.
+        {U"a\u0301\u0300", U"\u00E1\u0300", "acute, then grave"},
+        {U"a\u0300\u0301", U"\u00E0\u0301", "grave, then acute"},
+    };
+    for (const auto& row : rows) {
+        const std::string got = outcome(var(), row.input + U"+");
+        const std::string expected = "ok consumed \"" + lextest::utf8(row.name) + "\" @1:" +
+                                     std::to_string(row.input.size() + 1) + " rest=\"+\"";
+        EXPECT_EQ(got.substr(0, expected.size()), expected) << row.what;
+    }
+}
+
+// A reserved name is named in NFC; the ASCII shortcut and the full reader
+// give the same reply where a mark or a letter follows an ASCII name or
+// subscript.
+TEST(LexVar, ANameReadInPartsByTheShortcutIsReadAsAWhole) {
+    expectOutcomes(var(), {
+        {U"x\u0301+", "ok consumed \"x\u0301\" @1:3 rest=\"+\" | unexpected \"+\" | "
+                      "expecting letter or digit, \"'\", \"_\" or <spacing>"},
+        {U"x_1\u0301+", "ok consumed \"x_1\u0301\" @1:5 rest=\"+\" | unexpected \"+\" | expecting <spacing>"},
+        {U"x_1\u2264", "ok consumed \"x_1\" @1:4 rest=\"\u2264\" | unexpected \"\\8804\" | expecting <spacing>"},
+        {U"x_1\u00E9", "ok consumed \"x_1\" @1:4 rest=\"\u00E9\" | unexpected \"\\233\" | expecting <spacing>"},
+    });
+}
+
 TEST(LexStyledVariables, BoxedAndStyledFormsAreNamedByTheirWholeText) {
     expectOutcomes(var(), {
         {U"\\mathsf{x}", "ok consumed \"\\mathsf{x}\" @1:11 rest=\"\" | unexpected end of input | expecting <spacing>"},
