@@ -13,46 +13,69 @@ namespace provana::checker::testing {
 
 namespace {
 
-Checked checkedOnce(std::vector<model::Item> items) {
-    Checked out;
+// Every calculation's reports, checked once.
+std::vector<CalcReports> reportsOnce(std::vector<model::Item> items) {
+    std::vector<CalcReports> out;
+    auto verdict = [](const model::Report& r) { return Verdict{r.message, r.confirmedOK}; };
     for (const model::Item& item : checkItems(std::move(items))) {
-        for (const model::Calc& c : std::get<model::Calcs>(item).calcs) {
-            for (const model::CalcStep& s : c.calcSteps) {
-                for (const std::string& line : s.provana.message) out.lines.push_back(line);
-                out.fullyChecked = out.fullyChecked && s.provana.confirmedOK;
-            }
-            for (const model::Report& r : c.calcGoalCheck) {
-                for (const std::string& line : r.message) out.lines.push_back(line);
-                out.fullyChecked = out.fullyChecked && r.confirmedOK;
-            }
+        const auto* calcs = std::get_if<model::Calcs>(&item);
+        if (!calcs) continue;
+        for (const model::Calc& c : calcs->calcs) {
+            CalcReports reports;
+            for (const model::CalcStep& s : c.calcSteps) reports.steps.push_back(verdict(s.provana));
+            for (const model::Report& r : c.calcGoalCheck) reports.statements.push_back(verdict(r));
+            out.push_back(std::move(reports));
         }
     }
     return out;
 }
 
-// Checked, and checked again with the sorts read the plain way (every part
-// of a step's terms read anew where an instance's test needs its sort, set
-// enumerations read as unions): the shortcuts of reading must give the
-// verdicts and the messages of the plain readings.
-Checked checked(const std::vector<model::Item>& items) {
-    Checked out = checkedOnce(items);
-    const sorts::PlainReading plain;
-    const Checked fresh = checkedOnce(items);
-    EXPECT_EQ(joined(out.lines), joined(fresh.lines)) << "the shortcuts of reading sorts differ from the plain readings";
-    EXPECT_EQ(out.fullyChecked, fresh.fullyChecked);
+// The reports, each with whether it confirms, as one text.
+std::string shown(const std::vector<CalcReports>& calcs) {
+    std::string out;
+    for (const CalcReports& c : calcs) {
+        for (const Verdict& v : c.steps) out += (v.ok ? "+ " : "- ") + joined(v.lines);
+        for (const Verdict& v : c.statements) out += (v.ok ? "+ " : "- ") + joined(v.lines);
+    }
+    return out;
+}
+
+// The lines of every report in order, and whether all confirm.
+Checked flattened(const std::vector<CalcReports>& calcs) {
+    Checked out;
+    auto add = [&](const Verdict& v) {
+        out.lines.insert(out.lines.end(), v.lines.begin(), v.lines.end());
+        out.fullyChecked = out.fullyChecked && v.ok;
+    };
+    for (const CalcReports& c : calcs) {
+        for (const Verdict& v : c.steps) add(v);
+        for (const Verdict& v : c.statements) add(v);
+    }
     return out;
 }
 
 }  // namespace
 
+// Checked, and checked again with the sorts read the plain way (every part
+// of a step's terms read anew where an instance's test needs its sort, set
+// enumerations read as unions): the shortcuts of reading must give the
+// verdicts and the messages of the plain readings.
+std::vector<CalcReports> checkReports(const std::vector<model::Item>& items) {
+    std::vector<CalcReports> out = reportsOnce(items);
+    const sorts::PlainReading plain;
+    const std::vector<CalcReports> fresh = reportsOnce(items);
+    EXPECT_EQ(shown(out), shown(fresh)) << "the shortcuts of reading sorts differ from the plain readings";
+    return out;
+}
+
 Checked check(const std::string& calc) {
     const std::string doc = "\\begin{calc}" + calc + "\n\\end{calc}\n";
     auto read = parser::readDocument(*text::decodeUtf8(doc), "doc.tex");
     if (const auto* error = std::get_if<std::string>(&read)) return {{"syntax error: " + *error}, false};
-    return checked(std::get<std::vector<model::Item>>(std::move(read)));
+    return flattened(checkReports(std::get<std::vector<model::Item>>(std::move(read))));
 }
 
-Checked check(model::Calc calc) { return checked({model::Calcs{{std::move(calc)}}}); }
+Checked check(model::Calc calc) { return flattened(checkReports({model::Calcs{{std::move(calc)}}})); }
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;

@@ -1,6 +1,7 @@
 // Test helpers for whole calculations: one calc environment read from its
-// text and checked, its verdict lines and whether it is fully checked, and a
-// table of calculations with what each must come to.
+// text and checked, its verdict lines and whether it is fully checked; the
+// reports of every calculation of a document, one by one; and a table of
+// calculations with what each must come to.
 #pragma once
 
 #include "model/Calc.h"
@@ -22,6 +23,23 @@ struct Checked {
 Checked check(const std::string& calc);
 // The same for a calculation built of expressions.
 Checked check(model::Calc calc);
+
+// One report of a step, a \ThisIs or a goal: its lines, and whether it
+// confirms what it reports on.
+struct Verdict {
+    std::vector<std::string> lines;
+    bool ok = false;
+};
+// The reports of one calculation: each step's in order, then its own (the
+// steps' summary, its \ThisIs, its goal, in the order the checker gives
+// them).
+struct CalcReports {
+    std::vector<Verdict> steps;
+    std::vector<Verdict> statements;
+};
+// Every calculation of a document read, checked, in document order (and
+// checked again with the sorts read the plain way, which must agree).
+std::vector<CalcReports> checkReports(const std::vector<model::Item>& items);
 
 // The lines, each followed by a line end.
 std::string joined(const std::vector<std::string>& lines);
