@@ -173,6 +173,40 @@ std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::
     return found;
 }
 
+// The same for a step of two rewrites whose first a filter refused: a rule
+// of the cited laws whose refused match rewrites one side into a term from
+// which one more rewrite of theirs reaches the other side, and what that
+// match fails. A few results of a few rules are looked at.
+std::optional<std::vector<std::string>> refusedFirstOfTwo(const std::vector<model::Law>& laws,
+                                                          CitedRewriters& rewriters, const Term& before,
+                                                          const Term& after, const conditions::RefusalLog& log) {
+    constexpr int mostRulesExplained = 8, mostResults = 16;
+    int left = mostRulesExplained;
+    std::optional<std::vector<std::string>> found;
+    conditions::forEachMadeRule(laws, [&](const matching::Rule& rule) {
+        if (!rule.extras || !rule.extras->refusal || !log.refused(rule.extras.get())) return true;
+        if (left-- == 0) return false;
+        auto extras = std::make_shared<matching::RuleExtras>(*rule.extras);
+        extras->admits = nullptr;
+        extras->reportsRefusal = true;
+        matching::Rule explaining = rule;
+        explaining.extras = std::move(extras);
+        const StepRewriter r = StepRewriter::rule(explaining);
+        for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
+            int results = mostResults;
+            const sorts::SortRoot root(*from);
+            r.rewrite(*from, [&, to = to](const matching::Entry& step, const Term& z) {
+                if (step.e_nor().refused.empty()) return --results > 0;
+                if (searchTrace(rewriters, 1, z, *to, TraceWanted::Any)) found = step.e_nor().refused;
+                return !found && --results > 0;
+            });
+            if (found) return false;
+        }
+        return true;
+    });
+    return found;
+}
+
 // The verdict of a step whose sides are equal as they stand or once their
 // pending substitutions are carried out; nothing where they are not (or the
 // relation does not hold between equal sides).
@@ -250,6 +284,7 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
                 const sorts::SortRoot root(misses.refusedAt[i].first);
                 why = refusedRewrite(hint.citedLaws, misses.refusedAt[i].first, misses.refusedAt[i].second, refusals);
             }
+            if (!why) why = refusedFirstOfTwo(hint.citedLaws, rewriters, before, after, refusals);
         } catch (const matching::BudgetExhausted&) {
         }
         if (why) {

@@ -47,6 +47,7 @@ constexpr std::string_view provisoViolatedWords = "proviso violated: ";
 constexpr std::string_view internalErrorWords = "INTERNAL ERROR:";
 constexpr std::string_view goalMatches = "Proof matches goal ─ OK";
 constexpr std::string_view goalNotMatched = "Could not match proof with stated goal.";
+constexpr std::string_view goalNotAtItsSorts = "proviso violated: ";
 // A goal of a calculation whose step relations the program does not chain
 // into one: its name, then these words, then the relations.
 constexpr std::string_view goalNotCompared = "Stated goal not compared: ";
@@ -348,15 +349,16 @@ namespace {
 // Whether the laws of a goal's number that state this term hold at the
 // sorts the calculation gives their variables: a law of the integers is not
 // proved by a calculation over other numbers or sets.
-bool goalLawsSorted(const model::CalcGoal& goal, const Term& candidate) {
-    if (goal.goalExpr || !goal.goalNr) return true;
+// Why not (the sort that does not fit), where not; empty where they do.
+std::string goalLawsUnsorted(const model::CalcGoal& goal, const Term& candidate) {
+    if (goal.goalExpr || !goal.goalNr) return {};
     for (const model::Law& law : lawsWithNumber(*goal.goalNr)) {
         const Term t = model::toTerm(law.formula);
-        if (matching::termEquals(t, candidate) &&
-            !sorts::sortsAdmitAsWritten(sorts::statementSortCheck(t, sorts::lawSortMarks(law))))
-            return false;
+        if (!matching::termEquals(t, candidate)) continue;
+        const sorts::SortCheck check = sorts::statementSortCheck(t, sorts::lawSortMarks(law));
+        if (!sorts::sortsAdmitAsWritten(check)) return sorts::sortRefusalAsWritten(check);
     }
-    return true;
+    return {};
 }
 
 // The stated-goal report, worked out within the budget in force.
@@ -370,8 +372,10 @@ std::optional<Report> compareGoal(const model::CalcGoal& goal, char32_t r, const
     if (candidates.size() > 1) return report(goalAmbiguous, false);
     for (const Term& statement : provedStatementTerms(r, s, e, thisIsProved))
         if (matching::termEquals(candidates.front(), statement)) {
-            const bool sorted = goalLawsSorted(goal, candidates.front());
-            return report(sorted ? goalMatches : goalNotMatched, sorted);
+            const std::string unsorted = goalLawsUnsorted(goal, candidates.front());
+            if (unsorted.empty()) return report(goalMatches, true);
+            // The proof is the law's formula, read at sorts where the law does not hold.
+            return Report{{std::string(goalNotMatched), std::string(goalNotAtItsSorts) + unsorted}, false};
         }
     return report(goalNotMatched, false);
 }

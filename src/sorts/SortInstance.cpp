@@ -564,4 +564,12 @@ bool InstanceSorts::admitsAsWritten() const {
 
 bool sortsAdmitAsWritten(const SortCheck& check) { return !check || check->admitsAsWritten(); }
 
+std::string InstanceSorts::refusalAsWritten() const {
+    m::Subst asWritten;
+    for (const auto& root : schema_->roots) asWritten.emplace(root.first, m::var(root.first));
+    return refusal(asWritten);
+}
+
+std::string sortRefusalAsWritten(const SortCheck& check) { return check ? check->refusalAsWritten() : std::string(); }
+
 }  // namespace provana::sorts

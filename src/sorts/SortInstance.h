@@ -40,6 +40,8 @@ public:
     bool admits(const matching::Subst& sigma) const;
     // Whether the law's formula as it stands, each variable its own name, is one.
     bool admitsAsWritten() const;
+    // Why it is not one (refusal); empty where it is.
+    std::string refusalAsWritten() const;
     // Why the match fails the test: "‘m’ is ℤ but must be Bool", "‘y’ is Bool
     // here but a number there"; empty where it passes.
     std::string refusal(const matching::Subst& sigma) const;
@@ -94,5 +96,7 @@ std::string sortRefusal(const SortCheck& check, const matching::Subst& sigma);
 // The same for the law's formula standing as it is (a goal given by number):
 // each variable its own name.
 bool sortsAdmitAsWritten(const SortCheck& check);
+// Why not; empty where it does.
+std::string sortRefusalAsWritten(const SortCheck& check);
 
 }  // namespace provana::sorts

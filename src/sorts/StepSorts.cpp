@@ -151,10 +151,12 @@ void readStep() {
 std::optional<Id> DocNames::placedSort(const Term& var, bool dummiesOnly) {
     StepSortScope::State* st = currentStep;
     if (!st) return std::nullopt;
-    // In the term the rewrites look at, or else in one of the step's formulas.
-    const Term* roots[2] = {currentRoot ? currentRoot : st->before, currentRoot ? nullptr : st->after};
+    // In the term the rewrites look at, or else in one of the step's formulas
+    // (a rewrite toward the other formula takes the values of the variables
+    // that its right side alone holds from that formula).
+    const Term* roots[3] = {currentRoot, st->before, st->after};
     for (const Term* root : roots) {
-        if (!root) continue;
+        if (!root || (root != currentRoot && currentRoot && sameNode(*root, *currentRoot))) continue;
         const StepSortScope::State::Read* read = st->readOf(*root);
         if (!read) {
             needed = root;

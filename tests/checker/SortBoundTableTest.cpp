@@ -12,10 +12,15 @@
 //    order at ℝ) may leave the name at the bound, where the calculation is
 //    right, or raise it, where the formula has no sort: the calculation is
 //    fully checked, or some report names a sort.
-//  - a value inside the bound is accepted and the calculation fully checked.
+//  - a value inside the bound is accepted and the calculation fully checked,
+//    but where the law's own operators raise an untyped dummy (a division
+//    makes it rational) on the side that holds the instance: the route that
+//    makes the instance true, or takes it away, leaves two formulas whose
+//    dummies differ in sort, and the step is refused with both sorts named.
 //
-// The faults known today are listed below with the rows they show in; a
-// listed fault that no row shows any more fails the test: remove it.
+// The faults known are listed below with the rows they show in (none
+// today); a listed fault that no row shows any more fails the test: remove
+// it.
 #include "checker/support/CalcVerdicts.h"
 #include "checker/support/DocumentText.h"
 #include "checker/support/SortBoundRows.h"
@@ -70,34 +75,7 @@ struct KnownFault {
 
 // The faults known today, the first that covers a row taken. An entry that
 // no row shows fails the test: remove it.
-const std::vector<KnownFault> knownFaults = {
-    {Fault::AcceptedOutside, "(15.201.2)", "equated in another formula", nullptr,
-     "a free x of x ∈ a ⋯ b ≡ a ≤ x ∧ x ≤ b is read at ℤ where a later formula of the calculation says x = 1/2: "
-     "the step or \\ThisIs is confirmed and the later formula called a clash (‘1 / 2’ is ℚ but must be ℤ); with "
-     "the formulas the other way round x is ℚ and the step refused (‘x’ is ℚ but must be ℤ in ‘a ≤ x’). The "
-     "comparison with a, which a ⋯ b holds at ℤ, holds x there, first come first served"},
-    {Fault::AcceptedOutside, "(15.201.2)", "drawn from a set in another formula", nullptr,
-     "the same with x ∈ {1/2} in the later formula"},
-    {Fault::RefusedInside, "(15.42", nullptr, "a rewrite",
-     "a rewrite by (15.42a) to (15.42d) under a binder of the name that stands for a or b is refused at every "
-     "sort, ℤ too: (∀ e |• e < b) = (∀ e |• e + d < b + d) reads could not justify this step!, while the same "
-     "step outside a quantification, the whole instance to true under it, and the rewrite under a binder of d "
-     "are OK"},
-    {Fault::RefusedInside, nullptr, "a function's argument", nullptr,
-     "an untyped name applied to a function whose domain is ℕ (or ℤ) is held at that sort where an operator "
-     "needs a higher one, and the right formula has no sort: (∀ f : ℕ → 𝔹 |• (∀ a | f.a • a - 0 = a)) reads "
-     "‘a’ is ℕ but must be a set or a number, with ₋a ‘a’ is ℕ but must be a number, with a ⋯ b ‘a’ is ℕ but "
-     "must be ℤ, with (2 · x) / 2 over ℤ → 𝔹 ‘2 · x’ is ℤ but must be a number; and the dummy x of (15.6a) "
-     "beside such an a is read at ℕ (proviso violated: ‘x’ is ℕ here but (15.6) takes ℤ at least)"},
-    {Fault::NoSortReason, "(15.30)", nullptr, "two rewrites",
-     "a step of two rewrites refused for the law's sorts reads only could not justify this step!"},
-    {Fault::NoSortReason, "(15.31)", nullptr, "two rewrites", "the same for (15.31)"},
-    {Fault::NoSortReason, "(15.33)", nullptr, "two rewrites", "the same for (15.33)"},
-    {Fault::NoSortReason, nullptr, nullptr, "a goal by number",
-     "a goal by number whose law the calculation's sorts do not admit (a variable declared ℚ for an integer "
-     "law, ℂ for a law of order) reads Could not match proof with stated goal., though the proof is the law's "
-     "formula; nothing names the sort"},
-};
+const std::vector<KnownFault> knownFaults = {};
 
 // Whether the verdict lines name a sort: a clash, or a sort of the
 // instance that the law does not take.
@@ -181,6 +159,18 @@ const Verdict* routeVerdict(const BoundRow& row, const CalcReports& c) {
     return nullptr;
 }
 
+// Whether the lines refuse a step because its two sides read one dummy at
+// two sorts ("sort clash: ‘x’ is ℚ in ‘…’ but ℤ in ‘…’").
+bool twoSortsOfOneDummy(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        const std::size_t at = line.find("sort clash: ‘");
+        if (at != std::string::npos && line.find("’ but ", at) != std::string::npos &&
+            line.find(" in ‘", at) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // What the row shows where the program is wrong; nothing where it is right.
 std::optional<Fault> faultOf(const BoundRow& row, const CalcReports& reports, const Verdict& verdict,
                              testing::Tally& tally) {
@@ -193,7 +183,17 @@ std::optional<Fault> faultOf(const BoundRow& row, const CalcReports& reports, co
     };
     for (const Verdict& v : reports.steps) read(v);
     for (const Verdict& v : reports.statements) read(v);
-    if (!row.outside) return fully ? std::nullopt : std::optional(Fault::RefusedInside);
+    if (!row.outside) {
+        if (fully) return std::nullopt;
+        // A dummy that the law's own operators raise (a division makes it
+        // rational) reads at another sort on the side without the instance:
+        // the two sides are two formulas, and the step says so.
+        if (twoSortsOfOneDummy(verdict.lines)) {
+            ++tally["rows inside refused: the sides read the dummy at two sorts, the law's operators raising it on one"];
+            return std::nullopt;
+        }
+        return Fault::RefusedInside;
+    }
     if (row.raisedPastAHold) {
         ++tally[fully ? "rows raised past a hold: the name kept at the bound, accepted"
                       : "rows raised past a hold: refused for a sort"];
