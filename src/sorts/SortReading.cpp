@@ -97,7 +97,7 @@ void SortSolver::defaultNumbers(Id root, std::uint32_t stamp) {
         const Cell& cell = cells_[c];
         if (!numeric(cell.kind) || cell.lo != NumLevel::Nat || cell.hi < NumLevel::Int || cell.declared) return;
         const Mark m = mark();
-        raise_.emplace_back(c, NumLevel::Int);
+        raise_.push_back({c, NumLevel::Int, 0});
         if (settle())
             commit(m);
         else

@@ -183,6 +183,8 @@ void SortSolver::rollback(const Mark& m) {
     causes_.resize(m.causes);
     links_ = m.links;
     equate_.clear();
+    order_.clear();
+    orderedParts_.clear();
     redo_.clear();
     raise_.clear();
     lower_.clear();
@@ -239,18 +241,18 @@ void SortSolver::queueWaiting(int head) {
 
 // ---- levels ------------------------------------------------------------------------------
 
-void SortSolver::raise(Id root, NumLevel to) {
+void SortSolver::raise(Id root, NumLevel to, std::uint32_t why) {
     if (logRaises_) raisedLog_.push_back(root);
     Cell c = cells_[root];
     c.lo = to;
-    if (const std::uint32_t w = causeIndex()) c.why = w;
+    if (const std::uint32_t w = why ? why : causeIndex()) c.why = w;
     change(root, c);
     if (c.lo > c.hi) {
         ok_ = false;
         return;
     }
-    // The places above the class rise with it.
-    carry(c.out, true, to);
+    // The places above the class rise with it, for its reason.
+    carry(c.out, true, to, c.why);
 }
 
 namespace {
@@ -267,16 +269,19 @@ NumLevel exponentAtMost(NumLevel power) {
 
 }  // namespace
 
-void SortSolver::carry(int head, bool rising, NumLevel to) {
+void SortSolver::carry(int head, bool rising, NumLevel to, std::uint32_t why) {
     if (head < 0) return;
     int n = head;
     do {
         matching::spendWork();
         const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
-        if (e.state == EdgeState::Power)
-            (rising ? raise_ : lower_).emplace_back(rising ? e.to : e.from, rising ? powerReaches(to) : exponentAtMost(to));
-        else if (e.state != EdgeState::Done)
-            (rising ? raise_ : lower_).emplace_back(rising ? e.to : e.from, to);
+        if (e.state != EdgeState::Done) {
+            const bool power = e.state == EdgeState::Power;
+            if (rising)
+                raise_.push_back({e.to, power ? powerReaches(to) : to, why});
+            else
+                lower_.emplace_back(e.from, power ? exponentAtMost(to) : to);
+        }
         n = ringNext_[static_cast<std::size_t>(n)];
     } while (n != head);
 }
@@ -350,7 +355,7 @@ void SortSolver::relate(Id a, Id b, int edge) {
             addEdge(a, b, state);
         else
             setState(edge, state);
-        raise_.emplace_back(b, cells_[a].lo);
+        raise_.push_back({b, cells_[a].lo, cells_[a].why});
         lower_.emplace_back(a, cells_[b].hi);
         return;
     }
@@ -368,8 +373,27 @@ void SortSolver::relate(Id a, Id b, int edge) {
         return;
     }
     if (edge >= 0) setState(edge, EdgeState::Done);
-    // Inside a set, tuple or function sort the parts are equal.
-    if (ka != Kind::Bool) equate_.emplace_back(a, b);
+    if (ka == Kind::Bool) return;
+    // Inside a set, tuple or function sort the parts are ordered as the
+    // whole is, where the author's formulas are read (a set of naturals is
+    // a set of integers, a function into ℕ one into ℤ, and one from ℤ one
+    // from ℕ); elsewhere equal. Each pair of classes once a relation.
+    const Cell &ca = cells_[a], &cb = cells_[b];
+    if (soft_ && ca.argCount == cb.argCount && ka != Kind::Any && ka != Kind::SetOrNum) {
+        if (!orderedParts_.insert((static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+                                  static_cast<std::uint32_t>(b))
+                 .second)
+            return;
+        for (std::uint32_t i = 0; i < ca.argCount; ++i) {
+            const Id x = args_[ca.argStart + i], y = args_[cb.argStart + i];
+            if (ka == Kind::Fun && i == 0)
+                order_.emplace_back(y, x);
+            else
+                order_.emplace_back(x, y);
+        }
+        return;
+    }
+    equate_.emplace_back(a, b);
 }
 
 SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
@@ -442,7 +466,7 @@ void SortSolver::equateRoots(Id a, Id b) {
         why = joinedCause(a, b);
         for (const Id side : {a, b}) {
             const Cell& c = cells_[side];
-            if (c.lo < lo) carry(c.out, true, lo);
+            if (c.lo < lo) carry(c.out, true, lo, why);
             if (c.hi > hi) carry(c.in, false, hi);
         }
     } else if (ka == Kind::Any && numeric(kb)) {
@@ -474,11 +498,15 @@ bool SortSolver::settle() {
             const auto [a, b] = equate_.back();
             equate_.pop_back();
             equateRoots(find(a), find(b));
+        } else if (!order_.empty()) {
+            const auto [a, b] = order_.back();
+            order_.pop_back();
+            relate(a, b, -1);
         } else if (!raise_.empty()) {
-            const auto [cell, to] = raise_.back();
+            const Rise rise = raise_.back();
             raise_.pop_back();
-            const Id r = find(cell);
-            if (numeric(cells_[r].kind) && cells_[r].lo < to) raise(r, to);
+            const Id r = find(rise.cell);
+            if (numeric(cells_[r].kind) && cells_[r].lo < rise.to) raise(r, rise.to, rise.why);
         } else if (!lower_.empty()) {
             const auto [cell, to] = lower_.back();
             lower_.pop_back();
@@ -495,6 +523,8 @@ bool SortSolver::settle() {
     }
     const bool held = ok_;
     equate_.clear();
+    order_.clear();
+    orderedParts_.clear();
     redo_.clear();
     raise_.clear();
     lower_.clear();
@@ -517,7 +547,7 @@ bool SortSolver::power(Id exponent, Id result) {
     const Id e = find(exponent), r = find(result);
     if (cells_[e].kind != Kind::Num || cells_[r].kind != Kind::Num) return false;
     addEdge(e, r, EdgeState::Power);
-    raise_.emplace_back(r, powerReaches(cells_[e].lo));
+    raise_.push_back({r, powerReaches(cells_[e].lo), cells_[e].why});
     lower_.emplace_back(e, exponentAtMost(cells_[r].hi));
     return settle();
 }
@@ -580,8 +610,7 @@ void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
             const Id b = find(e.to);
             const NumLevel target = std::min(cells_[b].lo, cells_[a].hi);
             if (!numeric(cells_[b].kind) || cells_[a].lo >= target) return;
-            cause_ = e.why ? causes_[e.why - 1] : Cause{};
-            raise_.emplace_back(a, target);
+            raise_.push_back({a, target, e.why});
             settle();
         });
         for (const Id r : raisedLog_)

@@ -47,6 +47,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -310,8 +311,20 @@ private:
     // Work still to do within one relation: pairs to equate, edges to carry
     // out again now that an end is decided, levels to carry along edges.
     std::vector<std::pair<Id, Id>> equate_;
+    // Parts to order (soft reading), and the pairs of classes whose parts
+    // were ordered in this relation.
+    std::vector<std::pair<Id, Id>> order_;
+    std::unordered_set<std::uint64_t> orderedParts_;
     std::vector<int> redo_;
-    std::vector<std::pair<Id, NumLevel>> raise_, lower_;
+    // A rise carries the cause of the class it comes from (0: the relation
+    // in force is the cause).
+    struct Rise {
+        Id cell;
+        NumLevel to;
+        std::uint32_t why;
+    };
+    std::vector<Rise> raise_;
+    std::vector<std::pair<Id, NumLevel>> lower_;
     bool ok_ = true;
 
     Id make(Kind kind, const Id* args = nullptr, std::size_t n = 0);
@@ -334,11 +347,11 @@ private:
     // Queues the waiting edges of the ring that starts at the node.
     void queueWaiting(int head);
     void spliceRing(int& into, int from);
-    void raise(Id root, NumLevel to);
+    void raise(Id root, NumLevel to, std::uint32_t why = 0);
     // Queues the level for the other end of every edge of the ring that is
     // not done: the places above (the out ring, `rising`) or the values
     // below (the in ring).
-    void carry(int head, bool rising, NumLevel to);
+    void carry(int head, bool rising, NumLevel to, std::uint32_t why = 0);
     void lower(Id root, NumLevel to);
     Id link(Id x, Id y, Id shape);
     // Raises to ℤ each number sort within the sort of a variable's class that

@@ -76,7 +76,8 @@ public:
     // Joins two sides by a relation; its clash names the side that failed.
     template <class Show>
     bool relate(char32_t relation, Id left, Id right, std::string& clash, Show showSide) {
-        const SortSolver::Mark mark = solver_.mark();
+        SortSolver::Mark mark = solver_.mark();
+        const std::uint64_t base = solver_.relations();
         OperandClash at{};
         const Id sides[2] = {left, right};
         // The relation is read as the formulas are: a variable that a side
@@ -88,6 +89,17 @@ public:
             solver_.commit(mark);
             return true;
         }
+        // The clash told from the sorts as they were before the relation
+        // that failed (which may have left them half changed): the relation
+        // made again with that one refused at once.
+        const std::uint64_t failed = solver_.relations() - base;
+        solver_.rollback(mark);
+        mark = solver_.mark();
+        solver_.failAt(solver_.relations() + failed);
+        solver_.reading(true);
+        applySortRule(solver_, relation, sides, 2, at);
+        solver_.reading(false);
+        solver_.failAt(0);
         std::vector<Id> names;
         clash = "sort clash in the step ‘";
         model::appendUtf8(relation, clash);

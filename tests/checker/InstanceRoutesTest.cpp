@@ -228,5 +228,27 @@ TEST(InstanceRoutes, TheRewritesReachTheOtherSideAsItIsRead) {
     });
 }
 
+// Sorts inside pairs, sets and functions are ordered as number sorts are:
+// a function into ℕ stands where one into ℤ is needed, one from ℤ where one
+// from ℕ is; and a clash of two sides names each side's own sort.
+TEST(InstanceRoutes, SortsInsideSortsAreOrdered) {
+    expectVerdicts({
+        {"a function into ℕ composed with itself",
+         R"((\forall f : \ZZ \rightarrow \NN \mid \bullet p \wedge (f \circ f).1 = 0) \CalcStep{=}{(3.36)} )"
+         R"((\forall f : \ZZ \rightarrow \NN \mid \bullet (f \circ f).1 = 0 \wedge p))",
+         true},
+        {"sets of naturals and of rationals joined",
+         R"((\forall S : \power \NN; T : \power \QQ \mid \bullet S \cup T = T \cup S \wedge p) \CalcStep{=}{(3.36)} )"
+         R"((\forall S : \power \NN; T : \power \QQ \mid \bullet p \wedge S \cup T = T \cup S))",
+         true},
+    });
+    testing::expectStepVerdicts({
+        {"a set of naturals is no set of booleans", R"(\NN \CalcStep{=}{(3.5)} \BB)",
+         "(3.5) Reflexivity of ≡; sort clash in the step ‘=’: ‘Bool’ is set(Bool) but must be set(ℕ)"},
+        {"a pair with a boolean", R"((1, 2) \CalcStep{=}{(3.5)} (1, \true))",
+         "(3.5) Reflexivity of ≡; sort clash in the step ‘=’: ‘(1, true)’ is ℕ × Bool but must be ℕ × ℕ"},
+    });
+}
+
 }  // namespace
 }  // namespace provana::checker
