@@ -184,7 +184,7 @@ void SortSolver::rollback(const Mark& m) {
     links_ = m.links;
     equate_.clear();
     order_.clear();
-    orderedParts_.clear();
+    if (!orderedParts_.empty()) orderedParts_.clear();
     redo_.clear();
     raise_.clear();
     lower_.clear();
@@ -524,7 +524,7 @@ bool SortSolver::settle() {
     const bool held = ok_;
     equate_.clear();
     order_.clear();
-    orderedParts_.clear();
+    if (!orderedParts_.empty()) orderedParts_.clear();
     redo_.clear();
     raise_.clear();
     lower_.clear();

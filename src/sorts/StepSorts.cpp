@@ -6,6 +6,7 @@
 #include "model/Operators.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace provana::sorts {
 
@@ -386,10 +387,9 @@ bool holdsBinder(const Term& t) { return !holdsNoBinder(t); }
 bool keptAsRead(const Term& from, const Term& target, std::string* why) {
     StepSortScope::State* st = currentStep;
     if (!st || holdsNoBinder(target)) return true;
-    readStep();
-    readRoot(target);
-    const StepSortScope::State::Read* ofTarget = st->readOf(target);
-    if (!ofTarget || !ofTarget->sorted) return true;
+    // The binders at one place of the two terms, found first: only where
+    // there are some are the terms read.
+    std::vector<std::pair<const Term*, const Term*>> binders;
     // The sort of a dummy of the rewritten term in the formula it came from
     // (the rewrites keep a binder's dummy, or take it from the binder they
     // matched).
@@ -407,6 +407,7 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
     };
     SortSolver& solver = st->env->solver;
     std::vector<const Term*> fromNames, targetNames;
+    const StepSortScope::State::Read* ofTarget = nullptr;
     // Whether the dummies of two binders at one place have one sort.
     auto sameDummies = [&](const Term& a, const Term& b) {
         fromNames.clear();
@@ -478,9 +479,8 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
         const auto &as = a->args(), &bs = b->args();
         if (as.size() != bs.size() && (same || a->kind() == matching::TermKind::Appl)) continue;
         if (same) {
-            if (a->kind() == matching::TermKind::Appl && as.size() == 3 && model::quantToBin(a->op()) &&
-                !sameDummies(*a, *b))
-                return false;
+            if (a->kind() == matching::TermKind::Appl && as.size() == 3 && model::quantToBin(a->op()))
+                binders.emplace_back(a, b);
             for (std::size_t i = 0; i < as.size(); ++i) pending.push_back({&as[i], &bs[i], true});
             continue;
         }
@@ -492,30 +492,48 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
                 differing += alike[i] ? 0 : 1;
             }
             if (differing > 1) continue;
-            if (as.size() == 3 && model::quantToBin(a->op()) && alike[0] && !sameDummies(*a, *b)) return false;
+            if (as.size() == 3 && model::quantToBin(a->op()) && alike[0]) binders.emplace_back(a, b);
             for (std::size_t i = 0; i < as.size(); ++i) pending.push_back({&as[i], &bs[i], alike[i]});
             continue;
         }
         // An associative list: its arguments equal to one of the other's
-        // stand alike; of those left, one against one is the way to the place.
+        // stand alike (found by their hashes); of those left, one against
+        // one is the way to the place.
+        constexpr std::size_t fewArgs = 8;
+        std::unordered_multimap<std::size_t, std::size_t> byHash;
+        if (bs.size() > fewArgs) {
+            byHash.reserve(bs.size());
+            for (std::size_t k = 0; k < bs.size(); ++k) byHash.emplace(bs[k].hash(), k);
+        }
         std::vector<bool> taken(bs.size(), false);
         std::vector<const Term*> leftA;
-        std::size_t j = 0;
         for (const Term& x : as) {
-            while (j < bs.size() && matching::termOrder(bs[j], x)) ++j;
-            if (j < bs.size() && !taken[j] && equal(bs[j], x)) {
-                taken[j] = true;
-                pending.push_back({&x, &bs[j], true});
-                ++j;
-            } else {
-                leftA.push_back(&x);
-            }
+            matching::spendWork();
+            auto take = [&](std::size_t k) {
+                if (taken[k] || bs[k].hash() != x.hash() || !equal(bs[k], x)) return false;
+                taken[k] = true;
+                pending.push_back({&x, &bs[k], true});
+                return true;
+            };
+            bool found = false;
+            if (bs.size() <= fewArgs)
+                for (std::size_t k = 0; k < bs.size() && !found; ++k) found = take(k);
+            else
+                for (auto [at, end] = byHash.equal_range(x.hash()); at != end && !found; ++at) found = take(at->second);
+            if (!found) leftA.push_back(&x);
         }
         std::vector<const Term*> leftB;
         for (std::size_t k = 0; k < bs.size(); ++k)
             if (!taken[k]) leftB.push_back(&bs[k]);
         if (leftA.size() == 1 && leftB.size() == 1) pending.push_back({leftA.front(), leftB.front(), false});
     }
+    if (binders.empty()) return true;
+    readStep();
+    readRoot(target);
+    ofTarget = st->readOf(target);
+    if (!ofTarget || !ofTarget->sorted) return true;
+    for (const auto& [a, b] : binders)
+        if (!sameDummies(*a, *b)) return false;
     return true;
 }
 
