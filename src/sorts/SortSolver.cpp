@@ -37,6 +37,7 @@ SortSolver::Id SortSolver::any() { return make(Kind::Any); }
 SortSolver::Id SortSolver::variable() {
     const Id id = make(Kind::Any);
     cells_[id].reader = true;
+    variables_.push_back(id);
     return id;
 }
 
@@ -177,6 +178,7 @@ void SortSolver::rollback(const Mark& m) {
         trail_.pop_back();
     }
     cells_.resize(m.cells);
+    while (!variables_.empty() && static_cast<std::size_t>(variables_.back()) >= m.cells) variables_.pop_back();
     args_.resize(m.args);
     edges_.resize(m.edges);
     ringNext_.resize(2 * m.edges);
@@ -209,7 +211,9 @@ void SortSolver::spliceRing(int& into, int from) {
 
 int SortSolver::addEdge(Id from, Id to, EdgeState state) {
     const int k = static_cast<int>(edges_.size());
-    edges_.push_back({from, to, state, soft_ && reading_ ? causeIndex() : 0u});
+    // Only an order from a variable's class rises softly for its cause.
+    const bool soft = soft_ && reading_ && (cells_[from].reader || cells_[from].readerPart);
+    edges_.push_back({from, to, state, soft ? causeIndex() : 0u});
     ringNext_.push_back(2 * k);
     ringNext_.push_back(2 * k + 1);
     for (const bool out : {true, false}) {
@@ -567,17 +571,25 @@ bool SortSolver::below(Id a, Id b) {
 }
 
 void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
-    // The classes that hold a variable: the variables' own, and each that
-    // one of them lies below, through orders made since.
+    // The classes that hold a variable: the variables' own (those made
+    // since, and the parts of their sorts), and each that one of them lies
+    // below, through orders made since.
     const std::uint32_t holder = newStamp();
     std::vector<Id> holders;
-    for (std::size_t i = cellsFrom; i < cells_.size(); ++i) {
+    auto hold = [&](Id r) {
+        if (seen_[static_cast<std::size_t>(r)] == holder || !readsAsVariable(r)) return;
+        seen_[static_cast<std::size_t>(r)] = holder;
+        holders.push_back(r);
+    };
+    for (auto v = std::lower_bound(variables_.begin(), variables_.end(), static_cast<Id>(cellsFrom));
+         v != variables_.end(); ++v) {
         matching::spendWork();
-        const Id r = find(static_cast<Id>(i));
-        if (seen_[static_cast<std::size_t>(r)] != holder && readsAsVariable(r)) {
-            seen_[static_cast<std::size_t>(r)] = holder;
-            holders.push_back(r);
-        }
+        hold(find(*v));
+    }
+    // The parts of a variable's sort are read as the variable is.
+    for (std::size_t k = 0; k < holders.size(); ++k) {
+        const Cell& c = cells_[holders[k]];
+        for (std::uint32_t i = 0; i < c.argCount; ++i) hold(find(args_[c.argStart + i]));
     }
     auto eachOrder = [&](int head, auto&& visit) {
         if (head < 0) return;

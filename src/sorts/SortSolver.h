@@ -296,6 +296,8 @@ private:
 
     Id boolCell_ = -1;
     bool strict_ = false, reading_ = false, soft_ = false;
+    // The cells made by variable(), in the order made.
+    std::vector<Id> variables_;
     // While settleSoft runs: the roots whose least sort rose.
     bool logRaises_ = false;
     std::vector<Id> raisedLog_;
