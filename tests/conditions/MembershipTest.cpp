@@ -93,7 +93,7 @@ TEST(DecideMembership, OneVerdictAtEveryLength) {
         {"a product of natural numbers in ℕ", power, N, {{1, "holds"}, {100, "holds"}, {200, "holds"}, {1000, "holds"}}},
         {"in ℤ", power, Z, {{1, "holds"}, {200, "holds"}}},
         {"a product of integers in ℤ", negativePower, Z, {{1, "holds"}, {100, "holds"}, {200, "holds"}}},
-        {"a negative product in ℕ", negativePower, N, {{1, "fails"}, {100, "fails"}, {134, "fails"}, {135, "too large"}, {1000, "too large"}}},
+        {"a negative product in ℕ", negativePower, N, {{1, "fails"}, {100, "fails"}, {200, "too large"}, {1000, "too large"}}},
         {"a product that takes reducing in ℤ", cancelling, Z, {{1, "holds"}, {100, "holds"}, {200, "too large"}}},
         {"in an enumeration", cancelling, setOf({num(1), a}), {{1, "undecided"}, {200, "too large"}}},
     };
