@@ -7,6 +7,8 @@
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -43,6 +45,7 @@ struct NumeralSet {
     enum class Kind { Numbers, Finite, Range, Power, Other } kind = Kind::Other;
     std::size_t level = 0;            // Numbers: the place in numberSetHeads
     std::vector<mpq_class> elements;  // Finite: the values of the elements that evaluate (ascending, once each where looked up in)
+    std::uint64_t longest = 0;        // Finite: the limbs of the longest of them
     bool complete = true;             // Finite: whether every element evaluates
     mpz_class lo, hi;                 // Range: the integers from lo to hi
     std::shared_ptr<const NumeralSet> of;  // Power: the set whose subsets it holds
@@ -72,7 +75,30 @@ bool enumeratedElements(const Term& t, std::vector<const Term*>& elements) {
     }
 }
 
-bool numberLess(const mpq_class& a, const mpq_class& b) { return compareNumbers(a, b) < 0; }
+bool hasDenominatorOne(mpq_srcptr q) {
+    const mpz_srcptr den = mpq_denref(q);
+    return mpz_size(den) == 1 && mpz_getlimbn(den, 0) == 1;
+}
+
+// a < b, two integers compared as integers; uncharged (chargeComparisons).
+bool numberLess(const mpq_class& a, const mpq_class& b) {
+    const mpq_srcptr x = a.get_mpq_t(), y = b.get_mpq_t();
+    if (hasDenominatorOne(x) && hasDenominatorOne(y)) return mpz_cmp(mpq_numref(x), mpq_numref(y)) < 0;
+    return mpq_cmp(x, y) < 0;
+}
+
+std::uint64_t limbsOfNumber(const mpq_class& q) {
+    return std::max(mpz_size(q.get_num_mpz_t()), mpz_size(q.get_den_mpz_t()));
+}
+
+// Comparisons of numbers of at most these limbs: those of different
+// denominators are compared by their cross products.
+void chargeComparisons(std::uint64_t count, std::uint64_t limbs, std::uint64_t otherLimbs) {
+    m::spendWork(count * (1 + limbs * otherLimbs / 16));
+}
+
+// The comparisons of a sort or a binary search of n numbers.
+std::uint64_t comparisonsOf(std::size_t n, std::size_t times) { return times * (std::bit_width(n) + 1); }
 
 // What the numerals tell of the set; where elements are to be looked up in
 // it (lookedUp), its enumerated numbers sorted.
@@ -109,14 +135,16 @@ NumeralSet numeralSet(const Term& t, bool lookedUp) {
     if (enumeratedElements(t, elements)) {
         s.kind = NumeralSet::Kind::Finite;
         for (const Term* e : elements) {
-            if (std::optional<mpq_class> x = valueOf(*e, s.large))
+            if (std::optional<mpq_class> x = valueOf(*e, s.large)) {
+                s.longest = std::max(s.longest, limbsOfNumber(*x));
                 s.elements.push_back(std::move(*x));
-            else
+            } else {
                 s.complete = false;
+            }
         }
         // Sorted once, so that each look-up takes a binary search.
         if (lookedUp) {
-            m::spendWork(s.elements.size());
+            chargeComparisons(comparisonsOf(s.elements.size(), s.elements.size()), s.longest, s.longest);
             std::sort(s.elements.begin(), s.elements.end(), numberLess);
             s.elements.erase(std::unique(s.elements.begin(), s.elements.end()), s.elements.end());
         }
@@ -132,7 +160,7 @@ std::optional<bool> inNumeralSet(const NumeralSet& s, const mpq_class& x) {
             if (s.level == 1) return isWholeNumber(x);
             return true;
         case NumeralSet::Kind::Finite:
-            m::spendWork();
+            chargeComparisons(comparisonsOf(s.elements.size(), 1), limbsOfNumber(x), s.longest);
             if (std::binary_search(s.elements.begin(), s.elements.end(), x, numberLess)) return true;
             if (s.complete) return false;
             return std::nullopt;
