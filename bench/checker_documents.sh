@@ -9,8 +9,8 @@
 # PROGRAM defaults to build-bench/provana (`make bench`), RUNS to 5. With
 # --write the documents are only written to FOLDER (as calculations.tex,
 # checker-*.tex and the others named below), for other benchmarks to run on.
-# --check-growth runs the documents of long names and numerals (below)
-# against their limits (see the check itself, after --write).
+# --check-growth runs the documents of long names, numerals and numbers
+# (below) against their limits (see the check itself, after --write).
 # The documents:
 #   calculations  200 calculations as an author writes them: propositional and
 #                 integer laws, goals and \ThisIs statements, mostly justified
@@ -195,6 +195,17 @@
 #   long-names-swapped-N, long-numerals-swapped-N
 #                       the 18 operands by (3.36) to the same in reverse order
 #                       (OK).
+# The documents of long numbers (one step each, written by this script),
+# whose checks once worked out numbers of any length before testing their
+# length, and printed each numeral converting it anew:
+#   numeral-quotient-N  (∀ x : ℤ | x = D / E • f.x) by (8.14) to f.(D / E), D
+#                       and E numerals of N digits, N = 10,000, 100,000 and
+#                       1,000,000 (OK, D / E ∈ ℤ stated as too long to work
+#                       out);
+#   numeral-conjunct-N  x = D ∧ p by (3.36) to p ∧ x = D (OK);
+#   fraction-product-K  (∀ x : ℤ | x = 2 / 3 · … · 2 / 3 • f.x) by (8.14) to
+#                       f.(2 / 3 · …), K = 1,000, 5,000 and 10,000 fractions
+#                       (proviso violated: no integer, at every K).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -736,10 +747,57 @@ long_documents=""
 for s in $long_series; do
   for n in $long_sizes; do long_documents+=" $s-$n"; done
 done
+# The documents of long numbers. --------------------------------------------
+
+# n digits, the first not 0: a block of a thousand pseudo-random digits from
+# the seed, repeated.
+numeral_digits() {
+  awk -v n="$1" -v seed="$2" 'BEGIN {
+    x = seed; body = ""
+    for (i = 0; i < 1000; i++) { x = (x * 69069 + 1) % 4294967296; body = body int(x / 65536) % 10 }
+    body = (seed % 9 + 1) body
+    while (length(body) < n) body = body body
+    printf "%s", substr(body, 1, n)
+  }'
+}
+
+write_numeral_documents() {
+  local n d e product
+  for n in $numeral_digit_sizes; do
+    d=$(numeral_digits "$n" 1)
+    e=$(numeral_digits "$n" 2)
+    one_step "(\\forall x : \\ZZ \\mid x = $d / $e \\bullet f.x)" '(8.14)' "f.($d / $e)" >"$1/numeral-quotient-$n.tex"
+    one_step "x = $d \\wedge p" '(3.36)' "p \\wedge x = $d" >"$1/numeral-conjunct-$n.tex"
+  done
+  for n in $fraction_counts; do
+    product=$(awk -v k="$n" 'BEGIN { for (i = 0; i < k; i++) printf "%s2 / 3", i ? " \\cdot " : "" }')
+    one_step "(\\forall x : \\ZZ \\mid x = $product \\bullet f.x)" '(8.14)' "f.($product)" >"$1/fraction-product-$n.tex"
+  done
+}
+
+numeral_digit_sizes="10000 100000 1000000"
+fraction_counts="1000 5000 10000"
+numeral_series="numeral-quotient numeral-conjunct fraction-product"
+
+# The sizes of a series of the growth check.
+series_sizes() {
+  case $1 in
+    numeral-*) echo "$numeral_digit_sizes" ;;
+    fraction-*) echo "$fraction_counts" ;;
+    *) echo "$long_sizes" ;;
+  esac
+}
+
+numeral_documents=""
+for s in $numeral_series; do
+  for n in $(series_sizes "$s"); do numeral_documents+=" $s-$n"; done
+done
+
 # What a right run of the series ends with.
 long_expected() {
   case $1 in
-    *-swapped) echo OK ;;
+    *-swapped | numeral-*) echo OK ;;
+    fraction-product) echo 'proviso violated' ;;
     *) echo 'not decided' ;;
   esac
 }
@@ -778,10 +836,11 @@ if [ "${1:-}" = --write ]; then
   write_budget_documents "$2"
   write_split_documents "$2"
   write_long_documents "$2"
+  write_numeral_documents "$2"
   exit 0
 fi
 
-# The check of the documents of long names and numerals: each run once,
+# The check of the documents of long names, numerals and numbers: each run once,
 # pinned to one core, for its verdict and wall time, and once under callgrind
 # for the instructions of its check (checkItems: reading the document and
 # writing the report are the reader's and the printer's, measured by the
@@ -799,19 +858,20 @@ if [ "${1:-}" = --check-growth ]; then
   work=$(mktemp -d "${TMPDIR:-/tmp}/provana-bench.XXXXXX")
   trap 'rm -rf "$work"' EXIT
   write_long_documents "$work"
+  write_numeral_documents "$work"
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
   printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
-  for series in $long_series; do
+  for series in $long_series $numeral_series; do
     previous=""
-    for n in $long_sizes; do
+    for n in $(series_sizes "$series"); do
       doc="$work/$series-$n.tex"
       t0=$(date +%s%N)
       "${pin[@]}" "$program" --noVersion "$doc" >"$work/out" 2>&1 || true
       t1=$(date +%s%N)
       ms=$(((t1 - t0) / 1000000))
-      verdict=$(grep -a -m1 -o -E '─   OK|not decided|could not justify|sort clash' "$work/out" || echo unknown)
+      verdict=$(grep -a -m1 -o -E '─   OK|not decided|could not justify|sort clash|proviso violated' "$work/out" || echo unknown)
       [ "$verdict" = '─   OK' ] && verdict=OK
       valgrind --tool=callgrind --toggle-collect='provana::checker::checkItems*' \
         --callgrind-out-file="$work/callgrind.out" "$program" -q --noVersion "$doc" >/dev/null 2>"$work/valgrind.log" || true
@@ -836,8 +896,8 @@ if [ "${1:-}" = --check-growth ]; then
         "$(awk -v n="$count" 'BEGIN { print n / 1e6 }')" "$ms" "$verdict" "$result"
     done
   done
-  count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes")))
-  echo "$((count - failed)) of $count documents of long names and numerals within their limits"
+  count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents")))
+  echo "$((count - failed)) of $count documents of long names, numerals and numbers within their limits"
   [ "$failed" = 0 ]
   exit
 fi
@@ -899,5 +959,11 @@ done
 # The documents of long names and long numerals.
 write_long_documents "$work"
 for name in $long_documents; do
+  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
+done
+
+# The documents of long numbers.
+write_numeral_documents "$work"
+for name in $numeral_documents; do
   printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
 done

@@ -1,11 +1,14 @@
 #include "conditions/Membership.h"
 
+#include "conditions/NumeralValue.h"
 #include "matching/Budget.h"
 #include "model/TermVars.h"
 
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -21,100 +24,13 @@ namespace m = matching;
 
 // ---- numbers -------------------------------------------------------------------
 
-// Past this many bits in a numerator or denominator a number is left
-// unevaluated: the condition stays stated.
-constexpr std::size_t mostBits = 1 << 13;
-
-// Whether the value has grown past what a decision computes; a unit of work
-// for every 64 bits of it, the cost of the operation that made it.
-bool pastMostBits(const mpq_class& q) {
-    const std::size_t num = mpz_sizeinbase(q.get_num_mpz_t(), 2), den = mpz_sizeinbase(q.get_den_mpz_t(), 2);
-    m::spendWork((num + den) / 64);
-    return num > mostBits || den > mostBits;
-}
-
-// Whether the term is certainly not zero, read from its shape alone: a
-// numeral other than 0, or a product, quotient or negation of such.
-bool surelyNonzero(const Term& t) {
-    m::spendWork();
-    switch (t.kind()) {
-        case m::TermKind::Const: return sgn(t.get<m::Const>()->value) != 0;
-        case m::TermKind::AC:
-            if (t.op() != U'·') return false;
-            for (const Term& a : t.args())
-                if (!surelyNonzero(a)) return false;
-            return true;
-        case m::TermKind::Appl:
-            if (t.op() == U'₋' && t.args().size() == 1) return surelyNonzero(t.args()[0]);
-            if (t.op() == U'/' && t.args().size() == 2) return surelyNonzero(t.args()[0]) && surelyNonzero(t.args()[1]);
-            return false;
-        default: return false;
-    }
-}
-
-// Whether the term is built from numerals with + - · / and unary minus and
-// divides by nothing but what is surely not zero: its value is a rational
-// number, whatever it is.
-bool surelyRational(const Term& t) {
-    m::spendWork();
-    switch (t.kind()) {
-        case m::TermKind::Const: return true;
-        case m::TermKind::AC:
-            if (t.op() != U'+' && t.op() != U'·') return false;
-            for (const Term& a : t.args())
-                if (!surelyRational(a)) return false;
-            return true;
-        case m::TermKind::Appl: {
-            const std::vector<Term>& args = t.args();
-            if (t.op() == U'₋' && args.size() == 1) return surelyRational(args[0]);
-            if (t.op() == U'-' && args.size() == 2) return surelyRational(args[0]) && surelyRational(args[1]);
-            if (t.op() == U'/' && args.size() == 2) return surelyRational(args[0]) && surelyNonzero(args[1]);
-            return false;
-        }
-        default: return false;
-    }
-}
-
-// The value of a term built from numerals with + - · / and unary minus;
-// nothing for any other term, and where it divides by zero.
-std::optional<mpq_class> numeralValue(const Term& t) {
-    m::spendWork();
-    switch (t.kind()) {
-        case m::TermKind::Const: return mpq_class(t.get<m::Const>()->value);
-        case m::TermKind::Var:
-        case m::TermKind::C: return std::nullopt;
-        case m::TermKind::AC: {
-            if (t.op() != U'+' && t.op() != U'·') return std::nullopt;
-            mpq_class value = t.op() == U'+' ? 0 : 1;
-            for (const Term& a : t.args()) {
-                const std::optional<mpq_class> x = numeralValue(a);
-                if (!x) return std::nullopt;
-                if (t.op() == U'+')
-                    value += *x;
-                else
-                    value *= *x;
-                if (pastMostBits(value)) return std::nullopt;
-            }
-            return value;
-        }
-        case m::TermKind::Appl: break;
-    }
-    const std::vector<Term>& args = t.args();
-    if (t.op() == U'₋' && args.size() == 1) {
-        std::optional<mpq_class> x = numeralValue(args[0]);
-        if (x) *x = -*x;
-        return x;
-    }
-    if ((t.op() != U'-' && t.op() != U'/') || args.size() != 2) return std::nullopt;
-    const std::optional<mpq_class> x = numeralValue(args[0]);
-    if (!x) return std::nullopt;
-    const std::optional<mpq_class> y = numeralValue(args[1]);
-    if (!y) return std::nullopt;
-    if (t.op() == U'-') return mpq_class(*x - *y);
-    if (*y == 0) return std::nullopt;
-    mpq_class q = *x / *y;
-    if (pastMostBits(q)) return std::nullopt;
-    return q;
+// The value of a term where it is known; where it is too large to work out,
+// `large` is set.
+std::optional<mpq_class> valueOf(const Term& t, bool& large) {
+    NumeralValue x = numeralValue(t);
+    if (x.kind == NumeralValue::Kind::TooLarge) large = true;
+    if (!x.known()) return std::nullopt;
+    return std::move(x.number);
 }
 
 bool isWholeNumber(const mpq_class& q) { return q.get_den() == 1; }
@@ -129,10 +45,15 @@ struct NumeralSet {
     enum class Kind { Numbers, Finite, Range, Power, Other } kind = Kind::Other;
     std::size_t level = 0;            // Numbers: the place in numberSetHeads
     std::vector<mpq_class> elements;  // Finite: the values of the elements that evaluate (ascending, once each where looked up in)
+    std::uint64_t longest = 0;        // Finite: the limbs of the longest of them
     bool complete = true;             // Finite: whether every element evaluates
     mpz_class lo, hi;                 // Range: the integers from lo to hi
     std::shared_ptr<const NumeralSet> of;  // Power: the set whose subsets it holds
     const Term* term = nullptr;       // the set's term
+    bool large = false;               // a number of it, or of the set of its subsets, is too large to work out
+
+    // Whether it decides the membership of a number, where that number is known.
+    bool decidesNumbers() const { return kind == Kind::Numbers || kind == Kind::Finite || kind == Kind::Range; }
 };
 
 // The elements of a set enumeration's term (singletons joined by ⊍), in
@@ -154,6 +75,31 @@ bool enumeratedElements(const Term& t, std::vector<const Term*>& elements) {
     }
 }
 
+bool hasDenominatorOne(mpq_srcptr q) {
+    const mpz_srcptr den = mpq_denref(q);
+    return mpz_size(den) == 1 && mpz_getlimbn(den, 0) == 1;
+}
+
+// a < b, two integers compared as integers; uncharged (chargeComparisons).
+bool numberLess(const mpq_class& a, const mpq_class& b) {
+    const mpq_srcptr x = a.get_mpq_t(), y = b.get_mpq_t();
+    if (hasDenominatorOne(x) && hasDenominatorOne(y)) return mpz_cmp(mpq_numref(x), mpq_numref(y)) < 0;
+    return mpq_cmp(x, y) < 0;
+}
+
+std::uint64_t limbsOfNumber(const mpq_class& q) {
+    return std::max(mpz_size(q.get_num_mpz_t()), mpz_size(q.get_den_mpz_t()));
+}
+
+// Comparisons of numbers of at most these limbs: those of different
+// denominators are compared by their cross products.
+void chargeComparisons(std::uint64_t count, std::uint64_t limbs, std::uint64_t otherLimbs) {
+    m::spendWork(count * (1 + limbs * otherLimbs / 16));
+}
+
+// The comparisons of a sort or a binary search of n numbers.
+std::uint64_t comparisonsOf(std::size_t n, std::size_t times) { return times * (std::bit_width(n) + 1); }
+
 // What the numerals tell of the set; where elements are to be looked up in
 // it (lookedUp), its enumerated numbers sorted.
 NumeralSet numeralSet(const Term& t, bool lookedUp) {
@@ -173,10 +119,11 @@ NumeralSet numeralSet(const Term& t, bool lookedUp) {
     if (a->op == U'ℙ' && a->args.size() == 1) {
         s.kind = NumeralSet::Kind::Power;
         s.of = std::make_shared<const NumeralSet>(numeralSet(a->args[0], lookedUp));
+        s.large = s.of->large;
         return s;
     }
     if (a->op == U'⋯' && a->args.size() == 2) {
-        const std::optional<mpq_class> lo = numeralValue(a->args[0]), hi = numeralValue(a->args[1]);
+        const std::optional<mpq_class> lo = valueOf(a->args[0], s.large), hi = valueOf(a->args[1], s.large);
         if (lo && hi && isWholeNumber(*lo) && isWholeNumber(*hi)) {
             s.kind = NumeralSet::Kind::Range;
             s.lo = lo->get_num();
@@ -188,15 +135,17 @@ NumeralSet numeralSet(const Term& t, bool lookedUp) {
     if (enumeratedElements(t, elements)) {
         s.kind = NumeralSet::Kind::Finite;
         for (const Term* e : elements) {
-            if (std::optional<mpq_class> x = numeralValue(*e))
+            if (std::optional<mpq_class> x = valueOf(*e, s.large)) {
+                s.longest = std::max(s.longest, limbsOfNumber(*x));
                 s.elements.push_back(std::move(*x));
-            else
+            } else {
                 s.complete = false;
+            }
         }
         // Sorted once, so that each look-up takes a binary search.
         if (lookedUp) {
-            m::spendWork(s.elements.size());
-            std::sort(s.elements.begin(), s.elements.end());
+            chargeComparisons(comparisonsOf(s.elements.size(), s.elements.size()), s.longest, s.longest);
+            std::sort(s.elements.begin(), s.elements.end(), numberLess);
             s.elements.erase(std::unique(s.elements.begin(), s.elements.end()), s.elements.end());
         }
     }
@@ -211,8 +160,8 @@ std::optional<bool> inNumeralSet(const NumeralSet& s, const mpq_class& x) {
             if (s.level == 1) return isWholeNumber(x);
             return true;
         case NumeralSet::Kind::Finite:
-            m::spendWork();
-            if (std::binary_search(s.elements.begin(), s.elements.end(), x)) return true;
+            chargeComparisons(comparisonsOf(s.elements.size(), 1), limbsOfNumber(x), s.longest);
+            if (std::binary_search(s.elements.begin(), s.elements.end(), x, numberLess)) return true;
             if (s.complete) return false;
             return std::nullopt;
         case NumeralSet::Kind::Range: return isWholeNumber(x) && s.lo <= x && x <= s.hi;
@@ -275,32 +224,45 @@ std::optional<bool> subsetOf(const NumeralSet& d, const NumeralSet& s) {
 bool isTuple(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'⒯'; }
 
 // Whether two terms of numerals and tuples of them have one value; nothing
-// where some part has no value.
-std::optional<bool> sameValue(const Term& a, const Term& b) {
+// where some part has no value (`large` set where one is too large to work out).
+std::optional<bool> sameValue(const Term& a, const Term& b, bool& large) {
     m::spendWork();
     if (isTuple(a) && isTuple(b)) {
         if (a.args().size() != b.args().size()) return false;
         bool undecided = false;
         for (std::size_t i = 0; i < a.args().size(); ++i) {
-            const std::optional<bool> same = sameValue(a.args()[i], b.args()[i]);
+            const std::optional<bool> same = sameValue(a.args()[i], b.args()[i], large);
             if (same == false) return false;
             undecided = undecided || !same;
         }
         if (undecided) return std::nullopt;
         return true;
     }
-    const std::optional<mpq_class> x = numeralValue(a);
-    if (!x) return std::nullopt;
-    const std::optional<mpq_class> y = numeralValue(b);
-    if (!y) return std::nullopt;
-    return *x == *y;
+    const NumeralValue x = numeralValue(a), y = numeralValue(b);
+    if (x.known() && y.known()) return compareNumbers(x.number, y.number) == 0;
+    // Too large where both are terms of numerals.
+    if (x.kind != NumeralValue::Kind::None && y.kind != NumeralValue::Kind::None) large = true;
+    return std::nullopt;
 }
 
 bool isEmptySet(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() == U'∅' && t.args().empty(); }
 
-}  // namespace
+// What the shape of a term of numerals tells of its membership in a set of
+// numbers or a range of integers, at any length of its numerals.
+std::optional<bool> shapeDecides(const Term& member, const NumeralSet& s) {
+    if (s.kind == NumeralSet::Kind::Numbers) {
+        // A rational number is in ℚ, ℝ and ℂ, an integer in ℤ, a natural number in ℕ.
+        if (s.level >= 2) return surelyRational(member) ? std::optional<bool>(true) : std::nullopt;
+        if (s.level == 1 ? surelyInteger(member) : surelyNatural(member)) return true;
+    } else if (s.kind != NumeralSet::Kind::Range) {
+        return std::nullopt;
+    }
+    // A fraction in lowest terms is in no set of integers.
+    if (surelyNotInteger(member)) return false;
+    return std::nullopt;
+}
 
-std::optional<bool> decideMembership(const Term& member, const Term& set, const DeclaredTypes& types) {
+std::optional<bool> decide(const Term& member, const Term& set, const DeclaredTypes& types, bool& large) {
     // Nothing is in the empty set.
     if (isEmptySet(set)) return false;
     if (isTuple(member)) {
@@ -310,36 +272,53 @@ std::optional<bool> decideMembership(const Term& member, const Term& set, const 
         if (set.kind() == m::TermKind::Appl && set.op() == U'×' && set.args().size() == 2 &&
             member.args().size() == 2) {
             std::optional<bool> in[2];
-            for (std::size_t i = 0; i < 2; ++i) in[i] = decideMembership(member.args()[i], set.args()[i], types);
+            bool partLarge[2] = {false, false};
+            for (std::size_t i = 0; i < 2; ++i) in[i] = decide(member.args()[i], set.args()[i], types, partLarge[i]);
             if (in[0] == true && in[1] == true) return true;
             for (std::size_t i = 0; i < 2; ++i)
                 if (in[i] == false && model::freeVarsT(member.args()[1 - i]).empty()) return false;
+            large = large || (!in[0] && partLarge[0]) || (!in[1] && partLarge[1]);
             return std::nullopt;
         }
         // A tuple of numerals is in an enumeration where it is one of its
         // elements, and not where it differs from every one.
         std::vector<const Term*> elements;
         if (enumeratedElements(set, elements)) {
-            bool undecided = false;
+            bool undecided = false, partLarge = false;
             for (const Term* e : elements) {
-                const std::optional<bool> same = sameValue(member, *e);
+                const std::optional<bool> same = sameValue(member, *e, partLarge);
                 if (same == true) return true;
                 undecided = undecided || !same;
             }
-            if (undecided) return std::nullopt;
+            if (undecided) {
+                large = large || partLarge;
+                return std::nullopt;
+            }
             return false;
         }
         return std::nullopt;
     }
     const NumeralSet s = numeralSet(set, true);
-    // A rational number is in ℚ, ℝ and ℂ, whatever its value (which may be
-    // too long to work out).
-    if (s.kind == NumeralSet::Kind::Numbers && s.level >= 2 && surelyRational(member)) return true;
-    if (const std::optional<mpq_class> x = numeralValue(member)) return inNumeralSet(s, *x);
+    if (const std::optional<bool> byShape = shapeDecides(member, s)) return byShape;
+    const NumeralValue x = numeralValue(member);
+    if (x.known()) {
+        const std::optional<bool> in = inNumeralSet(s, x.number);
+        large = large || (!in && s.large);
+        return in;
+    }
+    if (x.kind == NumeralValue::Kind::TooLarge) {
+        large = large || s.decidesNumbers() || s.large;
+        return std::nullopt;
+    }
     // A set of numerals is in ℙ T where it is within T.
     if (s.kind == NumeralSet::Kind::Power) {
         const NumeralSet d = numeralSet(member, false);
-        if (d.kind != NumeralSet::Kind::Other) return subsetOf(d, *s.of);
+        if (d.kind != NumeralSet::Kind::Other) {
+            const std::optional<bool> in = subsetOf(d, *s.of);
+            large = large || (!in && (d.large || s.large));
+            return in;
+        }
+        large = large || d.large;
     }
     if (member.kind() != m::TermKind::Var) return std::nullopt;
     const auto declared = types.find(member.name());
@@ -347,11 +326,21 @@ std::optional<bool> decideMembership(const Term& member, const Term& set, const 
     // A set that mentions the dummy is another set for each of its values.
     const model::NameSet free = model::freeVarsT(set);
     if (free.count(member.name())) return std::nullopt;
-    const std::optional<bool> in = subsetOf(numeralSet(declared->second.type, false), s);
+    const NumeralSet type = numeralSet(declared->second.type, false);
+    const std::optional<bool> in = subsetOf(type, s);
     // Some value of the type is not in the set: the membership fails there,
     // where the dummy takes every value of its type.
     if (in == false && !declared->second.whole) return std::nullopt;
+    large = large || (!in && (type.large || s.large));
     return in;
+}
+
+}  // namespace
+
+MembershipDecision decideMembership(const Term& member, const Term& set, const DeclaredTypes& types) {
+    bool large = false;
+    const std::optional<bool> holds = decide(member, set, types, large);
+    return {holds, !holds && large};
 }
 
 }  // namespace provana::conditions

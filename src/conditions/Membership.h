@@ -3,7 +3,11 @@
 //
 // A membership is decided where E is built from numerals with + - · / and
 // unary minus and T is ℕ, ℤ, ℚ, ℝ, ℂ, an enumeration of such numbers or a
-// range a ⋯ b of integers (exactly; a division by zero leaves it undecided),
+// range a ⋯ b of integers (exactly; a division by zero leaves it undecided;
+// values are worked out within a bound on their length, conditions/
+// NumeralValue, and past it only the shape of E decides: a rational number
+// is in ℚ, ℝ and ℂ, a sum, difference and product of integers in ℤ, of
+// natural numbers in ℕ, and a fraction in lowest terms in no set of integers),
 // where E is such a set and T a power set of one, where E is a pair and T a
 // product A × B that decide its parts, or E a tuple of such numerals and T
 // an enumeration of tuples, and where E is a dummy whose declared type
@@ -12,8 +16,8 @@
 // type, such as a free variable, decides nothing else.
 //
 // Cost: a set is read once, its enumerated numbers sorted once, so a test
-// of one set within another is near-linear in their sizes; every look and
-// the sorting spend units of the budget in force by their size.
+// of one set within another is near-linear in their sizes; every look,
+// operation and comparison spends units of the budget in force by its size.
 #pragma once
 
 #include "matching/Term.h"
@@ -33,8 +37,15 @@ struct DeclaredType {
 };
 using DeclaredTypes = std::map<std::string, DeclaredType, std::less<>>;
 
-// Whether member ∈ set holds, where the numerals and the declared types
-// decide it; nothing where they do not.
-std::optional<bool> decideMembership(const matching::Term& member, const matching::Term& set, const DeclaredTypes& types);
+// Whether a membership holds, where the numerals and the declared types
+// decide it; where they do not, whether a number it needs is too large to
+// work out.
+struct MembershipDecision {
+    std::optional<bool> holds;
+    bool tooLarge = false;  // only where holds is nothing
+};
+
+// The decision of member ∈ set.
+MembershipDecision decideMembership(const matching::Term& member, const matching::Term& set, const DeclaredTypes& types);
 
 }  // namespace provana::conditions

@@ -292,6 +292,9 @@ const Term& peelLayers(const StatedCondition& c, std::vector<const Term*>& layer
 // The name that stands in for a condition's own text while its layers print.
 constexpr std::string_view ownTextMark = "\x1f";
 
+// What follows a membership left undecided for the length of its numbers.
+constexpr std::string_view tooLongText = " (numbers too long to work out)";
+
 Term withInnermostBody(const Term& t, std::size_t depth, const Term& body) {
     if (depth == 0) return body;
     std::vector<Term> args = t.args();
@@ -317,15 +320,16 @@ std::optional<StatedCondition> placedCondition(const m::Assumed& condition) {
 PlacedCondition placeAndDecide(const m::Assumed& condition) {
     std::optional<StatedCondition> stated = placedCondition(condition);
     if (!stated) return {};
-    std::optional<bool> holds = decideStated(*stated);
-    return {std::move(stated), holds};
+    const MembershipDecision decision = decideStated(*stated);
+    stated->tooLarge = decision.tooLarge;
+    return {std::move(stated), decision.holds};
 }
 
-std::optional<bool> decideStated(const StatedCondition& condition) {
-    if (static_cast<model::ConditionKind>(condition.kind) != model::ConditionKind::Member) return std::nullopt;
+MembershipDecision decideStated(const StatedCondition& condition) {
+    if (static_cast<model::ConditionKind>(condition.kind) != model::ConditionKind::Member) return {};
     std::vector<const Term*> layers;
     const Term& member = peelLayers(condition, layers);
-    if (member.kind() != m::TermKind::Appl || member.op() != U'∈' || member.args().size() != 2) return std::nullopt;
+    if (member.kind() != m::TermKind::Appl || member.op() != U'∈' || member.args().size() != 2) return {};
     const Term& element = member.args()[0];
     const Term& set = member.args()[1];
     // The dummies of the layers with their types; a range anywhere narrows
@@ -333,7 +337,7 @@ std::optional<bool> decideStated(const StatedCondition& condition) {
     bool whole = true;
     model::NameSet bound;
     for (const Term* layer : layers) {
-        if (isSubstitutionLayer(*layer)) return std::nullopt;
+        if (isSubstitutionLayer(*layer)) return {};
         m::spendWork();
         whole = whole && isTrueRange(layer->args()[1]);
         for (const Term* d : dummiesOfBinder(layer->args()[0])) bound.insert(nameOfDummy(*d)->name());
@@ -360,6 +364,12 @@ std::optional<bool> decideStated(const StatedCondition& condition) {
 void showsStated(const StatedCondition& condition, std::string& out) {
     std::vector<const Term*> layers;
     const Term& own = peelLayers(condition, layers);
+    if (condition.tooLarge) {
+        // Only a membership is decided, and so left for its length.
+        model::showsTermText(0, condition.term, out);
+        out += tooLongText;
+        return;
+    }
     if (layers.empty()) return showsAssumed({condition.kind, condition.term}, out);
     if (static_cast<model::ConditionKind>(condition.kind) == model::ConditionKind::Member)
         return model::showsTermText(0, condition.term, out);

@@ -31,6 +31,7 @@ struct StatedCondition {
     unsigned kind;  // a ConditionKind
     matching::Term term;
     std::size_t binders = 0;
+    bool tooLarge = false;  // left undecided for a number too large to work out
 };
 bool operator==(const StatedCondition& a, const StatedCondition& b);
 
@@ -58,9 +59,11 @@ PlacedCondition placeAndDecide(const matching::Assumed& condition);
 // Whether the condition holds, where it is a membership that its numerals
 // or the declared types of its layers' dummies decide; nothing otherwise,
 // and where a substitution stays among its layers.
-std::optional<bool> decideStated(const StatedCondition& condition);
+MembershipDecision decideStated(const StatedCondition& condition);
 
-// The text of the condition: "(∀ z : ℤ |• z ∈ ℕ )", "(∀ n : ℕ |• g.n has an inverse )".
+// The text of the condition: "(∀ z : ℤ |• z ∈ ℕ )", "(∀ n : ℕ |• g.n has an
+// inverse )"; one left undecided for a number too large to work out says so
+// after it: "D / E ∈ ℤ (numbers too long to work out)".
 void showsStated(const StatedCondition& condition, std::string& out);
 
 }  // namespace provana::conditions

@@ -2,6 +2,7 @@
 
 #include "InternalError.h"
 #include "model/Chars.h"
+#include "model/DecimalTexts.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -694,7 +695,7 @@ void showsConst(const mpz_class& n, std::string& out) {
     if (const char* end = writeShortConst(n, text))
         out.append(text, static_cast<std::size_t>(end - text));
     else
-        out += n.get_str();
+        showsLongDecimal(n, out);
 }
 
 void showsConstList(const std::vector<mpz_class>& ns, std::string& out) {

@@ -141,7 +141,9 @@ void htmlDashSeparator(std::string_view remark, std::string& out);
 
 // --- constants and provisos ---
 
-// An integer constant of a term in decimal, "-" in front when negative.
+// An integer constant of a term in decimal, "-" in front when negative; a
+// long one converted once at most (model/DecimalTexts), its text charged
+// to the budget in force by its length.
 void showsConst(const mpz_class& n, std::string& out);
 // Room for the text of a constant of one limb, as most are.
 inline constexpr std::size_t shortConstBytes = std::numeric_limits<mp_limb_t>::digits10 + 3;

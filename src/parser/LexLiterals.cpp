@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "combinator/QuickRefusal.h"
+#include "model/DecimalTexts.h"
 #include "texreader/TeXParse.h"
 #include "text/Utf8.h"
 
@@ -75,6 +76,8 @@ const Parser<mpz_class>& pInteger() {
             mergeIntoLater(std::move(r.error), error);
             return consumedError<mpz_class>(std::move(error));
         }
+        // The printers take a long literal's text from here, not converting its value back.
+        model::rememberDecimalText(value, literal);
         return {std::optional<mpz_class>(std::move(value)), r.consumed, std::move(r.error)};
     });
     return p;

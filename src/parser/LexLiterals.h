@@ -21,7 +21,8 @@ using combinator::Parser;
 // math spacing. Labelled "<integer>" where neither "-" nor a digit stands;
 // a "-" without a digit after it fails one place on, expecting "digit".
 const Parser<std::u32string>& pInt();
-// `pInt`, read as an unbounded integer.
+// `pInt`, read as an unbounded integer; the text of a long one is kept for
+// the printers (model/DecimalTexts), which need not convert it back.
 const Parser<mpz_class>& pInteger();
 
 }  // namespace provana::parser

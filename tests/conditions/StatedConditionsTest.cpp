@@ -37,6 +37,7 @@ std::string verdict(std::optional<bool> holds) {
     if (!holds) return "undecided";
     return *holds ? "holds" : "fails";
 }
+std::string verdict(const MembershipDecision& d) { return d.tooLarge ? "too large" : verdict(d.holds); }
 
 TEST(DecideMembership, NumeralsEvaluatedExactly) {
     struct Row {
@@ -181,7 +182,7 @@ TEST(DecideMembership, DeclaredTypesOfDummies) {
             << (row.whole ? "" : ", ranged") << ", in " << model::showTermText(model::toTerm(row.set));
     }
     // A name without a declared type decides nothing.
-    EXPECT_EQ(decideMembership(model::toTerm(x), model::toTerm(N), {{"y", {model::toTerm(N), true}}}), std::nullopt);
+    EXPECT_EQ(verdict(decideMembership(model::toTerm(x), model::toTerm(N), {{"y", {model::toTerm(N), true}}})), "undecided");
 }
 
 // A set of numbers in the power set of an enumeration is decided in units
@@ -198,7 +199,7 @@ TEST(DecideMembership, EnumerationsInUnitsNearLinear) {
         const std::vector<Term> members = {model::toTerm(upto(num(0), num(size - 1))), model::toTerm(setOf(descending))};
         const matching::Budget budget(std::numeric_limits<std::uint64_t>::max() / 2,
                                       std::numeric_limits<std::uint64_t>::max() / 2);
-        for (const Term& member : members) EXPECT_EQ(decideMembership(member, type, {}), true) << size;
+        for (const Term& member : members) EXPECT_EQ(verdict(decideMembership(member, type, {})), "holds") << size;
         return budget.spent();
     };
     const std::uint64_t at1000 = unitsOf(1000), at2000 = unitsOf(2000), at4000 = unitsOf(4000);

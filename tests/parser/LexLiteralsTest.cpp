@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "combinator/QuickRefusal.h"
+#include "matching/Budget.h"
+#include "model/Print.h"
 #include "support/LexOutcome.h"
 
 namespace provana::parser {
@@ -70,6 +74,22 @@ TEST(LexIntegers, ALiteralOfAnyLengthIsReadExactly) {
     auto r = combinator::runParser(pInteger(), "", digits);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.value().get_str(), lextest::utf8(digits));
+}
+
+// The reader hands a long literal's text to the printers: printed, it
+// reads as its value converts (no sign of the leading zeros), without
+// converting it, for the units of its length alone.
+TEST(LexIntegers, ALongLiteralPrintsFromItsText) {
+    std::u32string digits = U"-000";
+    for (int i = 0; i < 100'000; ++i) digits += static_cast<char32_t>(U'1' + (i * 5 + 3) % 9);
+    auto r = combinator::runParser(pInteger(), "", digits);
+    ASSERT_TRUE(r.ok());
+    const matching::Budget budget(std::numeric_limits<std::uint64_t>::max() / 2,
+                                  std::numeric_limits<std::uint64_t>::max() / 2);
+    std::string text;
+    model::showsConst(r.value(), text);
+    EXPECT_EQ(text, r.value().get_str());
+    EXPECT_LT(budget.spent(), 3 * 100'000u / 64);
 }
 
 // With shortcuts taken, digits are read without the sign's test, and the

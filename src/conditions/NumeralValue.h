@@ -1,0 +1,64 @@
+// The exact values of terms built from numerals with + - · / and unary
+// minus, within a bound on their length, and what a term's shape alone tells
+// of its value at any length.
+//
+// A value is worked out only where every number it takes fits in
+// `numberBits` bits of numerator and of denominator, judged before each
+// operation from the lengths of its operands (a sum, difference, product or
+// quotient has at most the bits of its operands' parts crossed, plus one):
+// no operation, its gcd included, ever runs on a longer number, and a
+// numeral longer than that is not even copied. A term whose working out
+// would pass the bound is too large, whatever its length past it.
+//
+// Cost: a unit of the budget in force for every node, and every operation
+// and comparison charged by the limbs of its operands (about a hundred
+// instructions a unit); the shape tests a unit a node, and the one that
+// looks for common factors a gcd for each pair of distinct numerals, charged
+// by their limbs, and none past a fixed number of pairs.
+#pragma once
+
+#include "matching/Term.h"
+
+#include <gmpxx.h>
+
+#include <cstddef>
+
+namespace provana::conditions {
+
+// The most bits of a numerator or a denominator that is worked out.
+inline constexpr std::size_t numberBits = 1 << 13;
+
+// The value of a term, where it has one.
+struct NumeralValue {
+    enum class Kind {
+        Number,    // `number` holds it
+        None,      // no term of numerals, or a division by zero
+        TooLarge,  // a term of numerals that divides by no zero found, whose working out passes numberBits
+    } kind = Kind::None;
+    mpq_class number;
+
+    bool known() const { return kind == Kind::Number; }
+};
+
+// The value of a term built from numerals with + - · / and unary minus.
+NumeralValue numeralValue(const matching::Term& t);
+
+// The order of two numbers, charged by their lengths.
+int compareNumbers(const mpq_class& a, const mpq_class& b);
+
+// What the shape tells, exactly and at any length of the numerals:
+// a term of numerals that divides by nothing but what is surely not zero
+// (numerals other than 0, their products, quotients and negations) is a
+// rational number;
+bool surelyRational(const matching::Term& t);
+// one built from numerals with + - · and unary minus is an integer;
+bool surelyInteger(const matching::Term& t);
+// one built from numerals of 0 and more with + and · is a natural number;
+bool surelyNatural(const matching::Term& t);
+// a product and quotient (with unary minus) of numerals other than 0 is no
+// integer where every numeral it multiplies by is coprime to every numeral
+// it divides by, and one it divides by is neither 1 nor ₋1: it is then a
+// fraction in lowest terms whose denominator is the product of those.
+bool surelyNotInteger(const matching::Term& t);
+
+}  // namespace provana::conditions
