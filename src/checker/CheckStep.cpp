@@ -145,6 +145,17 @@ std::optional<std::vector<std::string>> refusalOfRewrite(const StepRewriter& r, 
     return found;
 }
 
+// The rule again, letting every match through and saying why its filter
+// refused one.
+StepRewriter explainingRewriter(const matching::Rule& rule) {
+    auto extras = std::make_shared<matching::RuleExtras>(*rule.extras);
+    extras->admits = nullptr;
+    extras->reportsRefusal = true;
+    matching::Rule explaining = rule;
+    explaining.extras = std::move(extras);
+    return StepRewriter::rule(explaining);
+}
+
 // What kept the cited laws from rewriting one side into the other in one
 // step: a rule of theirs that would, under a match its filter refused (two
 // bound names made one, a list where a variable must stand, a sort), and what
@@ -159,13 +170,7 @@ std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::
     conditions::forEachMadeRule(laws, [&](const matching::Rule& rule) {
         if (!rule.extras || !rule.extras->refusal || !log.refused(rule.extras.get())) return true;
         if (left-- == 0) return false;
-        // The rule again, letting every match through and saying why it refused one.
-        auto extras = std::make_shared<matching::RuleExtras>(*rule.extras);
-        extras->admits = nullptr;
-        extras->reportsRefusal = true;
-        matching::Rule explaining = rule;
-        explaining.extras = std::move(extras);
-        const StepRewriter r = StepRewriter::rule(explaining);
+        const StepRewriter r = explainingRewriter(rule);
         for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}})
             if ((found = refusalOfRewrite(r, *from, *to))) return false;
         return true;
@@ -186,12 +191,7 @@ std::optional<std::vector<std::string>> refusedFirstOfTwo(const std::vector<mode
     conditions::forEachMadeRule(laws, [&](const matching::Rule& rule) {
         if (!rule.extras || !rule.extras->refusal || !log.refused(rule.extras.get())) return true;
         if (left-- == 0) return false;
-        auto extras = std::make_shared<matching::RuleExtras>(*rule.extras);
-        extras->admits = nullptr;
-        extras->reportsRefusal = true;
-        matching::Rule explaining = rule;
-        explaining.extras = std::move(extras);
-        const StepRewriter r = StepRewriter::rule(explaining);
+        const StepRewriter r = explainingRewriter(rule);
         for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
             int results = mostResults;
             const sorts::SortRoot root(*from);
