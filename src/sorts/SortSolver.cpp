@@ -120,7 +120,18 @@ void SortSolver::setState(int edge, EdgeState state) {
     if (e.state == state) return;
     if (static_cast<std::size_t>(edge) < recordEdgesBelow_)
         ringTrail_.push_back({true, edge, static_cast<int>(e.state)});
+    if (e.state == EdgeState::Waiting) countWaiting(e, -1);
+    if (state == EdgeState::Waiting) countWaiting(e, 1);
     e.state = state;
+}
+
+void SortSolver::countWaiting(const Edge& e, int by) {
+    for (const Id end : {e.from, e.to}) {
+        const Id r = find(end);
+        Cell c = cells_[r];
+        c.waiting = static_cast<std::uint32_t>(static_cast<int>(c.waiting) + by);
+        change(r, c);
+    }
 }
 
 void SortSolver::recordForOpen() {
@@ -214,6 +225,7 @@ int SortSolver::addEdge(Id from, Id to, EdgeState state) {
     // Only an order from a variable's class rises softly for its cause.
     const bool soft = soft_ && reading_ && (cells_[from].reader || cells_[from].readerPart);
     edges_.push_back({from, to, state, soft ? causeIndex() : 0u});
+    if (state == EdgeState::Waiting) countWaiting(edges_.back(), 1);
     ringNext_.push_back(2 * k);
     ringNext_.push_back(2 * k + 1);
     for (const bool out : {true, false}) {
@@ -232,7 +244,12 @@ int SortSolver::addEdge(Id from, Id to, EdgeState state) {
     return k;
 }
 
-void SortSolver::queueWaiting(int head) {
+void SortSolver::queueWaiting(Id root) {
+    if (cells_[root].waiting == 0) return;
+    for (const int head : {cells_[root].out, cells_[root].in}) queueRing(head);
+}
+
+void SortSolver::queueRing(int head) {
     if (head < 0) return;
     int n = head;
     do {
@@ -249,7 +266,8 @@ void SortSolver::raise(Id root, NumLevel to, std::uint32_t why) {
     if (logRaises_) raisedLog_.push_back(root);
     Cell c = cells_[root];
     c.lo = to;
-    if (const std::uint32_t w = why ? why : causeIndex()) c.why = w;
+    const std::uint32_t w = c.joined && !c.why ? c.joined : why ? why : causeIndex();
+    if (w) c.why = w;
     change(root, c);
     if (c.lo > c.hi) {
         ok_ = false;
@@ -312,8 +330,7 @@ void SortSolver::decide(Id root, Kind kind) {
     }
     c.kind = kind;
     change(root, c);
-    queueWaiting(c.out);
-    queueWaiting(c.in);
+    queueWaiting(root);
 }
 
 void SortSolver::relate(Id a, Id b, int edge) {
@@ -326,7 +343,16 @@ void SortSolver::relate(Id a, Id b, int edge) {
     }
     Kind ka = cells_[a].kind, kb = cells_[b].kind;
     if (ka == Kind::Any && kb == Kind::Any) {
-        if (edge < 0) addEdge(a, b, EdgeState::Waiting);
+        // Two sorts that nothing decided yet are one where the author's
+        // formulas are read: neither has a level that the other could raise
+        // past a bound (an order between them would wait, and be carried out
+        // again each time one of them is decided).
+        if (soft_ && reading_) {
+            if (edge >= 0) setState(edge, EdgeState::Done);
+            equate_.emplace_back(a, b);
+        } else if (edge < 0) {
+            addEdge(a, b, EdgeState::Waiting);
+        }
         return;
     }
     if (ka == Kind::Any || kb == Kind::Any) {
@@ -413,6 +439,8 @@ SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
     top.reader = under.reader || top.reader;
     top.readerPart = under.readerPart || top.readerPart;
     top.declared = under.declared || top.declared;
+    top.waiting += under.waiting;
+    if (!top.joined) top.joined = under.joined;
     spliceRing(top.out, under.out);
     spliceRing(top.in, under.in);
     under.out = under.in = -1;
@@ -456,8 +484,7 @@ void SortSolver::equateRoots(Id a, Id b) {
     // carried out again with it.
     const bool opens = ka != kb;
     if (opens) {
-        queueWaiting(cells_[a].out);
-        queueWaiting(cells_[a].in);
+        queueWaiting(a);
     }
     // The levels of two number sorts meet: each side whose least sort rises
     // (or highest falls) carries that along its own edges.
@@ -484,6 +511,8 @@ void SortSolver::equateRoots(Id a, Id b) {
         r.hi = hi;
         r.why = why;
     }
+    if (ka == Kind::Any && kb == Kind::Any && soft_ && reading_ && ca.reader != shape.reader && !r.joined)
+        r.joined = causeIndex();
     change(root, r);
     if (levels && lo > hi) {
         ok_ = false;

@@ -257,6 +257,15 @@ private:
         int out = -1, in = -1;  // at roots: a node of the ring of edges from / to the class
         std::uint32_t argStart = 0, argCount = 0;
         std::uint32_t why = 0;  // at roots: 1 + the index of the cause of lo, or 0
+        // At roots: the ends of waiting edges at the class, so that a class
+        // whose rings hold none (a name related to many places, its orders
+        // carried out) is not looked through when it is decided.
+        std::uint32_t waiting = 0;
+        // At roots: 1 + the index of the relation that joined a variable's
+        // class to one without a variable before either had a sort, or 0;
+        // the first rise of the class is told by it (the variable is what a
+        // reader asks about, and the rise reaches it through that relation).
+        std::uint32_t joined = 0;
     };
     // An order between two cells: waiting while an end is undecided, carrying
     // levels between number sorts, or done once its ends were equated.
@@ -346,8 +355,12 @@ private:
     // Changes a root's kind from a variable's to a more decided one; its
     // waiting edges are carried out again.
     void decide(Id root, Kind kind);
-    // Queues the waiting edges of the ring that starts at the node.
-    void queueWaiting(int head);
+    // Queues the waiting edges of the root's class (nothing to look through
+    // where it holds none), and those of the ring that starts at the node.
+    void queueWaiting(Id root);
+    void queueRing(int head);
+    // Counts an edge's two ends as waiting (by +1) or no more (by -1).
+    void countWaiting(const Edge& e, int by);
     void spliceRing(int& into, int from);
     void raise(Id root, NumLevel to, std::uint32_t why = 0);
     // Queues the level for the other end of every edge of the ring that is

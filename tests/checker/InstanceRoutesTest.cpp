@@ -215,7 +215,7 @@ TEST(InstanceRoutes, TheRewritesReachTheOtherSideAsItIsRead) {
         {"an integer law read back from an integer dummy",
          R"((\exists x \mid \bullet x = 1/2 \wedge x \leq x \wedge x \leq x) \CalcStep{=}{(15.201.2)} )"
          R"((\exists x \mid \bullet x = 1/2 \wedge x \in x \upto x))",
-         "proviso violated: ‘x’ is ℚ here (x = 1 / 2) but (15.201.2) takes ℤ at most"},
+         "sort clash in ‘x ⋯ x’: ‘x’ is ℚ but must be ℤ"},
     });
     expectVerdicts({
         {"a dummy whose sort the rewrite keeps",

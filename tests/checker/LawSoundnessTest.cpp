@@ -358,7 +358,7 @@ TEST(LawSoundness, AFormulaWithoutSortsNamesItsClash) {
     const std::vector<Row> rows = {
         {"\\{1\\} + 2 \\CalcStep{=}{(15.2a)} 2 + \\{1\\}",
          "(15.2) Axiom, Symmetry of +; sort clash in ‘{1} + 2’: ‘{1}’ is set(ℕ) but must be a number"},
-        {"z \\in z \\CalcStep{=}{(3.5)} z \\in z", "(3.5) Reflexivity of ≡; sort clash in ‘z ∈ z’: ‘z’ is α but must be set(β)"},
+        {"z \\in z \\CalcStep{=}{(3.5)} z \\in z", "(3.5) Reflexivity of ≡; sort clash in ‘z ∈ z’: ‘z’ is α but must be set(α)"},
         {"p \\wedge q \\CalcStep{=}{(3.36)} q \\wedge p \\CalcStep{=}{Parentheses} q \\wedge (p + 1 = 2)",
          "Could not extract theorem information; sort clash in ‘p + 1’: ‘p’ is Bool but must be a number"},
         {"x + 1 \\CalcStep{=}{(3.5)} \\true", "(3.5) Reflexivity of ≡; sort clash in the step ‘=’: ‘true’ is Bool but must be a number"},

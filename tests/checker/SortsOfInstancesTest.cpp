@@ -178,11 +178,11 @@ TEST(SortsOfInstances, Messages) {
         // type decides the sort, the sort that holds itself where it is made.
         {"b[x := \\emptyset] \\Rightarrow (\\exists x : \\QQ \\mid \\bullet b) \\CalcStep{=}{(9.28)} \\true",
          "proviso violated: ‘∅’ is set(α) but must be a number"},
-        {"x \\notin x", "Formula not checked: sort clash in ‘x ∉ x’: ‘x’ is α but must be set(β)"},
+        {"x \\notin x", "Formula not checked: sort clash in ‘x ∉ x’: ‘x’ is α but must be set(α)"},
         {"(\\forall x : \\NN \\mid \\bullet x \\wedge p)", "sort clash in ‘x ∧ p’: ‘x’ is ℕ but must be Bool"},
         {"(\\forall x : 0 \\upto 3 \\mid \\bullet x \\wedge p)", "sort clash in ‘x ∧ p’: ‘x’ is ℤ but must be Bool"},
-        {"x = \\{x\\} \\wedge x = 1", "sort clash in ‘x = {x}’: ‘{x}’ is set(α) but must be β"},
-        {"S = S \\times S \\wedge S = 1", "sort clash in ‘S = S × S’: ‘S × S’ is set(α × β) but must be set(α)"},
+        {"x = \\{x\\} \\wedge x = 1", "sort clash in ‘x = {x}’: ‘{x}’ is set(α) but must be α"},
+        {"S = S \\times S \\wedge S = 1", "sort clash in ‘S = S × S’: ‘S × S’ is set(α × α) but must be set(α)"},
         {"(\\forall x \\mid \\bullet \\fst.x = 1 \\Rightarrow \\snd.x) \\Rightarrow ((\\forall x \\mid \\snd.x "
          "\\bullet \\fst.x = \\snd.x) \\Rightarrow (\\forall x \\mid \\fst.x = 1 \\bullet \\fst.x = \\snd.x)) "
          "\\ThisIs{(9.12a)}",
