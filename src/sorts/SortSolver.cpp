@@ -128,9 +128,8 @@ void SortSolver::setState(int edge, EdgeState state) {
 void SortSolver::countWaiting(const Edge& e, int by) {
     for (const Id end : {e.from, e.to}) {
         const Id r = find(end);
-        Cell c = cells_[r];
-        c.waiting = static_cast<std::uint32_t>(static_cast<int>(c.waiting) + by);
-        change(r, c);
+        if (static_cast<std::size_t>(r) < recordBelow_) trail_.emplace_back(r, cells_[r]);
+        cells_[r].waiting = static_cast<std::uint32_t>(static_cast<int>(cells_[r].waiting) + by);
     }
 }
 
@@ -230,12 +229,11 @@ int SortSolver::addEdge(Id from, Id to, EdgeState state) {
     ringNext_.push_back(2 * k + 1);
     for (const bool out : {true, false}) {
         const Id root = out ? from : to;
-        Cell c = cells_[root];
-        int& head = out ? c.out : c.in;
+        const int head = out ? cells_[root].out : cells_[root].in;
         const int node = out ? 2 * k : 2 * k + 1;
         if (head < 0) {
-            head = node;
-            change(root, c);
+            if (static_cast<std::size_t>(root) < recordBelow_) trail_.emplace_back(root, cells_[root]);
+            (out ? cells_[root].out : cells_[root].in) = node;
         } else {
             ringNext_[static_cast<std::size_t>(node)] = ringNext_[static_cast<std::size_t>(head)];
             setNext(head, node);
@@ -385,8 +383,10 @@ void SortSolver::relate(Id a, Id b, int edge) {
             addEdge(a, b, state);
         else
             setState(edge, state);
-        raise_.push_back({b, cells_[a].lo, cells_[a].why});
-        lower_.emplace_back(a, cells_[b].hi);
+        // The edge carries every later change of either end; what the ends
+        // hold now crosses it only where it moves the other end.
+        if (cells_[a].lo > cells_[b].lo) raise_.push_back({b, cells_[a].lo, cells_[a].why});
+        if (cells_[b].hi < cells_[a].hi) lower_.emplace_back(a, cells_[b].hi);
         return;
     }
     if ((ka == Kind::SetOrNum && kb == Kind::Set) || (ka == Kind::Set && kb == Kind::SetOrNum)) {
