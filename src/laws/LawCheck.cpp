@@ -1,7 +1,7 @@
 #include "laws/LawCheck.h"
 
 #include "InternalError.h"
-#include "conditions/BoolEval.h"
+#include "laws/BoolEval.h"
 #include "laws/Laws.h"
 #include "model/ExprPrint.h"
 #include "model/FreeVars.h"

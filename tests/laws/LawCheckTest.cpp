@@ -1,6 +1,6 @@
 // The maintenance printers: a law as a line, the truth-table check of the
 // collection, and the proviso listing.
-#include "conditions/BoolEval.h"
+#include "laws/BoolEval.h"
 #include "laws/LawCheck.h"
 #include "laws/Laws.h"
 #include "model/Builders.h"

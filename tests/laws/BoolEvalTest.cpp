@@ -1,4 +1,4 @@
-#include "conditions/BoolEval.h"
+#include "laws/BoolEval.h"
 #include "model/support/Exprs.h"
 #include "model/support/TestSupport.h"
 

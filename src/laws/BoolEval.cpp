@@ -1,4 +1,4 @@
-#include "conditions/BoolEval.h"
+#include "laws/BoolEval.h"
 
 #include "model/Builders.h"
 #include "model/Chars.h"
