@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace provana::conditions {
+namespace provana::laws {
 
 using model::Expr;
 
@@ -143,4 +143,4 @@ BoolResult isValid(const Expr& e) {
     return all;
 }
 
-}  // namespace provana::conditions
+}  // namespace provana::laws

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace provana::conditions {
+namespace provana::laws {
 
 using model::Expr;
 namespace {
@@ -63,4 +63,4 @@ TEST(BoolEval, LookupsAndChains) {
 }
 
 }  // namespace
-}  // namespace provana::conditions
+}  // namespace provana::laws

@@ -49,7 +49,7 @@ TEST(ShowTheorem, FirstNumberFirstNameAndFormula) {
 TEST(CheckLaw, OneLineByTruthTable) {
     const Law falsifiable{{"(0.1)"}, {"Bad"}, model::binary(U'⇒', p, q)};
     const Law arithmetic = laws()[343];  // (15.3) (0 + a) = a
-    const auto failure = std::get<std::string>(conditions::isValid(arithmetic.formula));
+    const auto failure = std::get<std::string>(isValid(arithmetic.formula));
     struct Case {
         Law law;
         std::string expected;
@@ -70,7 +70,7 @@ TEST(CheckLaw, OneLineByTruthTable) {
 
 TEST(PropositionalLaws, AreTautologies) {
     for (const Law& law : propLaws()) {
-        const conditions::BoolResult valid = conditions::isValid(law.formula);
+        const BoolResult valid = isValid(law.formula);
         EXPECT_TRUE(std::holds_alternative<bool>(valid) && std::get<bool>(valid)) << showTheorem(law);
     }
 }
