@@ -38,7 +38,7 @@ const std::pair<matching::Term, matching::Term>& symEquivTP() {
     return sides;
 }
 
-bool allRules(const conditions::RuleSink& sink) { return conditions::forEachRule(laws(), sink); }
+bool allRules(const RuleSink& sink) { return forEachRule(laws(), sink); }
 
 const std::vector<std::pair<char32_t, model::Law>>& symLaws() {
     static const auto found = model::getSymLaws(laws());

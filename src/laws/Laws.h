@@ -6,7 +6,7 @@
 // it is built.
 #pragma once
 
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 #include "matching/Term.h"
 #include "model/Law.h"
 #include "model/LawShapes.h"
@@ -55,7 +55,7 @@ const std::pair<matching::Term, matching::Term>& symEquivTP();
 // only as far as the sink asks: the readings of = as ≡ in the enumeration laws
 // (11.2e) alone run into millions of rules, and nothing on the road of a
 // document needs them all.
-bool allRules(const conditions::RuleSink& sink);
+bool allRules(const RuleSink& sink);
 
 // The symmetry laws of the collection with their operators, and its mutual
 // associativity laws with their (inner, outer) operators, each followed by its

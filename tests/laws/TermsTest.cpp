@@ -61,7 +61,7 @@ TEST(DerivedLists, AssociativityLaws) {
 std::size_t positionOf(const matching::Rule& rule) {
     const auto& all = laws();
     std::size_t i = 0;
-    while (i < all.size() && all[i].formula != conditions::ruleLaw(rule).formula) ++i;
+    while (i < all.size() && all[i].formula != ruleLaw(rule).formula) ++i;
     return i;
 }
 
@@ -96,7 +96,7 @@ TEST(DerivedLists, AllRulesLawByLaw) {
     }
     // The associativity laws of ∪, ∩, ⊖, + and · beyond the walk.
     for (std::size_t i : {247, 252, 288, 339, 340}) {
-        const auto rules = conditions::lawRules(laws()[i], {});
+        const auto rules = lawRules(laws()[i], {});
         EXPECT_TRUE(rules.size() == 1 && isTrivialRule(rules[0])) << "position " << i;
     }
 }
