@@ -12,13 +12,13 @@
 
 #include <string>
 
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 #include "model/Builders.h"
 
 namespace {
 
 using namespace provana::model;
-using provana::conditions::forEachRule;
+using provana::laws::forEachRule;
 using provana::matching::Rule;
 
 // (x0 = y0) ∧ ... ∧ (x19 = y19) ≡ (x0 = y0) ∧ ..., a fresh formula each call.

@@ -2,7 +2,7 @@
 
 #include "checker/Subst.h"
 #include "conditions/LawConditions.h"
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 #include "laws/Laws.h"
 #include "matching/Budget.h"
 #include "model/Print.h"
@@ -167,7 +167,7 @@ std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::
     constexpr int mostRulesExplained = 32;
     int left = mostRulesExplained;
     std::optional<std::vector<std::string>> found;
-    conditions::forEachMadeRule(laws, [&](const matching::Rule& rule) {
+    laws::forEachMadeRule(laws, [&](const matching::Rule& rule) {
         if (!rule.extras || !rule.extras->refusal || !log.refused(rule.extras.get())) return true;
         if (left-- == 0) return false;
         const StepRewriter r = explainingRewriter(rule);
@@ -188,7 +188,7 @@ std::optional<std::vector<std::string>> refusedFirstOfTwo(const std::vector<mode
     constexpr int mostRulesExplained = 8, mostResults = 16;
     int left = mostRulesExplained;
     std::optional<std::vector<std::string>> found;
-    conditions::forEachMadeRule(laws, [&](const matching::Rule& rule) {
+    laws::forEachMadeRule(laws, [&](const matching::Rule& rule) {
         if (!rule.extras || !rule.extras->refusal || !log.refused(rule.extras.get())) return true;
         if (left-- == 0) return false;
         const StepRewriter r = explainingRewriter(rule);

@@ -1,6 +1,6 @@
 #include "checker/CitedRewriters.h"
 
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 #include "matching/Budget.h"
 #include "model/FreeVars.h"
 #include "model/LawShapes.h"
@@ -183,7 +183,7 @@ struct LawRewriters::Facts {
     };
 
     // What the rules that a part of a law's term (the term, or a conjunct of
-    // it) makes in every reading give, as conditions::equationsP makes them: the part
+    // it) makes in every reading give, as laws::equationsP makes them: the part
     // into true, a negated operand into false, and the part's equations (the
     // divisions of a ≡ node, the sides of an =), each of whose right sides holds
     // one of the sets added to `rightSets` whole. False where that is not known:
@@ -297,7 +297,7 @@ struct LawRewriters::Made {
         // The model keeps the rules it has made, so reading past them again is cheap.
         const std::size_t skip = rewriters.size();
         std::size_t seen = 0;
-        const bool ended = conditions::forEachRule(law, [&](const matching::Rule& rule) {
+        const bool ended = laws::forEachRule(law, [&](const matching::Rule& rule) {
             if (seen++ < skip) return true;
             constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
             const matching::Budget measure(unlimited, unlimited);  // counts what making the rewriter spends

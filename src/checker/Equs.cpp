@@ -2,7 +2,7 @@
 
 #include "checker/HintLaws.h"
 #include "combinator/Parser.h"
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 #include "model/Terms.h"
 
 #include <cstdio>
@@ -18,7 +18,7 @@ std::vector<model::Law> thms(std::u32string_view text) {
 std::vector<std::pair<matching::Term, matching::Term>> equs(std::u32string_view text) {
     std::vector<std::pair<matching::Term, matching::Term>> out;
     for (const model::Law& law : thms(text))
-        for (auto& e : conditions::equationsP(model::toTerm(law.formula))) out.push_back(std::move(e));
+        for (auto& e : laws::equationsP(model::toTerm(law.formula))) out.push_back(std::move(e));
     return out;
 }
 

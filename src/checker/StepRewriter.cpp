@@ -2,7 +2,7 @@
 
 #include "checker/CheckProvisos.h"
 #include "checker/Subst.h"
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 #include "laws/Laws.h"
 #include "matching/Budget.h"
 #include "matching/SelfInverse.h"

@@ -1,7 +1,7 @@
 #include "laws/LawCheck.h"
 
 #include "InternalError.h"
-#include "conditions/BoolEval.h"
+#include "laws/BoolEval.h"
 #include "laws/Laws.h"
 #include "model/ExprPrint.h"
 #include "model/FreeVars.h"
@@ -58,7 +58,7 @@ void checkLaw(const model::Law& law, std::ostream& out) {
         if (!law.names.empty()) line += ' ';
         line += model::showExpr(law.formula);
     } else {
-        const conditions::BoolResult valid = conditions::isValid(law.formula);
+        const BoolResult valid = isValid(law.formula);
         if (const auto* failure = std::get_if<std::string>(&valid)) {
             line = "While checking " + showTheorem(law) + ": " + *failure;
         } else {

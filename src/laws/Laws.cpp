@@ -7,12 +7,28 @@
 
 namespace provana::laws {
 
+const std::vector<LawTable>& lawTables() {
+    static const std::vector<LawTable> tables = {
+        {"propLaws", propLaws, {"1", "2", "3", "4", "6"}},
+        {"substLaws", substLaws, {"3"}},
+        {"quantLaws", quantLaws, {"8"}},
+        {"quantLawsP", quantLawsP, {"8"}},
+        {"predLaws", predLaws, {"8", "9"}},
+        {"predLawsP", predLawsP, {"8", "9"}},
+        {"setLaws", setLaws, {"11"}},
+        {"relLaws", relLaws, {"11", "14"}},
+        {"integerLaws", integerLaws, {"1", "15"}},
+        {"typedLaws", typedLaws, {"8", "9", "11", "14", "15"}},
+    };
+    return tables;
+}
+
 const std::vector<model::Law>& laws() {
     static const std::vector<model::Law> all = [] {
         std::vector<model::Law> joined;
-        for (const auto* table : {&propLaws(), &substLaws(), &quantLaws(), &quantLawsP(), &predLaws(),
-                                  &predLawsP(), &setLaws(), &relLaws(), &integerLaws(), &typedLaws()}) {
-            joined.insert(joined.end(), table->begin(), table->end());
+        for (const LawTable& t : lawTables()) {
+            const std::vector<model::Law>& table = t.table();
+            joined.insert(joined.end(), table.begin(), table.end());
         }
         return joined;
     }();
@@ -38,7 +54,7 @@ const std::pair<matching::Term, matching::Term>& symEquivTP() {
     return sides;
 }
 
-bool allRules(const conditions::RuleSink& sink) { return conditions::forEachRule(laws(), sink); }
+bool allRules(const RuleSink& sink) { return forEachRule(laws(), sink); }
 
 const std::vector<std::pair<char32_t, model::Law>>& symLaws() {
     static const auto found = model::getSymLaws(laws());
@@ -52,32 +68,6 @@ const std::vector<std::pair<std::pair<char32_t, char32_t>, model::Law>>& mutAsso
 
 namespace {
 
-// The tables in the order in which `laws` joins them, each with the chapters
-// of the numbers that its laws carry: the part of a number before its first
-// full stop, "3" of "(3.44a)". A citation looks only into the tables of its
-// number's chapter, so that citing (3.2) builds the propositional and the
-// substitution tables and no other.
-struct ChapterTables {
-    const std::vector<model::Law>& (*table)();
-    std::vector<std::string_view> chapters;
-};
-
-const std::vector<ChapterTables>& chapterTables() {
-    static const std::vector<ChapterTables> tables = {
-        {propLaws, {"1", "2", "3", "4", "6"}},
-        {substLaws, {"3"}},
-        {quantLaws, {"8"}},
-        {quantLawsP, {"8"}},
-        {predLaws, {"8", "9"}},
-        {predLawsP, {"8", "9"}},
-        {setLaws, {"11"}},
-        {relLaws, {"11", "14"}},
-        {integerLaws, {"1", "15"}},
-        {typedLaws, {"8", "9", "11", "14", "15"}},
-    };
-    return tables;
-}
-
 // "3" of "(3.44a)"; empty for a text that does not begin with "(".
 std::string_view chapter(std::string_view number) {
     if (number.empty() || number.front() != '(') return {};
@@ -90,7 +80,7 @@ std::string_view chapter(std::string_view number) {
 std::vector<model::Law> lawsNumbered(std::string_view number) {
     std::vector<model::Law> selected;
     const std::string_view ch = chapter(number);
-    for (const ChapterTables& t : chapterTables()) {
+    for (const LawTable& t : lawTables()) {
         if (std::find(t.chapters.begin(), t.chapters.end(), ch) == t.chapters.end()) continue;
         for (const model::Law& law : t.table()) {
             if (std::find(law.numbers.begin(), law.numbers.end(), number) != law.numbers.end()) selected.push_back(law);

@@ -1,12 +1,14 @@
 // The built-in law collection: the numbered, named laws against which every
-// step of a calculation is justified. Ten constant tables, each in its fixed
-// order, joined into `laws` (459 laws); `lawsP` pairs every law with its term.
-// Every table is built once, on first use, from rows written in the sources of
-// this folder; nothing is parsed at run time, and nothing changes a law after
-// it is built.
+// step of a calculation is justified. Constant tables, each in its fixed
+// order, joined into `laws` in the order of `lawTables`; `lawsP` pairs every
+// law with its term. Every table is built once, on first use, from rows
+// written in the sources of this folder; nothing is parsed at run time, and
+// nothing changes a law after it is built. How many laws a table holds, and
+// where it stands in `laws`, is read off the tables (tools/LawText.cpp lists
+// every law with its position in tests/laws/data/laws.txt).
 #pragma once
 
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 #include "matching/Term.h"
 #include "model/Law.h"
 #include "model/LawShapes.h"
@@ -18,25 +20,38 @@
 
 namespace provana::laws {
 
-// The ten tables, in the order in which `laws` joins them.
-const std::vector<model::Law>& propLaws();     // 105 laws, positions 0 to 104
-const std::vector<model::Law>& substLaws();    // 11 laws, positions 105 to 115
-const std::vector<model::Law>& quantLaws();    // 5 laws, positions 116 to 120
-const std::vector<model::Law>& quantLawsP();   // 32 laws, positions 121 to 152
-const std::vector<model::Law>& predLaws();     // 41 laws, positions 153 to 193
-const std::vector<model::Law>& predLawsP();    // 10 laws, positions 194 to 203
-const std::vector<model::Law>& setLaws();      // 89 laws, positions 204 to 292
-const std::vector<model::Law>& relLaws();      // 45 laws, positions 293 to 337
-const std::vector<model::Law>& integerLaws();  // 86 laws, positions 338 to 423
+// The tables, in the order in which `laws` joins them.
+const std::vector<model::Law>& propLaws();
+const std::vector<model::Law>& substLaws();
+const std::vector<model::Law>& quantLaws();
+const std::vector<model::Law>& quantLawsP();
+const std::vector<model::Law>& predLaws();
+const std::vector<model::Law>& predLawsP();
+const std::vector<model::Law>& setLaws();
+const std::vector<model::Law>& relLaws();
+const std::vector<model::Law>& integerLaws();
 // The laws of chapters 8 to 15 over typed dummies, each with the numbers and
 // the name of its untyped form and the memberships it assumes.
-const std::vector<model::Law>& typedLaws();    // 35 laws, positions 424 to 458
+const std::vector<model::Law>& typedLaws();
+
+// One table of the collection: the name of its function, the function, and
+// the chapters of the numbers its laws carry (the part of a number before its
+// first full stop, "3" of "(3.44a)"). A citation looks only into the tables
+// of its number's chapter, so that citing (3.2) builds the propositional and
+// the substitution tables and no other.
+struct LawTable {
+    std::string_view name;
+    const std::vector<model::Law>& (*table)();
+    std::vector<std::string_view> chapters;
+};
+// Every table, in the order in which `laws` joins them.
+const std::vector<LawTable>& lawTables();
 
 // Whether the law is one of typedLaws(): the form over typed dummies of a law
 // of the other tables, which carries its numbers.
 bool isTypedForm(const model::Law& law);
 
-// The ten tables joined in the order above; nothing is sorted, merged or removed.
+// The tables joined in the order of `lawTables`; nothing is sorted, merged or removed.
 const std::vector<model::Law>& laws();
 
 // Every law of `laws`, in the same order, with the term of its formula; built
@@ -55,7 +70,7 @@ const std::pair<matching::Term, matching::Term>& symEquivTP();
 // only as far as the sink asks: the readings of = as ≡ in the enumeration laws
 // (11.2e) alone run into millions of rules, and nothing on the road of a
 // document needs them all.
-bool allRules(const conditions::RuleSink& sink);
+bool allRules(const RuleSink& sink);
 
 // The symmetry laws of the collection with their operators, and its mutual
 // associativity laws with their (inner, outer) operators, each followed by its

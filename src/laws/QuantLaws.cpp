@@ -17,17 +17,17 @@ const std::vector<model::Law>& substLaws() {
         const Expr& tru = model::trueOp();  // Ⓣ
         const Expr& fls = model::falseOp();  // Ⓕ
         std::vector<model::Law> rows;
-        rows.push_back(law({"(3.83)"}, {"Leibniz Axiom"}, bin(bin(e, U'=', f), U'⇒', bin(subst(E, {"z"}, {e}), U'=', subst(E, {"z"}, {f})))));  // 0
-        rows.push_back(law({"(3.84a)", "(3.84)"}, {}, bin(bin(bin(e, U'=', f), U'∧', subst(E, {"z"}, {e})), U'≡', bin(bin(e, U'=', f), U'∧', subst(E, {"z"}, {f})))));  // 1
-        rows.push_back(law({"(3.84b)", "(3.84)"}, {}, bin(bin(bin(e, U'=', f), U'⇒', subst(E, {"z"}, {e})), U'≡', bin(bin(e, U'=', f), U'⇒', subst(E, {"z"}, {f})))));  // 2
-        rows.push_back(law({"(3.84c)", "(3.84)"}, {}, bin(bin(bin(q, U'∧', bin(e, U'=', f)), U'⇒', subst(E, {"z"}, {e})), U'≡', bin(bin(q, U'∧', bin(e, U'=', f)), U'⇒', subst(E, {"z"}, {f})))));  // 3
-        rows.push_back(law({"(3.85a)", "(3.85)"}, {"Replace by Ⓣ"}, bin(bin(p, U'⇒', subst(E, {"z"}, {p})), U'≡', bin(p, U'⇒', subst(E, {"z"}, {tru})))));  // 4
-        rows.push_back(law({"(3.85b)", "(3.85)"}, {"Replace by Ⓣ"}, bin(bin(bin(q, U'∧', p), U'⇒', subst(E, {"z"}, {p})), U'≡', bin(bin(q, U'∧', p), U'⇒', subst(E, {"z"}, {tru})))));  // 5
-        rows.push_back(law({"(3.86a)", "(3.86)"}, {"Replace by Ⓕ"}, bin(bin(subst(E, {"z"}, {p}), U'⇒', p), U'≡', bin(subst(E, {"z"}, {fls}), U'⇒', p))));  // 6
-        rows.push_back(law({"(3.86b)", "(3.86)"}, {"Replace by Ⓕ"}, bin(bin(subst(E, {"z"}, {p}), U'⇒', bin(p, U'∨', q)), U'≡', bin(subst(E, {"z"}, {fls}), U'⇒', bin(p, U'∨', q)))));  // 7
-        rows.push_back(law({"(3.87)"}, {"Replace by Ⓣ"}, bin(bin(p, U'∧', subst(E, {"z"}, {p})), U'≡', bin(p, U'∧', subst(E, {"z"}, {tru})))));  // 8
-        rows.push_back(law({"(3.88)"}, {"Replace by Ⓕ"}, bin(bin(p, U'∨', subst(E, {"z"}, {p})), U'≡', bin(p, U'∨', subst(E, {"z"}, {fls})))));  // 9
-        rows.push_back(law({"(3.89)"}, {"Shannon"}, bin(subst(E, {"z"}, {p}), U'≡', bin(bin(p, U'∧', subst(E, {"z"}, {tru})), U'∨', bin(un(U'¬', p), U'∧', subst(E, {"z"}, {fls}))))));  // 10
+        rows.push_back(law({"(3.83)"}, {"Leibniz Axiom"}, bin(bin(e, U'=', f), U'⇒', bin(subst(E, {"z"}, {e}), U'=', subst(E, {"z"}, {f})))));
+        rows.push_back(law({"(3.84a)", "(3.84)"}, {}, bin(bin(bin(e, U'=', f), U'∧', subst(E, {"z"}, {e})), U'≡', bin(bin(e, U'=', f), U'∧', subst(E, {"z"}, {f})))));
+        rows.push_back(law({"(3.84b)", "(3.84)"}, {}, bin(bin(bin(e, U'=', f), U'⇒', subst(E, {"z"}, {e})), U'≡', bin(bin(e, U'=', f), U'⇒', subst(E, {"z"}, {f})))));
+        rows.push_back(law({"(3.84c)", "(3.84)"}, {}, bin(bin(bin(q, U'∧', bin(e, U'=', f)), U'⇒', subst(E, {"z"}, {e})), U'≡', bin(bin(q, U'∧', bin(e, U'=', f)), U'⇒', subst(E, {"z"}, {f})))));
+        rows.push_back(law({"(3.85a)", "(3.85)"}, {"Replace by Ⓣ"}, bin(bin(p, U'⇒', subst(E, {"z"}, {p})), U'≡', bin(p, U'⇒', subst(E, {"z"}, {tru})))));
+        rows.push_back(law({"(3.85b)", "(3.85)"}, {"Replace by Ⓣ"}, bin(bin(bin(q, U'∧', p), U'⇒', subst(E, {"z"}, {p})), U'≡', bin(bin(q, U'∧', p), U'⇒', subst(E, {"z"}, {tru})))));
+        rows.push_back(law({"(3.86a)", "(3.86)"}, {"Replace by Ⓕ"}, bin(bin(subst(E, {"z"}, {p}), U'⇒', p), U'≡', bin(subst(E, {"z"}, {fls}), U'⇒', p))));
+        rows.push_back(law({"(3.86b)", "(3.86)"}, {"Replace by Ⓕ"}, bin(bin(subst(E, {"z"}, {p}), U'⇒', bin(p, U'∨', q)), U'≡', bin(subst(E, {"z"}, {fls}), U'⇒', bin(p, U'∨', q)))));
+        rows.push_back(law({"(3.87)"}, {"Replace by Ⓣ"}, bin(bin(p, U'∧', subst(E, {"z"}, {p})), U'≡', bin(p, U'∧', subst(E, {"z"}, {tru})))));
+        rows.push_back(law({"(3.88)"}, {"Replace by Ⓕ"}, bin(bin(p, U'∨', subst(E, {"z"}, {p})), U'≡', bin(p, U'∨', subst(E, {"z"}, {fls})))));
+        rows.push_back(law({"(3.89)"}, {"Shannon"}, bin(subst(E, {"z"}, {p}), U'≡', bin(bin(p, U'∧', subst(E, {"z"}, {tru})), U'∨', bin(un(U'¬', p), U'∧', subst(E, {"z"}, {fls}))))));
         return rows;
     }();
     return table;
@@ -39,11 +39,11 @@ const std::vector<model::Law>& quantLaws() {
         using namespace build;
         const Expr P = var("P"), Q = var("Q"), R = var("R");
         std::vector<model::Law> rows;
-        rows.push_back(law({"(8.15)"}, {"Quantification Distributivity"}, bin(bin(quant(U'⋆', {"y"}, R, P), U'⋆', quant(U'⋆', {"y"}, R, Q)), U'=', quant(U'⋆', {"y"}, R, bin(P, U'⋆', Q)))));  // 0
-        rows.push_back(law({"(8.18)"}, {"Range Split for idempotent ⋆"}, bin(quant(U'⋆', {"y"}, bin(Q, U'∨', R), P), U'=', bin(quant(U'⋆', {"y"}, Q, P), U'⋆', quant(U'⋆', {"y"}, R, P))), {}, {idempotent()}));  // 1
-        rows.push_back(law({"(8.20.1)"}, {"Dummy list permutation"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"y", "x"}, R, P))));  // 2
-        rows.push_back(law({"(8.20.1)", "(8.20.1∧)"}, {"Dummy list permutation"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"y", "x"}, R, P))));  // 3
-        rows.push_back(law({"(8.20.1)", "(8.20.1∨)"}, {"Dummy list permutation"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"y", "x"}, R, P))));  // 4
+        rows.push_back(law({"(8.15)"}, {"Quantification Distributivity"}, bin(bin(quant(U'⋆', {"y"}, R, P), U'⋆', quant(U'⋆', {"y"}, R, Q)), U'=', quant(U'⋆', {"y"}, R, bin(P, U'⋆', Q)))));
+        rows.push_back(law({"(8.18)"}, {"Range Split for idempotent ⋆"}, bin(quant(U'⋆', {"y"}, bin(Q, U'∨', R), P), U'=', bin(quant(U'⋆', {"y"}, Q, P), U'⋆', quant(U'⋆', {"y"}, R, P))), {}, {idempotent()}));
+        rows.push_back(law({"(8.20.1)"}, {"Dummy list permutation"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"y", "x"}, R, P))));
+        rows.push_back(law({"(8.20.1)", "(8.20.1∧)"}, {"Dummy list permutation"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"y", "x"}, R, P))));
+        rows.push_back(law({"(8.20.1)", "(8.20.1∨)"}, {"Dummy list permutation"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"y", "x"}, R, P))));
         return rows;
     }();
     return table;
@@ -56,38 +56,38 @@ const std::vector<model::Law>& quantLawsP() {
         using namespace build;
         const Expr E = var("E"), P = var("P"), R = var("R"), S = var("S"), T = var("T"), f = var("f"), x = var("x"), y = var("y");
         std::vector<model::Law> rows;
-        rows.push_back(law({"(8.11)"}, {"Substitution in Quantification"}, bin(subst(quant(U'⋆', {"y"}, R, P), {"x"}, {f}), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {f}), subst(P, {"x"}, {f})))));  // 0
-        rows.push_back(law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 1
-        rows.push_back(law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {typed("x", T)}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E})), {}, {member(E, T)}));  // 2
-        rows.push_back(law({"(8.14)", "(8.14∧)"}, {"One-point rule"}, bin(quant(U'∀', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 3
-        rows.push_back(law({"(8.14)", "(8.14∨)"}, {"One-point rule"}, bin(quant(U'∃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 4
-        rows.push_back(law({"(8.14)", "(8.14+)"}, {"One-point rule"}, bin(quant(U'∑', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 5
-        rows.push_back(law({"(8.14)", "(8.14·)"}, {"One-point rule"}, bin(quant(U'∏', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 6
-        rows.push_back(law({"(8.14)", "(8.14∩)"}, {"One-point rule"}, bin(quant(U'⋂', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 7
-        rows.push_back(law({"(8.14)", "(8.14∪)"}, {"One-point rule"}, bin(quant(U'⋃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 8
-        rows.push_back(law({"(8.14)", "(8.14↓)"}, {"One-point rule"}, bin(quant(U'⇊', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 9
-        rows.push_back(law({"(8.14)", "(8.14↑)"}, {"One-point rule"}, bin(quant(U'⇈', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 10
-        rows.push_back(law({"(8.14)", "(8.14⊍)"}, {"One-point rule"}, bin(quant(U'⨃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 11
-        rows.push_back(law({"(8.14)", "(8.14≡)"}, {"One-point rule"}, bin(quant(U'≣', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));  // 12
-        rows.push_back(law({"(8.19)"}, {"Interchange of dummies"}, bin(quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, S, P)), U'=', quant(U'⋆', {"y"}, S, quant(U'⋆', {"x"}, R, P)))));  // 13
-        rows.push_back(law({"(8.19)", "(8.19∧)"}, {"Interchange of dummies for ∀"}, bin(quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, S, P)), U'=', quant(U'∀', {"y"}, S, quant(U'∀', {"x"}, R, P)))));  // 14
-        rows.push_back(law({"(8.19)", "(8.19∨)"}, {"Interchange of dummies for ∃"}, bin(quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, S, P)), U'=', quant(U'∃', {"y"}, S, quant(U'∃', {"x"}, R, P)))));  // 15
-        rows.push_back(law({"(8.20)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, S, P)))));  // 16
-        rows.push_back(law({"(8.20)", "(8.20∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, S, P)))));  // 17
-        rows.push_back(law({"(8.20)", "(8.20∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, S, P)))));  // 18
-        rows.push_back(law({"(8.20)", "(8.20m)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"x"}, none, quant(U'⋆', {"y"}, R, P)))));  // 19
-        rows.push_back(law({"(8.20)", "(8.20m∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"x"}, none, quant(U'∀', {"y"}, R, P)))));  // 20
-        rows.push_back(law({"(8.20)", "(8.20m∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"x"}, none, quant(U'∃', {"y"}, R, P)))));  // 21
-        rows.push_back(law({"(8.20)", "(8.20n)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, none, P)))));  // 22
-        rows.push_back(law({"(8.20)", "(8.20n∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, none, P)))));  // 23
-        rows.push_back(law({"(8.20)", "(8.20n∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, none, P)))));  // 24
-        rows.push_back(law({"(8.21)"}, {"Dummy renaming"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));  // 25
-        rows.push_back(law({"(8.21)", "(8.21∧)"}, {"Dummy renaming"}, bin(quant(U'∀', {"x"}, R, P), U'=', quant(U'∀', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));  // 26
-        rows.push_back(law({"(8.21)", "(8.21∨)"}, {"Dummy renaming"}, bin(quant(U'∃', {"x"}, R, P), U'=', quant(U'∃', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));  // 27
-        rows.push_back(law({"(8.21p)"}, {"Pair dummy expansion"}, bin(quant(U'⋆', {"z"}, R, P), U'=', quant(U'⋆', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})}))), {}, {rangesOverPairs("z")}));  // 28
-        rows.push_back(law({"(8.21p)", "(8.21p∧)"}, {"Pair dummy expansion"}, bin(quant(U'∀', {"z"}, R, P), U'=', quant(U'∀', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})}))), {}, {rangesOverPairs("z")}));  // 29
-        rows.push_back(law({"(8.21p)", "(8.21p∨)"}, {"Pair dummy expansion"}, bin(quant(U'∃', {"z"}, R, P), U'=', quant(U'∃', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})}))), {}, {rangesOverPairs("z")}));  // 30
-        rows.push_back(law({"(8.22)"}, {"Change of dummy"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {bin(f, U'.', y)}), subst(P, {"x"}, {bin(f, U'.', y)}))), {notOccurs({"y"}, "f")}, {hasInverse(f)}));  // 31
+        rows.push_back(law({"(8.11)"}, {"Substitution in Quantification"}, bin(subst(quant(U'⋆', {"y"}, R, P), {"x"}, {f}), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {f}), subst(P, {"x"}, {f})))));
+        rows.push_back(law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.14)"}, {"One-point rule"}, bin(quant(U'⋆', {typed("x", T)}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E})), {}, {member(E, T)}));
+        rows.push_back(law({"(8.14)", "(8.14∧)"}, {"One-point rule"}, bin(quant(U'∀', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.14)", "(8.14∨)"}, {"One-point rule"}, bin(quant(U'∃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.14)", "(8.14+)"}, {"One-point rule"}, bin(quant(U'∑', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.14)", "(8.14·)"}, {"One-point rule"}, bin(quant(U'∏', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.14)", "(8.14∩)"}, {"One-point rule"}, bin(quant(U'⋂', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.14)", "(8.14∪)"}, {"One-point rule"}, bin(quant(U'⋃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.14)", "(8.14↓)"}, {"One-point rule"}, bin(quant(U'⇊', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.14)", "(8.14↑)"}, {"One-point rule"}, bin(quant(U'⇈', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.14)", "(8.14⊍)"}, {"One-point rule"}, bin(quant(U'⨃', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.14)", "(8.14≡)"}, {"One-point rule"}, bin(quant(U'≣', {"x"}, bin(x, U'=', E), P), U'=', subst(P, {"x"}, {E}))));
+        rows.push_back(law({"(8.19)"}, {"Interchange of dummies"}, bin(quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, S, P)), U'=', quant(U'⋆', {"y"}, S, quant(U'⋆', {"x"}, R, P)))));
+        rows.push_back(law({"(8.19)", "(8.19∧)"}, {"Interchange of dummies for ∀"}, bin(quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, S, P)), U'=', quant(U'∀', {"y"}, S, quant(U'∀', {"x"}, R, P)))));
+        rows.push_back(law({"(8.19)", "(8.19∨)"}, {"Interchange of dummies for ∃"}, bin(quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, S, P)), U'=', quant(U'∃', {"y"}, S, quant(U'∃', {"x"}, R, P)))));
+        rows.push_back(law({"(8.20)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, S, P)))));
+        rows.push_back(law({"(8.20)", "(8.20∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, S, P)))));
+        rows.push_back(law({"(8.20)", "(8.20∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, bin(R, U'∧', S), P), U'=', quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, S, P)))));
+        rows.push_back(law({"(8.20)", "(8.20m)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"x"}, none, quant(U'⋆', {"y"}, R, P)))));
+        rows.push_back(law({"(8.20)", "(8.20m∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"x"}, none, quant(U'∀', {"y"}, R, P)))));
+        rows.push_back(law({"(8.20)", "(8.20m∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"x"}, none, quant(U'∃', {"y"}, R, P)))));
+        rows.push_back(law({"(8.20)", "(8.20n)"}, {"Quantification nesting"}, bin(quant(U'⋆', {"x", "y"}, R, P), U'=', quant(U'⋆', {"x"}, R, quant(U'⋆', {"y"}, none, P)))));
+        rows.push_back(law({"(8.20)", "(8.20n∧)"}, {"Quantification nesting"}, bin(quant(U'∀', {"x", "y"}, R, P), U'=', quant(U'∀', {"x"}, R, quant(U'∀', {"y"}, none, P)))));
+        rows.push_back(law({"(8.20)", "(8.20n∨)"}, {"Quantification nesting"}, bin(quant(U'∃', {"x", "y"}, R, P), U'=', quant(U'∃', {"x"}, R, quant(U'∃', {"y"}, none, P)))));
+        rows.push_back(law({"(8.21)"}, {"Dummy renaming"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));
+        rows.push_back(law({"(8.21)", "(8.21∧)"}, {"Dummy renaming"}, bin(quant(U'∀', {"x"}, R, P), U'=', quant(U'∀', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));
+        rows.push_back(law({"(8.21)", "(8.21∨)"}, {"Dummy renaming"}, bin(quant(U'∃', {"x"}, R, P), U'=', quant(U'∃', {"y"}, subst(R, {"x"}, {y}), subst(P, {"x"}, {y})))));
+        rows.push_back(law({"(8.21p)"}, {"Pair dummy expansion"}, bin(quant(U'⋆', {"z"}, R, P), U'=', quant(U'⋆', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})}))), {}, {rangesOverPairs("z")}));
+        rows.push_back(law({"(8.21p)", "(8.21p∧)"}, {"Pair dummy expansion"}, bin(quant(U'∀', {"z"}, R, P), U'=', quant(U'∀', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})}))), {}, {rangesOverPairs("z")}));
+        rows.push_back(law({"(8.21p)", "(8.21p∨)"}, {"Pair dummy expansion"}, bin(quant(U'∃', {"z"}, R, P), U'=', quant(U'∃', {"x", "y"}, subst(R, {"z"}, {varArgs(U'⒯', {x, y})}), subst(P, {"z"}, {varArgs(U'⒯', {x, y})}))), {}, {rangesOverPairs("z")}));
+        rows.push_back(law({"(8.22)"}, {"Change of dummy"}, bin(quant(U'⋆', {"x"}, R, P), U'=', quant(U'⋆', {"y"}, subst(R, {"x"}, {bin(f, U'.', y)}), subst(P, {"x"}, {bin(f, U'.', y)}))), {notOccurs({"y"}, "f")}, {hasInverse(f)}));
         return rows;
     }();
     return table;

@@ -36,80 +36,80 @@ const std::vector<model::Law>& setLaws() {
     static const std::vector<model::Law> table = [] {
         using namespace build;
         std::vector<model::Law> rows;
-        for (int n = 1; n <= 20; ++n) rows.push_back(enumerationMembership(n));  // 0 to 19
+        for (int n = 1; n <= 20; ++n) rows.push_back(enumerationMembership(n));
         const Expr E = var("E"), F = var("F"), P = var("P"), Q = var("Q"), R = var("R"), S = var("S"), T = var("T"), U = var("U"), V = var("V"), v = var("v"), x = var("x");
         const Expr& fls = model::falseOp();  // Ⓕ
         const Expr& empty = model::emptyset();  // ∅
         const Expr& univ = model::universe();  // 𝐔
-        rows.push_back(law({"(11.0)"}, {"Set non-membership"}, bin(bin(x, U'∉', S), U'=', un(U'¬', bin(x, U'∈', S)))));  // 20
-        rows.push_back(law({"(11.2f)"}, {"Membership in empty set"}, un(U'¬', bin(x, U'∈', setEnum({})))));  // 21
-        rows.push_back(law({"(11.2f)"}, {"Membership in empty set"}, un(U'¬', bin(x, U'∈', empty))));  // 22
-        rows.push_back(law({"(11.3)"}, {"Set membership"}, bin(bin(F, U'∈', setCompr({"x"}, R, E)), U'≡', quant(U'∃', {"x"}, R, bin(E, U'=', F)))));  // 23
-        rows.push_back(law({"(11.4)"}, {"Set extensionality"}, bin(bin(S, U'=', T), U'≡', quant(U'∀', {"x"}, none, bin(bin(x, U'∈', S), U'≡', bin(x, U'∈', T))))));  // 24
-        rows.push_back(law({"(11.4e)"}, {"Empty set"}, bin(setCompr({"x"}, fls, E), U'=', empty)));  // 25
-        rows.push_back(law({"(11.7)"}, {}, bin(bin(x, U'∈', setCompr({"x"}, R, none)), U'≡', R)));  // 26
-        rows.push_back(law({"(11.9)"}, {}, bin(bin(setCompr({"x"}, Q, none), U'=', setCompr({"x"}, R, none)), U'≡', quant(U'∀', {"x"}, none, bin(Q, U'≡', R)))));  // 27
-        rows.push_back(law({"(11.12)"}, {"Set size"}, bin(un(U'#', S), U'=', quant(U'∑', {"x"}, bin(x, U'∈', S), lit(1)))));  // 28
-        rows.push_back(law({"(11.13)"}, {"Subset"}, bin(bin(S, U'⊆', T), U'≡', quant(U'∀', {"x"}, bin(x, U'∈', S), bin(x, U'∈', T)))));  // 29
-        rows.push_back(law({"(11.14)"}, {"Proper subset"}, bin(bin(S, U'⊂', T), U'≡', bin(bin(S, U'⊆', T), U'∧', bin(S, U'≠', T)))));  // 30
-        rows.push_back(law({"(11.15)"}, {"Superset"}, bin(bin(T, U'⊇', S), U'≡', bin(S, U'⊆', T))));  // 31
-        rows.push_back(law({"(11.16)"}, {"Proper superset"}, bin(bin(T, U'⊃', S), U'≡', bin(S, U'⊂', T))));  // 32
-        rows.push_back(law({"(11.17u)"}, {"Universe"}, bin(v, U'∈', univ)));  // 33
-        rows.push_back(law({"(11.17)"}, {"Set complement"}, bin(bin(v, U'∈', un(U'∼', S)), U'≡', bin(v, U'∉', S))));  // 34
-        rows.push_back(law({"(11.17)"}, {"Set complement"}, bin(bin(v, U'∈', un(U'∼', S)), U'≡', un(U'¬', bin(v, U'∈', S)))));  // 35
-        rows.push_back(law({"(11.20)"}, {"Union"}, bin(bin(v, U'∈', bin(S, U'∪', T)), U'≡', bin(bin(v, U'∈', S), U'∨', bin(v, U'∈', T)))));  // 36
-        rows.push_back(law({"(11.21)"}, {"Intersection"}, bin(bin(v, U'∈', bin(S, U'∩', T)), U'≡', bin(bin(v, U'∈', S), U'∧', bin(v, U'∈', T)))));  // 37
-        rows.push_back(law({"(11.22)"}, {"Set difference"}, bin(bin(v, U'∈', bin(S, U'-', T)), U'≡', bin(bin(v, U'∈', S), U'∧', bin(v, U'∉', T)))));  // 38
-        rows.push_back(law({"(11.22)"}, {"Set difference"}, bin(bin(v, U'∈', bin(S, U'-', T)), U'≡', bin(bin(v, U'∈', S), U'∧', un(U'¬', bin(v, U'∈', T))))));  // 39
-        rows.push_back(law({"(11.22c)"}, {"Set difference via complement"}, bin(bin(S, U'-', T), U'=', bin(S, U'∩', un(U'∼', T)))));  // 40
-        rows.push_back(law({"(11.23)"}, {"Power set"}, bin(bin(v, U'∈', un(U'ℙ', S)), U'≡', bin(v, U'⊆', S))));  // 41
-        rows.push_back(law({"(11.26)"}, {"Symmetry of ∪"}, bin(bin(S, U'∪', T), U'=', bin(T, U'∪', S))));  // 42
-        rows.push_back(law({"(11.27)"}, {"Associativity of ∪"}, bin(bin(bin(S, U'∪', T), U'∪', U), U'=', bin(S, U'∪', bin(T, U'∪', U)))));  // 43
-        rows.push_back(law({"(11.28)"}, {"Idempotency of ∪"}, bin(bin(S, U'∪', S), U'=', S)));  // 44
-        rows.push_back(law({"(11.30)"}, {"Identity of ∪"}, bin(bin(S, U'∪', empty), U'=', S)));  // 45
-        rows.push_back(law({"(11.31)"}, {"Set weakening"}, bin(S, U'⊆', bin(S, U'∪', T))));  // 46
-        rows.push_back(law({"(11.33)"}, {"Symmetry of ∩"}, bin(bin(S, U'∩', T), U'=', bin(T, U'∩', S))));  // 47
-        rows.push_back(law({"(11.34)"}, {"Associativity of ∩"}, bin(bin(bin(S, U'∩', T), U'∩', U), U'=', bin(S, U'∩', bin(T, U'∩', U)))));  // 48
-        rows.push_back(law({"(11.35)"}, {"Idempotency of ∩"}, bin(bin(S, U'∩', S), U'=', S)));  // 49
-        rows.push_back(law({"(11.36)"}, {"Zero of ∩"}, bin(bin(S, U'∩', empty), U'=', empty)));  // 50
-        rows.push_back(law({"(11.38)"}, {"Set strengthening"}, bin(bin(S, U'∩', T), U'⊆', S)));  // 51
-        rows.push_back(law({"(11.40)"}, {"Distributivity of ∪ over ∩"}, bin(bin(S, U'∪', bin(T, U'∩', U)), U'=', bin(bin(S, U'∪', T), U'∩', bin(S, U'∪', U)))));  // 52
-        rows.push_back(law({"(11.41)"}, {"Distributivity of ∩ over ∪"}, bin(bin(S, U'∩', bin(T, U'∪', U)), U'=', bin(bin(S, U'∩', T), U'∪', bin(S, U'∩', U)))));  // 53
-        rows.push_back(law({"(11.43)"}, {"Monotonicity of ∪"}, bin(bin(bin(S, U'⊆', T), U'∧', bin(U, U'⊆', V)), U'⇒', bin(bin(S, U'∪', U), U'⊆', bin(T, U'∪', V)))));  // 54
-        rows.push_back(law({"(11.44)"}, {"Monotonicity of ∩"}, bin(bin(bin(S, U'⊆', T), U'∧', bin(U, U'⊆', V)), U'⇒', bin(bin(S, U'∩', U), U'⊆', bin(T, U'∩', V)))));  // 55
-        rows.push_back(law({"(11.45)"}, {}, bin(bin(S, U'⊆', T), U'≡', bin(bin(S, U'∪', T), U'=', T))));  // 56
-        rows.push_back(law({"(11.46)"}, {}, bin(bin(S, U'⊆', T), U'≡', bin(bin(S, U'∩', T), U'=', S))));  // 57
-        rows.push_back(law({"(11.48)"}, {}, bin(bin(bin(S, U'∩', T), U'=', empty), U'≡', quant(U'∀', {"x"}, none, bin(bin(x, U'∈', S), U'⇒', bin(x, U'∉', T))))));  // 58
-        rows.push_back(law({"(11.50)"}, {}, bin(bin(S, U'-', T), U'⊆', S)));  // 59
-        rows.push_back(law({"(11.51)"}, {}, bin(bin(S, U'-', empty), U'=', S)));  // 60
-        rows.push_back(law({"(11.52)"}, {}, bin(bin(S, U'∩', bin(T, U'-', S)), U'=', empty)));  // 61
-        rows.push_back(law({"(11.53)"}, {}, bin(bin(S, U'∪', bin(T, U'-', S)), U'=', bin(S, U'∪', T))));  // 62
-        rows.push_back(law({"(11.54)"}, {}, bin(bin(S, U'-', bin(T, U'∪', U)), U'=', bin(bin(S, U'-', T), U'∩', bin(S, U'-', U)))));  // 63
-        rows.push_back(law({"(11.55)"}, {}, bin(bin(S, U'-', bin(T, U'∩', U)), U'=', bin(bin(S, U'-', T), U'∪', bin(S, U'-', U)))));  // 64
-        rows.push_back(law({"(11.56)"}, {}, bin(quant(U'∀', {"x"}, none, bin(P, U'⇒', Q)), U'≡', bin(setCompr({"x"}, P, none), U'⊆', setCompr({"x"}, Q, none)))));  // 65
-        rows.push_back(law({"(11.57)"}, {"Antisymmetry of ⊆"}, bin(bin(bin(S, U'⊆', T), U'∧', bin(T, U'⊆', S)), U'≡', bin(S, U'=', T))));  // 66
-        rows.push_back(law({"(11.58)"}, {"Reflexivity of ⊆"}, bin(S, U'⊆', S)));  // 67
-        rows.push_back(law({"(11.59)"}, {"Transitivity of ⊆"}, bin(bin(bin(S, U'⊆', T), U'∧', bin(T, U'⊆', U)), U'⇒', bin(S, U'⊆', U))));  // 68
-        rows.push_back(law({"(11.60)"}, {}, bin(empty, U'⊆', S)));  // 69
-        rows.push_back(law({"(11.61)"}, {}, bin(bin(S, U'⊂', T), U'≡', bin(bin(S, U'⊆', T), U'∧', bin(T, U'⊈', S)))));  // 70
-        rows.push_back(law({"(11.62)"}, {}, bin(bin(S, U'⊂', T), U'≡', bin(bin(S, U'⊆', T), U'∧', quant(U'∃', {"x"}, bin(x, U'∈', T), bin(x, U'∉', S))))));  // 71
-        rows.push_back(law({"(11.63)"}, {}, bin(bin(S, U'⊆', T), U'≡', bin(bin(S, U'⊆', T), U'∨', bin(S, U'=', T)))));  // 72
-        rows.push_back(law({"(11.64)"}, {}, bin(S, U'⊄', S)));  // 73
-        rows.push_back(law({"(11.65)"}, {}, bin(bin(S, U'⊂', T), U'⇒', bin(S, U'⊆', T))));  // 74
-        rows.push_back(law({"(11.66)"}, {}, bin(bin(S, U'⊂', T), U'⇒', bin(T, U'⊈', S))));  // 75
-        rows.push_back(law({"(11.67)"}, {}, bin(bin(S, U'⊆', T), U'⇒', bin(T, U'⊄', S))));  // 76
-        rows.push_back(law({"(11.68)"}, {}, bin(bin(bin(S, U'⊆', T), U'∧', bin(U, U'⊈', T)), U'⇒', bin(U, U'⊈', S))));  // 77
-        rows.push_back(law({"(11.70a)", "(11.70)"}, {"Transitivity of ⊂"}, bin(bin(bin(S, U'⊆', T), U'∧', bin(T, U'⊂', U)), U'⇒', bin(S, U'⊂', U))));  // 78
-        rows.push_back(law({"(11.70b)", "(11.70)"}, {"Transitivity of ⊂"}, bin(bin(bin(S, U'⊂', T), U'∧', bin(T, U'⊆', U)), U'⇒', bin(S, U'⊂', U))));  // 79
-        rows.push_back(law({"(11.70c)", "(11.70)"}, {"Transitivity of ⊂"}, bin(bin(bin(S, U'⊂', T), U'∧', bin(T, U'⊂', U)), U'⇒', bin(S, U'⊂', U))));  // 80
-        rows.push_back(law({"(11.91.1)"}, {"Axiom, Symmetric Difference"}, bin(bin(S, U'⊖', T), U'=', bin(bin(S, U'-', T), U'∪', bin(T, U'-', S)))));  // 81
-        rows.push_back(law({"(11.91.2)"}, {"Symmetric Difference"}, bin(bin(v, U'∈', bin(S, U'⊖', T)), U'≡', bin(bin(v, U'∈', S), U'≢', bin(v, U'∈', T)))));  // 82
-        rows.push_back(law({"(11.91.3)"}, {"Symmetry of ⊖"}, bin(bin(S, U'⊖', T), U'=', bin(T, U'⊖', S))));  // 83
-        rows.push_back(law({"(11.91.4)"}, {"Associativity of ⊖"}, bin(bin(bin(S, U'⊖', T), U'⊖', U), U'=', bin(S, U'⊖', bin(T, U'⊖', U)))));  // 84
-        rows.push_back(law({"(11.91.5)"}, {"Identity of ⊖"}, bin(bin(S, U'⊖', empty), U'=', S)));  // 85
-        rows.push_back(law({"(11.91.6)"}, {"Self-inverse of ⊖"}, bin(bin(S, U'⊖', S), U'=', empty)));  // 86
-        rows.push_back(law({"(11.91.7)"}, {"Cancellation of ⊖"}, bin(bin(bin(S, U'⊖', T), U'⊖', T), U'=', S)));  // 87
-        rows.push_back(law({"(11.91.8)"}, {"Distributivity of ∩ over ⊖"}, bin(bin(S, U'∩', bin(T, U'⊖', U)), U'=', bin(bin(S, U'∩', T), U'⊖', bin(S, U'∩', U)))));  // 88
+        rows.push_back(law({"(11.0)"}, {"Set non-membership"}, bin(bin(x, U'∉', S), U'=', un(U'¬', bin(x, U'∈', S)))));
+        rows.push_back(law({"(11.2f)"}, {"Membership in empty set"}, un(U'¬', bin(x, U'∈', setEnum({})))));
+        rows.push_back(law({"(11.2f)"}, {"Membership in empty set"}, un(U'¬', bin(x, U'∈', empty))));
+        rows.push_back(law({"(11.3)"}, {"Set membership"}, bin(bin(F, U'∈', setCompr({"x"}, R, E)), U'≡', quant(U'∃', {"x"}, R, bin(E, U'=', F)))));
+        rows.push_back(law({"(11.4)"}, {"Set extensionality"}, bin(bin(S, U'=', T), U'≡', quant(U'∀', {"x"}, none, bin(bin(x, U'∈', S), U'≡', bin(x, U'∈', T))))));
+        rows.push_back(law({"(11.4e)"}, {"Empty set"}, bin(setCompr({"x"}, fls, E), U'=', empty)));
+        rows.push_back(law({"(11.7)"}, {}, bin(bin(x, U'∈', setCompr({"x"}, R, none)), U'≡', R)));
+        rows.push_back(law({"(11.9)"}, {}, bin(bin(setCompr({"x"}, Q, none), U'=', setCompr({"x"}, R, none)), U'≡', quant(U'∀', {"x"}, none, bin(Q, U'≡', R)))));
+        rows.push_back(law({"(11.12)"}, {"Set size"}, bin(un(U'#', S), U'=', quant(U'∑', {"x"}, bin(x, U'∈', S), lit(1)))));
+        rows.push_back(law({"(11.13)"}, {"Subset"}, bin(bin(S, U'⊆', T), U'≡', quant(U'∀', {"x"}, bin(x, U'∈', S), bin(x, U'∈', T)))));
+        rows.push_back(law({"(11.14)"}, {"Proper subset"}, bin(bin(S, U'⊂', T), U'≡', bin(bin(S, U'⊆', T), U'∧', bin(S, U'≠', T)))));
+        rows.push_back(law({"(11.15)"}, {"Superset"}, bin(bin(T, U'⊇', S), U'≡', bin(S, U'⊆', T))));
+        rows.push_back(law({"(11.16)"}, {"Proper superset"}, bin(bin(T, U'⊃', S), U'≡', bin(S, U'⊂', T))));
+        rows.push_back(law({"(11.17u)"}, {"Universe"}, bin(v, U'∈', univ)));
+        rows.push_back(law({"(11.17)"}, {"Set complement"}, bin(bin(v, U'∈', un(U'∼', S)), U'≡', bin(v, U'∉', S))));
+        rows.push_back(law({"(11.17)"}, {"Set complement"}, bin(bin(v, U'∈', un(U'∼', S)), U'≡', un(U'¬', bin(v, U'∈', S)))));
+        rows.push_back(law({"(11.20)"}, {"Union"}, bin(bin(v, U'∈', bin(S, U'∪', T)), U'≡', bin(bin(v, U'∈', S), U'∨', bin(v, U'∈', T)))));
+        rows.push_back(law({"(11.21)"}, {"Intersection"}, bin(bin(v, U'∈', bin(S, U'∩', T)), U'≡', bin(bin(v, U'∈', S), U'∧', bin(v, U'∈', T)))));
+        rows.push_back(law({"(11.22)"}, {"Set difference"}, bin(bin(v, U'∈', bin(S, U'-', T)), U'≡', bin(bin(v, U'∈', S), U'∧', bin(v, U'∉', T)))));
+        rows.push_back(law({"(11.22)"}, {"Set difference"}, bin(bin(v, U'∈', bin(S, U'-', T)), U'≡', bin(bin(v, U'∈', S), U'∧', un(U'¬', bin(v, U'∈', T))))));
+        rows.push_back(law({"(11.22c)"}, {"Set difference via complement"}, bin(bin(S, U'-', T), U'=', bin(S, U'∩', un(U'∼', T)))));
+        rows.push_back(law({"(11.23)"}, {"Power set"}, bin(bin(v, U'∈', un(U'ℙ', S)), U'≡', bin(v, U'⊆', S))));
+        rows.push_back(law({"(11.26)"}, {"Symmetry of ∪"}, bin(bin(S, U'∪', T), U'=', bin(T, U'∪', S))));
+        rows.push_back(law({"(11.27)"}, {"Associativity of ∪"}, bin(bin(bin(S, U'∪', T), U'∪', U), U'=', bin(S, U'∪', bin(T, U'∪', U)))));
+        rows.push_back(law({"(11.28)"}, {"Idempotency of ∪"}, bin(bin(S, U'∪', S), U'=', S)));
+        rows.push_back(law({"(11.30)"}, {"Identity of ∪"}, bin(bin(S, U'∪', empty), U'=', S)));
+        rows.push_back(law({"(11.31)"}, {"Set weakening"}, bin(S, U'⊆', bin(S, U'∪', T))));
+        rows.push_back(law({"(11.33)"}, {"Symmetry of ∩"}, bin(bin(S, U'∩', T), U'=', bin(T, U'∩', S))));
+        rows.push_back(law({"(11.34)"}, {"Associativity of ∩"}, bin(bin(bin(S, U'∩', T), U'∩', U), U'=', bin(S, U'∩', bin(T, U'∩', U)))));
+        rows.push_back(law({"(11.35)"}, {"Idempotency of ∩"}, bin(bin(S, U'∩', S), U'=', S)));
+        rows.push_back(law({"(11.36)"}, {"Zero of ∩"}, bin(bin(S, U'∩', empty), U'=', empty)));
+        rows.push_back(law({"(11.38)"}, {"Set strengthening"}, bin(bin(S, U'∩', T), U'⊆', S)));
+        rows.push_back(law({"(11.40)"}, {"Distributivity of ∪ over ∩"}, bin(bin(S, U'∪', bin(T, U'∩', U)), U'=', bin(bin(S, U'∪', T), U'∩', bin(S, U'∪', U)))));
+        rows.push_back(law({"(11.41)"}, {"Distributivity of ∩ over ∪"}, bin(bin(S, U'∩', bin(T, U'∪', U)), U'=', bin(bin(S, U'∩', T), U'∪', bin(S, U'∩', U)))));
+        rows.push_back(law({"(11.43)"}, {"Monotonicity of ∪"}, bin(bin(bin(S, U'⊆', T), U'∧', bin(U, U'⊆', V)), U'⇒', bin(bin(S, U'∪', U), U'⊆', bin(T, U'∪', V)))));
+        rows.push_back(law({"(11.44)"}, {"Monotonicity of ∩"}, bin(bin(bin(S, U'⊆', T), U'∧', bin(U, U'⊆', V)), U'⇒', bin(bin(S, U'∩', U), U'⊆', bin(T, U'∩', V)))));
+        rows.push_back(law({"(11.45)"}, {}, bin(bin(S, U'⊆', T), U'≡', bin(bin(S, U'∪', T), U'=', T))));
+        rows.push_back(law({"(11.46)"}, {}, bin(bin(S, U'⊆', T), U'≡', bin(bin(S, U'∩', T), U'=', S))));
+        rows.push_back(law({"(11.48)"}, {}, bin(bin(bin(S, U'∩', T), U'=', empty), U'≡', quant(U'∀', {"x"}, none, bin(bin(x, U'∈', S), U'⇒', bin(x, U'∉', T))))));
+        rows.push_back(law({"(11.50)"}, {}, bin(bin(S, U'-', T), U'⊆', S)));
+        rows.push_back(law({"(11.51)"}, {}, bin(bin(S, U'-', empty), U'=', S)));
+        rows.push_back(law({"(11.52)"}, {}, bin(bin(S, U'∩', bin(T, U'-', S)), U'=', empty)));
+        rows.push_back(law({"(11.53)"}, {}, bin(bin(S, U'∪', bin(T, U'-', S)), U'=', bin(S, U'∪', T))));
+        rows.push_back(law({"(11.54)"}, {}, bin(bin(S, U'-', bin(T, U'∪', U)), U'=', bin(bin(S, U'-', T), U'∩', bin(S, U'-', U)))));
+        rows.push_back(law({"(11.55)"}, {}, bin(bin(S, U'-', bin(T, U'∩', U)), U'=', bin(bin(S, U'-', T), U'∪', bin(S, U'-', U)))));
+        rows.push_back(law({"(11.56)"}, {}, bin(quant(U'∀', {"x"}, none, bin(P, U'⇒', Q)), U'≡', bin(setCompr({"x"}, P, none), U'⊆', setCompr({"x"}, Q, none)))));
+        rows.push_back(law({"(11.57)"}, {"Antisymmetry of ⊆"}, bin(bin(bin(S, U'⊆', T), U'∧', bin(T, U'⊆', S)), U'≡', bin(S, U'=', T))));
+        rows.push_back(law({"(11.58)"}, {"Reflexivity of ⊆"}, bin(S, U'⊆', S)));
+        rows.push_back(law({"(11.59)"}, {"Transitivity of ⊆"}, bin(bin(bin(S, U'⊆', T), U'∧', bin(T, U'⊆', U)), U'⇒', bin(S, U'⊆', U))));
+        rows.push_back(law({"(11.60)"}, {}, bin(empty, U'⊆', S)));
+        rows.push_back(law({"(11.61)"}, {}, bin(bin(S, U'⊂', T), U'≡', bin(bin(S, U'⊆', T), U'∧', bin(T, U'⊈', S)))));
+        rows.push_back(law({"(11.62)"}, {}, bin(bin(S, U'⊂', T), U'≡', bin(bin(S, U'⊆', T), U'∧', quant(U'∃', {"x"}, bin(x, U'∈', T), bin(x, U'∉', S))))));
+        rows.push_back(law({"(11.63)"}, {}, bin(bin(S, U'⊆', T), U'≡', bin(bin(S, U'⊆', T), U'∨', bin(S, U'=', T)))));
+        rows.push_back(law({"(11.64)"}, {}, bin(S, U'⊄', S)));
+        rows.push_back(law({"(11.65)"}, {}, bin(bin(S, U'⊂', T), U'⇒', bin(S, U'⊆', T))));
+        rows.push_back(law({"(11.66)"}, {}, bin(bin(S, U'⊂', T), U'⇒', bin(T, U'⊈', S))));
+        rows.push_back(law({"(11.67)"}, {}, bin(bin(S, U'⊆', T), U'⇒', bin(T, U'⊄', S))));
+        rows.push_back(law({"(11.68)"}, {}, bin(bin(bin(S, U'⊆', T), U'∧', bin(U, U'⊈', T)), U'⇒', bin(U, U'⊈', S))));
+        rows.push_back(law({"(11.70a)", "(11.70)"}, {"Transitivity of ⊂"}, bin(bin(bin(S, U'⊆', T), U'∧', bin(T, U'⊂', U)), U'⇒', bin(S, U'⊂', U))));
+        rows.push_back(law({"(11.70b)", "(11.70)"}, {"Transitivity of ⊂"}, bin(bin(bin(S, U'⊂', T), U'∧', bin(T, U'⊆', U)), U'⇒', bin(S, U'⊂', U))));
+        rows.push_back(law({"(11.70c)", "(11.70)"}, {"Transitivity of ⊂"}, bin(bin(bin(S, U'⊂', T), U'∧', bin(T, U'⊂', U)), U'⇒', bin(S, U'⊂', U))));
+        rows.push_back(law({"(11.91.1)"}, {"Axiom, Symmetric Difference"}, bin(bin(S, U'⊖', T), U'=', bin(bin(S, U'-', T), U'∪', bin(T, U'-', S)))));
+        rows.push_back(law({"(11.91.2)"}, {"Symmetric Difference"}, bin(bin(v, U'∈', bin(S, U'⊖', T)), U'≡', bin(bin(v, U'∈', S), U'≢', bin(v, U'∈', T)))));
+        rows.push_back(law({"(11.91.3)"}, {"Symmetry of ⊖"}, bin(bin(S, U'⊖', T), U'=', bin(T, U'⊖', S))));
+        rows.push_back(law({"(11.91.4)"}, {"Associativity of ⊖"}, bin(bin(bin(S, U'⊖', T), U'⊖', U), U'=', bin(S, U'⊖', bin(T, U'⊖', U)))));
+        rows.push_back(law({"(11.91.5)"}, {"Identity of ⊖"}, bin(bin(S, U'⊖', empty), U'=', S)));
+        rows.push_back(law({"(11.91.6)"}, {"Self-inverse of ⊖"}, bin(bin(S, U'⊖', S), U'=', empty)));
+        rows.push_back(law({"(11.91.7)"}, {"Cancellation of ⊖"}, bin(bin(bin(S, U'⊖', T), U'⊖', T), U'=', S)));
+        rows.push_back(law({"(11.91.8)"}, {"Distributivity of ∩ over ⊖"}, bin(bin(S, U'∩', bin(T, U'⊖', U)), U'=', bin(bin(S, U'∩', T), U'⊖', bin(S, U'∩', U)))));
         return rows;
     }();
     return table;

@@ -1,7 +1,7 @@
 #include "checker/CheckStep.h"
 
 #include "checker/HintLaws.h"
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 #include "laws/Laws.h"
 #include "model/Law.h"
 #include "support/CheckTerms.h"
@@ -323,7 +323,7 @@ TEST(JustifyStep, SpendsAsMuchWhenItsRewritersWereMadeBefore) {
         auto freshLaw = [&] {
             Law law = lawNumbered(tc.number);
             law.numbers = {"(W" + std::to_string(++serial) + ")"};
-            conditions::mkRules({law});
+            laws::mkRules({law});
             return law;
         };
         struct Run {

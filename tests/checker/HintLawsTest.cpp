@@ -234,6 +234,26 @@ std::string foundByTryingEveryLaw(const matching::Term& t) {
     return numbers(laws);
 }
 
+// Why the law fails to find t as its instance, in words: the clash of t's
+// sorts, no match of the law's term, or what its first match fails.
+std::string whyNoInstance(const laws::LawTerm& law, const matching::Term& t) {
+    const auto [clash, sorts] = sorts::formulaSorts(t);
+    if (!clash.empty()) return "the instance has no sorts: " + clash;
+    const sorts::SortScope scope(*sorts);
+    const conditions::DecidedConditions decided = conditions::statementConditions(law.first, law.second);
+    const sorts::SortCheck sorted = sorts::statementSortCheck(law.second, sorts::lawSortMarks(law.first));
+    std::string why = "the law's formula does not match it";
+    matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law.second, t}}),
+                           [&](const matching::Subst& sigma) {
+                               why = "its first match fails";
+                               for (const std::string& failed : conditions::failedConditions(decided, sigma))
+                                   why += " " + failed;
+                               if (!sorts::sortsAdmit(sorted, sigma)) why += " the law's sorts";
+                               return false;
+                           });
+    return why;
+}
+
 TEST(FindExprInLaws, SkipsNoLawThatMatches) {
     // Every law's formula against every law of the collection. Trying every
     // law takes the matcher time that grows faster than the factorial of the
@@ -292,9 +312,10 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
                 sorted && (conditions::statementConditions(law.first, law.second).empty() ||
                            std::string_view(what) == "reverse order" ||
                            (std::string_view(what) == "z" && !law.first.boundNamesApart));
-            if (namesKeptApart) {
-                EXPECT_NE(expected.find(firstNumber(law.first)), std::string::npos)
-                    << numbers({law.first}) << " with " << what;
+            if (namesKeptApart && expected.find(firstNumber(law.first)) == std::string::npos) {
+                ADD_FAILURE() << numbers({law.first}) << " with " << what << " for its variables, "
+                              << model::showTermText(t) << ", is no instance of the law itself ("
+                              << whyNoInstance(law, t) << "); trying every law finds \"" << expected << "\"";
             }
             ++compared;
         }

@@ -7,7 +7,7 @@
 // out, or a step moves a type into or out of the scope of another dummy or
 // of a substitution.
 #include "checker/support/CalcVerdicts.h"
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 #include "laws/Laws.h"
 #include "model/Terms.h"
 
@@ -510,7 +510,7 @@ TEST(TypedDummies, EveryRuleOfALawOverTypedDummiesRewritesATypedDummy) {
         EXPECT_TRUE(typed || !laws::isTypedForm(law)) << law.numbers.front();
         if (!typed) continue;
         ++typedLaws;
-        for (const matching::Rule& rule : conditions::mkRules({law}))
+        for (const matching::Rule& rule : laws::mkRules({law}))
             EXPECT_TRUE(holdsTypedDummy(rule.sides.first))
                 << law.numbers.front() << ": " << model::showTermText(rule.sides.first) << " into "
                 << model::showTermText(rule.sides.second);

@@ -1,15 +1,21 @@
-// The law collection as data: every law against the fixture, the tables' sizes
-// and places in the joined list, and lookup by number.
+// The law collection as data: the tables joined in order, the copies of the
+// laws of the generic quantifier, the typed forms and their untyped laws,
+// sorts, and lookup by number. Laws are named by their numbers here, never by
+// their positions, so that adding a law touches its table alone (and the
+// generated tests/laws/data/laws.txt and docs/laws.md).
 #include "conditions/LawConditions.h"
 #include "laws/LawFormula.h"
 #include "laws/Laws.h"
+#include "laws/Rules.h"
+#include "model/Chars.h"
+#include "model/Operators.h"
 #include "model/Terms.h"
 #include "sorts/Sorts.h"
+#include "text/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -18,76 +24,40 @@
 namespace provana::laws {
 namespace {
 
-struct FixtureLine {
-    int lineNo;
-    std::string position;
-    std::string law;  // numbers, names and formula as the law line prints them
-};
-
-std::vector<FixtureLine> readFixture() {
-    std::ifstream in(std::string(PROVANA_TEST_DATA) + "/laws.txt");
-    EXPECT_TRUE(in) << "cannot read the fixture laws.txt";
-    std::vector<FixtureLine> lines;
-    std::string line;
-    for (int no = 1; std::getline(in, line); ++no) {
-        if (line.empty() || line[0] == '#') continue;
-        auto tab = line.find('\t');
-        lines.push_back({no, line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return lines;
+// The first number of a law and its formula in the tables' written form, as
+// a failure names the law.
+std::string lawText(const model::Law& law) {
+    std::string text;
+    showsLawLine(law, text);
+    return text;
 }
 
-// Every law, printed in the law-formula form with its numbers and names, equals
-// its line of the fixture; a mistyped row shows up as the line that differs.
-TEST(LawCollection, PrintsAsTheFixture) {
-    const auto fixture = readFixture();
+// `laws` is the tables of `lawTables` one after the other, each law the
+// table's own, and each law carries only numbers of its table's chapters,
+// where a citation of the number looks for it.
+TEST(LawCollection, JoinsItsTablesInOrder) {
     const auto& all = laws();
-    ASSERT_EQ(fixture.size(), all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(fixture[i].position, std::to_string(i)) << "fixture line " << fixture[i].lineNo;
-        std::string printed;
-        showsLawLine(all[i], printed);
-        if (printed != fixture[i].law) {
-            ADD_FAILURE() << "law at position " << i << ", fixture line " << fixture[i].lineNo
-                          << "\n  printed: " << printed << "\n  fixture: " << fixture[i].law;
+    std::size_t at = 0;
+    std::set<std::string_view> names;
+    for (const LawTable& table : lawTables()) {
+        SCOPED_TRACE(table.name);
+        EXPECT_TRUE(names.insert(table.name).second) << "two tables of one name";
+        EXPECT_FALSE(table.table().empty()) << "an empty table";
+        for (const model::Law& law : table.table()) {
+            ASSERT_LT(at, all.size()) << "the joined list ends before the table";
+            EXPECT_EQ(all[at].formula, law.formula) << "the law at position " << at << " is not the table's "
+                                                    << lawText(law);
+            for (const std::string& number : law.numbers) {
+                const std::string chapter = number.substr(1, number.find_first_of(".)") - 1);
+                EXPECT_NE(std::find(table.chapters.begin(), table.chapters.end(), chapter), table.chapters.end())
+                    << lawText(law) << " carries " << number << ", of chapter " << chapter
+                    << ", which the table's chapters leave out: a citation of it would not find the law";
+            }
+            ++at;
         }
     }
+    EXPECT_EQ(at, all.size()) << "the joined list holds laws of no table";
 }
-
-TEST(LawCollection, JoinsTheTenTablesInOrder) {
-    struct Row {
-        const char* table;
-        const std::vector<model::Law>& laws;
-        std::size_t size, first;
-        const char* firstNumber;
-        const char* lastNumber;
-    };
-    const Row rows[] = {
-        {"propLaws", propLaws(), 105, 0, "(1.0)", "(4.3)"},
-        {"substLaws", substLaws(), 11, 105, "(3.83)", "(3.89)"},
-        {"quantLaws", quantLaws(), 5, 116, "(8.15)", "(8.20.1)"},
-        {"quantLawsP", quantLawsP(), 32, 121, "(8.11)", "(8.22)"},
-        {"predLaws", predLaws(), 41, 153, "(8.13)", "(9.28)"},
-        {"predLawsP", predLawsP(), 10, 194, "(8.19)", "(9.29)"},
-        {"setLaws", setLaws(), 89, 204, "(11.2e)", "(11.91.8)"},
-        {"relLaws", relLaws(), 45, 293, "(14.2)", "(14.22iR)"},
-        {"integerLaws", integerLaws(), 86, 338, "(1.9)", "(15.201.6)"},
-        {"typedLaws", typedLaws(), 35, 424, "(8.11)", "(15.6)"},
-    };
-    const auto& all = laws();
-    ASSERT_EQ(all.size(), 459u);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.table);
-        ASSERT_EQ(row.laws.size(), row.size);
-        EXPECT_EQ(row.laws.front().numbers.front(), row.firstNumber);
-        EXPECT_EQ(row.laws.back().numbers.front(), row.lastNumber);
-        for (std::size_t i = 0; i < row.size; ++i) {
-            // The joined list holds the table's own laws, not copies of other ones.
-            EXPECT_EQ(all[row.first + i].formula, row.laws[i].formula) << "index " << i;
-        }
-    }
-}
-
 
 std::string formulaText(const model::Law& law) {
     std::string text;
@@ -102,43 +72,62 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-// A law stated for the generic quantifier ⋆ is followed by its copies for
-// particular quantifiers: the same formula over that quantifier, the generic
-// law's first number, then its last number with the quantifier's operator put
-// before the closing parenthesis, and the generic law's name.
+// A law stated for the generic quantifier ⋆ is followed in its table by its
+// copies for particular quantifiers: the same formula over that quantifier,
+// the generic law's first number, then its last number with the quantifier's
+// operator put before the closing parenthesis, and the generic law's name (or
+// that name "for" the quantifier).
 TEST(LawCollection, QuantifierCopiesFollowTheirGenericLaw) {
-    struct Copy {
-        const std::vector<model::Law>& table;
-        std::size_t generic, copy;
-        const char* quantifier;
-        const char* op;
-        const char* name;  // null: the generic law's name
+    struct Row {
+        const char* number;       // the last number of the generic law
+        std::u32string copies;    // the quantifiers of its copies, in order
     };
-    const auto& q = quantLaws();
-    const auto& p = quantLawsP();
-    const Copy copies[] = {
-        {q, 2, 3, "∀", "∧", nullptr},  {q, 2, 4, "∃", "∨", nullptr},
-        {p, 1, 3, "∀", "∧", nullptr},  {p, 1, 4, "∃", "∨", nullptr},  {p, 1, 5, "∑", "+", nullptr},
-        {p, 1, 6, "∏", "·", nullptr},  {p, 1, 7, "⋂", "∩", nullptr},  {p, 1, 8, "⋃", "∪", nullptr},
-        {p, 1, 9, "⇊", "↓", nullptr},  {p, 1, 10, "⇈", "↑", nullptr}, {p, 1, 11, "⨃", "⊍", nullptr},
-        {p, 1, 12, "≣", "≡", nullptr},
-        {p, 13, 14, "∀", "∧", "Interchange of dummies for ∀"},
-        {p, 13, 15, "∃", "∨", "Interchange of dummies for ∃"},
-        {p, 16, 17, "∀", "∧", nullptr}, {p, 16, 18, "∃", "∨", nullptr},
-        {p, 19, 20, "∀", "∧", nullptr}, {p, 19, 21, "∃", "∨", nullptr},
-        {p, 22, 23, "∀", "∧", nullptr}, {p, 22, 24, "∃", "∨", nullptr},
-        {p, 25, 26, "∀", "∧", nullptr}, {p, 25, 27, "∃", "∨", nullptr},
-        {p, 28, 29, "∀", "∧", nullptr}, {p, 28, 30, "∃", "∨", nullptr},
+    const Row rows[] = {
+        {"(8.20.1)", U"∀∃"}, {"(8.14)", U"∀∃∑∏⋂⋃⇊⇈⨃≣"}, {"(8.19)", U"∀∃"}, {"(8.20)", U"∀∃"},
+        {"(8.20m)", U"∀∃"},  {"(8.20n)", U"∀∃"},          {"(8.21)", U"∀∃"}, {"(8.21p)", U"∀∃"},
     };
-    for (const Copy& c : copies) {
-        const model::Law& generic = c.table[c.generic];
-        const model::Law& copy = c.table[c.copy];
-        SCOPED_TRACE(generic.numbers.back() + " for " + c.quantifier);
-        EXPECT_EQ(formulaText(copy), replaceAll(formulaText(generic), "⋆", c.quantifier));
-        std::string suffixed = generic.numbers.back();
-        suffixed.insert(suffixed.size() - 1, c.op);
-        EXPECT_EQ(copy.numbers, (std::vector<std::string>{generic.numbers.front(), suffixed}));
-        EXPECT_EQ(copy.names, c.name ? std::vector<std::string>{c.name} : generic.names);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.number);
+        // The first law over ⋆ whose last number is the row's, in a table
+        // other than the typed forms, and the copies after it in its table.
+        const model::Law* generic = nullptr;
+        std::vector<const model::Law*> copies;
+        for (const LawTable& table : lawTables()) {
+            if (table.table == typedLaws || generic) continue;
+            for (const model::Law& law : table.table()) {
+                if (!generic) {
+                    if (law.numbers.back() == row.number && formulaText(law).find("⋆") != std::string::npos)
+                        generic = &law;
+                    continue;
+                }
+                const std::string& last = law.numbers.back();
+                const std::string stem(row.number, std::string_view(row.number).size() - 1);
+                if (last.size() > stem.size() + 1 && last.starts_with(stem) && last.back() == ')' &&
+                    model::binToQuant(model::codePoints(last.substr(stem.size(), last.size() - stem.size() - 1)).front()))
+                    copies.push_back(&law);
+            }
+        }
+        ASSERT_NE(generic, nullptr) << "no law over ⋆ carries the number";
+        std::u32string quantifiers;
+        for (const model::Law* copy : copies) {
+            const std::string& last = copy->numbers.back();
+            const std::string op = last.substr(std::string_view(row.number).size() - 1,
+                                               last.size() - std::string_view(row.number).size());
+            const char32_t q = *model::binToQuant(model::codePoints(op).front());
+            quantifiers += q;
+            const std::string quantifier = model::charText(q);
+            SCOPED_TRACE(last);
+            EXPECT_EQ(formulaText(*copy), replaceAll(formulaText(*generic), "⋆", quantifier))
+                << "the copy is not the generic law over " << quantifier;
+            EXPECT_EQ(copy->numbers.front(), generic->numbers.front());
+            EXPECT_EQ(copy->numbers.size(), 2u);
+            if (copy->names != generic->names) {
+                EXPECT_EQ(copy->names, std::vector<std::string>{generic->names.front() + " for " + quantifier})
+                    << "the copy has neither the generic law's name nor that name for its quantifier";
+            }
+        }
+        EXPECT_EQ(text::encodeUtf8(quantifiers), text::encodeUtf8(row.copies))
+            << "the copies in the table are not those of the row";
     }
 }
 
@@ -179,8 +168,112 @@ TEST(LawCollection, TypedFormsFollowTheirUntypedLaw) {
             found = law.numbers == form.numbers && law.names == form.names &&
                     model::sameTerm(lawsP()[i].second, untyped);
         }
-        EXPECT_TRUE(found);
+        EXPECT_TRUE(found) << "no law of the other tables has the numbers and names of this typed form "
+                              "and its formula without the types";
     }
+}
+
+// The names of a law term that some quantification binds as its dummies, and
+// those that stand as a plain variable: free in an expression, or as a
+// variable or a replacement of a substitution.
+struct DummyUses {
+    std::set<std::string> dummies, plain;
+};
+
+void collectDummyUses(const matching::Term& t, DummyUses& uses) {
+    if (auto name = matching::unVar(t)) {
+        uses.plain.insert(*name);
+        return;
+    }
+    if (t.kind() == matching::TermKind::Const) return;
+    if (const matching::Term* name = model::typedDummyName(t)) {
+        // x : T among the dummies: the name binds, its type is an expression.
+        uses.dummies.insert(*matching::unVar(*name));
+        collectDummyUses(t.args()[1], uses);
+        return;
+    }
+    if (t.kind() == matching::TermKind::C) {
+        const auto& c = *t.get<matching::C>();
+        collectDummyUses(c.left, uses);
+        collectDummyUses(c.right, uses);
+        return;
+    }
+    const std::vector<matching::Term>& args = t.args();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (t.kind() == matching::TermKind::Appl && model::bindsArgument(t, i) && t.op() != U'⇇') {
+            // The dummies of a quantification, each a name or a typed dummy.
+            std::vector<matching::Term> parts{args[i]};
+            while (!parts.empty()) {
+                const matching::Term part = parts.back();
+                parts.pop_back();
+                if (auto name = matching::unVar(part)) uses.dummies.insert(*name);
+                else if (model::typedDummyName(part)) collectDummyUses(part, uses);
+                else for (const matching::Term& p : part.args()) parts.push_back(p);
+            }
+        } else {
+            collectDummyUses(args[i], uses);
+        }
+    }
+}
+
+// The dummies of the law that stand as plain variables too, ascending.
+std::vector<std::string> dummiesReadAsVariables(const matching::Term& t) {
+    DummyUses uses;
+    collectDummyUses(t, uses);
+    std::vector<std::string> both;
+    std::set_intersection(uses.dummies.begin(), uses.dummies.end(), uses.plain.begin(), uses.plain.end(),
+                          std::back_inserter(both));
+    return both;
+}
+
+// A law whose dummy also stands as a plain variable (in its range or body,
+// or moved into a substitution or out of one) matches no quantification over
+// a typed dummy: the dummy x : T is not the variable x. Such a law needs its
+// form over typed dummies in TypedLaws.cpp, under its numbers and names, with
+// the membership that its instances assume; without it a step over a typed
+// dummy is "could not justify this step!", with nothing to say why.
+TEST(LawCollection, ALawThatReadsItsDummyAsAVariableHasATypedForm) {
+    // The laws over typed dummies: those of typedLaws(), and the typed ⋆
+    // forms that stand beside their untyped law.
+    std::vector<std::pair<const model::Law*, matching::Term>> forms;
+    for (const LawTerm& law : lawsP()) {
+        const matching::Term untyped = withoutTypes(law.second);
+        if (!model::sameTerm(untyped, law.second)) forms.emplace_back(&law.first, untyped);
+    }
+    for (std::size_t i = 0; i < laws().size(); ++i) {
+        const model::Law& law = laws()[i];
+        const matching::Term& term = lawsP()[i].second;
+        if (!model::sameTerm(withoutTypes(term), term)) continue;
+        const std::vector<std::string> both = dummiesReadAsVariables(term);
+        if (both.empty()) continue;
+        const bool hasTypedForm = std::any_of(forms.begin(), forms.end(), [&](const auto& form) {
+            return form.first->numbers == law.numbers && form.first->names == law.names &&
+                   model::sameTerm(form.second, term);
+        });
+        if (!hasTypedForm) {
+            std::string names;
+            for (const std::string& n : both) names += (names.empty() ? "" : ", ") + n;
+            ADD_FAILURE() << lawText(law) << "\n  binds " << names
+                          << " as a dummy and reads it as a plain variable too, but typedLaws() holds no form "
+                             "of it over typed dummies: add one to src/laws/TypedLaws.cpp, with the numbers "
+                             "and names of the law and the membership its instances assume";
+        }
+    }
+}
+
+// How many laws carrying the number each table holds: "propLaws 2,
+// typedLaws 1", tables in collection order.
+std::string carriersByTable(const std::string& number) {
+    std::string text;
+    for (const LawTable& table : lawTables()) {
+        const auto count = std::count_if(table.table().begin(), table.table().end(), [&](const model::Law& law) {
+            return std::find(law.numbers.begin(), law.numbers.end(), number) != law.numbers.end();
+        });
+        if (count == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += std::string(table.name) + " " + std::to_string(count);
+    }
+    return text;
 }
 
 // The positions in `laws` of the laws that a citation of the number selects.
@@ -194,11 +287,6 @@ std::vector<std::size_t> selectedPositions(const std::string& number) {
     }
     return positions;
 }
-
-struct NumberCase {
-    std::string number;
-    std::vector<std::size_t> positions;
-};
 
 // The numbers that several laws share select all of them, in collection order,
 // across tables where two tables share a number.
@@ -274,120 +362,130 @@ TEST(LawCollection, ARangeNarrowsWhatItsBoundsAreComparedWith) {
     }
 }
 
+// The numbers that several laws share, and the tables that hold their laws:
+// a citation of one selects all of them (LawLookup.EveryNumberSelects...
+// checks which and in what order).
 TEST(LawLookup, SharedNumbersSelectEveryCarrier) {
-    const std::vector<NumberCase> cases = {
-        {"(3.43)", {39, 40}},
-        {"(3.44)", {41, 42, 43, 44}},
-        {"(3.44a)", {41, 42}},
-        {"(3.44b)", {43, 44}},
-        {"(3.47)", {47, 48, 49, 50}},
-        {"(3.47a)", {47, 48}},
-        {"(3.47b)", {49, 50}},
-        {"(3.59)", {60, 61}},
-        {"(3.75)", {77, 78}},
-        {"(3.76)", {79, 80, 81, 82, 83}},
-        {"(3.82)", {91, 92, 93}},
-        {"(3.84)", {106, 107, 108}},
-        {"(3.85)", {109, 110}},
-        {"(3.86)", {111, 112}},
-        {"(8.15)", {116, 161, 162}},
-        {"(8.18)", {117, 163, 164}},
-        {"(8.20.1)", {118, 119, 120}},
-        {"(8.11)", {121, 424}},
-        {"(8.14)", {122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 425, 426, 427, 428, 429, 430, 431, 432, 433, 434}},
-        {"(8.14∧)", {124, 425}},
-        {"(8.14∨)", {125, 426}},
-        {"(8.14+)", {126, 427}},
-        {"(8.14·)", {127, 428}},
-        {"(8.14∩)", {128, 429}},
-        {"(8.14∪)", {129, 430}},
-        {"(8.14↓)", {130, 431}},
-        {"(8.14↑)", {131, 432}},
-        {"(8.14⊍)", {132, 433}},
-        {"(8.14≡)", {133, 434}},
-        {"(8.19)", {134, 135, 136, 194, 195}},
-        {"(8.19∧)", {135, 194}},
-        {"(8.19∨)", {136, 195}},
-        {"(8.20)", {137, 138, 139, 140, 141, 142, 143, 144, 145}},
-        {"(8.21)", {146, 147, 148, 435, 436, 437}},
-        {"(8.21∧)", {147, 436}},
-        {"(8.21∨)", {148, 437}},
-        {"(8.21p)", {149, 150, 151, 438, 439, 440}},
-        {"(8.21p∧)", {150, 439}},
-        {"(8.21p∨)", {151, 440}},
-        {"(8.22)", {152, 441}},
-        {"(8.13)", {153, 154, 155, 156, 157, 158, 159, 160}},
-        {"(9.3)", {166, 167, 168}},
-        {"(9.4)", {169, 170, 171, 172}},
-        {"(9.12)", {177, 178}},
-        {"(9.13)", {179, 442}},
-        {"(9.18)", {181, 182, 183}},
-        {"(9.19)", {184, 185}},
-        {"(9.21)", {187, 200}},
-        {"(9.27)", {191, 192}},
-        {"(9.28)", {193, 443}},
-        {"(9.7)", {198, 199}},
-        {"(11.2e)", {204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223}},
-        {"(11.2f)", {225, 226}},
-        {"(11.4)", {228, 444}},
-        {"(11.7)", {230, 445}},
-        {"(11.9)", {231, 446}},
-        {"(11.12)", {232, 447}},
-        {"(11.13)", {233, 448}},
-        {"(11.17)", {238, 239, 323, 324}},
-        {"(11.20)", {240, 325}},
-        {"(11.21)", {241, 326}},
-        {"(11.22)", {242, 243, 327}},
-        {"(11.48)", {262, 449}},
-        {"(11.56)", {269, 450}},
-        {"(11.62)", {275, 451}},
-        {"(11.70)", {282, 283, 284}},
-        {"(14.3)", {294, 453}},
-        {"(14.4p)", {296, 297}},
-        {"(14.6)", {301, 302, 303, 304}},
-        {"(14.8)", {306, 307}},
-        {"(14.9)", {308, 309}},
-        {"(14.10)", {310, 311}},
-        {"(14.11)", {312, 313}},
-        {"(14.16)", {320, 454}},
-        {"(14.17)", {321, 455}},
-        {"(11.13r)", {322, 452}},
-        {"(11.17r)", {323, 324}},
-        {"(14.19)", {329, 330, 331, 332, 333}},
-        {"(14.20)", {334, 456}},
-        {"(14.22i)", {336, 337}},
-        {"(15.1)", {339, 340}},
-        {"(15.2)", {341, 342}},
-        {"(15.3)", {343, 344}},
-        {"(15.4)", {345, 346}},
-        {"(15.5)", {347, 348}},
-        {"(15.6)", {349, 350, 457, 458}},
-        {"(15.6a)", {349, 457}},
-        {"(15.6b)", {350, 458}},
-        {"(15.7)", {351, 352}},
-        {"(15.7a)", {351, 352}},
-        {"(15.8)", {353, 354}},
-        {"(15.10)", {356, 357}},
-        {"(15.41)", {392, 393, 394, 395, 396, 397, 398, 399}},
-        {"(15.42)", {401, 402, 403, 404}},
-        {"(15.43)", {405, 406, 407, 408}},
-        {"(15.45)", {414, 415}},
-        {"(15.45a)", {414, 415}},
-        {"(15.46)", {416, 417}},
-        {"(15.46a)", {416, 417}},
-        {"(15.53)", {418, 419}},
+    struct Row {
+        std::string number;
+        std::string tables;
     };
-    for (const NumberCase& c : cases) EXPECT_EQ(selectedPositions(c.number), c.positions) << c.number;
+    const std::vector<Row> rows = {
+        {"(3.43)", "propLaws 2"},
+        {"(3.44)", "propLaws 4"},
+        {"(3.44a)", "propLaws 2"},
+        {"(3.44b)", "propLaws 2"},
+        {"(3.47)", "propLaws 4"},
+        {"(3.47a)", "propLaws 2"},
+        {"(3.47b)", "propLaws 2"},
+        {"(3.59)", "propLaws 2"},
+        {"(3.75)", "propLaws 2"},
+        {"(3.76)", "propLaws 5"},
+        {"(3.82)", "propLaws 3"},
+        {"(3.84)", "substLaws 3"},
+        {"(3.85)", "substLaws 2"},
+        {"(3.86)", "substLaws 2"},
+        {"(8.15)", "quantLaws 1, predLaws 2"},
+        {"(8.18)", "quantLaws 1, predLaws 2"},
+        {"(8.20.1)", "quantLaws 3"},
+        {"(8.11)", "quantLawsP 1, typedLaws 1"},
+        {"(8.14)", "quantLawsP 12, typedLaws 10"},
+        {"(8.14∧)", "quantLawsP 1, typedLaws 1"},
+        {"(8.14∨)", "quantLawsP 1, typedLaws 1"},
+        {"(8.14+)", "quantLawsP 1, typedLaws 1"},
+        {"(8.14·)", "quantLawsP 1, typedLaws 1"},
+        {"(8.14∩)", "quantLawsP 1, typedLaws 1"},
+        {"(8.14∪)", "quantLawsP 1, typedLaws 1"},
+        {"(8.14↓)", "quantLawsP 1, typedLaws 1"},
+        {"(8.14↑)", "quantLawsP 1, typedLaws 1"},
+        {"(8.14⊍)", "quantLawsP 1, typedLaws 1"},
+        {"(8.14≡)", "quantLawsP 1, typedLaws 1"},
+        {"(8.19)", "quantLawsP 3, predLawsP 2"},
+        {"(8.19∧)", "quantLawsP 1, predLawsP 1"},
+        {"(8.19∨)", "quantLawsP 1, predLawsP 1"},
+        {"(8.20)", "quantLawsP 9"},
+        {"(8.21)", "quantLawsP 3, typedLaws 3"},
+        {"(8.21∧)", "quantLawsP 1, typedLaws 1"},
+        {"(8.21∨)", "quantLawsP 1, typedLaws 1"},
+        {"(8.21p)", "quantLawsP 3, typedLaws 3"},
+        {"(8.21p∧)", "quantLawsP 1, typedLaws 1"},
+        {"(8.21p∨)", "quantLawsP 1, typedLaws 1"},
+        {"(8.22)", "quantLawsP 1, typedLaws 1"},
+        {"(8.13)", "predLaws 8"},
+        {"(9.3)", "predLaws 3"},
+        {"(9.4)", "predLaws 4"},
+        {"(9.12)", "predLaws 2"},
+        {"(9.13)", "predLaws 1, typedLaws 1"},
+        {"(9.18)", "predLaws 3"},
+        {"(9.19)", "predLaws 2"},
+        {"(9.21)", "predLaws 1, predLawsP 1"},
+        {"(9.27)", "predLaws 2"},
+        {"(9.28)", "predLaws 1, typedLaws 1"},
+        {"(9.7)", "predLawsP 2"},
+        {"(11.2e)", "setLaws 20"},
+        {"(11.2f)", "setLaws 2"},
+        {"(11.4)", "setLaws 1, typedLaws 1"},
+        {"(11.7)", "setLaws 1, typedLaws 1"},
+        {"(11.9)", "setLaws 1, typedLaws 1"},
+        {"(11.12)", "setLaws 1, typedLaws 1"},
+        {"(11.13)", "setLaws 1, typedLaws 1"},
+        {"(11.17)", "setLaws 2, relLaws 2"},
+        {"(11.20)", "setLaws 1, relLaws 1"},
+        {"(11.21)", "setLaws 1, relLaws 1"},
+        {"(11.22)", "setLaws 2, relLaws 1"},
+        {"(11.48)", "setLaws 1, typedLaws 1"},
+        {"(11.56)", "setLaws 1, typedLaws 1"},
+        {"(11.62)", "setLaws 1, typedLaws 1"},
+        {"(11.70)", "setLaws 3"},
+        {"(14.3)", "relLaws 1, typedLaws 1"},
+        {"(14.4p)", "relLaws 2"},
+        {"(14.6)", "relLaws 4"},
+        {"(14.8)", "relLaws 2"},
+        {"(14.9)", "relLaws 2"},
+        {"(14.10)", "relLaws 2"},
+        {"(14.11)", "relLaws 2"},
+        {"(14.16)", "relLaws 1, typedLaws 1"},
+        {"(14.17)", "relLaws 1, typedLaws 1"},
+        {"(11.13r)", "relLaws 1, typedLaws 1"},
+        {"(11.17r)", "relLaws 2"},
+        {"(14.19)", "relLaws 5"},
+        {"(14.20)", "relLaws 1, typedLaws 1"},
+        {"(14.22i)", "relLaws 2"},
+        {"(15.1)", "integerLaws 2"},
+        {"(15.2)", "integerLaws 2"},
+        {"(15.3)", "integerLaws 2"},
+        {"(15.4)", "integerLaws 2"},
+        {"(15.5)", "integerLaws 2"},
+        {"(15.6)", "integerLaws 2, typedLaws 2"},
+        {"(15.6a)", "integerLaws 1, typedLaws 1"},
+        {"(15.6b)", "integerLaws 1, typedLaws 1"},
+        {"(15.7)", "integerLaws 2"},
+        {"(15.7a)", "integerLaws 2"},
+        {"(15.8)", "integerLaws 2"},
+        {"(15.10)", "integerLaws 2"},
+        {"(15.41)", "integerLaws 8"},
+        {"(15.42)", "integerLaws 4"},
+        {"(15.43)", "integerLaws 4"},
+        {"(15.45)", "integerLaws 2"},
+        {"(15.45a)", "integerLaws 2"},
+        {"(15.46)", "integerLaws 2"},
+        {"(15.46a)", "integerLaws 2"},
+        {"(15.53)", "integerLaws 2"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(carriersByTable(row.number), row.tables) << row.number;
 
     // These are all the shared numbers: every other number selects exactly one law.
     std::map<std::string, int> carriers;
     for (const model::Law& law : laws()) {
         for (const std::string& number : law.numbers) ++carriers[number];
     }
-    std::size_t shared = 0;
-    for (const auto& [number, count] : carriers) shared += count > 1;
-    EXPECT_EQ(shared, cases.size());
-    EXPECT_EQ(carriers.size(), 434u);
+    std::set<std::string> listed;
+    for (const Row& row : rows) listed.insert(row.number);
+    for (const auto& [number, count] : carriers) {
+        if (count > 1 && !listed.count(number))
+            ADD_FAILURE() << number << " is carried by " << count << " laws (" << carriersByTable(number)
+                          << ") but is not a row of this test";
+    }
 }
 
 // A citation looks only into the tables of its number's chapter: for every
@@ -403,37 +501,46 @@ TEST(LawLookup, EveryNumberSelectsWhatTheWholeCollectionHolds) {
         }
         EXPECT_EQ(selectedPositions(number), carriers) << number;
     }
-    EXPECT_EQ(numbers.size(), 434u);
 }
 
 // A number matches as a whole text with its parentheses, never by a prefix,
 // and numbers that no law carries select nothing.
 TEST(LawLookup, ComparesWholeNumberTexts) {
-    const std::vector<NumberCase> cases = {
-        {"(3.2)", {6}},
-        {"(3.44aN)", {42}},
-        {"(3.59N)", {61}},
-        {"(6.3.A)", {98}},
-        {"(8.13∧)", {153}},
-        {"(8.14∧)", {124, 425}},
-        {"(8.20m)", {140}},
-        {"(9.2)", {165}},
-        {"(9.12a)", {178}},
-        {"(9.7v)", {199}},
-        {"(15.24)", {371}},
-        {"(15.41.1)", {400}},
-        {"(15.44)", {409}},
-        {"(14.16R)", {317}},
-        {"(14.16r)", {318}},
-        {"(15.201.6)", {423}},
-        {"(15.34)", {}},
-        {"(15.201.1)", {}},
-        {"(3.4", {}},
-        {"3.2", {}},
-        {"(3.2) ", {}},
-        {"", {}},
+    struct Row {
+        std::string number;
+        std::size_t laws;  // how many a citation selects, each carrying the number itself
     };
-    for (const NumberCase& c : cases) EXPECT_EQ(selectedPositions(c.number), c.positions) << c.number;
+    const std::vector<Row> rows = {
+        {"(3.2)", 1},
+        {"(3.44aN)", 1},
+        {"(3.59N)", 1},
+        {"(6.3.A)", 1},
+        {"(8.13∧)", 1},
+        {"(8.14∧)", 2},
+        {"(8.20m)", 1},
+        {"(9.2)", 1},
+        {"(9.12a)", 1},
+        {"(9.7v)", 1},
+        {"(15.24)", 1},
+        {"(15.41.1)", 1},
+        {"(15.44)", 1},
+        {"(14.16R)", 1},
+        {"(14.16r)", 1},
+        {"(15.201.6)", 1},
+        {"(15.34)", 0},
+        {"(15.201.1)", 0},
+        {"(3.4", 0},
+        {"3.2", 0},
+        {"(3.2) ", 0},
+        {"", 0},
+    };
+    for (const Row& row : rows) {
+        const std::vector<model::Law> selected = lawsNumbered(row.number);
+        EXPECT_EQ(selected.size(), row.laws) << row.number;
+        for (const model::Law& law : selected)
+            EXPECT_NE(std::find(law.numbers.begin(), law.numbers.end(), row.number), law.numbers.end())
+                << row.number << " selects " << lawText(law);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The maintenance printers: a law as a line, the truth-table check of the
 // collection, and the proviso listing.
-#include "conditions/BoolEval.h"
+#include "laws/BoolEval.h"
 #include "laws/LawCheck.h"
 #include "laws/Laws.h"
 #include "model/Builders.h"
@@ -13,6 +13,13 @@
 
 namespace provana::laws {
 namespace {
+
+// The one law that carries the number.
+model::Law theLaw(const std::string& number) {
+    const std::vector<model::Law> carriers = lawsNumbered(number);
+    EXPECT_EQ(carriers.size(), 1u) << number;
+    return carriers.at(0);
+}
 
 using model::Law;
 
@@ -32,9 +39,9 @@ TEST(ShowTheorem, FirstNumberFirstNameAndFormula) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {laws()[0], "(1.0) Inequality (t ≠ s) = ¬(t = s)"},
-        {laws()[8], "(3.4)  true"},  // no name: two blanks
-        {laws()[339], "(15.1) Axiom, Associativity of + a + b + c = a + b + c"},
+        {theLaw("(1.0)"), "(1.0) Inequality (t ≠ s) = ¬(t = s)"},
+        {theLaw("(3.4)"), "(3.4)  true"},  // no name: two blanks
+        {theLaw("(15.1a)"), "(15.1) Axiom, Associativity of + a + b + c = a + b + c"},
         {quantLawsP()[11], "(8.14) One-point rule (⨃ x | x = E • P ) = P[x := E]"},
         {Law{{}, {"Named"}, p}, "Named p"},
         {Law{{}, {}, p}, " p"},
@@ -42,20 +49,20 @@ TEST(ShowTheorem, FirstNumberFirstNameAndFormula) {
     for (const Case& c : cases) EXPECT_EQ(showTheorem(c.law), c.expected);
 
     std::string prefixed = "<";
-    showsTheorem(laws()[8], prefixed);
+    showsTheorem(theLaw("(3.4)"), prefixed);
     EXPECT_EQ(prefixed, "<(3.4)  true");
 }
 
 TEST(CheckLaw, OneLineByTruthTable) {
     const Law falsifiable{{"(0.1)"}, {"Bad"}, model::binary(U'⇒', p, q)};
-    const Law arithmetic = laws()[343];  // (15.3) (0 + a) = a
-    const auto failure = std::get<std::string>(conditions::isValid(arithmetic.formula));
+    const Law arithmetic = theLaw("(15.3a)");  // (15.3) (0 + a) = a
+    const auto failure = std::get<std::string>(isValid(arithmetic.formula));
     struct Case {
         Law law;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {laws()[8], "OK: (3.4)  true\n"},
+        {theLaw("(3.4)"), "OK: (3.4)  true\n"},
         {falsifiable, "FAILED: (0.1) Bad p ⇒ q\n"},
         {arithmetic, "While checking (15.3) Axiom, Additive identity 0 + a = a: " + failure + "\n"},
         {Law{{}, {"A", "B"}, p}, "Law without number?A B p\n"},
@@ -70,7 +77,7 @@ TEST(CheckLaw, OneLineByTruthTable) {
 
 TEST(PropositionalLaws, AreTautologies) {
     for (const Law& law : propLaws()) {
-        const conditions::BoolResult valid = conditions::isValid(law.formula);
+        const BoolResult valid = isValid(law.formula);
         EXPECT_TRUE(std::holds_alternative<bool>(valid) && std::get<bool>(valid)) << showTheorem(law);
     }
 }

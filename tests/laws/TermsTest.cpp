@@ -11,6 +11,13 @@
 namespace provana::laws {
 namespace {
 
+// The one law that carries the number.
+model::Law theLaw(const std::string& number) {
+    const std::vector<model::Law> carriers = lawsNumbered(number);
+    EXPECT_EQ(carriers.size(), 1u) << number;
+    return carriers.at(0);
+}
+
 using matching::Term;
 using matching::TermKind;
 
@@ -28,7 +35,7 @@ TEST(LawsWithTerms, PairEveryLawWithTheTermOfItsFormula) {
 TEST(LawsWithTerms, SymmetryOfEquivalenceIsTheOnlyLawOfItsNumber) {
     const auto selected = lawsNumbered(std::string(symEquivNumber));
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_EQ(selected[0].formula, laws()[6].formula);
+    EXPECT_EQ(selected[0].numbers, std::vector<std::string>{std::string(symEquivNumber)});
     EXPECT_EQ(selected[0].names, std::vector<std::string>{"Symmetry of ≡"});
 }
 
@@ -49,10 +56,11 @@ TEST(LawsWithTerms, SymmetryOfEquivalenceCancelsTwoEqualOperands) {
 // matching's flattening makes trivial; the mutual associativity laws (3.18) and
 // (15.25a) are not among them.
 TEST(DerivedLists, AssociativityLaws) {
-    const std::vector<std::size_t> expected = {5, 19, 23, 33, 247, 252, 288, 335, 339, 340};
-    std::vector<std::size_t> found;
-    for (std::size_t i = 0; i < laws().size(); ++i) {
-        if (model::isAssocLaw(laws()[i].formula)) found.push_back(i);
+    const std::vector<std::string> expected = {"(3.1)",    "(3.17)",    "(3.25)",   "(3.37)",  "(11.27)",
+                                               "(11.34)", "(11.91.4)", "(14.22)", "(15.1a)", "(15.1b)"};
+    std::vector<std::string> found;
+    for (const model::Law& law : laws()) {
+        if (model::isAssocLaw(law.formula)) found.push_back(law.numbers.back());
     }
     EXPECT_EQ(found, expected);
 }
@@ -61,7 +69,7 @@ TEST(DerivedLists, AssociativityLaws) {
 std::size_t positionOf(const matching::Rule& rule) {
     const auto& all = laws();
     std::size_t i = 0;
-    while (i < all.size() && all[i].formula != conditions::ruleLaw(rule).formula) ++i;
+    while (i < all.size() && all[i].formula != ruleLaw(rule).formula) ++i;
     return i;
 }
 
@@ -75,7 +83,8 @@ bool isTrivialRule(const matching::Rule& rule) {
 // walk stops before the enumeration laws (11.2e), whose readings of = as ≡ run
 // into millions of rules.
 TEST(DerivedLists, AllRulesLawByLaw) {
-    const std::size_t stopAt = 204;  // the first (11.2e) law
+    std::size_t stopAt = 0;  // the first (11.2e) law
+    while (stopAt < laws().size() && laws()[stopAt].numbers.front() != "(11.2e)") ++stopAt;
     std::vector<std::size_t> counts(stopAt, 0);
     std::vector<bool> trivial(stopAt, true);
     std::size_t previous = 0;
@@ -90,43 +99,44 @@ TEST(DerivedLists, AllRulesLawByLaw) {
     });
     EXPECT_FALSE(ranToTheEnd);
     for (std::size_t i = 0; i < stopAt; ++i) {
-        const bool assoc = i == 5 || i == 19 || i == 23 || i == 33;
+        const std::string& number = laws()[i].numbers.front();
+        const bool assoc = number == "(3.1)" || number == "(3.17)" || number == "(3.25)" || number == "(3.37)";
         EXPECT_GE(counts[i], 1u) << "position " << i;
         EXPECT_EQ(counts[i] == 1 && trivial[i], assoc) << "position " << i;
     }
     // The associativity laws of ∪, ∩, ⊖, + and · beyond the walk.
-    for (std::size_t i : {247, 252, 288, 339, 340}) {
-        const auto rules = conditions::lawRules(laws()[i], {});
-        EXPECT_TRUE(rules.size() == 1 && isTrivialRule(rules[0])) << "position " << i;
+    for (const char* number : {"(11.27)", "(11.34)", "(11.91.4)", "(15.1a)", "(15.1b)"}) {
+        const auto rules = lawRules(theLaw(number), {});
+        EXPECT_TRUE(rules.size() == 1 && isTrivialRule(rules[0])) << number;
     }
 }
 
 TEST(DerivedLists, SymmetryLawsWithTheirOperators) {
-    const std::vector<std::pair<char32_t, std::size_t>> expected = {
-        {U'=', 2},    {U'≡', 6},    {U'≢', 18},   {U'∨', 22},  {U'∧', 32},
-        {U'∪', 246}, {U'∩', 251}, {U'⊖', 287}, {U'+', 341}, {U'·', 342},
+    const std::vector<std::pair<char32_t, const char*>> expected = {
+        {U'=', "(1.3)"},   {U'≡', "(3.2)"},   {U'≢', "(3.16)"},     {U'∨', "(3.24)"},  {U'∧', "(3.36)"},
+        {U'∪', "(11.26)"}, {U'∩', "(11.33)"}, {U'⊖', "(11.91.3)"}, {U'+', "(15.2a)"}, {U'·', "(15.2b)"},
     };
     const auto& found = symLaws();
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(found[i].first, expected[i].first) << i;
-        EXPECT_EQ(found[i].second.formula, laws()[expected[i].second].formula) << i;
+        EXPECT_EQ(found[i].second.formula, theLaw(expected[i].second).formula) << i;
     }
 }
 
 // (3.18) relates two symmetric operators and so comes twice; (15.25a) relates
 // + with -, which has no symmetry law.
 TEST(DerivedLists, MutualAssociativityLaws) {
-    const std::vector<std::pair<std::pair<char32_t, char32_t>, std::size_t>> expected = {
-        {{U'≢', U'≡'}, 20},
-        {{U'≡', U'≢'}, 20},
-        {{U'+', U'-'}, 374},
+    const std::vector<std::pair<std::pair<char32_t, char32_t>, const char*>> expected = {
+        {{U'≢', U'≡'}, "(3.18)"},
+        {{U'≡', U'≢'}, "(3.18)"},
+        {{U'+', U'-'}, "(15.25a)"},
     };
     const auto& found = mutAssocLaws();
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(found[i].first, expected[i].first) << i;
-        EXPECT_EQ(found[i].second.formula, laws()[expected[i].second].formula) << i;
+        EXPECT_EQ(found[i].second.formula, theLaw(expected[i].second).formula) << i;
     }
 }
 

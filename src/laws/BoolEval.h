@@ -12,7 +12,7 @@
 #include <string>
 #include <variant>
 
-namespace provana::conditions {
+namespace provana::laws {
 
 // A truth value, or the text of the first thing that could not be evaluated.
 using BoolResult = std::variant<std::string, bool>;
@@ -30,4 +30,4 @@ BoolResult boolEval(const TruthAssignment& assignment, const model::Expr& e);
 // false when one falsifies it, or the error text of the first failed evaluation.
 BoolResult isValid(const model::Expr& e);
 
-}  // namespace provana::conditions
+}  // namespace provana::laws

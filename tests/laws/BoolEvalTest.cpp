@@ -1,10 +1,10 @@
-#include "conditions/BoolEval.h"
+#include "laws/BoolEval.h"
 #include "model/support/Exprs.h"
 #include "model/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace provana::conditions {
+namespace provana::laws {
 
 using model::Expr;
 namespace {
@@ -63,4 +63,4 @@ TEST(BoolEval, LookupsAndChains) {
 }
 
 }  // namespace
-}  // namespace provana::conditions
+}  // namespace provana::laws

@@ -1,4 +1,4 @@
-#include "conditions/BoolEval.h"
+#include "laws/BoolEval.h"
 
 #include "model/Builders.h"
 #include "model/Chars.h"
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace provana::conditions {
+namespace provana::laws {
 
 using model::Expr;
 
@@ -143,4 +143,4 @@ BoolResult isValid(const Expr& e) {
     return all;
 }
 
-}  // namespace provana::conditions
+}  // namespace provana::laws

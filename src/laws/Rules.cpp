@@ -1,4 +1,4 @@
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 
 #include "conditions/LawConditions.h"
 #include "model/ExprPrint.h"
@@ -13,8 +13,9 @@
 #include <memory>
 #include <optional>
 
-namespace provana::conditions {
+namespace provana::laws {
 
+using conditions::LawConditions;
 using matching::Term;
 
 namespace {
@@ -224,4 +225,4 @@ std::vector<matching::Rule> lawRules(const model::Law& law, std::vector<matching
     return rules;
 }
 
-}  // namespace provana::conditions
+}  // namespace provana::laws

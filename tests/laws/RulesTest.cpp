@@ -1,10 +1,10 @@
-#include "conditions/Rules.h"
+#include "laws/Rules.h"
 #include "model/support/Exprs.h"
 #include "model/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace provana::conditions {
+namespace provana::laws {
 
 using matching::Term;
 using model::Expr;
@@ -143,4 +143,4 @@ TEST(Equations, ShapesOfTheoremTerms) {
 }
 
 }  // namespace
-}  // namespace provana::conditions
+}  // namespace provana::laws

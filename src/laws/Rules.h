@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-namespace provana::conditions {
+namespace provana::laws {
 
 // The rewrite equations of a theorem's term: the term into Ⓣ, the divisions
 // of a ≡ node, both sides of an =, the equations of each conjunct, and x into
@@ -44,4 +44,4 @@ std::vector<matching::Rule> mkRules(const std::vector<model::Law>& laws);
 // The rules of one law followed by rest.
 std::vector<matching::Rule> lawRules(const model::Law& law, std::vector<matching::Rule> rest);
 
-}  // namespace provana::conditions
+}  // namespace provana::laws
