@@ -75,19 +75,26 @@ TEST(LongNumbers, OneVerdictPastTheLengthWorkedOut) {
          {{2, "checked"}, {2000, "checked"}, {2500, "stated too long"}, {20000, "stated too long"}}},
         {"a quotient that is none", quotient('3', '2'),
          {{2, "violated"}, {2000, "violated"}, {2500, "stated too long"}, {20000, "stated too long"}}},
-        {"a natural number less one",
-         [](std::size_t n) { return onePoint("\\NN", numeral('1', n) + " - 1"); },
+        {"half a natural number",
+         [](std::size_t n) { return onePoint("\\NN", numeral('1', n) + " / 2"); },
          {{2, "checked"}, {2000, "checked"}, {2500, "stated too long"}, {20000, "stated too long"}}},
-        {"a natural number less one in a \\ThisIs",
-         [](std::size_t n) { return existsThisIs("\\NN", numeral('1', n) + " - 1"); },
+        {"half a natural number in a \\ThisIs",
+         [](std::size_t n) { return existsThisIs("\\NN", numeral('1', n) + " / 2"); },
          {{2, "checked"}, {2000, "checked"}, {2500, "stated too long"}, {20000, "stated too long"}}},
-        {"a negative number in a \\ThisIs",
-         [](std::size_t n) { return existsThisIs("\\NN", "1 - " + numeral('1', n)); },
+        {"half of one less a number in a \\ThisIs",
+         [](std::size_t n) { return existsThisIs("\\ZZ", "(1 - " + numeral('1', n) + ") / 2"); },
          {{2, "violated"}, {2000, "violated"}, {2500, "stated too long"}}},
-        // The shape decides: a fraction in lowest terms is no integer, and a
-        // long numeral is one, however long.
+        // The shape decides: a fraction in lowest terms is no integer, a
+        // long numeral is one, and a difference of two numerals has the sign
+        // of their comparison, however long.
         {"a product of fractions in lowest terms", [](std::size_t k) { return onePoint("\\ZZ", twoThirds(k)); },
          {{3, "violated"}, {5000, "violated"}, {5500, "violated"}}},
+        {"a natural number less one",
+         [](std::size_t n) { return onePoint("\\NN", numeral('1', n) + " - 1"); },
+         {{2, "checked"}, {2000, "checked"}, {2500, "checked"}, {20000, "checked"}}},
+        {"a negative number in a \\ThisIs",
+         [](std::size_t n) { return existsThisIs("\\NN", "1 - " + numeral('1', n)); },
+         {{2, "violated"}, {2000, "violated"}, {2500, "violated"}, {20000, "violated"}}},
         {"a long numeral", [](std::size_t n) { return onePoint("\\ZZ", numeral('1', n)); },
          {{2, "checked"}, {2500, "checked"}, {20000, "checked"}}},
     };
