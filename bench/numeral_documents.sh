@@ -17,7 +17,8 @@
 # the document's own (below), a run over LIMIT seconds (default 2), a run over
 # MOST million instructions (default 4,000), or a series whose instructions
 # past the reader (checking, the report and the page) grow from one size to
-# the next by more than n log n does.
+# the next by more than n log n does (not the thirds: their two counts stand
+# either side of the length for their verdicts, too close for a growth).
 #
 # The documents (D and E numerals of N pseudo-random digits, the first not 0):
 #   quotient-N    (∀ x : ℤ | x = D / E • f.x) by (8.14) to f.(D / E),
@@ -145,7 +146,7 @@ for s in $series; do
     [ "$verdict" = "$(expected "$s" "$n")" ] || faults+=("$verdict where $(expected "$s" "$n") was expected")
     [ "$ms" -le $((limit * 1000)) ] || faults+=("over $limit s")
     awk -v c="$instructions" -v m="$most" 'BEGIN { exit !(c > m * 1e6) }' && faults+=("over $most M instructions")
-    if [ -n "$previous" ]; then
+    if [ -n "$previous" ] && [ "$s" != thirds ]; then
       read -r m before <<<"$previous"
       awk -v a="$before" -v b="$past" -v m="$m" -v n="$n" 'BEGIN { exit !(b / a > n * log(n) / (m * log(m))) }' &&
         faults+=("$(awk -v a="$before" -v b="$past" 'BEGIN { printf "%.1f", b / a }') times the run past reading of $m")
