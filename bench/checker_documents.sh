@@ -201,11 +201,13 @@
 #   numeral-quotient-N  (∀ x : ℤ | x = D / E • f.x) by (8.14) to f.(D / E), D
 #                       and E numerals of N digits, N = 10,000, 100,000 and
 #                       1,000,000 (OK, D / E ∈ ℤ stated as too long to work
-#                       out);
+#                       out, and not counted as checked);
 #   numeral-conjunct-N  x = D ∧ p by (3.36) to p ∧ x = D (OK);
 #   fraction-product-K  (∀ x : ℤ | x = 2 / 3 · … · 2 / 3 • f.x) by (8.14) to
 #                       f.(2 / 3 · …), K = 1,000, 5,000 and 10,000 fractions
 #                       (proviso violated: no integer, at every K).
+# bench/numeral_documents.sh runs more shapes of long numbers, either side
+# of the length worked out, whole runs measured.
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.

@@ -36,6 +36,10 @@ matching::NOR provisosUnder(const matching::Subst& sigma, const std::vector<matc
     return matching::substCheckNotOccurs(model::termLeafPrinters(), provisoNames(), sigma, provisos, assumed);
 }
 
+bool ProvisoOutcome::restsOnUnworkedNumbers() const {
+    return std::any_of(assumed.begin(), assumed.end(), [](const conditions::StatedCondition& c) { return c.tooLarge; });
+}
+
 ProvisoOutcome provisoOutcome(const std::vector<const matching::NOR*>& steps) {
     ProvisoOutcome out;
     for (const matching::NOR* nor : steps)

@@ -11,6 +11,8 @@
 // and substitutions around it), except those that are decided there
 // (conditions/StatedConditions): one that holds is left out, one that fails is
 // violated as a proviso is, and one that cannot be placed justifies nothing.
+// One left undecided for a number too long to work out is listed with that
+// reason, and what rests on it is stated but never confirmed.
 // What else a law asks of a match (distinct bound names, boolean operands of
 // ≡) is decided by conditions/LawConditions, for the rules as they rewrite and for
 // the statements here.
@@ -52,6 +54,10 @@ struct ProvisoOutcome {
     bool holds() const { return errors.empty() && violated.empty() && failed.empty() && unplaced.empty(); }
     // Whether conditions are left for the author.
     bool standing() const { return !remaining.empty() || !assumed.empty(); }
+    // Whether a condition left standing is one that numerals decide, left
+    // undecided only for a number too long to work out: what rests on it was
+    // not checked, and is never confirmed.
+    bool restsOnUnworkedNumbers() const;
 };
 // The outcome of the steps of a justification: each stated condition
 // stands at the place its instance carries.

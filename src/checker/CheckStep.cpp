@@ -33,6 +33,15 @@ bool isInternalError(const Report& r) {
     return !r.message.empty() && r.message.front().find(internalErrorText) != std::string::npos;
 }
 
+// Whether the verdict is the OK of a trace that states its conditions
+// (see reportFromTrace), confirmed or not.
+bool isStatingOK(const Report& r) {
+    if (r.message.empty()) return false;
+    const std::string& line = r.message.front();
+    const std::size_t at = line.find(provisoBreakText);
+    return at != std::string::npos && line.compare(at + provisoBreakText.size(), okText.size(), okText) == 0;
+}
+
 // What checkWork() returns; set before the checks' threads start, read once per check.
 std::atomic<std::uint64_t> checkWorkUnits{stepWork};
 
@@ -233,6 +242,7 @@ Report verdictOfTrace(const matching::Trace& trace, const Term& before, const Te
                       const HintAnalysis& hint) {
     Report verdict = reportFromTrace(hint.hintMessage, trace);
     if (verdict.confirmedOK || isInternalError(verdict)) return verdict;
+    // Equal sides justify the step whatever the trace left unchecked.
     try {
         if (std::optional<Report> equal = equalSides(before, after, relation, hint)) return std::move(*equal);
     } catch (const matching::BudgetExhausted&) {
@@ -321,7 +331,9 @@ Report justifyStep(const Term& before, const Term& after, char32_t relation, con
                                            false);
                         },
                         work, memory);
-    if (!hint.lookupStopped || verdict.confirmedOK || isInternalError(verdict)) return verdict;
+    // A trace found states what it rests on, even where the lookup stopped.
+    if (!hint.lookupStopped || verdict.confirmedOK || isInternalError(verdict) || isStatingOK(verdict))
+        return verdict;
     const bool memoryFull = *hint.lookupStopped == matching::BudgetLimit::Memory;
     return oneLine(hint.hintMessage + std::string(memoryFull ? lookupNotDecidedMemoryText : lookupNotDecidedText),
                    false);
@@ -379,7 +391,7 @@ Report reportFromTrace(const std::string& hintMessage, const matching::Trace& tr
     if (!provisos.standing()) return oneLine(hintMessage + std::string(okText), true);
     std::string line = hintMessage + std::string(provisoBreakText) + std::string(okText) + ": ";
     showsStanding(provisos, line);
-    return oneLine(std::move(line), true);
+    return oneLine(std::move(line), !provisos.restsOnUnworkedNumbers());
 }
 
 }  // namespace provana::checker

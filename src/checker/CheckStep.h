@@ -115,7 +115,9 @@ matching::Rewriter lawRewriter(const matching::Rule& rule);
 matching::Rewriter symEquivRewriter(const model::Law& law);
 
 // The verdict of a step justified by the trace: each stated condition of
-// its rewrites stands in the context of the place where it was made.
+// its rewrites stands in the context of the place where it was made; a
+// verdict that states a condition left undecided for a number too long to
+// work out says OK with it, but is not confirmed.
 model::Report reportFromTrace(const std::string& hintMessage, const matching::Trace& trace);
 
 }  // namespace provana::checker

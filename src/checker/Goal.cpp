@@ -227,7 +227,9 @@ ThisIsOutcome checkOneThisIs(const ThisIsSide& side, const model::CalcGoal& d, c
                 line += ": ";
                 showsStanding(fit.provisos, line);
             }
-            return {report(line, true), {otherEnd}};
+            // A condition left undecided for a number too long to work out
+            // is stated, and the statement not confirmed.
+            return {report(line, !fit.provisos.restsOnUnworkedNumbers()), {otherEnd}};
         }
         if (fit.refused) {
             showsRefusal(fit, line);

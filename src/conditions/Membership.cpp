@@ -254,6 +254,13 @@ std::optional<bool> shapeDecides(const Term& member, const NumeralSet& s) {
         // A rational number is in ℚ, ℝ and ℂ, an integer in ℤ, a natural number in ℕ.
         if (s.level >= 2) return surelyRational(member) ? std::optional<bool>(true) : std::nullopt;
         if (s.level == 1 ? surelyInteger(member) : surelyNatural(member)) return true;
+        // Of a number, its sign tells whether it may be natural: an integer
+        // that is not negative is, a number that is negative is not.
+        if (s.level == 0) {
+            const unsigned signs = surelySigns(member);
+            if (!(signs & Negative) && surelyInteger(member)) return true;
+            if (signs == Negative && surelyRational(member)) return false;
+        }
     } else if (s.kind != NumeralSet::Kind::Range) {
         return std::nullopt;
     }

@@ -274,6 +274,83 @@ bool surelyNatural(const Term& t) {
     }
 }
 
+namespace {
+
+// The signs of -x where x has the signs s.
+unsigned negatedSigns(unsigned s) {
+    return (s & Zero) | ((s & Negative) ? Positive : 0u) | ((s & Positive) ? Negative : 0u);
+}
+
+// The signs of x · y and of x / y (y not zero) where x and y have these signs.
+unsigned productSigns(unsigned x, unsigned y) {
+    unsigned out = 0;
+    if ((x & Zero) || (y & Zero)) out |= Zero;
+    if (((x & Positive) && (y & Positive)) || ((x & Negative) && (y & Negative))) out |= Positive;
+    if (((x & Positive) && (y & Negative)) || ((x & Negative) && (y & Positive))) out |= Negative;
+    return out;
+}
+
+// The signs of a sum of terms of these signs: where every term lies on one
+// side of zero, the sum does too, and is 0 only where every term may be.
+struct SumSigns {
+    unsigned all = Zero;  // the sum of the terms so far
+    void add(unsigned s) {
+        if (((s | all) & Negative) && ((s | all) & Positive)) {
+            all = AnySign;
+            return;
+        }
+        all = (all & s & Zero) | ((all | s) & (Negative | Positive));
+    }
+};
+
+}  // namespace
+
+unsigned surelySigns(const Term& t) {
+    m::spendWork();
+    switch (t.kind()) {
+        case m::TermKind::Const: {
+            const int s = sgn(t.value());
+            return s < 0 ? Negative : s == 0 ? Zero : Positive;
+        }
+        case m::TermKind::AC: {
+            if (t.op() != U'+' && t.op() != U'·') return AnySign;
+            if (t.op() == U'·') {
+                unsigned out = Positive;
+                for (const Term& a : t.args()) out = productSigns(out, surelySigns(a));
+                return out;
+            }
+            SumSigns sum;
+            for (const Term& a : t.args()) {
+                sum.add(surelySigns(a));
+                if (sum.all == AnySign) break;
+            }
+            return sum.all;
+        }
+        case m::TermKind::Appl: break;
+        default: return AnySign;
+    }
+    const std::vector<Term>& args = t.args();
+    if (t.op() == U'₋' && args.size() == 1) return negatedSigns(surelySigns(args[0]));
+    if (args.size() != 2) return AnySign;
+    if (t.op() == U'/') {
+        const unsigned divisor = surelySigns(args[1]);
+        if (divisor & Zero) return AnySign;
+        return productSigns(surelySigns(args[0]), divisor);
+    }
+    if (t.op() != U'-') return AnySign;
+    // Two numerals are compared, as long as they are.
+    if (args[0].kind() == m::TermKind::Const && args[1].kind() == m::TermKind::Const) {
+        const mpz_class &x = args[0].value(), &y = args[1].value();
+        m::spendWork(1 + std::min(limbsOf(x), limbsOf(y)) / 8);
+        const int c = cmp(x, y);
+        return c < 0 ? Negative : c == 0 ? Zero : Positive;
+    }
+    SumSigns sum;
+    sum.add(surelySigns(args[0]));
+    if (sum.all != AnySign) sum.add(negatedSigns(surelySigns(args[1])));
+    return sum.all;
+}
+
 bool surelyNotInteger(const Term& t) {
     std::vector<const mpz_class*> up, down;
     if (!factorNumerals(t, false, up, down) || down.empty()) return false;

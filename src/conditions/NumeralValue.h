@@ -14,7 +14,8 @@
 // and comparison charged by the limbs of its operands (about a hundred
 // instructions a unit); the shape tests a unit a node, and the one that
 // looks for common factors a gcd for each pair of distinct numerals, charged
-// by their limbs, and none past a fixed number of pairs.
+// by their limbs, and none past a fixed number of pairs; the sign test
+// compares two numerals by their limbs.
 #pragma once
 
 #include "matching/Term.h"
@@ -55,6 +56,13 @@ bool surelyRational(const matching::Term& t);
 bool surelyInteger(const matching::Term& t);
 // one built from numerals of 0 and more with + and · is a natural number;
 bool surelyNatural(const matching::Term& t);
+// the signs a term of numerals may have, read from its shape: those of its
+// numerals, of a difference of two numerals (compared), of products and
+// quotients (by what divides by no zero) and negations, and of sums whose
+// terms all lie on one side of zero; every sign where the shape does not
+// tell (a name, a sum of terms of both signs, a divisor that may be zero);
+enum Signs : unsigned { Negative = 1, Zero = 2, Positive = 4, AnySign = 7 };
+unsigned surelySigns(const matching::Term& t);
 // a product and quotient (with unary minus) of numerals other than 0 is no
 // integer where every numeral it multiplies by is coprime to every numeral
 // it divides by, and one it divides by is neither 1 nor ₋1: it is then a

@@ -93,8 +93,11 @@ TEST(DecideMembership, OneVerdictAtEveryLength) {
         {"a product of natural numbers in ℕ", power, N, {{1, "holds"}, {100, "holds"}, {200, "holds"}, {1000, "holds"}}},
         {"in ℤ", power, Z, {{1, "holds"}, {200, "holds"}}},
         {"a product of integers in ℤ", negativePower, Z, {{1, "holds"}, {100, "holds"}, {200, "holds"}}},
-        {"a negative product in ℕ", negativePower, N, {{1, "fails"}, {100, "fails"}, {200, "too large"}, {1000, "too large"}}},
+        {"a negative product in ℕ", negativePower, N, {{1, "fails"}, {100, "fails"}, {200, "fails"}, {1000, "fails"}}},
         {"a product that takes reducing in ℤ", cancelling, Z, {{1, "holds"}, {100, "holds"}, {200, "too large"}}},
+        {"in ℕ", cancelling, N, {{1, "holds"}, {100, "holds"}, {200, "too large"}}},
+        {"its negation in ℕ", [&](std::size_t k) { return un(U'₋', cancelling(k)); }, N,
+         {{1, "fails"}, {100, "fails"}, {200, "fails"}}},
         {"in an enumeration", cancelling, setOf({num(1), a}), {{1, "undecided"}, {200, "too large"}}},
     };
     for (const Row& row : rows)
@@ -112,16 +115,19 @@ TEST(DecideMembership, TooLargeOnlyWhereANumberItNeedsIs) {
         std::string expected;
     };
     const std::vector<Row> rows = {
-        {"a long numeral less one in ℕ", minus(D, num(1)), N, "too large"},
-        {"in a set of no numerals", minus(D, num(1)), S, "undecided"},
+        {"half a long numeral in ℕ", over(D, num(2)), N, "too large"},
+        {"in a set of no numerals", over(D, num(2)), S, "undecided"},
+        // Its sign decides a difference.
+        {"a long numeral less one in ℕ", minus(D, num(1)), N, "holds"},
+        {"one less a long numeral in ℕ", minus(num(1), D), N, "fails"},
         {"beside a name", bin(U'+', a, D), N, "undecided"},
         {"in an enumeration", D, setOf({num(1), num(2)}), "too large"},
         {"a number in a range with a long end", num(3), upto(num(1), minus(D, num(1))), "too large"},
         {"a name in it", a, upto(num(1), minus(D, num(1))), "undecided"},
-        {"in a product, beside a part that holds", model::pair(num(1), minus(D, num(1))), bin(U'×', N, N), "too large"},
-        {"beside a part that fails", model::pair(minus(num(0), num(1)), minus(D, num(1))), bin(U'×', N, N), "fails"},
+        {"in a product, beside a part that holds", model::pair(num(1), over(D, num(2))), bin(U'×', N, N), "too large"},
+        {"beside a part that fails", model::pair(minus(num(0), num(1)), over(D, num(2))), bin(U'×', N, N), "fails"},
         {"a tuple in an enumeration", model::pair(num(1), D), setOf({model::pair(num(1), num(2))}), "too large"},
-        {"a set in a power set", setOf({minus(D, num(1))}), model::power(N), "too large"},
+        {"a set in a power set", setOf({over(D, num(2))}), model::power(N), "too large"},
         {"a long numeral in ℤ", D, Z, "holds"},
         {"divided by zero", over(D, num(0)), Z, "undecided"},
     };
@@ -146,12 +152,12 @@ TEST(PlaceAndDecide, ALongMembershipSaysWhy) {
     const Expr w = v("w");
     const Term binder = model::toTerm(quant(U'∀', {dummy("w", N)}, std::nullopt, v("P")));
     const auto underW = std::make_shared<const matching::PlaceFrame>(matching::PlaceFrame{binder, 2, nullptr});
-    EXPECT_EQ(stated(bin(U'∈', minus(lit(big), num(1)), N), nullptr),
-              digits + " - 1 ∈ ℕ (numbers too long to work out)");
+    EXPECT_EQ(stated(bin(U'∈', over(lit(big), num(2)), N), nullptr),
+              digits + " / 2 ∈ ℕ (numbers too long to work out)");
     EXPECT_EQ(stated(bin(U'∈', w, upto(num(0), lit(big))), underW),
               "(∀ w : ℕ |• w ∈ 0 ⋯ " + digits + " ) (numbers too long to work out)");
     EXPECT_EQ(stated(bin(U'∈', minus(lit(big), w), N), underW), "(∀ w : ℕ |• " + digits + " - w ∈ ℕ )");
-    EXPECT_EQ(stated(bin(U'∈', minus(lit(big), num(1)), S), nullptr), digits + " - 1 ∈ S");
+    EXPECT_EQ(stated(bin(U'∈', over(lit(big), num(2)), S), nullptr), digits + " / 2 ∈ S");
 }
 
 }  // namespace

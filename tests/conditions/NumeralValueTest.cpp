@@ -160,7 +160,7 @@ bool numeratorAndDenominator(const Expr& e, mpz_class& up, mpz_class& down) {
 // the numerals multiplied by and that of those divided by are coprime, no
 // numeral is 0 and the divisor is not ±1.
 TEST(NumeralShapes, AgreeWithTheValuesWorkedOut) {
-    std::size_t rational = 0, integer = 0, natural = 0, notInteger = 0;
+    std::size_t rational = 0, integer = 0, natural = 0, notInteger = 0, oneSign = 0;
     for (const Expr& e : termsOfNumerals()) {
         const Term t = model::toTerm(e);
         const NumeralValue x = numeralValue(t);
@@ -177,6 +177,13 @@ TEST(NumeralShapes, AgreeWithTheValuesWorkedOut) {
             ++natural;
             EXPECT_TRUE(isInteger && sgn(x.number) >= 0) << text(t);
         }
+        // The sign of the value is among the signs the shape allows.
+        const unsigned signs = surelySigns(t);
+        if (x.known()) {
+            const int sign = sgn(x.number);
+            EXPECT_TRUE(signs & (sign < 0 ? Negative : sign == 0 ? Zero : Positive)) << text(t) << ": " << signs;
+        }
+        oneSign += signs == Negative || signs == Zero || signs == Positive;
         const bool lowest = surelyNotInteger(t);
         if (lowest) {
             ++notInteger;
@@ -195,6 +202,39 @@ TEST(NumeralShapes, AgreeWithTheValuesWorkedOut) {
     EXPECT_GT(integer, 300u);
     EXPECT_GT(natural, 50u);
     EXPECT_GT(notInteger, 1000u);
+    EXPECT_GT(oneSign, 1000u);
+}
+
+// The signs the shape allows, where it tells them: of differences of two
+// numerals of any length compared, of products, quotients and sums; every
+// sign where a divisor may be 0, a sum mixes signs or a name stands.
+TEST(NumeralShapes, SignsAtAnyLength) {
+    const Expr D = lit(mpz_class(1) << (4 * numberBits));  // far past the bound on length
+    const Expr x = v("x");
+    struct Row {
+        const char* name;
+        Expr e;
+        unsigned expected;
+    };
+    const std::vector<Row> rows = {
+        {"a long numeral less one", minus(D, num(1)), Positive},
+        {"one less a long numeral", minus(num(1), D), Negative},
+        {"a long numeral less itself", minus(D, D), Zero},
+        {"its negation", neg(minus(D, num(1))), Negative},
+        {"a product of a negative and a positive", times(minus(num(1), D), D), Negative},
+        {"of two negatives", times(minus(num(1), D), neg(D)), Positive},
+        {"with a zero", times(minus(D, D), D), Zero},
+        {"a quotient", over(minus(num(1), D), D), Negative},
+        {"over a divisor that may be 0", over(D, minus(D, D)), AnySign},
+        {"a sum of positives and 0", plus(plus(D, num(0)), minus(D, num(1))), Positive},
+        {"a sum of zeros", plus(num(0), minus(D, D)), Zero},
+        {"a sum of both signs", plus(D, minus(num(1), D)), AnySign},
+        {"a difference of a sum and a negative", minus(plus(D, D), neg(D)), Positive},
+        {"a difference of two positives, not numerals both", minus(plus(D, D), D), AnySign},
+        {"a name", minus(D, x), AnySign},
+        {"a product with a name", times(x, D), AnySign},
+    };
+    for (const Row& row : rows) EXPECT_EQ(surelySigns(model::toTerm(row.e)), row.expected) << row.name;
 }
 
 // The test of lowest terms works out a gcd for each pair of distinct
