@@ -109,6 +109,7 @@ void SortSolver::defaultNumbers(Id root, std::uint32_t stamp) {
 bool SortSolver::finishReading(const Mark& since) {
     // Each variable, and each place that holds one, rises with its places.
     if (soft_) settleSoft(since.cells, since.edges);
+    const std::uint64_t settled = levelChanges_;
     const std::uint32_t stamp = newStamp();
     for (std::size_t i = since.cells; i < cells_.size(); ++i) {
         matching::spendWork();
@@ -129,7 +130,7 @@ bool SortSolver::finishReading(const Mark& since) {
         if (!settle()) return false;
     }
     // What the defaults raised, the places that hold those variables follow.
-    if (soft_) settleSoft(since.cells, since.edges);
+    if (soft_ && levelChanges_ != settled) settleSoft(since.cells, since.edges);
     // Then every number sort read is its least.
     for (std::size_t i = since.cells; i < cells_.size(); ++i) {
         matching::spendWork();

@@ -261,6 +261,7 @@ void SortSolver::queueRing(int head) {
 // ---- levels ------------------------------------------------------------------------------
 
 void SortSolver::raise(Id root, NumLevel to, std::uint32_t why) {
+    ++levelChanges_;
     if (logRaises_) raisedLog_.push_back(root);
     Cell c = cells_[root];
     c.lo = to;
@@ -307,6 +308,7 @@ void SortSolver::carry(int head, bool rising, NumLevel to, std::uint32_t why) {
 }
 
 void SortSolver::lower(Id root, NumLevel to) {
+    ++levelChanges_;
     Cell c = cells_[root];
     c.hi = to;
     change(root, c);
@@ -470,6 +472,7 @@ std::uint32_t SortSolver::joinedCause(Id a, Id b) {
 void SortSolver::equateRoots(Id a, Id b) {
     matching::spendWork();
     if (a == b) return;
+    ++levelChanges_;
     if (openness(cells_[b].kind) < openness(cells_[a].kind)) std::swap(a, b);
     const Kind ka = cells_[a].kind, kb = cells_[b].kind;
     if (ka == Kind::SetOrNum && kb != Kind::SetOrNum && (strict_ || (kb != Kind::Num && kb != Kind::Set))) {
@@ -602,9 +605,16 @@ bool SortSolver::below(Id a, Id b) {
 void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
     // The classes that hold a variable: the variables' own (those made
     // since, and the parts of their sorts), and each that one of them lies
-    // below, through orders made since.
+    // below, through orders made since. Without such an order nothing rises.
+    bool anyOrder = false;
+    for (std::size_t e = edgesFrom; e < edges_.size() && !anyOrder; ++e) {
+        matching::spendWork();
+        anyOrder = edges_[e].state == EdgeState::Levels;
+    }
+    if (!anyOrder) return;
     const std::uint32_t holder = newStamp();
-    std::vector<Id> holders;
+    std::vector<Id>& holders = holders_;
+    holders.clear();
     auto hold = [&](Id r) {
         if (seen_[static_cast<std::size_t>(r)] == holder || !readsAsVariable(r)) return;
         seen_[static_cast<std::size_t>(r)] = holder;
@@ -641,7 +651,8 @@ void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
     // rise raises the places above it, and the holders below those look
     // again.
     const Cause was = cause_;
-    std::vector<Id> pending(holders.rbegin(), holders.rend());
+    std::vector<Id>& pending = pending_;
+    pending.assign(holders.rbegin(), holders.rend());
     logRaises_ = true;
     while (!pending.empty()) {
         const Id a = find(pending.back());

@@ -278,6 +278,8 @@ private:
         std::uint32_t why;  // 1 + the index of the cause in force when it was made (soft reading), or 0
     };
     std::vector<Cell> cells_;
+    // The soft settle's lists, kept between its runs for their room.
+    std::vector<Id> holders_, pending_;
     std::vector<Id> args_;
     std::vector<Edge> edges_;
     // Per edge two ring nodes: 2k in the ring of its from's class, 2k + 1 in
@@ -309,6 +311,9 @@ private:
     std::vector<Id> variables_;
     // While settleSoft runs: the roots whose least sort rose.
     bool logRaises_ = false;
+    // Counts the changes of levels and classes, so that a settle that
+    // nothing could move since the last is skipped.
+    std::uint64_t levelChanges_ = 0;
     std::vector<Id> raisedLog_;
     Cause cause_;
     std::uint64_t links_ = 0;  // the links made under or between sorts with parts
