@@ -257,6 +257,32 @@ TEST(RewriteTo, FindsTheFirstRewriteThatBecomesTheTarget) {
     }
 }
 
+// A rewrite at one of n arguments of an AC node that becomes the target is
+// found with work that grows with n, not with its square: the extension is
+// tried at the one argument that the target lacks, and no rewrite builds the
+// whole node.
+TEST(RewriteTo, WorkGrowsWithTheWidthOfTheNodeRewritten) {
+    const Term p = v("p");
+    const Equation sides{f(NOT, {f(NOT, {p})}), kappa(p)};
+    auto becomes = [](const Term& result, const Term& target) { return becomesTarget(result, target); };
+    auto units = [&](std::size_t n) {
+        std::vector<Term> args, targetArgs;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Term a = v("a" + std::to_string(i));
+            args.push_back(f(NOT, {f(NOT, {a})}));
+            targetArgs.push_back(i + 1 == n ? a : args.back());
+        }
+        const Term t = ac(AND, args), target = ac(AND, targetArgs);
+        const Budget measure(budget_detail::unlimited, budget_detail::unlimited);
+        const auto got = rewriteToBecoming(quotedPrinters(), variableNames, fresh(), FreshSupply(), sides, {}, t,
+                                           target, becomes);
+        EXPECT_TRUE(got.has_value()) << n;
+        return measure.spent();
+    };
+    const std::uint64_t at500 = units(500), at1000 = units(1000);
+    EXPECT_LT(at1000, 3 * at500) << at500 << " units at width 500, " << at1000 << " at 1,000";
+}
+
 // A rewrite at the bottom of a term n nodes deep is found with work that grows
 // with n, not with its square: on the way down, the argument that differs
 // from the target's is told apart by its hash, not by comparing it in order
