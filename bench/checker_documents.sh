@@ -9,7 +9,8 @@
 # PROGRAM defaults to build-bench/provana (`make bench`), RUNS to 5. With
 # --write the documents are only written to FOLDER (as calculations.tex,
 # checker-*.tex and the others named below), for other benchmarks to run on.
-# --check-growth runs the documents of long names, numerals and numbers
+# --check-growth runs the documents of long names, numerals, numbers and
+# one-point steps
 # (below) against their limits (see the check itself, after --write).
 # The documents:
 #   calculations  200 calculations as an author writes them: propositional and
@@ -208,6 +209,19 @@
 #                       (proviso violated: no integer, at every K).
 # bench/numeral_documents.sh runs more shapes of long numbers, either side
 # of the length worked out, whole runs measured.
+# The documents of one-point steps where many places match (one step each by
+# (8.14), written by this script), whose search once rebuilt the whole formula
+# for a rewrite at each place:
+#   one-point-and-N     (∀ x | x = 0 • f.x) ∧ … ∧ (∀ x | x = N−1 • f.x) to the
+#                       same with f.(N−1) for the last, N = 1,000, 3,000, 6,000;
+#   one-point-implies-N (∀ x | x = 0 • f.x) ⇒ … ⇒ (∀ x | x = 0 • f.x), N
+#                       operands, to the same with f.0 for the last, N = 1,000,
+#                       5,000, 20,000;
+#   one-point-shadowed-N
+#                       N binders (∀ z : ℤ | z = z • …) around (∀ x : ℕ | x = z
+#                       • f.x), to the same with f.z inside, N = 500, 2,000, 5,000;
+#   one-point-nested-N  N nested (∀ zi : ℤ | zi = 1 • …) around f.z(N−1), the
+#                       innermost to f.1, N = 1,500, 3,000, 4,500 (each OK).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -781,9 +795,48 @@ numeral_digit_sizes="10000 100000 1000000"
 fraction_counts="1000 5000 10000"
 numeral_series="numeral-quotient numeral-conjunct fraction-product"
 
+# The documents of one-point steps where many places match. -----------------
+
+# N parts from the awk format, the i-th given i for each %d, joined by the
+# separator (none when it is not given).
+numbered() {
+  F="$2" S="${3:-}" awk -v n="$1" 'BEGIN {
+    fmt = ENVIRON["F"]; sep = ENVIRON["S"]
+    for (i = 0; i < n; i++) printf "%s" fmt, (i ? sep : ""), i, i, i
+  }'
+}
+
+write_onepoint_documents() {
+  local n s
+  for n in $(series_sizes one-point-and); do
+    one_step "$(numbered "$n" '(\forall x \mid x = %d \bullet f.x)' ' \wedge ')" '(8.14)' \
+      "$(numbered $((n - 1)) '(\forall x \mid x = %d \bullet f.x) \wedge ')f.$((n - 1))" >"$1/one-point-and-$n.tex"
+  done
+  for n in $(series_sizes one-point-implies); do
+    s=$(repeat_text $((n - 1)) '(\forall x \mid x = 0 \bullet f.x) \Rightarrow ')
+    one_step "$s(\forall x \mid x = 0 \bullet f.x)" '(8.14)' "${s}f.0" >"$1/one-point-implies-$n.tex"
+  done
+  for n in $(series_sizes one-point-shadowed); do
+    s=$(repeat_text "$n" '(\forall z : \ZZ \mid z = z \bullet ')
+    one_step "$s(\forall x : \NN \mid x = z \bullet f.x)$(repeat_text "$n" ')')" '(8.14)' \
+      "${s}f.z$(repeat_text "$n" ')')" >"$1/one-point-shadowed-$n.tex"
+  done
+  for n in $(series_sizes one-point-nested); do
+    s=$(numbered $((n - 1)) '(\forall z%d : \ZZ \mid z%d = 1 \bullet ')
+    one_step "$s(\forall z$((n - 1)) : \ZZ \mid z$((n - 1)) = 1 \bullet f.z$((n - 1)))$(repeat_text $((n - 1)) ')')" \
+      '(8.14)' "${s}f.1$(repeat_text $((n - 1)) ')')" >"$1/one-point-nested-$n.tex"
+  done
+}
+
+onepoint_series="one-point-and one-point-implies one-point-shadowed one-point-nested"
+
 # The sizes of a series of the growth check.
 series_sizes() {
   case $1 in
+    one-point-and) echo "1000 3000 6000" ;;
+    one-point-implies) echo "1000 5000 20000" ;;
+    one-point-shadowed) echo "500 2000 5000" ;;
+    one-point-nested) echo "1500 3000 4500" ;;
     numeral-*) echo "$numeral_digit_sizes" ;;
     fraction-*) echo "$fraction_counts" ;;
     *) echo "$long_sizes" ;;
@@ -794,11 +847,15 @@ numeral_documents=""
 for s in $numeral_series; do
   for n in $(series_sizes "$s"); do numeral_documents+=" $s-$n"; done
 done
+onepoint_documents=""
+for s in $onepoint_series; do
+  for n in $(series_sizes "$s"); do onepoint_documents+=" $s-$n"; done
+done
 
 # What a right run of the series ends with.
 long_expected() {
   case $1 in
-    *-swapped | numeral-*) echo OK ;;
+    *-swapped | numeral-* | one-point-*) echo OK ;;
     fraction-product) echo 'proviso violated' ;;
     *) echo 'not decided' ;;
   esac
@@ -839,6 +896,7 @@ if [ "${1:-}" = --write ]; then
   write_split_documents "$2"
   write_long_documents "$2"
   write_numeral_documents "$2"
+  write_onepoint_documents "$2"
   exit 0
 fi
 
@@ -861,11 +919,12 @@ if [ "${1:-}" = --check-growth ]; then
   trap 'rm -rf "$work"' EXIT
   write_long_documents "$work"
   write_numeral_documents "$work"
+  write_onepoint_documents "$work"
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
   printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
-  for series in $long_series $numeral_series; do
+  for series in $long_series $numeral_series $onepoint_series; do
     previous=""
     for n in $(series_sizes "$series"); do
       doc="$work/$series-$n.tex"
@@ -898,8 +957,9 @@ if [ "${1:-}" = --check-growth ]; then
         "$(awk -v n="$count" 'BEGIN { print n / 1e6 }')" "$ms" "$verdict" "$result"
     done
   done
-  count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents")))
-  echo "$((count - failed)) of $count documents of long names, numerals and numbers within their limits"
+  count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents") +
+    $(wc -w <<<"$onepoint_documents")))
+  echo "$((count - failed)) of $count documents of long names, numerals, numbers and one-point steps within their limits"
   [ "$failed" = 0 ]
   exit
 fi
@@ -967,5 +1027,11 @@ done
 # The documents of long numbers.
 write_numeral_documents "$work"
 for name in $numeral_documents; do
+  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
+done
+
+# The documents of one-point steps where many places match.
+write_onepoint_documents "$work"
+for name in $onepoint_documents; do
   printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
 done

@@ -108,11 +108,15 @@ public:
         auto onVariant = [&](const Term& u) {
             // The tests of r's instances read the names where they stand in u.
             const sorts::SortRoot root(u);
-            if (!r.bringsSubst() && !hasPendingSubst(u)) {
-                if (auto step = r.rewriteTo(u, target_); step && asRead(u)) hit(*step);
+            const bool firstOnly = r.givesBackItsTerm();
+            if (!hasPendingSubst(u) && (!r.bringsSubst() || !firstOnly)) {
+                // What a rewrite carries out lies in the right side's
+                // instance: only the places where it may become the target's
+                // part are visited.
+                auto step = r.bringsSubst() ? r.rewriteToVariant(u, target_) : r.rewriteTo(u, target_);
+                if (step && asRead(u)) hit(*step);
                 return !found;
             }
-            const bool firstOnly = r.givesBackItsTerm();
             r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
                 trySubst(result, [&](const Term& z) {
                     if (!matching::termEquals(z, target_) || !asRead(u)) return true;

@@ -406,6 +406,18 @@ std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term
     return matching::Entry(rule_, std::move(*nor));
 }
 
+std::optional<matching::Entry> StepRewriter::rewriteToVariant(const Term& t, const Term& target) const {
+    if (cancelsEquiv_) return rewriteTo(t, target);
+    auto becomes = [](const Term& result, const Term& want) {
+        return !trySubst(result, [&](const Term& z) { return !matching::termEquals(z, want); });
+    };
+    auto nor = matching::rewriteToBecoming(model::termLeafPrinters(), provisoNames(), rewriteFresh(),
+                                           model::freshVars(), rule_->sides, rule_->provisos, t, target, becomes,
+                                           model::bindsArgument, rule_->extras.get(), &memo_);
+    if (!nor) return std::nullopt;
+    return matching::Entry(rule_, std::move(*nor));
+}
+
 matching::Rewriter StepRewriter::rewriter() const {
     if (cancelsEquiv_) {
         auto rule = rule_;

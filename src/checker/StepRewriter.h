@@ -146,6 +146,10 @@ public:
                  matching::Mirrors mirrors = matching::Mirrors::Keep) const;
     // The entry of the first one-step rewrite of t, in that order, that equals the target.
     std::optional<matching::Entry> rewriteTo(const Term& t, const Term& target) const;
+    // The entry of the first one-step rewrite of t, in that order, of which
+    // some variant (trySubst) equals the target, for t without pending
+    // substitutions: the search's hit for a rule that brings some in.
+    std::optional<matching::Entry> rewriteToVariant(const Term& t, const Term& target) const;
     // The same without repeated results: the Rewriter that matching makes of the rule.
     matching::Rewriter rewriter() const;
 

@@ -186,6 +186,32 @@ public:
         });
     }
 
+    // The matches of atExtension at the AC node t of op in which the left
+    // side takes t's argument at position `at` (a left side that takes one
+    // argument, of its head), in their order, each with the rest variable
+    // bound to the other arguments; false once `hit` takes one. A match is
+    // taken where the right side's instance becomes `want` (what the target
+    // holds for that argument and the instance in its place) and the filter
+    // admits it; the rest variable's value is made only for such a match, so
+    // that trying the argument costs the argument and not the node.
+    bool extensionAt(char32_t op, const Term& t, std::size_t at, const Term& want, FreshSupply s, Becomes becomes,
+                     std::optional<LazyNOR>& hit) {
+        FreshSupply s1 = s;
+        std::string w = fresh_.draw(s1);
+        extension(op, w);  // spends what making the extension's sides spent, as atExtension does
+        const Term& arg = t.args()[at];
+        return matchAt(printers_, fresh_, sides_.first, arg, s1, ascending(s1), [&](const Subst& sigma, FreshSupply) {
+            if (!becomes(applySubst(sigma, sides_.second), want)) return true;
+            // The rest: the node's other arguments, as the matcher binds it.
+            spendWork(1 + t.args().size() / 4);
+            Subst whole = sigma;
+            whole.insert_or_assign(w, mkAC(op, withoutPosition(t.args(), at)));
+            if (mirrored(whole) || !admits(whole)) return true;
+            hit = norOf(whole);
+            return false;
+        });
+    }
+
 private:
     // Whether the pattern matches t so that the right side becomes the
     // target, the two matched together (see bothSidesMatch), with the first
@@ -372,22 +398,29 @@ void argDifferences(const std::vector<Term>& ts, const std::vector<Term>& target
 // them, and the argument must then become the target's part in its place.
 // The places are visited in the order of rewriteEverywhere, so the first hit
 // is the first result of the full enumeration that equals the target.
+//
+// With `becomes`, a rewrite is a hit where it becomes the target (see
+// rewriteToBecoming): what is carried out in it lies in the right side's
+// instance, so the rest of the term stays as it is and the same places
+// are visited; only the instance's top node is no longer known, and the
+// sides are not matched together.
 class TargetedRewrite {
 public:
-    explicit TargetedRewrite(RuleRewriter& rewriter) : rewriter_(rewriter) {}
+    explicit TargetedRewrite(RuleRewriter& rewriter, const Becomes* becomes = nullptr)
+        : rewriter_(rewriter), becomes_(becomes) {}
 
     std::optional<LazyNOR> hit;
 
     // False once a hit is found.
     bool go(const Term& t, const Term& target, FreshSupply s) {
         auto compare = [&](const Term& u, const LazyNOR& nor, FreshSupply) {
-            if (!termEquals(u, target)) return true;
+            if (!(becomes_ ? (*becomes_)(u, target) : termEquals(u, target))) return true;
             hit = nor;
             return false;
         };
         // An instance of the right side keeps its top node, unless it is a variable.
         const Term& right = rewriter_.right();
-        const bool rootMayHit = right.kind() == TermKind::Var || headEqual(right, target) ||
+        const bool rootMayHit = becomes_ || right.kind() == TermKind::Var || headEqual(right, target) ||
                                 (right.kind() == TermKind::C && target.kind() == TermKind::C && right.op() == target.op());
         if (rootMayHit && !hitAt(t, target, s, compare)) return false;
         switch (t.kind()) {
@@ -426,13 +459,20 @@ public:
                 auto& a = *t.get<AC>();
                 auto* ta = target.get<AC>();
                 if (!ta || ta->op != a.op) return true;
-                if (!extension(a, *ta, t, target, s, compare)) return false;
-                // Pairing the arguments with the target's, and the parts each may become.
-                spendWork(1 + (a.args.size() + ta->args.size()) / 4);
+                std::vector<Term> extra, missing;
+                if (becomes_) {
+                    // The extension is tried at the arguments, paired first.
+                    spendWork(1 + (a.args.size() + ta->args.size()) / 4);
+                    argDifferences(a.args, ta->args, extra, missing);
+                    if (!extensionBecoming(a, t, extra, missing, s, compare)) return false;
+                } else {
+                    if (!extension(a, *ta, t, target, s, compare)) return false;
+                    // Pairing the arguments with the target's, and the parts each may become.
+                    spendWork(1 + (a.args.size() + ta->args.size()) / 4);
+                    argDifferences(a.args, ta->args, extra, missing);
+                }
                 // A rewrite inside one argument keeps the others: they must all
                 // be the target's, and the argument must become the rest of it.
-                std::vector<Term> extra, missing;
-                argDifferences(a.args, ta->args, extra, missing);
                 if (extra.size() > 1) return true;
                 for (std::size_t i = 0; i < a.args.size(); ++i) {
                     if (i > 0 && termEquals(a.args[i], a.args[i - 1])) continue;
@@ -507,6 +547,29 @@ private:
         return true;
     }
 
+    // The extension at the AC node t towards the target (an AC node of the
+    // same operator), its rewrites compared through `becomes`: t's arguments
+    // that the target lacks (extra) and the target's that t lacks (missing)
+    // are given. Where the left side takes one argument of its head, a match
+    // at the extension keeps all arguments but the one it takes, so with
+    // some extra one only a match taking that one may hit, and it hits where
+    // the right side's instance becomes the missing ones (see
+    // RuleRewriter::extensionAt); equal arguments give equal matches, so the
+    // first of them is tried. Otherwise every match is compared whole.
+    template <class Compare>
+    bool extensionBecoming(const AC& a, const Term& t, const std::vector<Term>& extra,
+                           const std::vector<Term>& missing, FreshSupply s, Compare& compare) {
+        const Term& left = rewriter_.left();
+        const bool takesOne = left.kind() != TermKind::Var && !(left.kind() == TermKind::AC && left.op() == a.op);
+        if (!takesOne || extra.empty()) return rewriter_.atExtension(a.op, t, s, compare);
+        if (extra.size() > 1 || missing.empty()) return true;
+        std::size_t at = 0;
+        while (at < a.args.size() && !termEquals(a.args[at], extra.front())) ++at;
+        if (at == a.args.size() || !mayMatchAt(left, a.args[at])) return true;
+        const Term want = missing.size() == 1 ? missing.front() : Term(AC{a.op, missing});
+        return rewriter_.extensionAt(a.op, t, at, want, s, *becomes_, hit);
+    }
+
     // The rewrites at the root of t compared with the target; false once one
     // equals it. The sides are matched together instead, for a supply
     // without end: without provisos every match gives the same entry, and
@@ -514,7 +577,7 @@ private:
     // the target, which the rewrites at the root meet first among theirs.
     template <class Compare>
     bool hitAt(const Term& t, const Term& target, FreshSupply s, Compare& compare) {
-        if (!s.unbounded() || !rewriter_.rightHoldsNoNewVariable()) return rewriter_.atRoot(t, s, compare);
+        if (becomes_ || !s.unbounded() || !rewriter_.rightHoldsNoNewVariable()) return rewriter_.atRoot(t, s, compare);
         if (rewriter_.hasProvisos()) {
             std::optional<Subst> first = rewriter_.firstMatchGiving(t, target, s);
             if (!first) return true;
@@ -527,6 +590,7 @@ private:
     }
 
     RuleRewriter& rewriter_;
+    const Becomes* becomes_;
 };
 
 // The inputs of a rule's NORs; none when every match gives the empty NOR.
@@ -591,6 +655,25 @@ std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& n
     RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos, extras), true, binds,
                           extras, memo);
     TargetedRewrite targeted(rewriter);
+    targeted.go(t, target, supply);
+    return targeted.hit;
+}
+
+std::optional<LazyNOR> rewriteToBecoming(const LeafPrinters& printers, const NameList& names,
+                                         const FreshAction& fresh, FreshSupply supply, const Equation& sides,
+                                         const std::vector<NotOccursAC>& provisos, const Term& t, const Term& target,
+                                         Becomes becomes, BindingArgs binds, const RuleExtras* extras,
+                                         RuleMemo* memo) {
+    // Setting up the rewriting is work of its own.
+    spendWork();
+    FreshScope scope;
+    scope.noteTerm(sides.first);
+    scope.noteTerm(sides.second);
+    noteProvisos(scope, provisos);
+    scope.enter(supply, {&t}, {});
+    RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos, extras), true, binds,
+                          extras, memo);
+    TargetedRewrite targeted(rewriter, &becomes);
     targeted.go(t, target, supply);
     return targeted.hit;
 }

@@ -253,6 +253,21 @@ std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& n
                                  FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
                                  const Term& t, const Term& target, BindingArgs binds = nullptr,
                                  const RuleExtras* extras = nullptr, RuleMemo* memo = nullptr);
+// Whether a rewrite becomes the target once whatever its maker carries out in
+// it is carried out (some variant of it equals the target).
+using Becomes = FunctionRef<bool(const Term& result, const Term& target)>;
+// rewriteTo for a rule whose rewrites are compared with the target through
+// `becomes`: the first one-step rewrite of t, in the order of rewrite, that
+// becomes the target, where t holds nothing that becomes another term (so
+// that a rewrite at one place becomes the target only where that place
+// becomes the target's part there, the rest of t kept as it is). Only the
+// places where the target may come of a rewrite are visited, and a rewrite
+// at the extension of an AC node is compared at the argument it replaces.
+std::optional<LazyNOR> rewriteToBecoming(const LeafPrinters& printers, const NameList& names,
+                                         const FreshAction& fresh, FreshSupply supply, const Equation& sides,
+                                         const std::vector<NotOccursAC>& provisos, const Term& t, const Term& target,
+                                         Becomes becomes, BindingArgs binds = nullptr,
+                                         const RuleExtras* extras = nullptr, RuleMemo* memo = nullptr);
 // rewrite from the supply with the fresh names of "Rewrite.rewrite", without
 // repeated (term, NOR) pairs: the first occurrence stays.
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,

@@ -266,6 +266,7 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
     auto member = [&](const Term& s) { return f(U'∈', {x, s}); };
     auto less = [](const Term& l, const Term& r) { return f(U'<', {l, r}); };
     auto is = [&](const Term& e) { return checkterms::c(U'=', x, e); };
+    auto onePoint = [&](const Term& e, const Term& body) { return f(U'∀', {x, is(e), body}); };
     const std::vector<ShortcutCase> cases = {
         {"a variable the start lacks", {"(3.38)"}, AND({a, b}), AND({a, c})},
         {"an operator no law brings in", {"(3.38)"}, AND({a, b}), neg(AND({a, b}))},
@@ -354,6 +355,31 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
         {"the one-point rule from a substitution", {"(8.14)"}, sub(f(U'g', {x}), {"x"}, {a}),
          f(U'∀', {x, is(a), f(U'g', {x})}), 3},
         {"the one-point rule, another top node", {"(8.14)"}, sub(f(U'g', {x}), {"x"}, {a}), AND({x, a}), 3},
+        // The one-point rule where many places match: a rewrite at one place
+        // is compared with the target's part there.
+        {"the one-point rule at one of many conjuncts", {"(8.14)"},
+         AND({onePoint(a, f(U'g', {x})), onePoint(b, f(U'g', {x})), onePoint(c, f(U'g', {x}))}),
+         AND({onePoint(a, f(U'g', {x})), onePoint(b, f(U'g', {x})), f(U'g', {c})}), 3},
+        {"the one-point rule at one of equal conjuncts", {"(8.14)"},
+         AND({onePoint(a, f(U'g', {x})), onePoint(a, f(U'g', {x})), b}),
+         AND({onePoint(a, f(U'g', {x})), f(U'g', {a}), b}), 3},
+        {"the one-point rule at two conjuncts", {"(8.14)"},
+         AND({onePoint(a, f(U'g', {x})), onePoint(b, f(U'g', {x})), c}), AND({f(U'g', {a}), f(U'g', {b}), c}), 3},
+        {"the one-point rule at a conjunct, a wrong value", {"(8.14)"},
+         AND({onePoint(a, f(U'g', {x})), onePoint(b, f(U'g', {x}))}), AND({onePoint(a, f(U'g', {x})), f(U'g', {c})}),
+         3},
+        {"the one-point rule to a conjunction that flattens", {"(8.14)"}, AND({b, onePoint(AND({c, d}), x)}),
+         AND({b, c, d}), 3},
+        {"the one-point rule down an implication chain", {"(8.14)"},
+         f(U'⇒', {onePoint(a, f(U'g', {x})), f(U'⇒', {onePoint(a, f(U'g', {x})), onePoint(a, f(U'g', {x}))})}),
+         f(U'⇒', {onePoint(a, f(U'g', {x})), f(U'⇒', {onePoint(a, f(U'g', {x})), f(U'g', {a})})}), 3},
+        {"the one-point rule under binders of one name", {"(8.14)"},
+         f(U'∀', {y, checkterms::c(U'=', y, y), f(U'∀', {y, checkterms::c(U'=', y, y),
+                                                        f(U'∀', {x, checkterms::c(U'=', x, y), f(U'g', {x})})})}),
+         f(U'∀', {y, checkterms::c(U'=', y, y), f(U'∀', {y, checkterms::c(U'=', y, y), f(U'g', {y})})}), 3},
+        {"the one-point rule under a binder, beside a conjunct", {"(8.14)"},
+         f(U'∀', {y, checkterms::c(U'=', y, y), AND({b, onePoint(y, f(U'g', {x}))})}),
+         f(U'∀', {y, checkterms::c(U'=', y, y), AND({b, f(U'g', {y})})}), 3},
         // Rules that may drop a kept symbol on the way to the target: only
         // those that may apply to what the first step makes count, and a rule
         // whose left side holds a substitution but whose right side holds a

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,148 @@ TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
             }
         }
     }
+}
+
+// A node κ(x) that a rewrite may leave or unwrap: the stand-in of a pending
+// substitution that the search may carry out or not.
+constexpr char32_t KAPPA = U'κ';
+Term kappa(const Term& t) { return f(KAPPA, {t}); }
+
+// Every variant of t: each κ node kept or replaced by a variant of its
+// argument, the nodes around rebuilt in normal form (an AC node flattens a
+// variant of its operator).
+std::vector<Term> variantsOf(const Term& t) {
+    std::vector<Term> out;
+    if (t.kind() == TermKind::Var || t.kind() == TermKind::Const) return {t};
+    std::vector<Term> args;
+    if (t.kind() == TermKind::C) {
+        args = {t.get<C>()->left, t.get<C>()->right};
+    } else {
+        args = t.args();
+    }
+    std::vector<std::vector<Term>> combos{{}};
+    for (const Term& a : args) {
+        std::vector<std::vector<Term>> next;
+        for (const auto& done : combos)
+            for (const Term& x : variantsOf(a)) {
+                next.push_back(done);
+                next.back().push_back(x);
+            }
+        combos = std::move(next);
+    }
+    for (const auto& cs : combos) {
+        switch (t.kind()) {
+            case TermKind::AC: out.push_back(applyACs(t.op(), cs)); break;
+            case TermKind::C: out.push_back(applyCs(t.op(), cs)); break;
+            default: out.push_back(apply(t.op(), cs)); break;
+        }
+    }
+    if (t.kind() == TermKind::Appl && t.op() == KAPPA)
+        for (const Term& x : variantsOf(args.front())) out.push_back(x);
+    return out;
+}
+
+bool becomesTarget(const Term& result, const Term& target) {
+    const auto all = variantsOf(result);
+    return std::any_of(all.begin(), all.end(), [&](const Term& z) { return termEquals(z, target); });
+}
+
+// With `becomes`, the first rewrite of the full enumeration of which some
+// variant equals the target, with its outcome of the provisos, on terms that
+// hold no κ node: at the root, inside applications, commutative and AC nodes,
+// at an AC node's extension (where the variant flattens into the node), under
+// provisos and a filter of matches.
+TEST(RewriteTo, FindsTheFirstRewriteThatBecomesTheTarget) {
+    const Term p = v("p"), q = v("q"), a = v("a"), b = v("b"), cc = v("c"), d = v("d");
+    auto neg = [](const Term& t) { return f(NOT, {t}); };
+    auto g = [](const Term& x, const Term& y) { return f(U'g', {x, y}); };
+    // A filter that refuses a match binding p to a.
+    auto notA = std::make_shared<RuleExtras>();
+    notA->admits = [a](const Subst& sigma) {
+        auto it = sigma.find("p");
+        return it == sigma.end() || !termEquals(it->second, a);
+    };
+    struct Case {
+        const char* name;
+        Equation sides;
+        std::vector<NotOccursAC> provisos;
+        Term term;
+        const RuleExtras* extras = nullptr;
+    };
+    const std::vector<Case> cases = {
+        {"a left side that takes one argument", {neg(neg(p)), kappa(p)}, {}, ac(AND, {neg(neg(a)), neg(neg(b)), cc})},
+        {"repeated arguments", {neg(neg(p)), kappa(p)}, {}, ac(AND, {neg(neg(a)), neg(neg(a)), b, b})},
+        {"a variant flattened into its parent", {neg(p), kappa(ac(AND, {p, p}))}, {}, ac(AND, {neg(a), neg(b), cc})},
+        {"a variant of another operator", {neg(p), kappa(ac(OR, {p, q}))}, {}, ac(AND, {neg(a), neg(b), cc})},
+        {"provisos under each match", {g(p, q), kappa(q)}, {{{"p"}, q}}, ac(OR, {g(a, b), g(a, a), g(b, a), cc})},
+        {"provisos with repeated arguments", {g(p, q), kappa(q)}, {{{"p"}, q}}, ac(OR, {g(a, a), g(a, a), g(b, cc)})},
+        {"a filter of matches", {neg(neg(p)), kappa(p)}, {}, ac(AND, {neg(neg(a)), neg(neg(b)), neg(neg(a))}),
+         notA.get()},
+        {"a variable left side", {p, kappa(neg(p))}, {}, ac(OR, {a, b, neg(d)})},
+        {"an AC left side", {ac(AND, {p, q}), kappa(ac(OR, {p, q}))}, {}, ac(AND, {a, b, ac(OR, {cc, ac(AND, {a, d})})})},
+        {"inside commutative nodes", {neg(neg(p)), kappa(p)}, {}, c(EQ, neg(neg(a)), c(EQ, neg(neg(b)), neg(neg(b))))},
+        {"inside applications", {neg(neg(p)), kappa(p)}, {}, g(neg(neg(a)), g(neg(neg(a)), neg(neg(b))))},
+        {"a right side with κ inside", {neg(neg(p)), neg(kappa(p))}, {}, ac(AND, {neg(neg(a)), neg(neg(b)), neg(cc)})},
+        {"nested AC nodes", {neg(neg(p)), kappa(p)}, {}, nestedChain(4, neg(neg(a)))},
+    };
+    auto becomes = [](const Term& result, const Term& target) { return becomesTarget(result, target); };
+    for (const auto& tc : cases) {
+        std::vector<std::pair<Term, NOR>> all;
+        rewrite(quotedPrinters(), variableNames, fresh(), FreshSupply(), tc.sides, tc.provisos, tc.term,
+                [&](const Term& u, const LazyNOR& nor, FreshSupply) {
+                    all.emplace_back(u, nor.get());
+                    return true;
+                },
+                Repeats::Keep, {}, nullptr, tc.extras);
+        ASSERT_FALSE(all.empty()) << tc.name;
+        std::vector<Term> targets{tc.term, neg(tc.term)};
+        for (const auto& [u, nor] : all)
+            for (const Term& z : variantsOf(u)) {
+                targets.push_back(z);
+                targets.push_back(applySubst({{"a", v("z")}}, z));
+                targets.push_back(applySubst({{"b", cc}}, z));
+            }
+        for (const Term& target : targets) {
+            std::optional<NOR> expected;
+            for (const auto& [u, nor] : all)
+                if (becomesTarget(u, target)) {
+                    expected = nor;
+                    break;
+                }
+            const auto got = rewriteToBecoming(quotedPrinters(), variableNames, fresh(), FreshSupply(), tc.sides,
+                                               tc.provisos, tc.term, target, becomes, nullptr, tc.extras);
+            ASSERT_EQ(got.has_value(), expected.has_value()) << tc.name << ": " << show(target);
+            if (got) {
+                EXPECT_TRUE(got->get() == *expected) << tc.name << ": " << show(target);
+            }
+        }
+    }
+}
+
+// A rewrite at one of n arguments of an AC node that becomes the target is
+// found with work that grows with n, not with its square: the extension is
+// tried at the one argument that the target lacks, and no rewrite builds the
+// whole node.
+TEST(RewriteTo, WorkGrowsWithTheWidthOfTheNodeRewritten) {
+    const Term p = v("p");
+    const Equation sides{f(NOT, {f(NOT, {p})}), kappa(p)};
+    auto becomes = [](const Term& result, const Term& target) { return becomesTarget(result, target); };
+    auto units = [&](std::size_t n) {
+        std::vector<Term> args, targetArgs;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Term a = v("a" + std::to_string(i));
+            args.push_back(f(NOT, {f(NOT, {a})}));
+            targetArgs.push_back(i + 1 == n ? a : args.back());
+        }
+        const Term t = ac(AND, args), target = ac(AND, targetArgs);
+        const Budget measure(budget_detail::unlimited, budget_detail::unlimited);
+        const auto got = rewriteToBecoming(quotedPrinters(), variableNames, fresh(), FreshSupply(), sides, {}, t,
+                                           target, becomes);
+        EXPECT_TRUE(got.has_value()) << n;
+        return measure.spent();
+    };
+    const std::uint64_t at500 = units(500), at1000 = units(1000);
+    EXPECT_LT(at1000, 3 * at500) << at500 << " units at width 500, " << at1000 << " at 1,000";
 }
 
 // A rewrite at the bottom of a term n nodes deep is found with work that grows
