@@ -114,7 +114,7 @@ BoolResult boolEval(const TruthAssignment& a, const Expr& e) {
         case ExprKind::SetEnum: return std::string("boolEval: unexpected set enumeration");
         case ExprKind::SetCompr: return std::string("boolEval: unexpected set comprehension");
     }
-    model::unknownKind("boolEval");
+    model::unexpectedKind("boolEval");
 }
 
 BoolResult isValid(const Expr& e) {

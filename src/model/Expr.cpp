@@ -10,7 +10,7 @@ Expr node(ExprNode::Alt alt) { return std::make_shared<const ExprNode>(ExprNode{
 
 }  // namespace
 
-void unknownKind(const char* where) { throw InternalError(std::string(where) + ": unexpected expression kind"); }
+void unexpectedKind(const char* where) { throw InternalError(std::string(where) + ": unexpected expression kind"); }
 
 Expr mkVar(std::string name) { return node(Var{std::move(name)}); }
 Expr mkIntLit(mpz_class value) { return node(IntLit{std::move(value)}); }

@@ -12,8 +12,8 @@
 
 #include <gmpxx.h>
 
-#include <memory>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -137,7 +137,7 @@ inline ExprKind kindOf(const Expr& e) { return static_cast<ExprKind>(e->alt.inde
 constexpr bool isLeaf(ExprKind k) { return k <= ExprKind::Const; }
 
 // Ends a switch over the kinds that may reach it: any other kind is a broken invariant.
-[[noreturn]] void unknownKind(const char* where);
+[[noreturn]] void unexpectedKind(const char* where);
 
 // The alternative of an expression, or null when it is another one.
 template <class T>

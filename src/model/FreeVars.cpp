@@ -77,7 +77,7 @@ NameSet freeVars(const Expr& e) {
             return r;
         }
     }
-    unknownKind("freeVars");
+    unexpectedKind("freeVars");
 }
 
 NameSet freeVarss(const std::vector<Expr>& es) {
@@ -166,7 +166,7 @@ ScopedVars freeVarsWithScope(const Expr& e) {
             return r;
         }
     }
-    unknownKind("freeVarsWithScope");
+    unexpectedKind("freeVarsWithScope");
 }
 
 ScopedVars freeVarssWithScope(const std::vector<Expr>& es) {

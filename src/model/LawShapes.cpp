@@ -236,7 +236,7 @@ Expr withTrue(const Expr& e, const std::set<std::string>& vars) {
                               s.term ? std::optional(withTrue(*s.term, vars)) : std::nullopt);
         }
     }
-    unknownKind("withTrue");
+    unexpectedKind("withTrue");
 }
 
 }  // namespace

@@ -423,7 +423,7 @@ Term Converter::convert(const Expr& e) const {
         }
         default: break;  // leaves, unary nodes and typed expressions are converted on the stacks
     }
-    unknownKind("toTerm");
+    unexpectedKind("toTerm");
 }
 
 }  // namespace

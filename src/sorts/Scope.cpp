@@ -89,7 +89,7 @@ Scope scopeFromExpr(const Expr& e) {
             return binder(s.dummies, scopeJoin(scopeFromExprM(s.term), scopeFromExprM(s.range)));
         }
     }
-    model::unknownKind("scopeFromExpr");
+    model::unexpectedKind("scopeFromExpr");
 }
 
 Scope scopeFromExprs(const std::vector<Expr>& es) {

@@ -704,7 +704,7 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
             return binder(e, U'⨃', s.dummies, s.range, s.term ? &*s.term : nullptr, true);
         }
     }
-    model::unknownKind("inferOther");
+    model::unexpectedKind("inferOther");
 }
 
 }  // namespace provana::sorts

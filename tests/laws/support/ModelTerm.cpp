@@ -280,7 +280,7 @@ private:
             }
             case ExprKind::SetCompr: return comprehension(*model::as<model::SetCompr>(e));
         }
-        model::unknownKind("compile");
+        model::unexpectedKind("compile");
     }
 
     Node var(const std::string& name) {
