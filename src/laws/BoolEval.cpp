@@ -9,6 +9,7 @@
 namespace provana::laws {
 
 using model::Expr;
+using model::ExprKind;
 
 const std::map<char32_t, TruthFunction>& boolBinOps() {
     static const std::map<char32_t, TruthFunction> ops = {
@@ -58,20 +59,20 @@ BoolResult evalBin(const TruthAssignment& a, char32_t op, const Expr& l, const E
 }  // namespace
 
 BoolResult boolEval(const TruthAssignment& a, const Expr& e) {
-    switch (e->alt.index()) {
-        case 0: {
+    switch (model::kindOf(e)) {
+        case ExprKind::Var: {
             const std::string& name = model::as<model::Var>(e)->name;
             auto it = a.find(name);
             if (it == a.end()) return notFound("boolEval", name);
             return it->second;
         }
-        case 1: return std::string("boolEval: unexpected IntLit");
-        case 2: {
+        case ExprKind::IntLit: return std::string("boolEval: unexpected IntLit");
+        case ExprKind::Const: {
             const char32_t c = model::as<model::Const>(e)->constant;
             if (auto v = boolConst(c)) return *v;
             return notFound("boolConst", model::charText(c));
         }
-        case 3: {
+        case ExprKind::Un: {
             const model::Un& u = *model::as<model::Un>(e);
             const auto f = boolUnOp(u.op);
             if (!f) return notFound("boolUnOp", model::charText(u.op));
@@ -79,13 +80,13 @@ BoolResult boolEval(const TruthAssignment& a, const Expr& e) {
             if (std::holds_alternative<std::string>(v)) return v;
             return (*f)(std::get<bool>(v));
         }
-        case 4: {
+        case ExprKind::Bin: {
             const model::Bin& b = *model::as<model::Bin>(e);
             return evalBin(a, b.op, b.left, b.right);
         }
-        case 5: return std::string("boolEval: unexpected VarArgs");
-        case 6: return boolEval(a, model::as<model::TypeAnn>(e)->expr);
-        case 7: {
+        case ExprKind::VarArgs: return std::string("boolEval: unexpected VarArgs");
+        case ExprKind::TypeAnn: return boolEval(a, model::as<model::TypeAnn>(e)->expr);
+        case ExprKind::ConjChain: {
             const model::ConjChain& c = *model::as<model::ConjChain>(e);
             bool all = true;
             for (const auto& [op, operands] : model::unChain(c.first, c.links)) {
@@ -95,7 +96,7 @@ BoolResult boolEval(const TruthAssignment& a, const Expr& e) {
             }
             return all;
         }
-        case 8: {
+        case ExprKind::Subst: {
             const model::Subst& s = *model::as<model::Subst>(e);
             std::vector<bool> values;
             for (const Expr& r : s.replacements) {
@@ -109,10 +110,11 @@ BoolResult boolEval(const TruthAssignment& a, const Expr& e) {
                 extended[s.vars[i - 1]] = values[i - 1];
             return boolEval(extended, s.body);
         }
-        case 9: return std::string("boolEval: unexpected quantification");
-        case 10: return std::string("boolEval: unexpected set enumeration");
-        default: return std::string("boolEval: unexpected set comprehension");
+        case ExprKind::Quant: return std::string("boolEval: unexpected quantification");
+        case ExprKind::SetEnum: return std::string("boolEval: unexpected set enumeration");
+        case ExprKind::SetCompr: return std::string("boolEval: unexpected set comprehension");
     }
+    model::unexpectedKind("boolEval");
 }
 
 BoolResult isValid(const Expr& e) {

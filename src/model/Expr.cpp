@@ -1,5 +1,7 @@
 #include "model/Expr.h"
 
+#include "InternalError.h"
+
 namespace provana::model {
 
 namespace {
@@ -7,6 +9,8 @@ namespace {
 Expr node(ExprNode::Alt alt) { return std::make_shared<const ExprNode>(ExprNode{std::move(alt)}); }
 
 }  // namespace
+
+void unexpectedKind(const char* where) { throw InternalError(std::string(where) + ": unexpected expression kind"); }
 
 Expr mkVar(std::string name) { return node(Var{std::move(name)}); }
 Expr mkIntLit(mpz_class value) { return node(IntLit{std::move(value)}); }

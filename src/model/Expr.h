@@ -5,15 +5,18 @@
 // variable names are UTF-8 text and integer literals are unbounded.
 //
 // The twelve alternatives keep a fixed order (their index in ExprNode::Alt),
-// on which the conversion to terms and the printers dispatch. Expressions have
-// no equality of their own: formulas are compared through their terms.
+// which ExprKind names one by one; code that dispatches on the alternative of
+// an expression switches on its kind. Expressions have no equality of their
+// own: formulas are compared through their terms.
 #pragma once
 
 #include <gmpxx.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -93,6 +96,48 @@ struct ExprNode {
                              SetEnum, SetCompr>;
     Alt alt;
 };
+
+// The kind of an expression: one value per alternative of ExprNode::Alt, in
+// the same order, so that a kind is the index of its alternative.
+enum class ExprKind : unsigned char {
+    Var,
+    IntLit,
+    Const,
+    Un,
+    Bin,
+    VarArgs,
+    TypeAnn,
+    ConjChain,
+    Subst,
+    Quant,
+    SetEnum,
+    SetCompr,
+};
+
+// The alternative of ExprNode::Alt that a kind names.
+template <ExprKind K>
+using AltOf = std::variant_alternative_t<static_cast<std::size_t>(K), ExprNode::Alt>;
+
+static_assert(std::variant_size_v<ExprNode::Alt> == static_cast<std::size_t>(ExprKind::SetCompr) + 1,
+              "ExprKind names every alternative of ExprNode::Alt, and no more");
+static_assert(std::is_same_v<AltOf<ExprKind::Var>, Var> && std::is_same_v<AltOf<ExprKind::IntLit>, IntLit> &&
+                  std::is_same_v<AltOf<ExprKind::Const>, Const> && std::is_same_v<AltOf<ExprKind::Un>, Un> &&
+                  std::is_same_v<AltOf<ExprKind::Bin>, Bin> && std::is_same_v<AltOf<ExprKind::VarArgs>, VarArgs> &&
+                  std::is_same_v<AltOf<ExprKind::TypeAnn>, TypeAnn> &&
+                  std::is_same_v<AltOf<ExprKind::ConjChain>, ConjChain> &&
+                  std::is_same_v<AltOf<ExprKind::Subst>, Subst> && std::is_same_v<AltOf<ExprKind::Quant>, Quant> &&
+                  std::is_same_v<AltOf<ExprKind::SetEnum>, SetEnum> &&
+                  std::is_same_v<AltOf<ExprKind::SetCompr>, SetCompr>,
+              "ExprKind follows the order of the alternatives of ExprNode::Alt");
+
+// The kind of an expression.
+inline ExprKind kindOf(const Expr& e) { return static_cast<ExprKind>(e->alt.index()); }
+
+// Whether expressions of the kind hold no expression: names, integer literals and constants.
+constexpr bool isLeaf(ExprKind k) { return k <= ExprKind::Const; }
+
+// Ends a switch over the kinds that may reach it: any other kind is a broken invariant.
+[[noreturn]] void unexpectedKind(const char* where);
 
 // The alternative of an expression, or null when it is another one.
 template <class T>

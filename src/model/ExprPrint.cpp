@@ -378,23 +378,23 @@ struct Renderer {
     // Appends e as an operand of parent, printed at node parentNode when that
     // is a binary node (else null), at context precedence k.
     void render(std::optional<char32_t> parent, int k, const Expr& e, const ExprNode* parentNode = nullptr) const {
-        switch (e->alt.index()) {
-            case 0: em.ident(as<Var>(e)->name, output.string()); return;
-            case 1: constant(as<IntLit>(e)->value); return;
-            case 2: alone(as<Const>(e)->constant); return;
-            case 3: return unary(*as<Un>(e), parent, k);
-            case 4: return twoOperands(e, parent, k, parentNode);
-            case 5: return varArgs(*as<VarArgs>(e), parent, k);
-            case 6: return twoOperands(e, parent, k, parentNode);
-            case 7: return chain(*as<ConjChain>(e), parent, k);
-            case 8: return substitution(*as<Subst>(e));
-            case 9: return quantification(*as<Quant>(e));
-            case 10:
+        switch (kindOf(e)) {
+            case ExprKind::Var: em.ident(as<Var>(e)->name, output.string()); return;
+            case ExprKind::IntLit: constant(as<IntLit>(e)->value); return;
+            case ExprKind::Const: alone(as<Const>(e)->constant); return;
+            case ExprKind::Un: return unary(*as<Un>(e), parent, k);
+            case ExprKind::Bin: return twoOperands(e, parent, k, parentNode);
+            case ExprKind::VarArgs: return varArgs(*as<VarArgs>(e), parent, k);
+            case ExprKind::TypeAnn: return twoOperands(e, parent, k, parentNode);
+            case ExprKind::ConjChain: return chain(*as<ConjChain>(e), parent, k);
+            case ExprKind::Subst: return substitution(*as<Subst>(e));
+            case ExprKind::Quant: return quantification(*as<Quant>(e));
+            case ExprKind::SetEnum:
                 output.put('{');
                 commaList(as<SetEnum>(e)->elements);
                 output.put('}');
                 return;
-            default: return comprehension(*as<SetCompr>(e));
+            case ExprKind::SetCompr: return comprehension(*as<SetCompr>(e));
         }
     }
 };

@@ -31,35 +31,35 @@ NameSet dummyTypesFree(const std::vector<Dummy>& dummies) {
 }  // namespace
 
 NameSet freeVars(const Expr& e) {
-    switch (e->alt.index()) {
-        case 0: return {as<Var>(e)->name};
-        case 1:
-        case 2: return {};
-        case 3: return freeVars(as<Un>(e)->operand);
-        case 4: {
+    switch (kindOf(e)) {
+        case ExprKind::Var: return {as<Var>(e)->name};
+        case ExprKind::IntLit:
+        case ExprKind::Const: return {};
+        case ExprKind::Un: return freeVars(as<Un>(e)->operand);
+        case ExprKind::Bin: {
             NameSet s = freeVars(as<Bin>(e)->left);
             add(s, freeVars(as<Bin>(e)->right));
             return s;
         }
-        case 5: return freeVarss(as<VarArgs>(e)->args);
-        case 6: {
+        case ExprKind::VarArgs: return freeVarss(as<VarArgs>(e)->args);
+        case ExprKind::TypeAnn: {
             NameSet s = freeVars(as<TypeAnn>(e)->expr);
             add(s, freeVars(as<TypeAnn>(e)->type));
             return s;
         }
-        case 7: {
+        case ExprKind::ConjChain: {
             const ConjChain& c = *as<ConjChain>(e);
             NameSet s = freeVars(c.first);
             for (const auto& link : c.links) add(s, freeVars(link.second));
             return s;
         }
-        case 8: {
+        case ExprKind::Subst: {
             const Subst& s = *as<Subst>(e);
             NameSet r = freeVarss(s.replacements);
             add(r, minus(freeVars(s.body), NameSet(s.vars.begin(), s.vars.end())));
             return r;
         }
-        case 9: {
+        case ExprKind::Quant: {
             const Quant& q = *as<Quant>(e);
             NameSet inner = freeVarsm(q.range);
             add(inner, freeVars(q.body));
@@ -67,8 +67,8 @@ NameSet freeVars(const Expr& e) {
             add(r, minus(inner, dummyNames(q.dummies)));
             return r;
         }
-        case 10: return freeVarss(as<SetEnum>(e)->elements);
-        default: {
+        case ExprKind::SetEnum: return freeVarss(as<SetEnum>(e)->elements);
+        case ExprKind::SetCompr: {
             const SetCompr& s = *as<SetCompr>(e);
             NameSet inner = freeVarsm(s.range);
             add(inner, freeVarsm(s.term));
@@ -77,6 +77,7 @@ NameSet freeVars(const Expr& e) {
             return r;
         }
     }
+    unexpectedKind("freeVars");
 }
 
 NameSet freeVarss(const std::vector<Expr>& es) {
@@ -119,35 +120,35 @@ ScopedVars dummyTypesScoped(const std::vector<Dummy>& dummies) {
 }  // namespace
 
 ScopedVars freeVarsWithScope(const Expr& e) {
-    switch (e->alt.index()) {
-        case 0: return {{as<Var>(e)->name, {}}};
-        case 1:
-        case 2: return {};
-        case 3: return freeVarsWithScope(as<Un>(e)->operand);
-        case 4: {
+    switch (kindOf(e)) {
+        case ExprKind::Var: return {{as<Var>(e)->name, {}}};
+        case ExprKind::IntLit:
+        case ExprKind::Const: return {};
+        case ExprKind::Un: return freeVarsWithScope(as<Un>(e)->operand);
+        case ExprKind::Bin: {
             ScopedVars s = freeVarsWithScope(as<Bin>(e)->left);
             addScoped(s, freeVarsWithScope(as<Bin>(e)->right));
             return s;
         }
-        case 5: return freeVarssWithScope(as<VarArgs>(e)->args);
-        case 6: {
+        case ExprKind::VarArgs: return freeVarssWithScope(as<VarArgs>(e)->args);
+        case ExprKind::TypeAnn: {
             ScopedVars s = freeVarsWithScope(as<TypeAnn>(e)->expr);
             addScoped(s, freeVarsWithScope(as<TypeAnn>(e)->type));
             return s;
         }
-        case 7: {
+        case ExprKind::ConjChain: {
             const ConjChain& c = *as<ConjChain>(e);
             ScopedVars s = freeVarsWithScope(c.first);
             for (const auto& link : c.links) addScoped(s, freeVarsWithScope(link.second));
             return s;
         }
-        case 8: {
+        case ExprKind::Subst: {
             const Subst& s = *as<Subst>(e);
             ScopedVars r = bindUnder(freeVarsWithScope(s.body), NameSet(s.vars.begin(), s.vars.end()));
             addScoped(r, freeVarssWithScope(s.replacements));
             return r;
         }
-        case 9: {
+        case ExprKind::Quant: {
             const Quant& q = *as<Quant>(e);
             ScopedVars inner = freeVarsmWithScope(q.range);
             addScoped(inner, freeVarsWithScope(q.body));
@@ -155,8 +156,8 @@ ScopedVars freeVarsWithScope(const Expr& e) {
             addScoped(r, dummyTypesScoped(q.dummies));
             return r;
         }
-        case 10: return freeVarssWithScope(as<SetEnum>(e)->elements);
-        default: {
+        case ExprKind::SetEnum: return freeVarssWithScope(as<SetEnum>(e)->elements);
+        case ExprKind::SetCompr: {
             const SetCompr& s = *as<SetCompr>(e);
             ScopedVars inner = freeVarsmWithScope(s.range);
             addScoped(inner, freeVarsmWithScope(s.term));
@@ -165,6 +166,7 @@ ScopedVars freeVarsWithScope(const Expr& e) {
             return r;
         }
     }
+    unexpectedKind("freeVarsWithScope");
 }
 
 ScopedVars freeVarssWithScope(const std::vector<Expr>& es) {

@@ -133,31 +133,31 @@ void substitutedRanges(const Expr& e, std::set<std::string>& out) {
         for (const Dummy& d : dummies)
             if (d.second) substitutedRanges(*d.second, out);
     };
-    switch (e->alt.index()) {
-        case 0:
-        case 1:
-        case 2: return;
-        case 3: substitutedRanges(as<Un>(e)->operand, out); return;
-        case 4:
+    switch (kindOf(e)) {
+        case ExprKind::Var:
+        case ExprKind::IntLit:
+        case ExprKind::Const: return;
+        case ExprKind::Un: substitutedRanges(as<Un>(e)->operand, out); return;
+        case ExprKind::Bin:
             substitutedRanges(as<Bin>(e)->left, out);
             substitutedRanges(as<Bin>(e)->right, out);
             return;
-        case 5: each(as<VarArgs>(e)->args); return;
-        case 6:
+        case ExprKind::VarArgs: each(as<VarArgs>(e)->args); return;
+        case ExprKind::TypeAnn:
             substitutedRanges(as<TypeAnn>(e)->expr, out);
             substitutedRanges(as<TypeAnn>(e)->type, out);
             return;
-        case 7: {
+        case ExprKind::ConjChain: {
             const ConjChain& c = *as<ConjChain>(e);
             substitutedRanges(c.first, out);
             for (const ChainPair& link : c.links) substitutedRanges(link.second, out);
             return;
         }
-        case 8:
+        case ExprKind::Subst:
             substitutedRanges(as<Subst>(e)->body, out);
             each(as<Subst>(e)->replacements);
             return;
-        case 9: {
+        case ExprKind::Quant: {
             const Quant& q = *as<Quant>(e);
             dummyTypes(q.dummies);
             if (q.range) {
@@ -168,8 +168,8 @@ void substitutedRanges(const Expr& e, std::set<std::string>& out) {
             substitutedRanges(q.body, out);
             return;
         }
-        case 10: each(as<SetEnum>(e)->elements); return;
-        default: {
+        case ExprKind::SetEnum: each(as<SetEnum>(e)->elements); return;
+        case ExprKind::SetCompr: {
             const SetCompr& s = *as<SetCompr>(e);
             dummyTypes(s.dummies);
             if (s.range) substitutedRanges(*s.range, out);
@@ -201,41 +201,42 @@ Expr withTrue(const Expr& e, const std::set<std::string>& vars) {
         if (isTrue(out)) return std::nullopt;
         return out;
     };
-    switch (e->alt.index()) {
-        case 0: return vars.count(as<Var>(e)->name) ? trueOp() : e;
-        case 1:
-        case 2: return e;
-        case 3: return mkUn(as<Un>(e)->op, withTrue(as<Un>(e)->operand, vars));
-        case 4: {
+    switch (kindOf(e)) {
+        case ExprKind::Var: return vars.count(as<Var>(e)->name) ? trueOp() : e;
+        case ExprKind::IntLit:
+        case ExprKind::Const: return e;
+        case ExprKind::Un: return mkUn(as<Un>(e)->op, withTrue(as<Un>(e)->operand, vars));
+        case ExprKind::Bin: {
             const Bin& b = *as<Bin>(e);
             return mkBin(b.op, withTrue(b.left, vars), withTrue(b.right, vars));
         }
-        case 5: return mkVarArgs(as<VarArgs>(e)->op, each(as<VarArgs>(e)->args));
-        case 6: return mkTypeAnn(withTrue(as<TypeAnn>(e)->expr, vars), withTrue(as<TypeAnn>(e)->type, vars));
-        case 7: {
+        case ExprKind::VarArgs: return mkVarArgs(as<VarArgs>(e)->op, each(as<VarArgs>(e)->args));
+        case ExprKind::TypeAnn: return mkTypeAnn(withTrue(as<TypeAnn>(e)->expr, vars), withTrue(as<TypeAnn>(e)->type, vars));
+        case ExprKind::ConjChain: {
             const ConjChain& c = *as<ConjChain>(e);
             std::vector<ChainPair> links;
             for (const ChainPair& link : c.links) links.push_back({link.first, withTrue(link.second, vars)});
             return mkConjChain(withTrue(c.first, vars), std::move(links));
         }
-        case 8: {
+        case ExprKind::Subst: {
             const Subst& s = *as<Subst>(e);
             Expr body = withTrue(s.body, vars);
             // true[x := e] is true.
             if (isTrue(body)) return body;
             return mkSubst(std::move(body), s.vars, each(s.replacements));
         }
-        case 9: {
+        case ExprKind::Quant: {
             const Quant& q = *as<Quant>(e);
             return mkQuant(q.quantifier, dummies(q.dummies), range(q.range), withTrue(q.body, vars));
         }
-        case 10: return mkSetEnum(each(as<SetEnum>(e)->elements));
-        default: {
+        case ExprKind::SetEnum: return mkSetEnum(each(as<SetEnum>(e)->elements));
+        case ExprKind::SetCompr: {
             const SetCompr& s = *as<SetCompr>(e);
             return mkSetCompr(dummies(s.dummies), range(s.range),
                               s.term ? std::optional(withTrue(*s.term, vars)) : std::nullopt);
         }
     }
+    unexpectedKind("withTrue");
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ private:
     std::size_t tasks_, terms_;
 };
 
-bool isLeafExpr(const Expr& e) { return e->alt.index() <= 2; }
+bool isLeafExpr(const Expr& e) { return isLeaf(kindOf(e)); }
 
 // The conversion of one expression. Names that a substitution around the
 // expression replaces by terms known not to be boolean count as such
@@ -98,7 +98,7 @@ public:
         : apart_(apart), origins_(origins), stacks_(&stacks) {}
 
     Term operator()(const Expr& e) const {
-        if (e->alt.index() <= 2) return noted(leaf(e), e);
+        if (isLeafExpr(e)) return noted(leaf(e), e);
         return onStacks(e);
     }
 
@@ -141,9 +141,9 @@ private:
 };
 
 Term Converter::leaf(const Expr& e) {
-    switch (e->alt.index()) {
-        case 0: return matching::var(as<Var>(e)->name);
-        case 1: return Term(matching::Const{as<IntLit>(e)->value});
+    switch (kindOf(e)) {
+        case ExprKind::Var: return matching::var(as<Var>(e)->name);
+        case ExprKind::IntLit: return Term(matching::Const{as<IntLit>(e)->value});
         default: return matching::apply(as<Const>(e)->constant, {});
     }
 }
@@ -172,15 +172,15 @@ void Converter::descend(const Expr& top) const {
     const Expr* at = &top;
     for (;;) {
         const Expr& e = *at;
-        switch (e->alt.index()) {
-            case 0:
-            case 1:
-            case 2: s.terms.push_back(noted(leaf(e), e)); return;
-            case 3:
+        switch (kindOf(e)) {
+            case ExprKind::Var:
+            case ExprKind::IntLit:
+            case ExprKind::Const: s.terms.push_back(noted(leaf(e), e)); return;
+            case ExprKind::Un:
                 s.tasks.push_back({&e, 0, ConversionTaskKind::Un, false});
                 at = &as<Un>(e)->operand;
                 continue;
-            case 4: {
+            case ExprKind::Bin: {
                 const Bin& b = *as<Bin>(e);
                 if (isEquivalenceOp(b.op)) break;
                 const bool rightLeaf = isLeafExpr(b.right);
@@ -191,7 +191,7 @@ void Converter::descend(const Expr& top) const {
                     continue;
                 }
                 auto inRun = [&b](const Expr& x) {
-                    const Bin* r = x->alt.index() == 4 ? as<Bin>(x) : nullptr;
+                    const Bin* r = kindOf(x) == ExprKind::Bin ? as<Bin>(x) : nullptr;
                     return r != nullptr && r->op == b.op;
                 };
                 if (!inRun(b.left) && !inRun(b.right)) {
@@ -220,7 +220,7 @@ void Converter::descend(const Expr& top) const {
                 }
                 return;
             }
-            case 6:
+            case ExprKind::TypeAnn:
                 // The term of the expression itself, made of it.
                 at = &as<TypeAnn>(e)->expr;
                 continue;
@@ -297,7 +297,7 @@ Term Converter::dummiesTerm(const std::vector<Dummy>& dummies) const {
 // so that nothing regroups or reorders across it.
 std::vector<Term> Converter::runOperands(char32_t op, const Expr& e) const {
     auto runNode = [op](const Expr& x) -> const Bin* {
-        const Bin* b = x->alt.index() == 4 ? as<Bin>(x) : nullptr;
+        const Bin* b = kindOf(x) == ExprKind::Bin ? as<Bin>(x) : nullptr;
         return b != nullptr && b->op == op ? b : nullptr;
     };
     std::vector<Term> operands;
@@ -347,8 +347,8 @@ Term Converter::quantTerm(char32_t q, const std::vector<Dummy>& dummies, const s
 
 Term Converter::convert(const Expr& e) const {
     const Converter& toTerm = *this;
-    switch (e->alt.index()) {
-        case 4: {
+    switch (kindOf(e)) {
+        case ExprKind::Bin: {
             // A run of ≡ or ≢.
             const Bin& b = *as<Bin>(e);
             std::vector<Term> operands = runOperands(b.op, e);
@@ -356,14 +356,14 @@ Term Converter::convert(const Expr& e) const {
             if (operands.size() == 1) return std::move(operands.front());
             return matching::applyACs(b.op, operands);
         }
-        case 5: {
+        case ExprKind::VarArgs: {
             const VarArgs& v = *as<VarArgs>(e);
             std::vector<Term> args;
             args.reserve(v.args.size());
             for (const Expr& a : v.args) args.push_back(toTerm(a));
             return matching::apply(v.op, std::move(args));
         }
-        case 7: {
+        case ExprKind::ConjChain: {
             const ConjChain& c = *as<ConjChain>(e);
             if (c.links.empty()) throw InternalError("toTerm: internal error: empty ConjChain!");
             std::vector<Term> operands;
@@ -377,7 +377,7 @@ Term Converter::convert(const Expr& e) const {
                 links.push_back(bin(c.links[i].first, operands[i], operands[i + 1]));
             return matching::applyACs(U'∧', links);
         }
-        case 8: {
+        case ExprKind::Subst: {
             const Subst& s = *as<Subst>(e);
             std::vector<Term> replacements;
             replacements.reserve(s.replacements.size());
@@ -392,11 +392,11 @@ Term Converter::convert(const Expr& e) const {
             args.push_back(std::move(body));
             return matching::apply(U'⇇', std::move(args));
         }
-        case 9: {
+        case ExprKind::Quant: {
             const Quant& q = *as<Quant>(e);
             return quantTerm(q.quantifier, q.dummies, q.range, q.body);
         }
-        case 10: {
+        case ExprKind::SetEnum: {
             const SetEnum& s = *as<SetEnum>(e);
             if (s.elements.empty()) return matching::apply(U'∅', {});
             const std::size_t n = s.elements.size();
@@ -405,7 +405,7 @@ Term Converter::convert(const Expr& e) const {
                 t = binTerm(U'⊍', matching::apply(U'︷', {toTerm(s.elements[i - 1])}), t);
             return t;
         }
-        default: {
+        case ExprKind::SetCompr: {
             // {x | R} is short for {x | R • x}, and {x, y | R} for
             // {x, y | R • (x, y)}: the element of a comprehension written
             // without one is its dummy, or the tuple of its dummies in the
@@ -421,7 +421,9 @@ Term Converter::convert(const Expr& e) const {
             }
             return quantTerm(U'⨃', s.dummies, s.range, mkUn(U'︷', *element));
         }
+        default: break;  // leaves, unary nodes and typed expressions are converted on the stacks
     }
+    unexpectedKind("toTerm");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 namespace provana::sorts {
 
 using model::Expr;
+using model::ExprKind;
 
 bool operator==(const Scope& a, const Scope& b) { return (a <=> b) == 0; }
 
@@ -55,39 +56,40 @@ Scope binder(const std::vector<model::Dummy>& dummies, Scope inner) {
 }  // namespace
 
 Scope scopeFromExpr(const Expr& e) {
-    switch (e->alt.index()) {
-        case 0: {
+    switch (model::kindOf(e)) {
+        case ExprKind::Var: {
             Scope s;
             s.scopeFree.insert(model::as<model::Var>(e)->name);
             return s;
         }
-        case 1:
-        case 2: return emptyScope();
-        case 3: return scopeFromExpr(model::as<model::Un>(e)->operand);
-        case 4: return scopeJoin(scopeFromExpr(model::as<model::Bin>(e)->left), scopeFromExpr(model::as<model::Bin>(e)->right));
-        case 5: return scopeFromExprs(model::as<model::VarArgs>(e)->args);
-        case 6: return scopeJoin(scopeFromExpr(model::as<model::TypeAnn>(e)->expr), scopeFromExpr(model::as<model::TypeAnn>(e)->type));
-        case 7: {
+        case ExprKind::IntLit:
+        case ExprKind::Const: return emptyScope();
+        case ExprKind::Un: return scopeFromExpr(model::as<model::Un>(e)->operand);
+        case ExprKind::Bin: return scopeJoin(scopeFromExpr(model::as<model::Bin>(e)->left), scopeFromExpr(model::as<model::Bin>(e)->right));
+        case ExprKind::VarArgs: return scopeFromExprs(model::as<model::VarArgs>(e)->args);
+        case ExprKind::TypeAnn: return scopeJoin(scopeFromExpr(model::as<model::TypeAnn>(e)->expr), scopeFromExpr(model::as<model::TypeAnn>(e)->type));
+        case ExprKind::ConjChain: {
             const model::ConjChain& c = *model::as<model::ConjChain>(e);
             std::vector<Expr> operands{c.first};
             for (const auto& link : c.links) operands.push_back(link.second);
             return scopeFromExprs(operands);
         }
-        case 8: {
+        case ExprKind::Subst: {
             const model::Subst& s = *model::as<model::Subst>(e);
             return scopeJoin(scopeFromExprs(s.replacements),
                              innerScope(std::set<std::string>(s.vars.begin(), s.vars.end()), scopeFromExpr(s.body)));
         }
-        case 9: {
+        case ExprKind::Quant: {
             const model::Quant& q = *model::as<model::Quant>(e);
             return binder(q.dummies, scopeJoin(scopeFromExpr(q.body), scopeFromExprM(q.range)));
         }
-        case 10: return scopeFromExprs(model::as<model::SetEnum>(e)->elements);
-        default: {
+        case ExprKind::SetEnum: return scopeFromExprs(model::as<model::SetEnum>(e)->elements);
+        case ExprKind::SetCompr: {
             const model::SetCompr& s = *model::as<model::SetCompr>(e);
             return binder(s.dummies, scopeJoin(scopeFromExprM(s.term), scopeFromExprM(s.range)));
         }
     }
+    model::unexpectedKind("scopeFromExpr");
 }
 
 Scope scopeFromExprs(const std::vector<Expr>& es) {

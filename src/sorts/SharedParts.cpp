@@ -11,6 +11,7 @@ namespace provana::sorts {
 
 namespace m = provana::matching;
 using model::Expr;
+using model::ExprKind;
 
 namespace {
 
@@ -41,9 +42,10 @@ private:
 // The hash of a node of a part, before its operands': its kind, operator
 // and numeral.
 std::size_t ownHash(const Expr& e, Meter& meter) {
-    const std::size_t kind = e->alt.index();
-    switch (kind) {
-        case 1: {
+    const ExprKind k = model::kindOf(e);
+    const auto kind = static_cast<std::size_t>(k);
+    switch (k) {
+        case ExprKind::IntLit: {
             const __mpz_struct* z = std::get<model::IntLit>(e->alt).value.get_mpz_t();
             const std::size_t n = static_cast<std::size_t>(z->_mp_size < 0 ? -z->_mp_size : z->_mp_size);
             meter.limbs(n);
@@ -51,9 +53,9 @@ std::size_t ownHash(const Expr& e, Meter& meter) {
             for (std::size_t i = 0; i < n; ++i) h = mix(h, z->_mp_d[i]);
             return h;
         }
-        case 2: return mix(kind, std::get<model::Const>(e->alt).constant);
-        case 3: return mix(kind, std::get<model::Un>(e->alt).op);
-        case 4: return mix(kind, std::get<model::Bin>(e->alt).op);
+        case ExprKind::Const: return mix(kind, std::get<model::Const>(e->alt).constant);
+        case ExprKind::Un: return mix(kind, std::get<model::Un>(e->alt).op);
+        case ExprKind::Bin: return mix(kind, std::get<model::Bin>(e->alt).op);
         default: return kind;
     }
 }
@@ -61,8 +63,8 @@ std::size_t ownHash(const Expr& e, Meter& meter) {
 // Whether a part may be made of the node: numerals, constants and
 // operators hold no name.
 bool nameless(const Expr& e) {
-    const std::size_t k = e->alt.index();
-    return k == 1 || k == 2 || k == 3 || k == 4;
+    const ExprKind k = model::kindOf(e);
+    return k == ExprKind::IntLit || k == ExprKind::Const || k == ExprKind::Un || k == ExprKind::Bin;
 }
 
 // Appends the node's operands (and every expression it holds) in order.
@@ -73,7 +75,7 @@ void operandsOf(const Expr& e, std::vector<const Expr*>& out) {
         out.push_back(&b->right);
         return;
     }
-    if (e->alt.index() <= 2) return;
+    if (model::isLeaf(model::kindOf(e))) return;
     auto dummies = [&](const std::vector<model::Dummy>& ds) {
         for (const model::Dummy& d : ds)
             if (d.second) out.push_back(&*d.second);
@@ -153,7 +155,7 @@ std::vector<ExprPart> exprParts(const Expr& root) {
             } else if (const auto* u = model::as<model::Un>(e)) {
                 tasks.push_back({task.e, 1, true});
                 tasks.push_back({&u->operand, 0, false});
-            } else if (e->alt.index() <= 2) {
+            } else if (model::isLeaf(model::kindOf(e))) {
                 done.push_back({task.e, ownHash(e, meter), 1, nameless(e)});
             } else {
                 operands.clear();
@@ -198,7 +200,7 @@ bool sameExpr(const Expr& a, const Expr& b) {
         todo.pop_back();
         meter.node();
         if (x->get() == y->get()) continue;
-        if (!nameless(*x) || (*x)->alt.index() != (*y)->alt.index()) return false;
+        if (!nameless(*x) || model::kindOf(*x) != model::kindOf(*y)) return false;
         if (const auto* lit = model::as<model::IntLit>(*x)) {
             meter.limbs(mpz_size(lit->value.get_mpz_t()));
             if (lit->value != model::as<model::IntLit>(*y)->value) return false;

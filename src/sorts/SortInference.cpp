@@ -14,6 +14,7 @@ namespace provana::sorts {
 
 using matching::Term;
 using model::Expr;
+using model::ExprKind;
 
 namespace m = matching;
 using Id = SortSolver::Id;
@@ -525,7 +526,7 @@ std::optional<Id> ExprSorter::connectives(const Expr& e) {
             pending.push_back({&o, 0});
             continue;
         }
-        auto sort = o->alt.index() == 0 ? std::optional<Id>(nameSort(model::as<model::Var>(o)->name)) : infer(o);
+        auto sort = model::kindOf(o) == ExprKind::Var ? std::optional<Id>(nameSort(model::as<model::Var>(o)->name)) : infer(o);
         if (!sort) return std::nullopt;
         if (solver_.find(*sort) != solver_.find(b) && !expect(*sort, b, x, o, exprText)) return std::nullopt;
     }
@@ -616,13 +617,13 @@ std::optional<Id> ExprSorter::inferNode(const Expr& e) {
 }
 
 std::optional<Id> ExprSorter::inferOther(const Expr& e) {
-    switch (e->alt.index()) {
-        case 0: return nameSort(model::as<model::Var>(e)->name);
-        case 1: return solver_.num(sgn(model::as<model::IntLit>(e)->value) >= 0 ? NumLevel::Nat : NumLevel::Int);
-        case 2: return constantSort(solver_, model::as<model::Const>(e)->constant);
-        case 3:
-        case 4: return infer(e);
-        case 5: {
+    switch (model::kindOf(e)) {
+        case ExprKind::Var: return nameSort(model::as<model::Var>(e)->name);
+        case ExprKind::IntLit: return solver_.num(sgn(model::as<model::IntLit>(e)->value) >= 0 ? NumLevel::Nat : NumLevel::Int);
+        case ExprKind::Const: return constantSort(solver_, model::as<model::Const>(e)->constant);
+        case ExprKind::Un:
+        case ExprKind::Bin: return infer(e);
+        case ExprKind::VarArgs: {
             // Each component lies below a sort of its own (see TermSorter).
             std::vector<Id> sorts;
             for (const Expr& a : model::as<model::VarArgs>(e)->args) {
@@ -638,7 +639,7 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
             }
             return solver_.tuple(sorts);
         }
-        case 6: {
+        case ExprKind::TypeAnn: {
             // A value of the type: it lies below the type's elements.
             const model::TypeAnn& t = *model::as<model::TypeAnn>(e);
             auto value = infer(t.expr);
@@ -650,7 +651,7 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
             if (!expect(*value, element, e, t.expr, exprText, true)) return std::nullopt;
             return value;
         }
-        case 7: {
+        case ExprKind::ConjChain: {
             // Each operand once; each link as its relation between its two operands.
             const model::ConjChain& c = *model::as<model::ConjChain>(e);
             const Expr* left = &c.first;
@@ -672,7 +673,7 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
             }
             return solver_.boolean();
         }
-        case 8: {
+        case ExprKind::Subst: {
             const model::Subst& s = *model::as<model::Subst>(e);
             std::vector<Id> replaced;
             for (const Expr& r : s.replacements) {
@@ -686,11 +687,11 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
             unbindTo(outer);
             return body;
         }
-        case 9: {
+        case ExprKind::Quant: {
             const model::Quant& q = *model::as<model::Quant>(e);
             return binder(e, q.quantifier, q.dummies, q.range, &q.body, false);
         }
-        case 10: {
+        case ExprKind::SetEnum: {
             const Id element = solver_.any();
             for (const Expr& x : model::as<model::SetEnum>(e)->elements) {
                 auto s = infer(x);
@@ -698,11 +699,12 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
             }
             return solver_.set(element);
         }
-        default: {
+        case ExprKind::SetCompr: {
             const model::SetCompr& s = *model::as<model::SetCompr>(e);
             return binder(e, U'⨃', s.dummies, s.range, s.term ? &*s.term : nullptr, true);
         }
     }
+    model::unexpectedKind("inferOther");
 }
 
 }  // namespace provana::sorts

@@ -107,7 +107,7 @@ private:
     }
 
     static bool sameHead(const Expr& a, const Expr& b) {
-        if (a->alt.index() != b->alt.index()) return false;
+        if (model::kindOf(a) != model::kindOf(b)) return false;
         if (const auto* ua = model::as<model::Un>(a)) return ua->op == model::as<model::Un>(b)->op;
         if (const auto* ba = model::as<model::Bin>(a)) return ba->op == model::as<model::Bin>(b)->op;
         if (const auto* ca = model::as<model::Const>(a)) return ca->constant == model::as<model::Const>(b)->constant;

@@ -6,13 +6,27 @@
 namespace provana::model {
 namespace {
 
-TEST(Expr, AlternativesKeepTheirFixedOrder) {
-    EXPECT_EQ(mkVar("x")->alt.index(), 0u);
-    EXPECT_EQ(mkIntLit(3)->alt.index(), 1u);
-    EXPECT_EQ(trueOp()->alt.index(), 2u);
-    EXPECT_EQ(mkTypeAnn(mkVar("x"), nat())->alt.index(), 6u);
-    EXPECT_EQ(mkConjChain(mkVar("a"), {{U'=', mkVar("b")}})->alt.index(), 7u);
-    EXPECT_EQ(mkSetCompr({{"x", std::nullopt}}, std::nullopt, std::nullopt)->alt.index(), 11u);
+TEST(Expr, EachConstructorGivesItsKindAtItsAlternative) {
+    const Expr x = mkVar("x");
+    const std::vector<std::pair<Expr, ExprKind>> table = {
+        {x, ExprKind::Var},
+        {mkIntLit(3), ExprKind::IntLit},
+        {trueOp(), ExprKind::Const},
+        {mkUn(U'¬', x), ExprKind::Un},
+        {mkBin(U'+', x, x), ExprKind::Bin},
+        {mkVarArgs(U'⒯', {x, x}), ExprKind::VarArgs},
+        {mkTypeAnn(x, nat()), ExprKind::TypeAnn},
+        {mkConjChain(mkVar("a"), {{U'=', mkVar("b")}}), ExprKind::ConjChain},
+        {mkSubst(x, {"x"}, {mkIntLit(1)}), ExprKind::Subst},
+        {mkQuant(U'∀', {{"x", std::nullopt}}, std::nullopt, x), ExprKind::Quant},
+        {mkSetEnum({}), ExprKind::SetEnum},
+        {mkSetCompr({{"x", std::nullopt}}, std::nullopt, std::nullopt), ExprKind::SetCompr},
+    };
+    for (const auto& [e, k] : table) {
+        EXPECT_EQ(kindOf(e), k);
+        EXPECT_EQ(e->alt.index(), static_cast<std::size_t>(k));
+        EXPECT_EQ(isLeaf(k), k == ExprKind::Var || k == ExprKind::IntLit || k == ExprKind::Const);
+    }
 }
 
 TEST(Expr, IntegerLiteralBeyondMachineWordsKeepsItsValue) {

@@ -76,12 +76,12 @@ TEST(ToTerm, ChainsAreConjunctionsOfTheirLinks) {
 // The term of e with every binary node and chain link joined one at a time,
 // as the definition reads.
 Term pairwiseTerm(const Expr& e) {
-    if (e->alt.index() == 4) {
+    if (kindOf(e) == ExprKind::Bin) {
         const Bin& b = *as<Bin>(e);
         return binTerm(b.op, pairwiseTerm(b.left), pairwiseTerm(b.right));
     }
-    if (e->alt.index() == 3) return tapp(as<Un>(e)->op, {pairwiseTerm(as<Un>(e)->operand)});
-    if (e->alt.index() == 7) {
+    if (kindOf(e) == ExprKind::Un) return tapp(as<Un>(e)->op, {pairwiseTerm(as<Un>(e)->operand)});
+    if (kindOf(e) == ExprKind::ConjChain) {
         const ConjChain& c = *as<ConjChain>(e);
         std::vector<Term> operands{pairwiseTerm(c.first)};
         for (const auto& link : c.links) operands.push_back(pairwiseTerm(link.second));

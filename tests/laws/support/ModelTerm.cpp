@@ -16,6 +16,7 @@ namespace provana::laws::models {
 namespace {
 
 using model::Expr;
+using model::ExprKind;
 using NameSet = std::set<std::string>;
 
 std::string text(char32_t c) { return model::charText(c); }
@@ -243,19 +244,19 @@ private:
     }
 
     Node compile(const Expr& e) {
-        switch (e->alt.index()) {
-            case 0: return var(model::as<model::Var>(e)->name);
-            case 1: {
+        switch (model::kindOf(e)) {
+            case ExprKind::Var: return var(model::as<model::Var>(e)->name);
+            case ExprKind::IntLit: {
                 const mpz_class& v = model::as<model::IntLit>(e)->value;
                 if (!v.fits_slong_p()) throw NotEvaluable("an integer literal beyond 64 bits");
                 Node n = leaf(Node::K::Literal, solver_.intS());
                 n.literal = v.get_si();
                 return n;
             }
-            case 2: return constant(model::as<model::Const>(e)->constant);
-            case 3: return unary(*model::as<model::Un>(e));
-            case 4: return binary(*model::as<model::Bin>(e));
-            case 5: {
+            case ExprKind::Const: return constant(model::as<model::Const>(e)->constant);
+            case ExprKind::Un: return unary(*model::as<model::Un>(e));
+            case ExprKind::Bin: return binary(*model::as<model::Bin>(e));
+            case ExprKind::VarArgs: {
                 const auto& va = *model::as<model::VarArgs>(e);
                 if (va.op != U'⒯' || va.args.size() != 2) throw NotEvaluable("the argument list " + text(va.op) + " of " + std::to_string(va.args.size()));
                 Node n = leaf(Node::K::Tuple, -1);
@@ -263,11 +264,11 @@ private:
                 n.sortVar = solver_.pairS(n.kids[0].sortVar, n.kids[1].sortVar);
                 return n;
             }
-            case 6: throw NotEvaluable("a type annotation");
-            case 7: throw NotEvaluable("a conjunctional chain");
-            case 8: return substitution(*model::as<model::Subst>(e));
-            case 9: return quantification(*model::as<model::Quant>(e));
-            case 10: {
+            case ExprKind::TypeAnn: throw NotEvaluable("a type annotation");
+            case ExprKind::ConjChain: throw NotEvaluable("a conjunctional chain");
+            case ExprKind::Subst: return substitution(*model::as<model::Subst>(e));
+            case ExprKind::Quant: return quantification(*model::as<model::Quant>(e));
+            case ExprKind::SetEnum: {
                 Node n = leaf(Node::K::Enumeration, -1);
                 const int element = solver_.fresh();
                 for (const Expr& x : model::as<model::SetEnum>(e)->elements) {
@@ -277,8 +278,9 @@ private:
                 n.sortVar = solver_.setS(element);
                 return n;
             }
-            default: return comprehension(*model::as<model::SetCompr>(e));
+            case ExprKind::SetCompr: return comprehension(*model::as<model::SetCompr>(e));
         }
+        model::unexpectedKind("compile");
     }
 
     Node var(const std::string& name) {
