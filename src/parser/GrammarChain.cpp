@@ -30,12 +30,14 @@ using namespace chaincache;
 // (`detail::keepRefusalBeyond`), such as a relation statement x R y whose y
 // is the substitution y[y, y := a, b], refused at its "]", so that the chain
 // reports the refusal wherever the item stands, as after its first operand.
-// Items are taken from `remembered`, where given, and remembered there.
+// Where `remembers` says so, the chain remembers its items and takes them
+// from what it remembered (`RememberedItems`, made for the chain's first
+// key and dropped with it).
 //
 // The first operand x is read by the caller (see `chainParser`).
 template <class Op>
 Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operand, const Parser<Op>& op,
-                           RememberedItems<Op>* remembered = nullptr) {
+                           bool remembers = false) {
     Chain<Op> chain{std::move(*x.value), {}, {}, 0};
     bool itemsConsumed = false;
     // Keys apply (shortcuts taken, far from the nesting limits) for the
@@ -47,6 +49,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
     typename RecentItems<Op>::Entry last{};
     // The error of the last item read where it stands after the item's end.
     SyntaxError beyond;
+    std::optional<RememberedItems<Op>> remembered;
     for (;;) {
         if (last.item && s.rest().starts_with(last.key)) {
             RememberedItems<Op>::take(s, *last.item, last.length, last.op, chain);
@@ -61,9 +64,10 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
         }
         std::size_t length = 0;
         text::TextView key;
-        bool keyed = remembered && chain.size >= RememberedItems<Op>::keyedFrom &&
+        bool keyed = remembers && chain.size >= RememberedItems<Op>::keyedFrom &&
                      RememberedItems<Op>::keyAt(s, key, length);
         if (keyed) {
+            if (!remembered) remembered.emplace();
             if (const auto* item = remembered->find(key)) {
                 chain.ops.push_back(item->op);
                 const auto op = static_cast<std::uint32_t>(chain.ops.size() - 1);
@@ -85,9 +89,11 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
                 if (!y.consumed) {
                     throw InternalError("assocChain: an operator and its operand succeeded without consuming input");
                 }
-                if (keyed) {
-                    remembered->remember(key, length, s.offset() - start, refusalBeyond(y.error, s), *o.value,
-                                         *y.value, operand, op);
+                if (keyed && remembered->remember(key, length, s.offset() - start, refusalBeyond(y.error, s),
+                                                  *o.value, *y.value, operand, op)) {
+                    // The items held were dropped, and with them those taken last.
+                    recent = RecentItems<Op>();
+                    last = {};
                 }
                 chain.add(std::move(*o.value), std::move(*y.value));
                 itemsConsumed = true;
@@ -181,8 +187,8 @@ namespace {
 // After the first operand x, where the level's operator may begin: the
 // rest of an operator chain.
 [[gnu::noinline]] Reply<Expr> assocChainRest(State& s, Reply<Expr>&& x, const Parser<Expr>& operand,
-                                             const Parser<AssocOp>& op, RememberedItems<AssocOp>* remembered) {
-    Reply<Chain<AssocOp>> r = readChain(s, std::move(x), operand, op, remembered);
+                                             const Parser<AssocOp>& op) {
+    Reply<Chain<AssocOp>> r = readChain(s, std::move(x), operand, op, true);
     if (!r.ok()) return failureAs<Expr>(std::move(r));
     Chain<AssocOp>& chain = *r.value;
     if (chain.size == 0) return {std::move(chain.first), r.consumed, std::move(r.error)};
@@ -310,11 +316,10 @@ ChainLevels::ChainLevels(Parser<Expr> operand) : levels_(std::make_shared<Levels
 }
 
 void ChainLevels::addAssoc(Parser<AssocOp> op) {
-    auto remembered = std::make_shared<RememberedItems<AssocOp>>();
     Parser<Expr> below = levelsParser(nullptr, *levels_, levels_->levels.size());
     levels_->levels.push_back({[op](const State& s, SyntaxError& error) { return op.refuses(s, error); },
-                               [below, op, remembered](State& s, Reply<Expr>&& x) {
-                                   return assocChainRest(s, std::move(x), below, op, remembered.get());
+                               [below, op](State& s, Reply<Expr>&& x) {
+                                   return assocChainRest(s, std::move(x), below, op);
                                }});
 }
 

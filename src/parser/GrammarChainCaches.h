@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -134,6 +133,13 @@ std::optional<ReadItem<Op>> readItem(State& s, const Parser<Expr>& operand, cons
 // item on), so that the items of short ones cost no look-ups and no probes.
 // A group opener (\only, \mathop) is never part of a key, since readers that
 // look into groups remember their replies there.
+//
+// The items belong to one chain: each chain read keeps its own, so what an
+// earlier chain met costs a later one nothing. They are bounded: once
+// `capacity` keys are held (items and keys met once), all are dropped and the
+// chain starts afresh, so a chain of ever new items (2 · 3 · … · 4202) pays
+// for the drop once per `capacity` items, and the items that repeat after it
+// are remembered again.
 template <class Op>
 class RememberedItems {
 public:
@@ -173,9 +179,9 @@ public:
         Expr operand;
     };
 
-    // The remembered item of `key`, if any.
+    // The remembered item of `key`, if any; it lasts until `remember`
+    // drops all items.
     const Item* find(text::TextView key) const {
-        std::lock_guard<std::mutex> lock(mutex_);
         auto it = items_.find(key);
         return it == items_.end() || !it->second ? nullptr : &*it->second;
     }
@@ -193,30 +199,37 @@ public:
     // and operand y, ending at `end` characters from there, with `beyond`
     // telling whether its error holds a refusal that the chain keeps. A key
     // is tried on probes the second time it is met, so that the items of a
-    // chain that never repeat cost no probes.
-    void remember(text::TextView keyText, std::size_t length, std::size_t end, bool beyond, const Op& o, const Expr& y,
+    // chain that never repeat cost no probes. Whether the items held were
+    // dropped first (the table full), which ends every item `find` gave.
+    bool remember(text::TextView keyText, std::size_t length, std::size_t end, bool beyond, const Op& o, const Expr& y,
                   const Parser<Expr>& operand, const Parser<Op>& op) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (items_.size() + seen_.size() >= capacity || items_.find(keyText) != items_.end()) return;
-            if (seen_.find(keyText) == seen_.end()) {
-                seen_.emplace(keyText.str());
-                return;
-            }
+        bool dropped = false;
+        if (items_.size() + seen_.size() >= capacity) {
+            items_.clear();
+            seen_.clear();
+            dropped = true;
+        } else if (items_.find(keyText) != items_.end()) {
+            return false;
         }
-        std::u32string key = keyText.str();
+        auto met = seen_.find(keyText);
+        if (met == seen_.end()) {
+            seen_.emplace(keyText.str());
+            return dropped;
+        }
+        std::u32string key = std::move(seen_.extract(met).value());
         std::optional<Item> kept;
         if (end == length && !beyond && sameLeaf(y, y) && readAlikeOnProbes(key, length, o, y, operand, op)) {
             kept = Item{o, y};
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (auto it = seen_.find(key); it != seen_.end()) seen_.erase(it);
         items_.emplace(std::move(key), std::move(kept));
+        return dropped;
     }
+
+    // The most keys held at once.
+    static constexpr std::size_t capacity = 4096;
 
 private:
     static constexpr char32_t sentinel = U'\x01';
-    static constexpr std::size_t capacity = 4096;
     static constexpr std::size_t maxKey = 64;
 
     // Whether the key, followed by each of a few texts (a character that no
@@ -280,7 +293,6 @@ private:
         return !text::isLetter(c);
     }
 
-    mutable std::mutex mutex_;
     std::unordered_map<std::u32string, std::optional<Item>, TextKeyHash, TextKeyEqual> items_;
     // The keys met once, not yet tried.
     std::unordered_set<std::u32string, TextKeyHash, TextKeyEqual> seen_;
