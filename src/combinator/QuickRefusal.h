@@ -96,10 +96,12 @@ public:
     QuickRefusal(const StartChars& starts, Probe probe);
 
     // The failures are learnt at nesting depth 0 and hold at every depth far
-    // enough from the nesting limits (`nestingLimit`), where no reader fails
-    // for want of a level: from this depth on, the reader always runs, and a
-    // choice passes over none of its alternatives.
-    static constexpr int answeredDepth = 1000;
+    // enough from the nesting limits (`nestingLimit`, 12,000 levels and
+    // more), where no reader fails for want of a level: a reader enters a few
+    // levels at most before it fails at its first character. From this depth
+    // on, the reader always runs, and a choice passes over none of its
+    // alternatives.
+    static constexpr int answeredDepth = 11000;
 
     // When nothing can begin at the current place, puts the reader's error
     // there into `error` and answers true (never while shortcuts are off).
