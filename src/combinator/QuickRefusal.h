@@ -95,6 +95,14 @@ public:
     using Probe = std::function<ProbeReply(std::u32string_view)>;
     QuickRefusal(const StartChars& starts, Probe probe);
 
+    // The failures are learnt at nesting depth 0 and hold at every depth far
+    // enough from the nesting limits (`nestingLimit`, 12,000 levels and
+    // more), where no reader fails for want of a level: a reader enters a few
+    // levels at most before it fails at its first character. From this depth
+    // on, the reader always runs, and a choice passes over none of its
+    // alternatives.
+    static constexpr int answeredDepth = 11000;
+
     // When nothing can begin at the current place, puts the reader's error
     // there into `error` and answers true (never while shortcuts are off).
     bool refuses(const State& s, SyntaxError& error) const;
@@ -106,6 +114,7 @@ public:
     // Where nothing can begin with the current character, or at the end of
     // the input: whether the reader's failure there is learnt;
     bool knowsFailureAtFirst(const State& s) const {
+        if (s.depth() >= answeredDepth) return false;
         learnOnce();
         return (s.atEnd() ? otherAtEnd_ : other_).usable;
     }

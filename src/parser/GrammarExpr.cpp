@@ -40,21 +40,20 @@ bool beginsWithNestingControlWord(text::TextView rest) {
 // set braces: there an operand may be read twice, as the relation of an
 // abandoned relation statement and then as the argument of an application,
 // or as the type of a comprehension's bound variable and then, when no "|"
-// follows, as a typed element of an enumeration. Where shortcuts are taken,
-// also where a group "{" or another nested operand begins: there an operand
+// follows, as a typed element of an enumeration. Also where a group "{" or
+// another nested operand begins: there an operand
 // may be read as the right operand of an abandoned relation statement and
 // then as the relation of another (after "0" in "0-1{…", the statement
 // "-1 {…}", then "0 - 1" and the statement "{…} …"); without the memory, a
-// formula of n such groups nested that fails inside is read 2^n times.
+// formula of n such groups nested that fails inside is read 2^n times, with
+// shortcuts or without them.
 Parser<Expr> rememberedAtOpening(Parser<Expr> p) {
     Parser<Expr> remembered = memo(p);
     return makeParser([p = std::move(p), remembered = std::move(remembered)](State& s) -> Reply<Expr> {
         if (s.atEnd()) return p.run(s);
         const char32_t c = s.peek();
-        if (c == U'(' || beginsWithSetOpening(s.rest())) return remembered.run(s);
-        if ((c == U'{' || (c == U'\\' && beginsWithNestingControlWord(s.rest()))) && shortcutsTaken()) {
-            return remembered.run(s);
-        }
+        if (c == U'(' || c == U'{' || beginsWithSetOpening(s.rest())) return remembered.run(s);
+        if (c == U'\\' && beginsWithNestingControlWord(s.rest())) return remembered.run(s);
         return p.run(s);
     });
 }

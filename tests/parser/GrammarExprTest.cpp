@@ -393,13 +393,12 @@ TEST(GrammarExpr, DeepNesting) {
     EXPECT_EQ(parens, "ok x");
     EXPECT_EQ(applications, "ok (. f (. f (. f (.");
     EXPECT_EQ(tooDeep, "fail consumed @1:" + std::to_string(maxNesting + 1) +
-                           " unexpected \"(\" | expecting <spacing>, ≣, \\bigequiv, ≡, \\equiv, \\only, \\mathop, "
-                           "\"{\", ∏, \\Pi, \\prod, ·, \\cdot, ∑, \\Sigma, \\sum, +, ⋂, \\bigcap, ∩, \\intersection, "
+                           " unexpected \"(\" | expecting <spacing>, ≣, \\bigequiv, ≡, \\equiv, "
+                           "∏, \\Pi, \\prod, ·, \\cdot, ∑, \\Sigma, \\sum, +, ⋂, \\bigcap, ∩, \\intersection, "
                            "\\intersect, \\cap, ⋃, \\bigcup, ∪, \\union, \\cup, ⇊, \\bigMin, ↓, \\min, \\downarrow, "
                            "⇈, \\bigMax, ↑, \\max, \\uparrow, ∀, \\forall, ∧, \\land, \\wedge, ∃, \\exists, ∨, "
-                           "\\lor, \\vee, ★, \\bigstar, ⋆, \\star or <expression> | Not in input syntax: ⨃, Not in "
-                           "input syntax: ⊍ or " +
-                           nestingMessage());
+                           "\\lor, \\vee, ★, \\bigstar, ⋆, \\star or <expression> | " +
+                           nestingMessage() + ", Not in input syntax: ⨃ or Not in input syntax: ⊍");
     // Braces count as parentheses do, and the nesting message is the error
     // also where some reader of groups would look further.
     EXPECT_EQ(braces, "ok p");
