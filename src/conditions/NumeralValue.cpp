@@ -222,57 +222,41 @@ int compareNumbers(const mpq_class& a, const mpq_class& b) {
     return cmp(a, b);
 }
 
-bool surelyRational(const Term& t) {
+namespace {
+
+// Whether a term of numerals surely lies in the set named by `level` (0 the
+// naturals, 1 the integers, 2 the rationals) by its shape alone: sums and
+// products of such, and for the integers and rationals negations and
+// differences too, for the rationals quotients by what is surely not zero.
+bool surelyWithin(const Term& t, int level) {
     m::spendWork();
     switch (t.kind()) {
-        case m::TermKind::Const: return true;
+        case m::TermKind::Const: return level > 0 || sgn(t.value()) >= 0;
         case m::TermKind::AC:
             if (t.op() != U'+' && t.op() != U'·') return false;
             for (const Term& a : t.args())
-                if (!surelyRational(a)) return false;
+                if (!surelyWithin(a, level)) return false;
             return true;
         case m::TermKind::Appl: {
+            if (level == 0) return false;
             const std::vector<Term>& args = t.args();
-            if (t.op() == U'₋' && args.size() == 1) return surelyRational(args[0]);
-            if (t.op() == U'-' && args.size() == 2) return surelyRational(args[0]) && surelyRational(args[1]);
-            if (t.op() == U'/' && args.size() == 2) return surelyRational(args[0]) && surelyNonzero(args[1]);
+            if (t.op() == U'₋' && args.size() == 1) return surelyWithin(args[0], level);
+            if (t.op() == U'-' && args.size() == 2) return surelyWithin(args[0], level) && surelyWithin(args[1], level);
+            if (level == 2 && t.op() == U'/' && args.size() == 2)
+                return surelyWithin(args[0], level) && surelyNonzero(args[1]);
             return false;
         }
         default: return false;
     }
 }
 
-bool surelyInteger(const Term& t) {
-    m::spendWork();
-    switch (t.kind()) {
-        case m::TermKind::Const: return true;
-        case m::TermKind::AC:
-            if (t.op() != U'+' && t.op() != U'·') return false;
-            for (const Term& a : t.args())
-                if (!surelyInteger(a)) return false;
-            return true;
-        case m::TermKind::Appl: {
-            const std::vector<Term>& args = t.args();
-            if (t.op() == U'₋' && args.size() == 1) return surelyInteger(args[0]);
-            if (t.op() == U'-' && args.size() == 2) return surelyInteger(args[0]) && surelyInteger(args[1]);
-            return false;
-        }
-        default: return false;
-    }
-}
+}  // namespace
 
-bool surelyNatural(const Term& t) {
-    m::spendWork();
-    switch (t.kind()) {
-        case m::TermKind::Const: return sgn(t.value()) >= 0;
-        case m::TermKind::AC:
-            if (t.op() != U'+' && t.op() != U'·') return false;
-            for (const Term& a : t.args())
-                if (!surelyNatural(a)) return false;
-            return true;
-        default: return false;
-    }
-}
+bool surelyRational(const Term& t) { return surelyWithin(t, 2); }
+
+bool surelyInteger(const Term& t) { return surelyWithin(t, 1); }
+
+bool surelyNatural(const Term& t) { return surelyWithin(t, 0); }
 
 namespace {
 
