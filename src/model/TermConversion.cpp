@@ -109,7 +109,7 @@ private:
     ConversionStacks* stacks_;
 
     Term noted(Term t, const Expr& e) const {
-        if (origins_) origins_->emplace(&t.node(), e.get());
+        if (origins_) origins_->try_emplace(&t.node(), TermOrigin{t, e});
         return t;
     }
     static Term leaf(const Expr& e);
