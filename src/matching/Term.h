@@ -117,11 +117,6 @@ private:
     // whose last handle goes only joins the list of those waiting.
     static void destroy(const TermNode* node) noexcept;
 
-    // On this thread: 0 while no node is ending; else 1 or the last node
-    // waiting to end, each waiting node holding the next in its count of
-    // handles (spent, as it has none), the list ending at 1.
-    static inline thread_local std::uintptr_t waiting_ = 0;
-
     const TermNode* node_ = nullptr;
 };
 
@@ -349,22 +344,6 @@ inline const TermNode* Term::makeNode(Alt&& alt) {
         TermNodeBlocks::give(block);
         throw;
     }
-}
-inline void Term::destroy(const TermNode* node) noexcept {
-    if (waiting_ != 0) {
-        node->handles = waiting_;
-        waiting_ = reinterpret_cast<std::uintptr_t>(node);
-        return;
-    }
-    waiting_ = 1;
-    for (;;) {
-        node->~TermNode();
-        TermNodeBlocks::give(const_cast<TermNode*>(node));
-        if (waiting_ == 1) break;
-        node = reinterpret_cast<const TermNode*>(waiting_);
-        waiting_ = node->handles;
-    }
-    waiting_ = 0;
 }
 inline void Term::release() noexcept {
     if (node_ && --node_->handles == 0) destroy(node_);
