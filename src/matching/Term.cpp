@@ -189,6 +189,30 @@ void* node_blocks_detail::newChunk(std::size_t size, std::size_t count) {
     return chunk;
 }
 
+namespace {
+// On this thread: 0 while no node is ending; else 1 or the last node waiting
+// to end, each waiting node holding the next in its count of handles (spent,
+// as it has none), the list ending at 1.
+thread_local std::uintptr_t waitingToEnd = 0;
+}  // namespace
+
+void Term::destroy(const TermNode* node) noexcept {
+    if (waitingToEnd != 0) {
+        node->handles = waitingToEnd;
+        waitingToEnd = reinterpret_cast<std::uintptr_t>(node);
+        return;
+    }
+    waitingToEnd = 1;
+    for (;;) {
+        node->~TermNode();
+        TermNodeBlocks::give(const_cast<TermNode*>(node));
+        if (waitingToEnd == 1) break;
+        node = reinterpret_cast<const TermNode*>(waitingToEnd);
+        waitingToEnd = node->handles;
+    }
+    waitingToEnd = 0;
+}
+
 void throwWrongAlternative(const char* field) {
     throw InternalError(std::string("Internal error: term has no field ") + field);
 }

@@ -110,6 +110,11 @@ private:
     static const TermNode* makeNode(Alt&& alt);
     // Drops this handle's count, ending the node with its last handle.
     void release() noexcept;
+    // Ends a node whose last handle went. The nodes that end with it (its
+    // arguments whose last handle it held, theirs, and so on) end one after
+    // another in a loop, not each inside its parent's end, so that ending a
+    // term takes the same stack at any depth: while the loop runs, a node
+    // whose last handle goes only joins the list of those waiting.
     static void destroy(const TermNode* node) noexcept;
 
     const TermNode* node_ = nullptr;
@@ -146,8 +151,10 @@ struct TermNode {
     // it lets equality reject most unequal terms at once.
     std::size_t hash = 0;
     std::uint64_t symbolBits = 0;
-    // The handles on the node (see Term).
+    // The handles on the node (see Term); once none is left and the node
+    // waits to end, the next node waiting (Term::destroy).
     mutable std::size_t handles = 1;
+    static_assert(sizeof(std::size_t) >= sizeof(std::uintptr_t));
 
     template <class Alt>
     TermNode(Alt&& a, std::size_t h, std::uint64_t bits) : alt(std::forward<Alt>(a)), hash(h), symbolBits(bits) {}
@@ -337,10 +344,6 @@ inline const TermNode* Term::makeNode(Alt&& alt) {
         TermNodeBlocks::give(block);
         throw;
     }
-}
-inline void Term::destroy(const TermNode* node) noexcept {
-    node->~TermNode();
-    TermNodeBlocks::give(const_cast<TermNode*>(node));
 }
 inline void Term::release() noexcept {
     if (node_ && --node_->handles == 0) destroy(node_);

@@ -94,6 +94,14 @@ struct SetCompr {
 struct ExprNode {
     using Alt = std::variant<Var, IntLit, Const, Un, Bin, VarArgs, TypeAnn, ConjChain, Subst, Quant,
                              SetEnum, SetCompr>;
+    explicit ExprNode(Alt a) : alt(std::move(a)) {}
+    ExprNode(const ExprNode&) = delete;
+    ExprNode& operator=(const ExprNode&) = delete;
+    // The subexpressions that end with the node (those it is the last owner
+    // of, theirs, and so on) end one after another in a loop, not each inside
+    // its parent's end, so that ending an expression takes the same stack at
+    // any depth.
+    ~ExprNode();
     Alt alt;
 };
 

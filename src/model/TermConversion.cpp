@@ -109,8 +109,12 @@ private:
     ConversionStacks* stacks_;
 
     Term noted(Term t, const Expr& e) const {
-        if (origins_) origins_->emplace(&t.node(), e.get());
+        if (origins_) note(t, e);
         return t;
+    }
+    // Out of the way of the conversions that note nothing.
+    [[gnu::noinline]] void note(const Term& t, const Expr& e) const {
+        origins_->try_emplace(&t.node(), TermOrigin{t, e});
     }
     static Term leaf(const Expr& e);
     Term onStacks(const Expr& e) const;

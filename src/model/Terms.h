@@ -35,7 +35,15 @@ using matching::NotOccursAC;
 // {x, y | R} the tuple (x, y), as if written {x | R • x}, {x, y | R • (x, y)}.
 Term toTerm(const Expr& e);
 // The same, noting the expression that each node of the term was made of.
-using TermOrigins = std::unordered_map<const matching::TermNode*, const ExprNode*>;
+// An entry holds the node and the expression, so that both live as long as
+// the notes: a node made on the way and dropped (an AC node merged into its
+// parent) leaves no place for another node to take under its entry, and an
+// expression made on the way (the element x of {x | R}) is still there to print.
+struct TermOrigin {
+    Term term;
+    Expr expr;
+};
+using TermOrigins = std::unordered_map<const matching::TermNode*, TermOrigin>;
 Term toTerm(const Expr& e, TermOrigins& origins);
 // The nodes of an expression that its term keeps apart from the run of their
 // operator around them: a ≡ or ≢ with an operand known not to be boolean

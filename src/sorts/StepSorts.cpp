@@ -267,7 +267,7 @@ namespace {
 // the formula's own owns.
 Expr originOf(const model::TermOrigins& origins, const Term& node) {
     auto at = origins.find(&node.node());
-    return at == origins.end() ? Expr() : Expr(Expr(), at->second);
+    return at == origins.end() ? Expr() : at->second.expr;
 }
 
 // The operands of the chain of op that e heads, in the order written.

@@ -201,7 +201,7 @@ TEST(Layout, JoinsAndFrames) {
 }
 
 TEST(Layout, NonEmptyJoinsStopOnEmptyLists) {
-    EXPECT_NE(internalErrorOf([] { printed([](std::string& o) { showsCommaSep1({}, o); }); }),
+    EXPECT_NE(internalErrorOf([] { printed([](std::string& o) { showsCommaSep1(Printers{}, o); }); }),
               "<no error>");
     EXPECT_NE(internalErrorOf([] {
                   printed([](std::string& o) { showsQuant(text("∀"), {}, text("R"), text("P"), o); });

@@ -169,7 +169,7 @@ TEST(ToTerm, DeepNestsConvertWithoutStackPerLevel) {
             TermOrigins made;
             runOnLargeStack([&] { got = toTerm(e, made); }, std::size_t{256} << 10);
             equal = got == pairwiseTerm(e) && got == toTerm(e);
-            noted = made.at(&got.node()) == e.get() && allNodesHaveOrigins(got, made, nodes);
+            noted = made.at(&got.node()).expr == e && allNodesHaveOrigins(got, made, nodes);
             origins = made.size();
         });
         EXPECT_TRUE(equal);
