@@ -60,17 +60,27 @@ private:
 // The parse builds no error messages (`ErrorDetail::none()`). Only when it
 // fails is it run once more, building the messages of the errors at the
 // place of its error, which are the only ones its error can hold; so the
-// error is the one a parse that builds every message would give.
+// error is the one a parse that builds every message would give. That run
+// goes on at once from the items where the loops of the first gave up
+// (`FailedItems`), unless the shortcuts are off.
+namespace detail {
+// Whether shortcuts are taken (`shortcutsTaken`, combinator/QuickRefusal.h).
+extern bool shortcutsOn;
+}  // namespace detail
+
 template <class T>
 ParseResult<T> runParserAt(const Parser<T>& p, text::TextView input, SourcePosition start) {
     SourcePosition where;
+    FailedItems failed;
     {
         State s(input, start, ErrorDetail::none());
+        if (detail::shortcutsOn) s.noteFailedItems(&failed);
         Reply<T> r = p.run(s);
         if (r.ok()) return ParseResult<T>(std::move(*r.value));
         where = r.error.position;
     }
     State s(input, start, ErrorDetail::from(where));
+    s.goOnFromFailedItems(&failed);
     Reply<T> r = p.run(s);
     if (r.ok() || r.error.position != where) {
         throw InternalError("runParserAt: a parse gave another outcome when it built its error messages");

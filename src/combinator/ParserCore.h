@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "InternalError.h"
+#include "combinator/FailedItems.h"
 #include "combinator/SyntaxError.h"
 #include "text/DecodedText.h"
 
@@ -125,11 +126,7 @@ public:
     }
 
     // A saved place, to return to with `reset`.
-    struct Mark {
-        const unsigned char* at;
-        int line;
-        int column;
-    };
+    using Mark = InputPlace;
     Mark mark() const { return {cur_, position_.line, position_.column}; }
     void reset(const Mark& m) {
         cur_ = m.at;
@@ -163,6 +160,21 @@ public:
     }
     SyntaxError error(const MessageList& messages) const { return SyntaxError(position_, messagesAt(position_, messages)); }
 
+    // The failed items this parse notes, or those it goes on from
+    // (`FailedItems`); neither by default.
+    void noteFailedItems(FailedItems* notes) { noting_ = notes; }
+    void goOnFromFailedItems(const FailedItems* notes) { replaying_ = notes; }
+    // Notes that the loop `loop`, begun at offset `loopStart`, failed at the
+    // item begun at `item` after the item consumed input.
+    void noteFailedItem(const void* loop, std::size_t loopStart, const Mark& item) {
+        if (noting_) noting_->note(loop, loopStart, depth_, item);
+    }
+    // Where the loop `loop`, begun here at offset `loopStart`, failed in the
+    // run noted, if this run goes on from there; else null.
+    const Mark* failedItem(const void* loop, std::size_t loopStart) const {
+        return replaying_ ? replaying_->find(loop, loopStart, depth_) : nullptr;
+    }
+
     // How many nested constructs the parse is inside (see `nestingLimit`).
     int depth() const { return depth_; }
     // One level deeper for as long as it lives.
@@ -186,6 +198,8 @@ private:
     SourcePosition position_;
     ErrorDetail detail_;
     int depth_;
+    FailedItems* noting_ = nullptr;
+    const FailedItems* replaying_ = nullptr;
     std::unique_ptr<MemoTable> memo_;
     void makeMemoTable();
 };

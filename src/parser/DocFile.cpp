@@ -43,7 +43,18 @@ const Parser<std::vector<Item>>& pFile() {
             // The text read since the last environment, where a
             // "\begin{calc}" that was not read as one is looked for.
             TextStretch stretch = stretchFrom(s);
+            // The document fails where a piece fails after consuming input,
+            // with that piece's error alone: a run that goes on from noted
+            // failed items starts at the piece that failed (`FailedItems`).
+            const std::size_t loopStart = s.offset();
+            if (const State::Mark* failed = s.failedItem(&calcs, loopStart)) s.reset(*failed);
+            State::Mark piece = s.mark();
+            const auto failedPiece = [&](SyntaxError&& error) {
+                s.noteFailedItem(&calcs, loopStart, piece);
+                return consumedError<std::vector<Item>>(std::move(error));
+            };
             for (;;) {
+                piece = s.mark();
                 // The environments begin with a backslash. Elsewhere they fail
                 // at once, and their errors would be dropped: before the end
                 // of the input the rest of the line is always read.
@@ -58,7 +69,7 @@ const Parser<std::vector<Item>>& pFile() {
                         consumed = true;
                         continue;
                     }
-                    if (c.consumed) return consumedError<std::vector<Item>>(std::move(c.error));
+                    if (c.consumed) return failedPiece(std::move(c.error));
                     mergeInto(error, std::move(c.error));
                     auto d = decls.run(s);
                     if (d.ok()) {
@@ -68,7 +79,7 @@ const Parser<std::vector<Item>>& pFile() {
                         consumed = true;
                         continue;
                     }
-                    if (d.consumed) return consumedError<std::vector<Item>>(std::move(d.error));
+                    if (d.consumed) return failedPiece(std::move(d.error));
                     mergeInto(error, std::move(d.error));
                 }
                 auto t = text.run(s);
@@ -76,14 +87,14 @@ const Parser<std::vector<Item>>& pFile() {
                     consumed = true;
                     continue;
                 }
-                if (t.consumed) return consumedError<std::vector<Item>>(std::move(t.error));
+                if (t.consumed) return failedPiece(std::move(t.error));
                 mergeInto(error, std::move(t.error));
                 auto l = line.run(s);
                 if (l.ok()) {
                     consumed = true;
                     continue;
                 }
-                if (l.consumed) return consumedError<std::vector<Item>>(std::move(l.error));
+                if (l.consumed) return failedPiece(std::move(l.error));
                 mergeInto(error, std::move(l.error));
                 addCalcsAsText(stretch, s.offset(), items);
                 return {std::move(items), consumed, std::move(error)};

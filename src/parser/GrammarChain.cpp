@@ -50,6 +50,12 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
     // The error of the last item read where it stands after the item's end.
     SyntaxError beyond;
     std::optional<RememberedItems<Op>> remembered;
+    // The chain fails where an item fails after consuming input, with that
+    // item's error alone: a run that goes on from noted failed items starts
+    // at the item that failed (`FailedItems`).
+    const void* const loop = &op;
+    const std::size_t loopStart = s.offset();
+    if (const State::Mark* failed = s.failedItem(loop, loopStart)) s.reset(*failed);
     for (;;) {
         if (last.item && s.rest().starts_with(last.key)) {
             RememberedItems<Op>::take(s, *last.item, last.length, last.op, chain);
@@ -79,6 +85,7 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
                 continue;
             }
         }
+        const State::Mark startMark = s.mark();
         std::size_t start = s.offset();
         SyntaxError stop;
         Reply<Op> o = op.run(s);
@@ -100,10 +107,16 @@ Reply<Chain<Op>> readChain(State& s, Reply<Expr>&& x, const Parser<Expr>& operan
                 detail::keepRefusalBeyond(std::move(y.error), s, beyond);
                 continue;
             }
-            if (y.consumed) return consumedError<Chain<Op>>(std::move(y.error));
+            if (y.consumed) {
+                s.noteFailedItem(loop, loopStart, startMark);
+                return consumedError<Chain<Op>>(std::move(y.error));
+            }
             stop = std::move(y.error);
         } else {
-            if (o.consumed) return consumedError<Chain<Op>>(std::move(o.error));
+            if (o.consumed) {
+                s.noteFailedItem(loop, loopStart, startMark);
+                return consumedError<Chain<Op>>(std::move(o.error));
+            }
             stop = std::move(o.error);
         }
         Reply<Chain<Op>> out{std::move(chain), itemsConsumed, std::move(stop)};

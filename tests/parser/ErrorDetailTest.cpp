@@ -1,7 +1,9 @@
 // A parse builds no error messages until it fails, and then builds only
 // those at the place of its error (combinator::runParserAt): the syntax
 // errors of documents and formulas, read that way, are compared with the
-// errors of a parse that builds every message, on broken inputs made by
+// errors of a parse that builds every message (the second run of a failed
+// parse going on at once from the items where its chains and its document
+// loop gave up), on broken inputs made by
 // cutting and thinning valid ones. On the same inputs, the readers' shortcuts
 // (first-character checks, learnt failures) are compared with the plain
 // readers: every reply must be the same.
@@ -109,6 +111,23 @@ const std::u32string document =
 
 TEST(ErrorDetail, DocumentsGiveTheErrorsOfAFullParse) {
     expectSameErrors(pFile(), brokenForms(document, 1));
+}
+
+// Documents whose loops give up at items after consuming input: chains
+// broken after many items, inside goal formulas and set braces tried more
+// than once, inside chain items of other chains, after many environments.
+const std::vector<std::u32string> brokenLoops = {
+    U"\\begin{calc}[$p \\wedge q \\wedge$] p \\wedge q \\wedge \\end{calc}",
+    U"\\begin{calc} p \\Rightarrow p \\Rightarrow p \\Rightarrow p \\Rightarrow p \\Rightarrow p \\Rightarrow p "
+    U"\\Rightarrow p \\Rightarrow p \\Rightarrow p \\Rightarrow p \\Rightarrow p \\Rightarrow p \\Righ p\n\\end{calc}",
+    U"\\begin{calc} \\{x \\wedge y \\wedge\\} \\cup \\{a + b + \\} \\end{calc}",
+    U"\\begin{calc} f(a + b \\cdot (c - d - ) + e) + g \\end{calc}",
+    U"\\begin{calc} x \\end{calc} text \\begin{calc} y \\end{calc}\n\\begin{decls} a : \\ZZ \\end{decls} "
+    U"\\begin{calc} p \\CalcStep{=}{hint} q \\CalcStep{=}{} r \\wedge \\end{calc} \\begin{calc} z \\end{calc}",
+};
+
+TEST(ErrorDetail, LoopsThatGiveUpGiveTheErrorsOfAFullParse) {
+    for (const std::u32string& d : brokenLoops) expectSameErrors(pFile(), brokenForms(d, 1));
 }
 
 const std::vector<std::u32string> formulas = {
