@@ -34,7 +34,8 @@ std::optional<SymbolSet> topsUnlessVariable(const std::vector<Term>& ts) {
 // Calls f(symbol, copies in the term, copies in the target) for every
 // symbol whose counts differ by the gap and every symbol of the two sorted
 // sets, each once, in ascending order, until f returns false; spends a unit,
-// and one more per 4 symbols visited (each looked up and weighed). A symbol
+// and one more per 2 symbols visited (each looked up in two count lists and
+// weighed, its balance looked up in a table). A symbol
 // of the sets alone the term and the target hold equally often; its count is
 // looked up in the term's.
 template <class F>
@@ -64,7 +65,7 @@ bool eachCounted(const TargetGap& gap, const Counts& term, const SymbolSet& a, c
             break;
         }
     }
-    matching::spendWork(1 + visited / 4);
+    matching::spendWork(1 + visited / 2);
     return all;
 }
 

@@ -14,6 +14,9 @@ constexpr std::size_t radixFrom = 256;
 }  // namespace
 
 void sortSymbols(SymbolSet& s) {
+    // A unit per four symbols: the comparisons of a short list's sort, the
+    // passes of a long one's.
+    matching::spendWork(s.size() / 4);
     if (s.size() < radixFrom) {
         std::sort(s.begin(), s.end());
         return;

@@ -96,7 +96,7 @@ inline std::size_t argCountOf(const Term& t) {
 
 // Sorts a list of symbols: std::sort for a short list, a radix sort by
 // bytes for a long one (which passes over the bytes that every symbol shares,
-// such as the tag), linear in the list's length.
+// such as the tag), linear in the list's length; spends a unit per four symbols.
 void sortSymbols(SymbolSet& s);
 
 // Sorts the list and drops its repeats.
@@ -128,6 +128,8 @@ inline SymbolSet intersected(const SymbolSet& a, const SymbolSet& b) {
 // How often each symbol occurs in the list; sorts the list.
 inline Counts countsOf(SymbolSet& counted) {
     sortSymbols(counted);
+    // Two passes over the sorted list: a unit per eight symbols.
+    matching::spendWork(counted.size() / 8);
     std::size_t distinct = 0;
     for (std::size_t i = 0; i < counted.size(); ++i) distinct += i == 0 || counted[i] != counted[i - 1];
     Counts out;

@@ -227,7 +227,7 @@ const TermFacts* StepEndFacts::of(const Term& t) const {
 
 const SymbolSet& TargetGap::missing() const {
     if (missing_) return *missing_;
-    matching::spendWork((t_.symbols.size() + target_.symbols.size()) / 64);
+    matching::spendWork((t_.symbols.size() + target_.symbols.size()) / 8);
     SymbolSet& out = missing_.emplace();
     std::set_difference(target_.symbols.begin(), target_.symbols.end(), t_.symbols.begin(), t_.symbols.end(),
                         std::back_inserter(out));
@@ -236,7 +236,7 @@ const SymbolSet& TargetGap::missing() const {
 
 const std::vector<TargetGap::CountGap>& TargetGap::countsDiffer() const {
     if (countsDiffer_) return *countsDiffer_;
-    matching::spendWork((t_.counts.size() + target_.counts.size()) / 64);
+    matching::spendWork((t_.counts.size() + target_.counts.size()) / 8);
     std::vector<CountGap>& out = countsDiffer_.emplace();
     auto i = t_.counts.begin(), j = target_.counts.begin();
     while (i != t_.counts.end() || j != target_.counts.end()) {

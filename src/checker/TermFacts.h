@@ -8,7 +8,7 @@
 // alone: a fact says what a term or its variants may hold at most or must
 // hold at least, never more, so pruning by it drops no rewrite that could
 // reach the target. Making the facts spends a unit of work per node walked,
-// comparing them a unit per 64 symbols.
+// comparing them a unit per 8 symbols, sorting them a unit per 4.
 #pragma once
 
 #include "checker/SymbolSets.h"
@@ -106,7 +106,7 @@ private:
 // target's other symbols must be the term's; and a symbol that the term holds
 // as often as the target passes every test of counts (a rewrite may leave its
 // copies as they are). Each part is made when first read, in one merge of the
-// sorted lists of the two facts, which spends a unit per 64 of their entries;
+// sorted lists of the two facts, which spends a unit per 8 of their entries;
 // both facts must outlive the gap.
 class TargetGap {
 public:

@@ -213,8 +213,9 @@ Subst MatchEngine::extractByNames(const LeafPrinters& printers) const {
     for (auto& [x, t] : state.solved) s.emplace(x.name(), t);
     for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
         resolvePartial(printers, it->var.name(), it->op, it->restVar.name(), it->given, s);
-    // Each binding is an entry made in the substitution.
-    spendWork(s.size());
+    // Each binding is an entry made in the substitution: a node allocated,
+    // its name copied and its place searched by names.
+    spendWork(3 * s.size());
     return s;
 }
 
@@ -270,8 +271,9 @@ Subst MatchEngine::extract(const LeafPrinters& printers) const {
     for (std::size_t i = 0; i < np; ++i)
         if (!taken[ns + i]) s.emplace(partly[i].var.name(), std::move(values[i]));
     values.clear();
-    // Each binding is an entry made in the substitution.
-    spendWork(s.size());
+    // Each binding is an entry made in the substitution: a node allocated,
+    // its name copied and its place searched by names.
+    spendWork(3 * s.size());
     return s;
 }
 
@@ -390,6 +392,8 @@ Term substStep(const Subst& sigma, const Term& t) {
     switch (t.kind()) {
         case TermKind::Const: return Term();
         case TermKind::Var: {
+            // The lookup compares its name with those along a path of the map.
+            spendWork();
             auto hit = sigma.find(t.name());
             if (hit == sigma.end()) return Term();
             if (auto* w = hit->second.get<Var>(); w && w->name == t.get<Var>()->name) return Term();

@@ -326,6 +326,8 @@ Term applyAC(char32_t op, const Term& x, const Term& y) {
     }
     merged.insert(merged.end(), xs, xe);
     merged.insert(merged.end(), ys, ye);
+    // The merge compared and copied every argument, beside what building the node costs.
+    spendWork(merged.size() / 4);
     return Term(AC{op, std::move(merged)});
 }
 
