@@ -297,11 +297,12 @@ struct LawRewriters::Made {
         // The model keeps the rules it has made, so reading past them again is cheap.
         const std::size_t skip = rewriters.size();
         std::size_t seen = 0;
-        const bool ended = laws::forEachRule(law, [&](const matching::Rule& rule) {
+        const bool ended = laws::forEachRuleWithWork(law, [&](const matching::Rule& rule, std::uint64_t ruleMade) {
             if (seen++ < skip) return true;
             constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
-            const matching::Budget measure(unlimited, unlimited);  // counts what making the rewriter spends
-            matching::spendWork(ruleWork);
+            // Counts what making the rule and its rewriter spends.
+            const matching::Budget measure(unlimited, unlimited);
+            matching::spendWork(ruleWork + ruleMade);
             auto made = std::make_unique<const StepRewriter>(StepRewriter::rule(rule));
             work.push_back(measure.spent());
             rewriters.push_back(std::move(made));

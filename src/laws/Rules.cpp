@@ -1,4 +1,5 @@
 #include "laws/Rules.h"
+#include "matching/Budget.h"
 
 #include "conditions/LawConditions.h"
 #include "model/ExprPrint.h"
@@ -9,6 +10,7 @@
 #include "sorts/Sorts.h"
 
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -155,6 +157,8 @@ struct LawRules {
     std::vector<LawForm> forms;
     std::size_t form = 0;    // the form whose readings come next
     std::deque<matching::Rule> rules;  // stable references while more are added
+    std::deque<std::uint64_t> work;    // per rule, the units its making spent
+    std::uint64_t unclaimed = 0;       // units spent since the last rule made
 
     explicit LawRules(const model::Law& l) : law(std::make_shared<const model::Law>(l)) {
         // Only an operator whose terms are flattened can drop its associativity law.
@@ -166,20 +170,38 @@ struct LawRules {
         if (std::optional<model::Law> absent = model::absentRangeForm(l)) forms.emplace_back(*absent);
     }
 
-    // Adds the rules of the next reading; false when there is none.
+    // Adds the rules of the next reading, made under a budget of their own
+    // and their work noted; false when there is none.
     bool extend() {
-        for (; form < forms.size(); ++form)
-            if (forms[form].extend(m::Reason::shared(law), rules)) return true;
-        return false;
+        bool more = false;
+        {
+            const m::SeparateBudget measure(unlimitedWork, unlimitedWork);
+            while (form < forms.size() && !(more = forms[form].extend(m::Reason::shared(law), rules))) ++form;
+            unclaimed += measure.spent();
+        }
+        claim();
+        return more;
     }
 
-    bool forEach(const RuleSink& sink) {
+    // Gives the units spent so far to the rules made since the last claim
+    // (to the first of them; the others spent nothing of their own).
+    void claim() {
+        while (work.size() < rules.size()) {
+            work.push_back(unclaimed);
+            unclaimed = 0;
+        }
+    }
+
+    template <class Sink>
+    bool forEach(const Sink& sink) {
         for (std::size_t i = 0;; ++i) {
             while (i >= rules.size())
                 if (!extend()) return true;
-            if (!sink(rules[i])) return false;
+            if (!sink(rules[i], work[i])) return false;
         }
     }
+
+    static constexpr std::uint64_t unlimitedWork = std::numeric_limits<std::uint64_t>::max();
 };
 
 bool sameHeader(const model::Law& a, const model::Law& b) { return a.numbers == b.numbers && a.names == b.names; }
@@ -190,7 +212,12 @@ LawRules& rulesOf(const model::Law& law) {
     auto& entries = cache[law.formula.get()];
     for (LawRules& r : entries)
         if (sameHeader(*r.law, law)) return r;
-    return entries.emplace_back(law);
+    // Reading the law's forms is part of making its first rule.
+    const m::SeparateBudget measure(LawRules::unlimitedWork, LawRules::unlimitedWork);
+    LawRules& made = entries.emplace_back(law);
+    made.unclaimed = measure.spent();
+    made.claim();
+    return made;
 }
 
 }  // namespace
@@ -198,6 +225,12 @@ LawRules& rulesOf(const model::Law& law) {
 const model::Law& ruleLaw(const matching::Rule& rule) { return *rule.law.get<model::Law>(); }
 
 bool forEachRule(const std::vector<model::Law>& laws, const RuleSink& sink) {
+    for (const model::Law& law : laws)
+        if (!rulesOf(law).forEach([&](const matching::Rule& r, std::uint64_t) { return sink(r); })) return false;
+    return true;
+}
+
+bool forEachRuleWithWork(const std::vector<model::Law>& laws, const CostedRuleSink& sink) {
     for (const model::Law& law : laws)
         if (!rulesOf(law).forEach(sink)) return false;
     return true;

@@ -92,18 +92,6 @@ std::vector<fs::path> documents() {
     return found;
 }
 
-// Documents whose check ends otherwise on its first run in a process than
-// on later runs, whichever path runs first: 46a275f9… has a step citing
-// (11.2e) and (3.36) whose reading is the same on both paths. The rules of a
-// law are made once per process and kept (laws/Rules.cpp, `rulesOf`); making
-// them (the readings of = as ≡ of (11.2e)) spends about 252,000 units of the
-// check in force, and a later check that takes them from what was kept does
-// not spend them again (the rewriters' recorded cost, CitedRewriters.cpp,
-// counts only the making of the rewriter after the rule is made). At a
-// thirty-second of the units (625,000) the first run's forward search spends
-// more than the 617,274 left and stops at the limit ("not decided"); a later
-// run's spends 366,662 and the step is refused ("could not justify").
-bool knownToDiffer(const fs::path& p) { return p.filename() == "46a275f9e74f342fbe94311a94d1eb82cdfa083e"; }
 
 // The documents are split in parts that run as tests of their own, so that
 // they run side by side.
@@ -121,7 +109,6 @@ TEST_P(ShortcutsAgree, OnEveryCommittedDocument) {
     static const std::vector<fs::path> all = documents();
     ASSERT_GT(all.size(), parts);
     for (std::size_t i = GetParam(); i < all.size(); i += parts) {
-        if (knownToDiffer(all[i])) continue;
         const std::string bytes = fileBytes(all[i]);
         const Shown fast = runDocument(bytes);
         const Shown plain = runPlain(bytes);
