@@ -67,6 +67,9 @@ public:
     bool at(const SourcePosition& p) const {
         return kind_ == Kind::All || (kind_ == Kind::From && comparePositions(p, from_) >= 0);
     }
+    // Whether only failure messages are built: a parse whose error stands
+    // for its place alone (its messages are built by another run).
+    bool placeOnly() const { return kind_ == Kind::None; }
 
 private:
     enum class Kind { All, None, From };
@@ -142,6 +145,7 @@ public:
 
     // Whether the messages of an error at p are built (`ErrorDetail`).
     bool detailsAt(const SourcePosition& p) const { return detail_.at(p); }
+    bool placeOnly() const { return detail_.placeOnly(); }
     // The messages of an error at p: `messages` or their summary.
     MessageList messagesAt(const SourcePosition& p, std::initializer_list<ErrorMessage> messages) const {
         if (detailsAt(p)) return MessageList(messages);

@@ -180,7 +180,7 @@ MessageList QuickRefusal::instantiate(const Shape& shape, char32_t found) const 
 }
 
 bool QuickRefusal::refuses(const State& s, SyntaxError& error) const {
-    if (!shortcutsTaken() || s.depth() >= answeredDepth) return false;
+    if (!shortcutsTaken() || !answersAt(s)) return false;
     const Shape* shape;
     char32_t found = 0;
     bool atEnd = false;

@@ -99,9 +99,13 @@ public:
     // enough from the nesting limits (`nestingLimit`, 12,000 levels and
     // more), where no reader fails for want of a level: a reader enters a few
     // levels at most before it fails at its first character. From this depth
-    // on, the reader always runs, and a choice passes over none of its
-    // alternatives.
+    // on, the reader always runs where messages are built, and a choice
+    // passes over none of its alternatives. A parse that builds only the
+    // place of its error (`ErrorDetail::none`) is answered at every depth:
+    // a reader refused at its first character fails there at any depth, and
+    // only the messages, which that parse drops, tell the nesting limit.
     static constexpr int answeredDepth = 11000;
+    static bool answersAt(const State& s) { return s.depth() < answeredDepth || s.placeOnly(); }
 
     // When nothing can begin at the current place, puts the reader's error
     // there into `error` and answers true (never while shortcuts are off).
@@ -114,7 +118,7 @@ public:
     // Where nothing can begin with the current character, or at the end of
     // the input: whether the reader's failure there is learnt;
     bool knowsFailureAtFirst(const State& s) const {
-        if (s.depth() >= answeredDepth) return false;
+        if (!answersAt(s)) return false;
         learnOnce();
         return (s.atEnd() ? otherAtEnd_ : other_).usable;
     }
