@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace provana::sorts {
 
@@ -444,6 +445,37 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
         const Term *a, *b;
         bool same;  // known equal: walked node for node
     };
+    // A ∀ or ∃ that the rewrites left as the step's first formula holds it
+    // (the very node) reads there as in the target, where it stands alike:
+    // its dummies' sorts come from it alone and from the calculation's free
+    // names, its value being a truth that nothing around it raises. Other
+    // binders (∑, ∏, ↑, ↓, comprehensions) have values that the formula
+    // around them may raise, and with them their dummies.
+    std::unordered_set<const matching::TermNode*> truthsBefore;
+    bool truthsCollected = false;
+    auto untouchedTruth = [&](const Term& binder) {
+        const std::optional<char32_t> op = model::quantToBin(binder.op());
+        if (!op || (*op != U'∧' && *op != U'∨')) return false;
+        if (!truthsCollected) {
+            truthsCollected = true;
+            std::vector<const Term*> walk{st->before};
+            while (!walk.empty()) {
+                const Term* t = walk.back();
+                walk.pop_back();
+                matching::spendWork();
+                if (t->kind() == matching::TermKind::Var || t->kind() == matching::TermKind::Const) continue;
+                if (t->kind() == matching::TermKind::C) {
+                    walk.push_back(&t->get<matching::C>()->left);
+                    walk.push_back(&t->get<matching::C>()->right);
+                    continue;
+                }
+                if (t->kind() == matching::TermKind::Appl && t->args().size() == 3 && model::quantToBin(t->op()))
+                    truthsBefore.insert(&t->node());
+                for (const Term& x : t->args()) walk.push_back(&x);
+            }
+        }
+        return truthsBefore.count(&binder.node()) > 0;
+    };
     std::vector<Pair> pending{{&from, &target, false}};
     auto equal = [](const Term& x, const Term& y) {
         matching::spendWork();
@@ -479,7 +511,8 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
         const auto &as = a->args(), &bs = b->args();
         if (as.size() != bs.size() && (same || a->kind() == matching::TermKind::Appl)) continue;
         if (same) {
-            if (a->kind() == matching::TermKind::Appl && as.size() == 3 && model::quantToBin(a->op()))
+            if (a->kind() == matching::TermKind::Appl && as.size() == 3 && model::quantToBin(a->op()) &&
+                !untouchedTruth(*a))
                 binders.emplace_back(a, b);
             for (std::size_t i = 0; i < as.size(); ++i) pending.push_back({&as[i], &bs[i], true});
             continue;

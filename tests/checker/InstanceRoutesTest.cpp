@@ -216,8 +216,18 @@ TEST(InstanceRoutes, TheRewritesReachTheOtherSideAsItIsRead) {
          R"((\exists x \mid \bullet x = 1/2 \wedge x \leq x \wedge x \leq x) \CalcStep{=}{(15.201.2)} )"
          R"((\exists x \mid \bullet x = 1/2 \wedge x \in x \upto x))",
          "sort clash in ‘x ⋯ x’: ‘x’ is ℚ but must be ℤ"},
+        // Beside an untouched quantification the rewritten one stands alike
+        // with the target's operand: it is still compared.
+        {"the rewritten quantification an operand beside one left alone",
+         R"((\exists x \mid \bullet (x = 1/2 \wedge \false) \vee (0 < x \wedge x < 1)) \wedge (\forall y \mid \bullet y = y) )"
+         R"(\CalcStep{=}{(3.40), (3.30)} (\exists x \mid \bullet 0 < x \wedge x < 1) \wedge (\forall y \mid \bullet y = y))",
+         "sort clash: ‘x’ is ℚ"},
     });
     expectVerdicts({
+        {"a quantification left alone beside the rewrite",
+         R"((\forall y \mid \bullet 0 < y \wedge y < 1) \wedge (p \wedge q) \CalcStep{=}{(3.36)} )"
+         R"((\forall y \mid \bullet 0 < y \wedge y < 1) \wedge (q \wedge p))",
+         true},
         {"a dummy whose sort the rewrite keeps",
          R"((\exists x \mid \bullet (x > 2 \wedge \false) \vee (0 < x \wedge x < 1)) \CalcStep{=}{(3.40), (3.30)} )"
          R"((\exists x \mid \bullet 0 < x \wedge x < 1))",
