@@ -234,26 +234,6 @@ std::string foundByTryingEveryLaw(const matching::Term& t) {
     return numbers(laws);
 }
 
-// Why the law fails to find t as its instance, in words: the clash of t's
-// sorts, no match of the law's term, or what its first match fails.
-std::string whyNoInstance(const laws::LawTerm& law, const matching::Term& t) {
-    const auto [clash, sorts] = sorts::formulaSorts(t);
-    if (!clash.empty()) return "the instance has no sorts: " + clash;
-    const sorts::SortScope scope(*sorts);
-    const conditions::DecidedConditions decided = conditions::statementConditions(law.first, law.second);
-    const sorts::SortCheck sorted = sorts::statementSortCheck(law.second, sorts::lawSortMarks(law.first));
-    std::string why = "the law's formula does not match it";
-    matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law.second, t}}),
-                           [&](const matching::Subst& sigma) {
-                               why = "its first match fails";
-                               for (const std::string& failed : conditions::failedConditions(decided, sigma))
-                                   why += " " + failed;
-                               if (!sorts::sortsAdmit(sorted, sigma)) why += " the law's sorts";
-                               return false;
-                           });
-    return why;
-}
-
 TEST(FindExprInLaws, SkipsNoLawThatMatches) {
     // Every law's formula against every law of the collection. Trying every
     // law takes the matcher time that grows faster than the factorial of the
@@ -279,7 +259,8 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
     // a variable of the opposite rank (which turns the operands of "=" and
     // of AC nodes around), or all variables by one, which makes operands
     // repeat. The filter in front of the matcher must keep every law that
-    // the matcher finds.
+    // the matcher finds. (That each law takes its own instances is a test of
+    // the collection, in tests/laws/OwnInstancesTest.cpp.)
     using matching::Term;
     const Term z = matching::var("z"), w = matching::var("w");
     // Each maps a variable and its rank among the law's variables to its value.
@@ -302,21 +283,8 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
             for (const std::string& x : matching::vars(law.second)) sigma.emplace(x, instance(matching::var(x), rank++));
             const Term t = matching::applySubst(sigma, law.second);
             if (widestNode(t) > 6) continue;
-            // An instance without sorts (x ∧ w for an integer) is no instance of any law.
-            const bool sorted = sorts::formulaSorts(t).first.empty();
             const std::string expected = foundByTryingEveryLaw(t);
             EXPECT_EQ(foundTerm(t), expected) << numbers({law.first}) << " with " << what;
-            // Bound names replaced by terms are no instance of a law that binds
-            // two, nor made one name of a law that keeps them apart.
-            const bool namesKeptApart =
-                sorted && (conditions::statementConditions(law.first, law.second).empty() ||
-                           std::string_view(what) == "reverse order" ||
-                           (std::string_view(what) == "z" && !law.first.boundNamesApart));
-            if (namesKeptApart && expected.find(firstNumber(law.first)) == std::string::npos) {
-                ADD_FAILURE() << numbers({law.first}) << " with " << what << " for its variables, "
-                              << model::showTermText(t) << ", is no instance of the law itself ("
-                              << whyNoInstance(law, t) << "); trying every law finds \"" << expected << "\"";
-            }
             ++compared;
         }
     }

@@ -1,0 +1,114 @@
+// Every law of the collection takes its own instances: each variable replaced
+// by a compound term, by an operand list that merges into an enclosing node of
+// its operator, by a variable of the opposite rank, or all by one name. Where
+// a law does not, the test says in words why (the instance's sorts, no match,
+// or which condition its first match fails).
+#include "conditions/LawConditions.h"
+#include "laws/Laws.h"
+#include "matching/Match.h"
+#include "model/Terms.h"
+#include "sorts/LawSorts.h"
+#include "sorts/SortInstance.h"
+#include "sorts/Sorts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace provana::laws {
+namespace {
+
+using matching::Term;
+
+// The largest number of arguments of an associative-commutative node of the term.
+std::size_t widestNode(const Term& t) {
+    std::size_t widest = 0;
+    if (t.kind() == matching::TermKind::AC) widest = t.args().size();
+    if (t.kind() == matching::TermKind::Appl || t.kind() == matching::TermKind::AC) {
+        for (const Term& a : t.args()) widest = std::max(widest, widestNode(a));
+    } else if (const auto* c = t.get<matching::C>()) {
+        widest = std::max(widestNode(c->left), widestNode(c->right));
+    }
+    return widest;
+}
+
+std::string firstNumber(const model::Law& law) { return law.numbers.empty() ? "?" : law.numbers.front(); }
+
+// Whether some law carrying the law's first number finds t as its instance
+// under its conditions and sorts, in t's own sorts; else why the law itself
+// does not, in words.
+std::string whyNotOwnInstance(const LawTerm& law, const Term& t) {
+    const auto [clash, sorts] = sorts::formulaSorts(t);
+    if (!clash.empty()) return "the instance has no sorts: " + clash;
+    const sorts::SortScope scope(*sorts);
+    std::string why;
+    for (const LawTerm& other : lawsP()) {
+        if (firstNumber(other.first) != firstNumber(law.first)) continue;
+        const conditions::DecidedConditions decided = conditions::statementConditions(other.first, other.second);
+        const sorts::SortCheck sorted = sorts::statementSortCheck(other.second, sorts::lawSortMarks(other.first));
+        bool found = false, matched = false;
+        std::string whyThis = "the law's formula does not match it";
+        matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{other.second, t}}),
+                               [&](const matching::Subst& sigma) {
+                                   found = conditions::holdsUnder(decided, sigma) && sorts::sortsAdmit(sorted, sigma);
+                                   if (!found && !matched) {
+                                       matched = true;
+                                       whyThis = "its first match fails";
+                                       for (const std::string& failed : conditions::failedConditions(decided, sigma))
+                                           whyThis += " " + failed;
+                                       if (!sorts::sortsAdmit(sorted, sigma)) whyThis += " the law's sorts";
+                                   }
+                                   return !found;
+                               });
+        if (found) return "";
+        if (&other.first == &law.first) why = whyThis;
+    }
+    return why;
+}
+
+TEST(OwnInstances, EveryLawTakesItsInstances) {
+    const Term z = matching::var("z"), w = matching::var("w");
+    // Each maps a variable and its rank among the law's variables to its value.
+    const std::vector<std::pair<const char*, std::function<Term(const Term&, int)>>> instances = {
+        {"¬x", [](const Term& x, int) { return matching::apply(U'¬', {x}); }},
+        {"x ∧ w", [&](const Term& x, int) { return matching::applyACs(U'∧', {x, w}); }},
+        {"x ∨ w", [&](const Term& x, int) { return matching::applyACs(U'∨', {x, w}); }},
+        {"x ≡ w", [&](const Term& x, int) { return matching::applyACs(U'≡', {x, w}); }},
+        {"x + w", [&](const Term& x, int) { return matching::applyACs(U'+', {x, w}); }},
+        {"x = w", [&](const Term& x, int) { return matching::applyC(U'=', x, w); }},
+        {"reverse order", [](const Term&, int rank) { return matching::var("r" + std::to_string(900 - rank)); }},
+        {"z", [&](const Term&, int) { return z; }},
+        {"z ∧ z", [&](const Term&, int) { return matching::applyACs(U'∧', {z, z}); }},
+    };
+    std::size_t compared = 0;
+    for (const LawTerm& law : lawsP()) {
+        for (const auto& [what, instance] : instances) {
+            matching::Subst sigma;
+            int rank = 0;
+            for (const std::string& x : matching::vars(law.second)) sigma.emplace(x, instance(matching::var(x), rank++));
+            const Term t = matching::applySubst(sigma, law.second);
+            if (widestNode(t) > 6) continue;
+            // Bound names replaced by terms are no instance of a law that binds
+            // two, nor made one name of a law that keeps them apart; an
+            // instance without sorts (x ∧ w for an integer) is no instance.
+            const bool sorted = sorts::formulaSorts(t).first.empty();
+            const bool namesKeptApart =
+                sorted && (conditions::statementConditions(law.first, law.second).empty() ||
+                           std::string_view(what) == "reverse order" ||
+                           (std::string_view(what) == "z" && !law.first.boundNamesApart));
+            if (!namesKeptApart) continue;
+            const std::string why = whyNotOwnInstance(law, t);
+            EXPECT_EQ(why, "") << firstNumber(law.first) << " with " << what << " for its variables, "
+                               << model::showTermText(t) << ", is no instance of the law itself";
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 400u);
+}
+
+}  // namespace
+}  // namespace provana::laws
