@@ -1,6 +1,7 @@
 // Laws cited by theorem number and by formula.
 #include "checker/HintLaws.h"
 
+#include "common/LawInstances.h"
 #include "conditions/LawConditions.h"
 #include "laws/Laws.h"
 #include "matching/Match.h"
@@ -137,17 +138,7 @@ Expr v(const char* name) { return model::mkVar(name); }
 Expr bin(const Expr& l, char32_t op, const Expr& r) { return model::binary(op, l, r); }
 Expr neg(const Expr& e) { return model::lnot(e); }
 
-// The largest number of arguments of an associative-commutative node of the term.
-std::size_t widestNode(const matching::Term& t) {
-    std::size_t widest = 0;
-    if (t.kind() == matching::TermKind::AC) widest = t.args().size();
-    if (t.kind() == matching::TermKind::Appl || t.kind() == matching::TermKind::AC) {
-        for (const matching::Term& a : t.args()) widest = std::max(widest, widestNode(a));
-    } else if (const auto* c = t.get<matching::C>()) {
-        widest = std::max(widestNode(c->left), widestNode(c->right));
-    }
-    return widest;
-}
+using provana::testing::widestNode;
 
 std::string found(const Expr& e) {
     std::vector<model::Law> laws;
@@ -262,26 +253,10 @@ TEST(FindExprInLaws, SkipsNoLawThatAnInstanceMatches) {
     // the matcher finds. (That each law takes its own instances is a test of
     // the collection, in tests/laws/OwnInstancesTest.cpp.)
     using matching::Term;
-    const Term z = matching::var("z"), w = matching::var("w");
-    // Each maps a variable and its rank among the law's variables to its value.
-    const std::vector<std::pair<const char*, std::function<Term(const Term&, int)>>> instances = {
-        {"¬x", [](const Term& x, int) { return matching::apply(U'¬', {x}); }},
-        {"x ∧ w", [&](const Term& x, int) { return matching::applyACs(U'∧', {x, w}); }},
-        {"x ∨ w", [&](const Term& x, int) { return matching::applyACs(U'∨', {x, w}); }},
-        {"x ≡ w", [&](const Term& x, int) { return matching::applyACs(U'≡', {x, w}); }},
-        {"x + w", [&](const Term& x, int) { return matching::applyACs(U'+', {x, w}); }},
-        {"x = w", [&](const Term& x, int) { return matching::applyC(U'=', x, w); }},
-        {"reverse order", [](const Term&, int rank) { return matching::var("r" + std::to_string(900 - rank)); }},
-        {"z", [&](const Term&, int) { return z; }},
-        {"z ∧ z", [&](const Term&, int) { return matching::applyACs(U'∧', {z, z}); }},
-    };
     std::size_t compared = 0;
     for (const laws::LawTerm& law : laws::lawsP()) {
-        for (const auto& [what, instance] : instances) {
-            matching::Subst sigma;
-            int rank = 0;
-            for (const std::string& x : matching::vars(law.second)) sigma.emplace(x, instance(matching::var(x), rank++));
-            const Term t = matching::applySubst(sigma, law.second);
+        for (const auto& [what, instance] : provana::testing::lawInstanceMakers()) {
+            const Term t = provana::testing::lawInstance(law.second, instance);
             if (widestNode(t) > 6) continue;
             const std::string expected = foundByTryingEveryLaw(t);
             EXPECT_EQ(foundTerm(t), expected) << numbers({law.first}) << " with " << what;

@@ -3,6 +3,7 @@
 // its operator, by a variable of the opposite rank, or all by one name. Where
 // a law does not, the test says in words why (the instance's sorts, no match,
 // or which condition its first match fails).
+#include "common/LawInstances.h"
 #include "conditions/LawConditions.h"
 #include "laws/Laws.h"
 #include "matching/Match.h"
@@ -23,18 +24,6 @@ namespace provana::laws {
 namespace {
 
 using matching::Term;
-
-// The largest number of arguments of an associative-commutative node of the term.
-std::size_t widestNode(const Term& t) {
-    std::size_t widest = 0;
-    if (t.kind() == matching::TermKind::AC) widest = t.args().size();
-    if (t.kind() == matching::TermKind::Appl || t.kind() == matching::TermKind::AC) {
-        for (const Term& a : t.args()) widest = std::max(widest, widestNode(a));
-    } else if (const auto* c = t.get<matching::C>()) {
-        widest = std::max(widestNode(c->left), widestNode(c->right));
-    }
-    return widest;
-}
 
 std::string firstNumber(const model::Law& law) { return law.numbers.empty() ? "?" : law.numbers.front(); }
 
@@ -71,27 +60,11 @@ std::string whyNotOwnInstance(const LawTerm& law, const Term& t) {
 }
 
 TEST(OwnInstances, EveryLawTakesItsInstances) {
-    const Term z = matching::var("z"), w = matching::var("w");
-    // Each maps a variable and its rank among the law's variables to its value.
-    const std::vector<std::pair<const char*, std::function<Term(const Term&, int)>>> instances = {
-        {"¬x", [](const Term& x, int) { return matching::apply(U'¬', {x}); }},
-        {"x ∧ w", [&](const Term& x, int) { return matching::applyACs(U'∧', {x, w}); }},
-        {"x ∨ w", [&](const Term& x, int) { return matching::applyACs(U'∨', {x, w}); }},
-        {"x ≡ w", [&](const Term& x, int) { return matching::applyACs(U'≡', {x, w}); }},
-        {"x + w", [&](const Term& x, int) { return matching::applyACs(U'+', {x, w}); }},
-        {"x = w", [&](const Term& x, int) { return matching::applyC(U'=', x, w); }},
-        {"reverse order", [](const Term&, int rank) { return matching::var("r" + std::to_string(900 - rank)); }},
-        {"z", [&](const Term&, int) { return z; }},
-        {"z ∧ z", [&](const Term&, int) { return matching::applyACs(U'∧', {z, z}); }},
-    };
     std::size_t compared = 0;
     for (const LawTerm& law : lawsP()) {
-        for (const auto& [what, instance] : instances) {
-            matching::Subst sigma;
-            int rank = 0;
-            for (const std::string& x : matching::vars(law.second)) sigma.emplace(x, instance(matching::var(x), rank++));
-            const Term t = matching::applySubst(sigma, law.second);
-            if (widestNode(t) > 6) continue;
+        for (const auto& [what, instance] : testing::lawInstanceMakers()) {
+            const Term t = testing::lawInstance(law.second, instance);
+            if (testing::widestNode(t) > 6) continue;
             // Bound names replaced by terms are no instance of a law that binds
             // two, nor made one name of a law that keeps them apart; an
             // instance without sorts (x ∧ w for an integer) is no instance.
