@@ -486,6 +486,8 @@ public:
                         continue;
                     }
                     if (part.empty()) continue;
+                    // The part is a list of copies made, sorted into and freed.
+                    spendWork(1 + part.size() / 2);
                     const Term want = part.size() == 1 ? part.front() : Term(AC{a.op, std::move(part)});
                     if (!go(a.args[i], want, s)) return false;
                 }
