@@ -65,7 +65,7 @@ bool eachCounted(const TargetGap& gap, const Counts& term, const SymbolSet& a, c
             break;
         }
     }
-    matching::spendWork(1 + visited);
+    matching::spendWork(1 + visited / 2);
     return all;
 }
 
