@@ -254,16 +254,23 @@ bool StepRewriter::mayGiveSymbolsOf(const TermFacts& target) const {
 }
 
 bool StepRewriter::mayReach(const TermFacts& t, const TargetGap& gap, const TermFacts& target) const {
+    matching::spendWork();
     if (!t.hasSubst && topRulesOut(t.top, target.top)) return false;
     const bool substitutes = t.hasSubst || bringsSubst_;
+    // Each symbol is searched for in a sorted list: a unit per two searches.
+    std::uint64_t searched = 0;
+    auto lacks = [&searched](const SymbolSet& in, std::uint64_t s) {
+        if (++searched % 2 == 0) matching::spendWork();
+        return !contains(in, s);
+    };
     // Every symbol of the target that t lacks must be brought in.
     for (std::uint64_t s : gap.missing())
-        if (!contains(broughtIn_, s)) return false;
+        if (lacks(broughtIn_, s)) return false;
     if (substitutes) return true;
     // A rewrite is the right side with the variables replaced, alone or among
     // the rest of t, so it holds every operator and constant of the right side.
     for (std::uint64_t s : rightOwn_)
-        if (!contains(target.symbols, s)) return false;
+        if (lacks(target.symbols, s)) return false;
     const std::int64_t change = target.leaves - t.leaves;
     if (minLeafChange_ && change < *minLeafChange_) return false;
     if (maxLeafChange_ && change > *maxLeafChange_) return false;
@@ -368,7 +375,7 @@ bool StepRewriter::mayReachFrom(const ResultFacts& z, const TermFacts& target) c
         if (greatest - least > exactRoom) return true;
         for (std::int64_t c = least; c <= greatest; ++c) {
             if (balanceHolds(wanted - c, c - left)) return true;
-            if ((c - least) % 8 == 7) matching::spendWork();
+            if ((c - least) % 2 == 1) matching::spendWork();
         }
         return false;
     };

@@ -72,7 +72,8 @@ public:
     // their operators, and constants) or fewer.
     bool mayApplyToHeads(const SymbolSet& heads) const;
     // Whether one of its rewrites of t, or of a variant of t, may equal the
-    // target; `gap` is t's gap to the target.
+    // target; `gap` is t's gap to the target. Spends a unit, and one more per
+    // two symbols searched for.
     bool mayReach(const TermFacts& t, const TargetGap& gap, const TermFacts& target) const;
     // Whether a rewrite of a term without pending substitutions may have the
     // target's operators and constants: every rewrite holds those of the

@@ -74,6 +74,8 @@ inline MatchEngine::Forced MatchEngine::forcedBinding(const Term& pa, const Term
         return out;
     };
     const std::vector<const Term*> fewerArgs = sorted(fewer), moreArgs = sorted(more);
+    // The two lists of pointers: allocated, filled and freed.
+    spendWork(2 + (fewer.size() + more.size()) / 4);
     // The arguments of `more` that `fewer` lacks: all copies of one variable.
     const Term* extra = nullptr;
     std::size_t copies = 0, i = 0;
@@ -101,7 +103,8 @@ inline MatchEngine::Forced MatchEngine::forcedBinding(const Term& pa, const Term
             return compareTerm(l, r);
         },
         moreTerms, fewerTerms);
-    spendWork(comparisonWork(compared));
+    // The rest is a list allocated and filled with copies, and freed.
+    spendWork(comparisonWork(compared) + 1 + (rest ? rest->size() / 2 : 0));
     if (!rest) return Forced::Refuted;
     if (copies == 0) return rest->empty() ? Forced::None : Forced::Refuted;
     if (rest->empty()) return Forced::Refuted;

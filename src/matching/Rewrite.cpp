@@ -220,6 +220,9 @@ private:
     bool solveBothSides(const Term& pattern, const Term& t, const Term& right, const Term& target, FreshSupply s,
                         std::optional<Subst>* first) {
         if (!mayMatchAt(pattern, t) || !mayMatchAt(right, target)) return false;
+        // An engine built and taken down: its lists allocated and freed, the
+        // two equations set and the right side watched.
+        spendWork(4);
         MatchEngine engine(fresh_);
         engine.lookAhead = engine.ascendingShares = true;
         engine.state.unsolved.emplace_back(right, target);
@@ -483,6 +486,8 @@ public:
                         continue;
                     }
                     if (part.empty()) continue;
+                    // The part is a list of copies made, sorted into and freed.
+                    spendWork(1 + part.size() / 2);
                     const Term want = part.size() == 1 ? part.front() : Term(AC{a.op, std::move(part)});
                     if (!go(a.args[i], want, s)) return false;
                 }

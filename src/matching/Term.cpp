@@ -1,6 +1,7 @@
 #include "matching/Term.h"
 
 #include <algorithm>
+#include <bit>
 #include <mutex>
 
 #include "InternalError.h"
@@ -345,6 +346,8 @@ Term applyACs(char32_t op, const std::vector<Term>& ts) {
     std::vector<Term> all;
     all.reserve(count);
     for (auto& t : ts) contribute(op, t, all);
+    // The contributions copied, and sorted by about count·log(count) comparisons.
+    spendWork(1 + count * std::bit_width(count) / 4);
     std::stable_sort(all.begin(), all.end(), termOrder);
     return Term(AC{op, std::move(all)});
 }
@@ -359,6 +362,8 @@ Term applyACsTaking(char32_t op, std::vector<Term> ts) {
         // applyAC's merge of two single contributions: on a tie the second comes first.
         if (compareTerm(ts[0], ts[1]) >= 0) std::swap(ts[0], ts[1]);
     } else {
+        // About n·log(n) comparisons.
+        spendWork(1 + ts.size() * std::bit_width(ts.size()) / 4);
         std::stable_sort(ts.begin(), ts.end(), termOrder);
     }
     return Term(AC{op, std::move(ts)});

@@ -307,12 +307,15 @@ HashAndBits hashAndBitsOf(const Alt& alt) {
     return {hashOf(alt), symbolBitsOf(alt)};
 }
 
-// The work of building a node: one unit, and one more for every four arguments it holds.
+// The work of building a node and of freeing it when it ends (paid here, so
+// that a search that drops what it built has paid for the drop): a unit for a
+// leaf or a C node; for an application or an AC node two units and one more
+// for every three arguments it holds, each copied in and released again.
 inline std::uint64_t nodeWork(const Const&) { return 1; }
 inline std::uint64_t nodeWork(const Var&) { return 1; }
 inline std::uint64_t nodeWork(const C&) { return 1; }
-inline std::uint64_t nodeWork(const Appl& a) { return 1 + a.args.size() / 4; }
-inline std::uint64_t nodeWork(const AC& a) { return 1 + a.args.size() / 4; }
+inline std::uint64_t nodeWork(const Appl& a) { return 2 + a.args.size() / 3; }
+inline std::uint64_t nodeWork(const AC& a) { return 2 + a.args.size() / 3; }
 
 // The bytes a node counts against a budget: 80 for itself and 16 for each
 // argument. These are the sizes of a node beside a shared count and of a
