@@ -228,6 +228,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/timed_runs.sh"
+source "$here/numeral_digits.sh"
 
 # One calculation of each kind, its variables written @P@, @Q@, @R@ (propositions)
 # and @A@, @B@, @C@ (integers).
@@ -765,17 +766,6 @@ for s in $long_series; do
 done
 # The documents of long numbers. --------------------------------------------
 
-# n digits, the first not 0: a block of a thousand pseudo-random digits from
-# the seed, repeated.
-numeral_digits() {
-  awk -v n="$1" -v seed="$2" 'BEGIN {
-    x = seed; body = ""
-    for (i = 0; i < 1000; i++) { x = (x * 69069 + 1) % 4294967296; body = body int(x / 65536) % 10 }
-    body = (seed % 9 + 1) body
-    while (length(body) < n) body = body body
-    printf "%s", substr(body, 1, n)
-  }'
-}
 
 write_numeral_documents() {
   local n d e product
@@ -974,64 +964,46 @@ time_runs "$work/checker-chain.tex" chain
 time_runs "$work/checker-membership.tex" membership
 time_runs "$work/checker-membership-wrong.tex" membership-wrong
 
+# Writes a group's documents with its writer and times each, with the
+# resident memory of one more run.
+time_group_with_memory() {
+  "$1" "$work"
+  for name in $2; do
+    printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
+  done
+}
+
 # The reader's documents.
 write_reader_documents "$work"
 for name in $reader_documents; do time_runs "$work/$name.tex" "$name"; done
 
 # The search's documents.
-write_search_documents "$work"
-for name in $search_documents; do
-  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
-done
+time_group_with_memory write_search_documents "$search_documents"
 
 # The documents of wide and deep terms.
-write_wide_documents "$work"
-for name in $wide_documents; do
-  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
-done
+time_group_with_memory write_wide_documents "$wide_documents"
 
 # The \ThisIs documents.
 write_thisis_documents "$work"
 for name in $thisis_documents; do time_runs "$work/$name.tex" "$name"; done
 
 # The matcher's wide documents.
-write_matcher_documents "$work"
-for name in $matcher_documents; do
-  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
-done
+time_group_with_memory write_matcher_documents "$matcher_documents"
 
 # The documents of the families of hint formulas, long dummy lists and repeated variables.
-write_family_documents "$work"
-for name in $family_documents; do
-  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
-done
+time_group_with_memory write_family_documents "$family_documents"
 
 # The documents of checks whose work the budget bounds.
-write_budget_documents "$work"
-for name in $budget_documents; do
-  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
-done
+time_group_with_memory write_budget_documents "$budget_documents"
 
 # The documents of quoted formulas whose lookup runs out, of split dummy lists and of large steps.
-write_split_documents "$work"
-for name in $split_documents; do
-  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
-done
+time_group_with_memory write_split_documents "$split_documents"
 
 # The documents of long names and long numerals.
-write_long_documents "$work"
-for name in $long_documents; do
-  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
-done
+time_group_with_memory write_long_documents "$long_documents"
 
 # The documents of long numbers.
-write_numeral_documents "$work"
-for name in $numeral_documents; do
-  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
-done
+time_group_with_memory write_numeral_documents "$numeral_documents"
 
 # The documents of one-point steps where many places match.
-write_onepoint_documents "$work"
-for name in $onepoint_documents; do
-  printf '%s   %s\n' "$(time_runs "$work/$name.tex" "$name")" "$(resident_mb "$work/$name.tex")"
-done
+time_group_with_memory write_onepoint_documents "$onepoint_documents"

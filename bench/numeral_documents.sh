@@ -37,18 +37,7 @@
 #                 and 5,500 fractions: refused at every K (a fraction in lowest
 #                 terms is no integer, read from its shape).
 set -euo pipefail
-
-# n digits, the first not 0: a block of a thousand pseudo-random digits from
-# the seed, repeated.
-digits() {
-  awk -v n="$1" -v seed="$2" 'BEGIN {
-    x = seed; body = ""
-    for (i = 0; i < 1000; i++) { x = (x * 69069 + 1) % 4294967296; body = body int(x / 65536) % 10 }
-    body = (seed % 9 + 1) body
-    while (length(body) < n) body = body body
-    printf "%s", substr(body, 1, n)
-  }'
-}
+source "$(cd "$(dirname "$0")" && pwd)/numeral_digits.sh"
 
 # 1 and n zeros.
 power_of_ten() { awk -v n="$1" 'BEGIN { s = "1"; for (i = 0; i < n; i++) s = s "0"; printf "%s", s }'; }
@@ -84,14 +73,14 @@ expected() {
 write_documents() {
   local n d e product
   for n in $(sizes quotient); do
-    d=$(digits "$n" 1)
-    e=$(digits "$n" 2)
+    d=$(numeral_digits "$n" 1)
+    e=$(numeral_digits "$n" 2)
     one_point '\ZZ' "$d / $e" >"$1/quotient-$n.tex"
     one_point '\NN' "$(power_of_ten "$n") / 2" >"$1/half-$n.tex"
     one_point '\NN' "$(power_of_ten "$n") - 1" >"$1/difference-$n.tex"
   done
   for n in $(sizes conjunct); do
-    d=$(digits "$n" 3)
+    d=$(numeral_digits "$n" 3)
     one_step "x = $d \\wedge p" '(3.36)' "p \\wedge x = $d" >"$1/conjunct-$n.tex"
   done
   for n in $(sizes thirds); do

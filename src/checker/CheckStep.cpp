@@ -165,21 +165,29 @@ StepRewriter explainingRewriter(const matching::Rule& rule) {
     return StepRewriter::rule(explaining);
 }
 
+// Calls visit with the explaining rewriter of each rule of the laws that the
+// search made and whose filter refused a match, at most `most` of them, until
+// visit returns false.
+template <class Visit>
+void forEachRefusingRule(const std::vector<model::Law>& laws, const conditions::RefusalLog& log, int most,
+                         const Visit& visit) {
+    laws::forEachMadeRule(laws, [&](const matching::Rule& rule) {
+        if (!rule.extras || !rule.extras->refusal || !log.refused(rule.extras.get())) return true;
+        if (most-- == 0) return false;
+        return visit(explainingRewriter(rule));
+    });
+}
+
 // What kept the cited laws from rewriting one side into the other in one
 // step: a rule of theirs that would, under a match its filter refused (two
 // bound names made one, a list where a variable must stand, a sort), and what
 // that match fails; nothing where no such rule does.
 std::optional<std::vector<std::string>> refusedRewrite(const std::vector<model::Law>& laws, const Term& before,
                                                        const Term& after, const conditions::RefusalLog& log) {
-    // Only rules that the search made and whose filters refused a match, the
-    // first few of them: the explanation costs a small part of the search.
+    // The first few of them: the explanation costs a small part of the search.
     constexpr int mostRulesExplained = 32;
-    int left = mostRulesExplained;
     std::optional<std::vector<std::string>> found;
-    laws::forEachMadeRule(laws, [&](const matching::Rule& rule) {
-        if (!rule.extras || !rule.extras->refusal || !log.refused(rule.extras.get())) return true;
-        if (left-- == 0) return false;
-        const StepRewriter r = explainingRewriter(rule);
+    forEachRefusingRule(laws, log, mostRulesExplained, [&](const StepRewriter& r) {
         for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}})
             if ((found = refusalOfRewrite(r, *from, *to))) return false;
         return true;
@@ -195,12 +203,8 @@ std::optional<std::vector<std::string>> refusedFirstOfTwo(const std::vector<mode
                                                           CitedRewriters& rewriters, const Term& before,
                                                           const Term& after, const conditions::RefusalLog& log) {
     constexpr int mostRulesExplained = 8, mostResults = 16;
-    int left = mostRulesExplained;
     std::optional<std::vector<std::string>> found;
-    laws::forEachMadeRule(laws, [&](const matching::Rule& rule) {
-        if (!rule.extras || !rule.extras->refusal || !log.refused(rule.extras.get())) return true;
-        if (left-- == 0) return false;
-        const StepRewriter r = explainingRewriter(rule);
+    forEachRefusingRule(laws, log, mostRulesExplained, [&](const StepRewriter& r) {
         for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
             int results = mostResults;
             const sorts::SortRoot root(*from);

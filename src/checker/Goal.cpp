@@ -47,7 +47,6 @@ constexpr std::string_view provisoViolatedWords = "proviso violated: ";
 constexpr std::string_view internalErrorWords = "INTERNAL ERROR:";
 constexpr std::string_view goalMatches = "Proof matches goal ─ OK";
 constexpr std::string_view goalNotMatched = "Could not match proof with stated goal.";
-constexpr std::string_view goalNotAtItsSorts = "proviso violated: ";
 // A goal of a calculation whose step relations the program does not chain
 // into one: its name, then these words, then the relations.
 constexpr std::string_view goalNotCompared = "Stated goal not compared: ";
@@ -377,7 +376,7 @@ std::optional<Report> compareGoal(const model::CalcGoal& goal, char32_t r, const
             const std::string unsorted = goalLawsUnsorted(goal, candidates.front());
             if (unsorted.empty()) return report(goalMatches, true);
             // The proof is the law's formula, read at sorts where the law does not hold.
-            return Report{{std::string(goalNotMatched), std::string(goalNotAtItsSorts) + unsorted}, false};
+            return Report{{std::string(goalNotMatched), std::string(provisoViolatedWords) + unsorted}, false};
         }
     return report(goalNotMatched, false);
 }

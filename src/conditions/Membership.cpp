@@ -87,16 +87,6 @@ bool numberLess(const mpq_class& a, const mpq_class& b) {
     return mpq_cmp(x, y) < 0;
 }
 
-std::uint64_t limbsOfNumber(const mpq_class& q) {
-    return std::max(mpz_size(q.get_num_mpz_t()), mpz_size(q.get_den_mpz_t()));
-}
-
-// Comparisons of numbers of at most these limbs: those of different
-// denominators are compared by their cross products.
-void chargeComparisons(std::uint64_t count, std::uint64_t limbs, std::uint64_t otherLimbs) {
-    m::spendWork(count * (1 + limbs * otherLimbs / 16));
-}
-
 // The comparisons of a sort or a binary search of n numbers.
 std::uint64_t comparisonsOf(std::size_t n, std::size_t times) { return times * (std::bit_width(n) + 1); }
 
@@ -136,7 +126,7 @@ NumeralSet numeralSet(const Term& t, bool lookedUp) {
         s.kind = NumeralSet::Kind::Finite;
         for (const Term* e : elements) {
             if (std::optional<mpq_class> x = valueOf(*e, s.large)) {
-                s.longest = std::max(s.longest, limbsOfNumber(*x));
+                s.longest = std::max(s.longest, limbsOf(*x));
                 s.elements.push_back(std::move(*x));
             } else {
                 s.complete = false;
@@ -160,7 +150,7 @@ std::optional<bool> inNumeralSet(const NumeralSet& s, const mpq_class& x) {
             if (s.level == 1) return isWholeNumber(x);
             return true;
         case NumeralSet::Kind::Finite:
-            chargeComparisons(comparisonsOf(s.elements.size(), 1), limbsOfNumber(x), s.longest);
+            chargeComparisons(comparisonsOf(s.elements.size(), 1), limbsOf(x), s.longest);
             if (std::binary_search(s.elements.begin(), s.elements.end(), x, numberLess)) return true;
             if (s.complete) return false;
             return std::nullopt;

@@ -10,6 +10,15 @@ namespace provana::conditions {
 
 using matching::Term;
 
+std::uint64_t limbsOf(const mpq_class& q) {
+    return std::max(mpz_size(q.get_num_mpz_t()), mpz_size(q.get_den_mpz_t()));
+}
+
+void chargeComparisons(std::uint64_t count, std::uint64_t limbs, std::uint64_t otherLimbs) {
+    // Numbers of different denominators are compared by their cross products.
+    matching::spendWork(count * (1 + limbs * otherLimbs / 16));
+}
+
 namespace {
 
 namespace m = matching;
@@ -18,8 +27,9 @@ namespace m = matching;
 
 std::size_t bitsOf(const mpz_class& z) { return mpz_sizeinbase(z.get_mpz_t(), 2); }
 
-std::uint64_t limbsOf(const mpz_class& z) { return mpz_size(z.get_mpz_t()); }
-std::uint64_t limbsOf(const mpq_class& q) { return std::max(limbsOf(q.get_num()), limbsOf(q.get_den())); }
+// The limbs of an integer, or of the longer part of a number.
+std::uint64_t limbsOfAny(const mpz_class& z) { return mpz_size(z.get_mpz_t()); }
+std::uint64_t limbsOfAny(const mpq_class& q) { return limbsOf(q); }
 
 // An operation of GMP on numbers of these limbs, its gcds included: about a
 // hundred instructions a unit, for the reductions of short numbers and the
@@ -91,7 +101,7 @@ NumeralValue acValue(char32_t op, const std::vector<Term>& args) {
             large = true;
             continue;
         }
-        chargeOperation(limbsOf(value), limbsOf(x.number));
+        chargeOperation(limbsOfAny(value), limbsOfAny(x.number));
         if (sum)
             value += x.number;
         else
@@ -112,7 +122,7 @@ NumeralValue binaryValue(char32_t op, const Term& left, const Term& right) {
     if (!x.known() || !y.known()) return tooLarge();
     const Bits bound = op == U'/' ? quotientBits(x.number, y.number) : sumBits(x.number, y.number);
     if (!bound.fits()) return tooLarge();
-    chargeOperation(limbsOf(x.number), limbsOf(y.number));
+    chargeOperation(limbsOfAny(x.number), limbsOfAny(y.number));
     if (op == U'/') return number(x.number / y.number);
     return number(x.number - y.number);
 }
@@ -173,7 +183,7 @@ bool factorNumerals(const Term& t, bool divided, std::vector<const mpz_class*>& 
 // comparison charged by the limbs it reads.
 void distinctBeyondOne(std::vector<const mpz_class*>& ks) {
     const auto less = [](const mpz_class* a, const mpz_class* b) {
-        m::spendWork(1 + std::min(limbsOf(*a), limbsOf(*b)) / 8);
+        m::spendWork(1 + std::min(limbsOfAny(*a), limbsOfAny(*b)) / 8);
         return mpz_cmpabs(a->get_mpz_t(), b->get_mpz_t()) < 0;
     };
     std::sort(ks.begin(), ks.end(), less);
@@ -193,7 +203,7 @@ NumeralValue numeralValue(const Term& t) {
         case m::TermKind::Const: {
             const mpz_class& k = t.value();
             if (bitsOf(k) > numberBits) return tooLarge();
-            chargeCopy(limbsOf(k));
+            chargeCopy(limbsOfAny(k));
             return number(mpq_class(k));
         }
         case m::TermKind::Var:
@@ -207,7 +217,7 @@ NumeralValue numeralValue(const Term& t) {
     if (t.op() == U'₋' && args.size() == 1) {
         NumeralValue x = numeralValue(args[0]);
         if (x.known()) {
-            chargeCopy(limbsOf(x.number));
+            chargeCopy(limbsOfAny(x.number));
             x.number = -x.number;
         }
         return x;
@@ -217,8 +227,7 @@ NumeralValue numeralValue(const Term& t) {
 }
 
 int compareNumbers(const mpq_class& a, const mpq_class& b) {
-    // Numbers of different denominators are compared by their cross products.
-    m::spendWork(1 + limbsOf(a) * limbsOf(b) / 16);
+    chargeComparisons(1, limbsOfAny(a), limbsOfAny(b));
     return cmp(a, b);
 }
 
@@ -325,7 +334,7 @@ unsigned surelySigns(const Term& t) {
     // Two numerals are compared, as long as they are.
     if (args[0].kind() == m::TermKind::Const && args[1].kind() == m::TermKind::Const) {
         const mpz_class &x = args[0].value(), &y = args[1].value();
-        m::spendWork(1 + std::min(limbsOf(x), limbsOf(y)) / 8);
+        m::spendWork(1 + std::min(limbsOfAny(x), limbsOfAny(y)) / 8);
         const int c = cmp(x, y);
         return c < 0 ? Negative : c == 0 ? Zero : Positive;
     }
@@ -344,7 +353,7 @@ bool surelyNotInteger(const Term& t) {
     mpz_class g;
     for (const mpz_class* d : down)
         for (const mpz_class* u : up) {
-            chargeOperation(limbsOf(*u), limbsOf(*d));
+            chargeOperation(limbsOfAny(*u), limbsOfAny(*d));
             mpz_gcd(g.get_mpz_t(), u->get_mpz_t(), d->get_mpz_t());
             if (g != 1) return false;
         }

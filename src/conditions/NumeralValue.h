@@ -23,6 +23,7 @@
 #include <gmpxx.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace provana::conditions {
 
@@ -44,6 +45,10 @@ struct NumeralValue {
 // The value of a term built from numerals with + - · / and unary minus.
 NumeralValue numeralValue(const matching::Term& t);
 
+// The limbs of the longer of a number's numerator and denominator.
+std::uint64_t limbsOf(const mpq_class& q);
+// Charges `count` comparisons of numbers of at most these limbs.
+void chargeComparisons(std::uint64_t count, std::uint64_t limbs, std::uint64_t otherLimbs);
 // The order of two numbers, charged by their lengths.
 int compareNumbers(const mpq_class& a, const mpq_class& b);
 

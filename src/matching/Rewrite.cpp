@@ -462,17 +462,19 @@ public:
                 auto& a = *t.get<AC>();
                 auto* ta = target.get<AC>();
                 if (!ta || ta->op != a.op) return true;
+                // Pairing the arguments with the target's, and the parts each
+                // may become: before the extension where it is tried at them.
                 std::vector<Term> extra, missing;
-                if (becomes_) {
-                    // The extension is tried at the arguments, paired first.
+                auto pair = [&] {
                     spendWork(1 + (a.args.size() + ta->args.size()) / 4);
                     argDifferences(a.args, ta->args, extra, missing);
+                };
+                if (becomes_) {
+                    pair();
                     if (!extensionBecoming(a, t, extra, missing, s, compare)) return false;
                 } else {
                     if (!extension(a, *ta, t, target, s, compare)) return false;
-                    // Pairing the arguments with the target's, and the parts each may become.
-                    spendWork(1 + (a.args.size() + ta->args.size()) / 4);
-                    argDifferences(a.args, ta->args, extra, missing);
+                    pair();
                 }
                 // A rewrite inside one argument keeps the others: they must all
                 // be the target's, and the argument must become the rest of it.
@@ -646,10 +648,15 @@ bool rewrite(const LeafPrinters& printers, const NameList& names, const FreshAct
                        repeats == Repeats::Skip, binds, extras, t, sink, places, memo, mirrors);
 }
 
-std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
-                                 FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
-                                 const Term& t, const Term& target, BindingArgs binds, const RuleExtras* extras,
-                                 RuleMemo* memo) {
+namespace {
+
+// rewriteTo, its rewrites compared with the target by `becomes` where given,
+// else by equality.
+std::optional<LazyNOR> rewriteTowards(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
+                                      FreshSupply supply, const Equation& sides,
+                                      const std::vector<NotOccursAC>& provisos, const Term& t, const Term& target,
+                                      const Becomes* becomes, BindingArgs binds, const RuleExtras* extras,
+                                      RuleMemo* memo) {
     // Setting up the rewriting is work of its own.
     spendWork();
     FreshScope scope;
@@ -659,9 +666,18 @@ std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& n
     scope.enter(supply, {&t}, {});
     RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos, extras), true, binds,
                           extras, memo);
-    TargetedRewrite targeted(rewriter);
+    TargetedRewrite targeted(rewriter, becomes);
     targeted.go(t, target, supply);
     return targeted.hit;
+}
+
+}  // namespace
+
+std::optional<LazyNOR> rewriteTo(const LeafPrinters& printers, const NameList& names, const FreshAction& fresh,
+                                 FreshSupply supply, const Equation& sides, const std::vector<NotOccursAC>& provisos,
+                                 const Term& t, const Term& target, BindingArgs binds, const RuleExtras* extras,
+                                 RuleMemo* memo) {
+    return rewriteTowards(printers, names, fresh, supply, sides, provisos, t, target, nullptr, binds, extras, memo);
 }
 
 std::optional<LazyNOR> rewriteToBecoming(const LeafPrinters& printers, const NameList& names,
@@ -669,18 +685,7 @@ std::optional<LazyNOR> rewriteToBecoming(const LeafPrinters& printers, const Nam
                                          const std::vector<NotOccursAC>& provisos, const Term& t, const Term& target,
                                          Becomes becomes, BindingArgs binds, const RuleExtras* extras,
                                          RuleMemo* memo) {
-    // Setting up the rewriting is work of its own.
-    spendWork();
-    FreshScope scope;
-    scope.noteTerm(sides.first);
-    scope.noteTerm(sides.second);
-    noteProvisos(scope, provisos);
-    scope.enter(supply, {&t}, {});
-    RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos, extras), true, binds,
-                          extras, memo);
-    TargetedRewrite targeted(rewriter, &becomes);
-    targeted.go(t, target, supply);
-    return targeted.hit;
+    return rewriteTowards(printers, names, fresh, supply, sides, provisos, t, target, &becomes, binds, extras, memo);
 }
 
 bool rewriteP(const LeafPrinters& printers, const NameList& names, FreshSupply supply, const Equation& sides,

@@ -60,10 +60,7 @@ void forEachChild(ExprNode::Alt& alt, F&& f) {
 }
 
 // Whether a node's alternative holds subexpressions.
-bool holdsChildren(const ExprNode::Alt& alt) {
-    return !std::holds_alternative<Var>(alt) && !std::holds_alternative<IntLit>(alt) &&
-           !std::holds_alternative<Const>(alt);
-}
+bool holdsChildren(const ExprNode::Alt& alt) { return !isLeaf(static_cast<ExprKind>(alt.index())); }
 
 // The subexpressions waiting to end on this thread, while the end of a node
 // runs the loop that ends them (null when none runs).
