@@ -131,12 +131,16 @@ std::size_t hashOf(const Var& alt) { return varHash(alt.name); }
 
 namespace {
 
-// The bit that stands for a symbol with this hash: one of the 63 lower bits.
-std::uint64_t symbolBit(std::size_t h) { return std::uint64_t{1} << (((h * 0x9e3779b97f4a7c15ULL) >> 32) % 63); }
+// The bit that stands for a symbol with this hash: one of the 62 lower bits.
+std::uint64_t symbolBit(std::size_t h) { return std::uint64_t{1} << (((h * 0x9e3779b97f4a7c15ULL) >> 32) % 62); }
 
 // The bit of an operator: the highest bit is the pending substitution's
 // alone, so that whether a term holds one is read off its bits exactly.
 std::uint64_t opBit(char32_t op) { return op == substitutionOp ? substitutionBit : symbolBit(op); }
+
+// The bits that a node of the operator adds to its arguments': its own,
+// and binderBit for an operator that binds names.
+std::uint64_t nodeBits(char32_t op) { return opBit(op) | (bindsNames(op) ? binderBit : 0); }
 
 std::uint64_t argBits(std::uint64_t bits, const std::vector<Term>& args) {
     for (auto& a : args) bits |= a.symbolBits();
@@ -147,10 +151,20 @@ std::uint64_t argBits(std::uint64_t bits, const std::vector<Term>& args) {
 
 std::uint64_t operatorBit(char32_t op) { return opBit(op); }
 
+bool bindsNames(char32_t op) {
+    switch (op) {
+        case U'∀': case U'∃': case U'∑': case U'∏': case U'⋂': case U'⋃':
+        case U'⇊': case U'⇈': case U'≣': case U'★': case U'⨃':
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::uint64_t symbolBitsOf(const Const& alt) { return symbolBit(hashOf(alt)); }
-std::uint64_t symbolBitsOf(const Appl& alt) { return argBits(opBit(alt.op), alt.args); }
-std::uint64_t symbolBitsOf(const AC& alt) { return argBits(opBit(alt.op), alt.args); }
-std::uint64_t symbolBitsOf(const C& alt) { return opBit(alt.op) | alt.left.symbolBits() | alt.right.symbolBits(); }
+std::uint64_t symbolBitsOf(const Appl& alt) { return argBits(nodeBits(alt.op), alt.args); }
+std::uint64_t symbolBitsOf(const AC& alt) { return argBits(nodeBits(alt.op), alt.args); }
+std::uint64_t symbolBitsOf(const C& alt) { return nodeBits(alt.op) | alt.left.symbolBits() | alt.right.symbolBits(); }
 std::uint64_t symbolBitsOf(const Var& alt) { return symbolBit(alt.name.textHash()); }
 
 HashAndBits hashAndBitsOf(const Const& alt) {
@@ -164,7 +178,7 @@ namespace {
 HashAndBits argsHashAndBits(std::size_t seed, char32_t op, const std::vector<Term>& args) {
     std::size_t h = mix(seed, op);
     std::size_t fresh = 0;
-    std::uint64_t bits = opBit(op);
+    std::uint64_t bits = nodeBits(op);
     for (const Term& a : args) {
         const TermNode& n = a.node();
         h = mix(h, n.hash);

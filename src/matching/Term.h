@@ -94,7 +94,8 @@ public:
     // term holds, one bit per symbol: a term that holds a symbol has its bit
     // set, so a term whose bits are not all among another's holds a symbol
     // the other lacks. The pending substitution's operator has a bit of its
-    // own (substitutionBit), so that bit is set exactly where one is held.
+    // own (substitutionBit), so that bit is set exactly where one is held;
+    // so is binderBit where a quantifier is.
     std::uint64_t symbolBits() const;
     // False when the term holds no node of the operator (by its bit).
     bool mayHold(char32_t op) const;
@@ -384,6 +385,11 @@ std::uint64_t operatorBit(char32_t op);
 // which no other symbol has.
 inline constexpr char32_t substitutionOp = U'⇇';
 inline constexpr std::uint64_t substitutionBit = std::uint64_t{1} << 63;
+// The operators that bind names (∀, ∃, ∑, ∏, ⋂, ⋃, ⇊, ⇈, ≣, ★, ⨃: the
+// quantifiers of the formulas), and the bit that a term has exactly where it
+// holds a node of one, which no other symbol has.
+bool bindsNames(char32_t op);
+inline constexpr std::uint64_t binderBit = std::uint64_t{1} << 62;
 inline bool Term::mayHold(char32_t op) const { return (node_->symbolBits & operatorBit(op)) != 0; }
 
 inline bool termEquals(const Term& x, const Term& y) {

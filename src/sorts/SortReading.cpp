@@ -17,7 +17,8 @@ void SortSolver::readerParts(Id root) {
     // values of a function written without a type, the components of a
     // pair, take the least sort that holds what they are equated or
     // compared with (g.0 = 1/2 makes g's values rational). Each class once.
-    std::vector<Id> stack;
+    std::vector<Id>& stack = partStack_;
+    stack.clear();
     const Cell& c = cells_[root];
     for (std::uint32_t i = 0; i < c.argCount; ++i) stack.push_back(args_[c.argStart + i]);
     while (!stack.empty()) {

@@ -347,14 +347,9 @@ std::string valueText(const Term& v) {
 namespace {
 
 // Whether the term holds no binder: no quantification and no substitution
-// (by its symbol bits, which may say one is there where none is).
+// (by the two bits that say so exactly).
 bool holdsNoBinder(const Term& t) {
-    static const std::uint64_t binderBits = [] {
-        std::uint64_t bits = matching::substitutionBit;
-        for (const auto& [quantifier, op] : model::quantToBinMap()) bits |= matching::operatorBit(quantifier);
-        return bits;
-    }();
-    return (t.symbolBits() & binderBits) == 0;
+    return (t.symbolBits() & (matching::substitutionBit | matching::binderBit)) == 0;
 }
 
 }  // namespace

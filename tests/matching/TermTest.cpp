@@ -169,6 +169,33 @@ TEST(Hashes, OnePassHashAndBitsEqualTheSeparateOnes) {
     }
 }
 
+// Whether a term holds a quantifier or a pending substitution is read off
+// its bits exactly, however many other symbols fill the rest of them.
+TEST(Hashes, BinderAndSubstitutionBitsAreExact) {
+    std::vector<Term> names;
+    for (int i = 0; i < 500; ++i) names.push_back(v("n" + std::to_string(i)));
+    const Term many = rawAC(AND, names);
+    const Term quantified = f(U'∀', {v("x"), k(1), many});
+    const Term substituted = f(U'⇇', {many, v("x"), k(1)});
+    struct Case {
+        const char* what;
+        Term t;
+        bool binder, substitution;
+    };
+    const std::vector<Case> cases = {
+        {"500 names", many, false, false},
+        {"a quantifier over them", quantified, true, false},
+        {"a quantifier deep inside", rawAC(OR, {v("p"), f(U'f', {quantified})}), true, false},
+        {"a substitution", substituted, false, true},
+        {"every other operator", rawC(EQ, f(U'f', {many}), rawAC(PLUS, {k(1), v("y")})), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ((c.t.symbolBits() & binderBit) != 0, c.binder);
+        EXPECT_EQ((c.t.symbolBits() & substitutionBit) != 0, c.substitution);
+    }
+}
+
 TEST(Normalise, MkACKeepsTheListAsGiven) {
     Term a = v("a"), b = v("b");
     EXPECT_TRUE(sameNode(mkAC(AND, {b}), b));

@@ -1,6 +1,7 @@
 #include "model/Builders.h"
 #include "model/Chars.h"
 #include "model/Operators.h"
+#include "matching/Term.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,16 @@ TEST(QuantifierMaps, PairQuantifiersWithOperators) {
     EXPECT_EQ(binToQuant(U'⇒'), none());
     EXPECT_EQ(quantToBinMap().size(), 11u);
     EXPECT_EQ(binToQuant_mb().size(), 11u);
+}
+
+// The matcher knows the quantifiers as the operators that bind names (its
+// terms' binder bit): the same eleven, and none of their operators.
+TEST(QuantifierMaps, AreTheOperatorsThatBindNames) {
+    for (const auto& [quantifier, op] : quantToBinMap()) {
+        EXPECT_TRUE(matching::bindsNames(quantifier)) << charText(quantifier);
+        EXPECT_FALSE(matching::bindsNames(op)) << charText(op);
+    }
+    for (const char32_t other : {U'=', U'⇇', U'{', U'∈', U'¬'}) EXPECT_FALSE(matching::bindsNames(other)) << charText(other);
 }
 
 }  // namespace
