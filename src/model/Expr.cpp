@@ -8,7 +8,11 @@ namespace provana::model {
 
 namespace {
 
-Expr node(ExprNode::Alt alt) { return std::make_shared<const ExprNode>(std::move(alt)); }
+// A node of the alternative, built in place (a string or a list is moved once).
+template <class T>
+Expr node(T&& alt) {
+    return std::make_shared<const ExprNode>(std::in_place_type<std::decay_t<T>>, std::forward<T>(alt));
+}
 
 // Calls f on every subexpression handle of a node's alternative.
 template <class F>

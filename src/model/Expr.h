@@ -95,6 +95,8 @@ struct ExprNode {
     using Alt = std::variant<Var, IntLit, Const, Un, Bin, VarArgs, TypeAnn, ConjChain, Subst, Quant,
                              SetEnum, SetCompr>;
     explicit ExprNode(Alt a) : alt(std::move(a)) {}
+    template <class T>
+    ExprNode(std::in_place_type_t<T> type, T&& a) : alt(type, std::move(a)) {}
     ExprNode(const ExprNode&) = delete;
     ExprNode& operator=(const ExprNode&) = delete;
     // The subexpressions that end with the node (those it is the last owner
