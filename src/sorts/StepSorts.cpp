@@ -193,6 +193,48 @@ void dummyNodes(const Term& d, std::vector<const Term*>& out) {
     }
 }
 
+// Whether the sorts of a binder's dummies are their types' alone, whatever
+// the formula around: every type (if any) holds no name, and no dummy
+// occurs in the range or the body (shadowed or not). A walk paid for by the
+// nodes it passes.
+bool dummiesStandAlone(const Term& binder) {
+    std::vector<std::string_view> names;
+    // The terms to look through, each with whether it is (within) a type.
+    std::vector<std::pair<const Term*, bool>> pending;
+    std::vector<const Term*> list{&binder.args()[0]};
+    while (!list.empty()) {
+        const Term& d = *list.back();
+        list.pop_back();
+        matching::spendWork();
+        if (d.kind() == matching::TermKind::Var) {
+            names.push_back(d.name());
+        } else if (const Term* name = model::typedDummyName(d)) {
+            names.push_back(name->name());
+            pending.emplace_back(&d.args()[1], true);
+        } else if (d.kind() == matching::TermKind::AC && d.op() == U'∾') {
+            for (const Term& a : d.args()) list.push_back(&a);
+        } else {
+            return false;
+        }
+    }
+    pending.emplace_back(&binder.args()[1], false);
+    pending.emplace_back(&binder.args()[2], false);
+    while (!pending.empty()) {
+        const auto [t, inType] = pending.back();
+        pending.pop_back();
+        matching::spendWork();
+        if (t->kind() == matching::TermKind::Var) {
+            if (inType || std::find(names.begin(), names.end(), t->name()) != names.end()) return false;
+        } else if (t->kind() == matching::TermKind::C) {
+            pending.emplace_back(&t->get<matching::C>()->left, inType);
+            pending.emplace_back(&t->get<matching::C>()->right, inType);
+        } else if (t->kind() != matching::TermKind::Const) {
+            for (const Term& a : t->args()) pending.emplace_back(&a, inType);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DocNames::asMadeBefore(SortSolver& solver, const Term& quantification,
@@ -471,6 +513,9 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
         }
         return truthsBefore.count(&binder.node()) > 0;
     };
+    // A binder whose dummies take their types' sorts alone, whatever stands
+    // around them, reads alike in the two terms (the plain reading reads it).
+    auto standAlone = [](const Term& binder) { return !plainReading() && dummiesStandAlone(binder); };
     std::vector<Pair> pending{{&from, &target, false}};
     auto equal = [](const Term& x, const Term& y) {
         matching::spendWork();
@@ -507,7 +552,7 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
         if (as.size() != bs.size() && (same || a->kind() == matching::TermKind::Appl)) continue;
         if (same) {
             if (a->kind() == matching::TermKind::Appl && as.size() == 3 && model::quantToBin(a->op()) &&
-                !untouchedTruth(*a))
+                !untouchedTruth(*a) && !standAlone(*a))
                 binders.emplace_back(a, b);
             for (std::size_t i = 0; i < as.size(); ++i) pending.push_back({&as[i], &bs[i], true});
             continue;
@@ -520,7 +565,9 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
                 differing += alike[i] ? 0 : 1;
             }
             if (differing > 1) continue;
-            if (as.size() == 3 && model::quantToBin(a->op()) && alike[0]) binders.emplace_back(a, b);
+            if (as.size() == 3 && model::quantToBin(a->op()) && alike[0] &&
+                !(standAlone(*a) && standAlone(*b)))
+                binders.emplace_back(a, b);
             for (std::size_t i = 0; i < as.size(); ++i) pending.push_back({&as[i], &bs[i], alike[i]});
             continue;
         }

@@ -235,6 +235,21 @@ TEST(InstanceRoutes, TheRewritesReachTheOtherSideAsItIsRead) {
         {"a typed dummy", R"((\exists x : \QQ \mid \bullet (x = 1/2 \wedge \false) \vee (0 < x \wedge x < 1)) )"
                           R"(\CalcStep{=}{(3.40), (3.30)} (\exists x : \QQ \mid \bullet 0 < x \wedge x < 1))",
          true},
+        // Dummies that occur nowhere but in their types take those types'
+        // sorts alone (the plain reading, which reads them, agrees).
+        {"a typed dummy that occurs nowhere",
+         R"((\forall x : \power \power \ZZ \mid \bullet p \wedge q) \CalcStep{=}{(3.36)} )"
+         R"((\forall x : \power \power \ZZ \mid \bullet q \wedge p))",
+         true},
+        {"an untyped dummy that occurs nowhere",
+         R"((\exists x, y : \ZZ \mid \true \bullet p \vee q) \CalcStep{=}{(3.24)} (\exists x, y : \ZZ \mid \true \bullet q \vee p))",
+         true},
+        {"a dummy typed by a name", R"(S = S \wedge (\forall x : S \mid \bullet p \wedge q) \CalcStep{=}{(3.36)} )"
+                                    R"(S = S \wedge (\forall x : S \mid \bullet q \wedge p))",
+         true},
+        {"a sum whose dummy occurs nowhere",
+         R"((\sum i : \NN \mid \false \bullet 1/2) + 0 = 0 \CalcStep{=}{(3.5)} (\sum i : \NN \mid \false \bullet 1/2) + 0 = 0)",
+         true},
     });
 }
 
