@@ -294,11 +294,8 @@ struct LawRewriters::Made {
     // Makes rewriters until there are n or the law has no more rules.
     void makeUpTo(std::size_t n) {
         if (complete || rewriters.size() >= n) return;
-        // The model keeps the rules it has made, so reading past them again is cheap.
-        const std::size_t skip = rewriters.size();
-        std::size_t seen = 0;
-        const bool ended = laws::forEachRuleWithWork(law, [&](const matching::Rule& rule, std::uint64_t ruleMade) {
-            if (seen++ < skip) return true;
+        // The model keeps the rules it has made: those read already are passed over.
+        auto make = [&](const matching::Rule& rule, std::uint64_t ruleMade) {
             constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
             // Counts what making the rule and its rewriter spends.
             const matching::Budget measure(unlimited, unlimited);
@@ -307,8 +304,8 @@ struct LawRewriters::Made {
             work.push_back(measure.spent());
             rewriters.push_back(std::move(made));
             return rewriters.size() < n;
-        });
-        if (ended) complete = true;
+        };
+        if (law.empty() || laws::forEachRuleWithWorkFrom(law.front(), rewriters.size(), make)) complete = true;
     }
 
     // Those of the law, by its formula and its numbers and names (which its
@@ -398,11 +395,13 @@ bool LawRewriters::topRulesOut(std::uint64_t top, std::uint64_t targetTop) const
                        [&](const auto& r) { return r->topRulesOut(top, targetTop); });
 }
 
-// Reads the next rewriters, as many as it has read (eight at first): those
-// made earlier in the run spend again what making them spent, the others
-// spend it as they are made.
+// Reads the next rewriters, as many as it has read (eight at first) up to
+// 64 at a time, so that a search that needs one past a long list's read part
+// makes a few more rules, not as many again: those made earlier in the run
+// spend again what making them spent, the others spend it as they are made.
 void LawRewriters::extend() {
-    const std::size_t want = std::max<std::size_t>(read_, 8);
+    constexpr std::size_t mostAtOnce = 64;
+    const std::size_t want = std::clamp<std::size_t>(read_, 8, mostAtOnce);
     const std::size_t madeBefore = made_->rewriters.size();
     made_->makeUpTo(read_ + want);
     const std::size_t reached = std::min(made_->rewriters.size(), read_ + want);

@@ -193,8 +193,8 @@ struct LawRules {
     }
 
     template <class Sink>
-    bool forEach(const Sink& sink) {
-        for (std::size_t i = 0;; ++i) {
+    bool forEach(const Sink& sink, std::size_t from = 0) {
+        for (std::size_t i = from;; ++i) {
             while (i >= rules.size())
                 if (!extend()) return true;
             if (!sink(rules[i], work[i])) return false;
@@ -234,6 +234,10 @@ bool forEachRuleWithWork(const std::vector<model::Law>& laws, const CostedRuleSi
     for (const model::Law& law : laws)
         if (!rulesOf(law).forEach(sink)) return false;
     return true;
+}
+
+bool forEachRuleWithWorkFrom(const model::Law& law, std::size_t from, const CostedRuleSink& sink) {
+    return rulesOf(law).forEach(sink, from);
 }
 
 bool forEachMadeRule(const std::vector<model::Law>& laws, const RuleSink& sink) {

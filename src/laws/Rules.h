@@ -45,6 +45,9 @@ bool forEachRule(const std::vector<model::Law>& laws, const RuleSink& sink);
 // next rule made).
 using CostedRuleSink = std::function<bool(const matching::Rule&, std::uint64_t)>;
 bool forEachRuleWithWork(const std::vector<model::Law>& laws, const CostedRuleSink& sink);
+// The same over one law's rules from the one at `from` on (those before it
+// are made if they are not, and passed over without a call).
+bool forEachRuleWithWorkFrom(const model::Law& law, std::size_t from, const CostedRuleSink& sink);
 // The same over the rules made so far alone, making none.
 bool forEachMadeRule(const std::vector<model::Law>& laws, const RuleSink& sink);
 // All rules of the laws, in that order.

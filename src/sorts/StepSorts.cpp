@@ -193,11 +193,19 @@ void dummyNodes(const Term& d, std::vector<const Term*>& out) {
     }
 }
 
+// Whether the term holds no binder: no quantification and no substitution
+// (by the two bits that say so exactly).
+bool holdsNoBinder(const Term& t) {
+    return (t.symbolBits() & (matching::substitutionBit | matching::binderBit)) == 0;
+}
+
 // Whether the sorts of a binder's dummies are their types' alone, whatever
 // the formula around: every type (if any) holds no name, and no dummy
-// occurs in the range or the body (shadowed or not). A walk paid for by the
-// nodes it passes.
+// occurs in the range or the body. Only a binder with no binder in its range
+// and body is looked through (so that the walks of the binders of a term
+// pass each node once), range first; each node passed is paid for.
 bool dummiesStandAlone(const Term& binder) {
+    if (!holdsNoBinder(binder.args()[1]) || !holdsNoBinder(binder.args()[2])) return false;
     std::vector<std::string_view> names;
     // The terms to look through, each with whether it is (within) a type.
     std::vector<std::pair<const Term*, bool>> pending;
@@ -217,8 +225,8 @@ bool dummiesStandAlone(const Term& binder) {
             return false;
         }
     }
-    pending.emplace_back(&binder.args()[1], false);
     pending.emplace_back(&binder.args()[2], false);
+    pending.emplace_back(&binder.args()[1], false);
     while (!pending.empty()) {
         const auto [t, inType] = pending.back();
         pending.pop_back();
@@ -385,16 +393,6 @@ std::string valueText(const Term& v) {
                 if (auto text = textIn(v, *f)) return *text;
     return model::showTermText(v);
 }
-
-namespace {
-
-// Whether the term holds no binder: no quantification and no substitution
-// (by the two bits that say so exactly).
-bool holdsNoBinder(const Term& t) {
-    return (t.symbolBits() & (matching::substitutionBit | matching::binderBit)) == 0;
-}
-
-}  // namespace
 
 std::string clashOf(const Term& t) {
     // A term of instances at the laws' sorts that binds no name has the sorts
