@@ -4,6 +4,7 @@
 #include "model/Builders.h"
 #include "model/ExprPrint.h"
 #include "model/Operators.h"
+#include "sorts/StandingDummies.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -199,50 +200,6 @@ bool holdsNoBinder(const Term& t) {
     return (t.symbolBits() & (matching::substitutionBit | matching::binderBit)) == 0;
 }
 
-// Whether the sorts of a binder's dummies are their types' alone, whatever
-// the formula around: every type (if any) holds no name, and no dummy
-// occurs in the range or the body. Only a binder with no binder in its range
-// and body is looked through (so that the walks of the binders of a term
-// pass each node once), range first; each node passed is paid for.
-bool dummiesStandAlone(const Term& binder) {
-    if (!holdsNoBinder(binder.args()[1]) || !holdsNoBinder(binder.args()[2])) return false;
-    std::vector<std::string_view> names;
-    // The terms to look through, each with whether it is (within) a type.
-    std::vector<std::pair<const Term*, bool>> pending;
-    std::vector<const Term*> list{&binder.args()[0]};
-    while (!list.empty()) {
-        const Term& d = *list.back();
-        list.pop_back();
-        matching::spendWork();
-        if (d.kind() == matching::TermKind::Var) {
-            names.push_back(d.name());
-        } else if (const Term* name = model::typedDummyName(d)) {
-            names.push_back(name->name());
-            pending.emplace_back(&d.args()[1], true);
-        } else if (d.kind() == matching::TermKind::AC && d.op() == U'∾') {
-            for (const Term& a : d.args()) list.push_back(&a);
-        } else {
-            return false;
-        }
-    }
-    pending.emplace_back(&binder.args()[2], false);
-    pending.emplace_back(&binder.args()[1], false);
-    while (!pending.empty()) {
-        const auto [t, inType] = pending.back();
-        pending.pop_back();
-        matching::spendWork();
-        if (t->kind() == matching::TermKind::Var) {
-            if (inType || std::find(names.begin(), names.end(), t->name()) != names.end()) return false;
-        } else if (t->kind() == matching::TermKind::C) {
-            pending.emplace_back(&t->get<matching::C>()->left, inType);
-            pending.emplace_back(&t->get<matching::C>()->right, inType);
-        } else if (t->kind() != matching::TermKind::Const) {
-            for (const Term& a : t->args()) pending.emplace_back(&a, inType);
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 bool DocNames::asMadeBefore(SortSolver& solver, const Term& quantification,
@@ -426,6 +383,8 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
     // The binders at one place of the two terms, found first: only where
     // there are some are the terms read.
     std::vector<std::pair<const Term*, const Term*>> binders;
+    // Whether each must be compared (a ∀ or ∃ left as the first formula holds it need not).
+    std::vector<bool> compared;
     // The sort of a dummy of the rewritten term in the formula it came from
     // (the rewrites keep a binder's dummy, or take it from the binder they
     // matched).
@@ -511,9 +470,6 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
         }
         return truthsBefore.count(&binder.node()) > 0;
     };
-    // A binder whose dummies take their types' sorts alone, whatever stands
-    // around them, reads alike in the two terms (the plain reading reads it).
-    auto standAlone = [](const Term& binder) { return !plainReading() && dummiesStandAlone(binder); };
     std::vector<Pair> pending{{&from, &target, false}};
     auto equal = [](const Term& x, const Term& y) {
         matching::spendWork();
@@ -549,9 +505,10 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
         const auto &as = a->args(), &bs = b->args();
         if (as.size() != bs.size() && (same || a->kind() == matching::TermKind::Appl)) continue;
         if (same) {
-            if (a->kind() == matching::TermKind::Appl && as.size() == 3 && model::quantToBin(a->op()) &&
-                !untouchedTruth(*a) && !standAlone(*a))
+            if (a->kind() == matching::TermKind::Appl && as.size() == 3 && model::quantToBin(a->op())) {
                 binders.emplace_back(a, b);
+                compared.push_back(!untouchedTruth(*a));
+            }
             for (std::size_t i = 0; i < as.size(); ++i) pending.push_back({&as[i], &bs[i], true});
             continue;
         }
@@ -563,9 +520,10 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
                 differing += alike[i] ? 0 : 1;
             }
             if (differing > 1) continue;
-            if (as.size() == 3 && model::quantToBin(a->op()) && alike[0] &&
-                !(standAlone(*a) && standAlone(*b)))
+            if (as.size() == 3 && model::quantToBin(a->op()) && alike[0]) {
                 binders.emplace_back(a, b);
+                compared.push_back(true);
+            }
             for (std::size_t i = 0; i < as.size(); ++i) pending.push_back({&as[i], &bs[i], alike[i]});
             continue;
         }
@@ -600,6 +558,18 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
             if (!taken[k]) leftB.push_back(&bs[k]);
         if (leftA.size() == 1 && leftB.size() == 1) pending.push_back({leftA.front(), leftB.front(), false});
     }
+    // The binders whose dummies are no value in either term, their sorts
+    // bound only to those of other such dummies through their types, may
+    // read apart in the two terms: what the terms say holds at any sort of
+    // them (the plain reading compares them too).
+    if (std::find(compared.begin(), compared.end(), true) != compared.end() && !plainReading()) {
+        const std::vector<bool> standing = standingBinders(from, target, binders);
+        for (std::size_t k = 0; k < binders.size(); ++k) compared[k] = compared[k] && !standing[k];
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < binders.size(); ++k)
+        if (compared[k]) binders[kept++] = binders[k];
+    binders.resize(kept);
     if (binders.empty()) return true;
     readStep();
     readRoot(target);

@@ -216,6 +216,10 @@ TEST(InstanceRoutes, TheRewritesReachTheOtherSideAsItIsRead) {
          R"((\exists x \mid \bullet x = 1/2 \wedge x \leq x \wedge x \leq x) \CalcStep{=}{(15.201.2)} )"
          R"((\exists x \mid \bullet x = 1/2 \wedge x \in x \upto x))",
          "sort clash in ‘x ⋯ x’: ‘x’ is ℚ but must be ℤ"},
+        {"a dummy in another's type that is a value too",
+         R"((\exists x \mid \bullet (\forall y : \power\{x\} \mid \bullet (x = 1/2 \wedge \false) \vee (0 < x \wedge x < 1))) )"
+         R"(\CalcStep{=}{(3.40), (3.30)} (\exists x \mid \bullet (\forall y : \power\{x\} \mid \bullet 0 < x \wedge x < 1)))",
+         "sort clash: ‘x’ is ℚ"},
         // Beside an untouched quantification the rewritten one stands alike
         // with the target's operand: it is still compared.
         {"the rewritten quantification an operand beside one left alone",
@@ -246,6 +250,10 @@ TEST(InstanceRoutes, TheRewritesReachTheOtherSideAsItIsRead) {
          true},
         {"a dummy typed by a name", R"(S = S \wedge (\forall x : S \mid \bullet p \wedge q) \CalcStep{=}{(3.36)} )"
                                     R"(S = S \wedge (\forall x : S \mid \bullet q \wedge p))",
+         true},
+        {"dummies that occur only in the types of others'",
+         R"((\forall x1 : \power(S \times S) \mid \bullet (\forall x2 : \power(x1 \times x1) \mid \bullet p \wedge q)) )"
+         R"(\CalcStep{=}{(3.36)} (\forall x1 : \power(S \times S) \mid \bullet (\forall x2 : \power(x1 \times x1) \mid \bullet q \wedge p)))",
          true},
         {"a sum whose dummy occurs nowhere",
          R"((\sum i : \NN \mid \false \bullet 1/2) + 0 = 0 \CalcStep{=}{(3.5)} (\sum i : \NN \mid \false \bullet 1/2) + 0 = 0)",
