@@ -38,7 +38,8 @@ void pairsOf(const Term& a, const Term& b, std::vector<std::pair<const Term*, co
         return;
     }
     if (a.args().size() != b.args().size()) return;
-    if (a.kind() == matching::TermKind::Appl && a.args().size() == 3 && model::quantToBin(a.op())) out.emplace_back(&a, &b);
+    if (a.kind() == matching::TermKind::Appl && a.args().size() == 3 && model::quantToBin(a.op()))
+        out.emplace_back(&a, &b);
     for (std::size_t i = 0; i < a.args().size(); ++i) pairsOf(a.args()[i], b.args()[i], out);
 }
 
