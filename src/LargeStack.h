@@ -1,6 +1,8 @@
 // Runs a function on a thread with a large stack and waits for it, so that the
-// recursive readers and printers can follow deeply nested documents. An
-// exception thrown by the function is rethrown in the caller.
+// recursive readers and printers can follow deeply nested documents
+// (runOnLargeStack); runOnStackOf runs one on a stack of any size (the tests
+// use a small one). An exception thrown by the function is rethrown in the
+// caller.
 #pragma once
 
 #include <pthread.h>
@@ -30,14 +32,18 @@ inline void adviseHugePages() {
 #endif
 }
 
-inline void runOnLargeStack(const std::function<void()>& work, std::size_t stackBytes = largeStackBytes) {
+// Runs the work on a thread with a stack of that many bytes (its pages
+// advised huge where asked) and waits for it, rethrowing its exception here;
+// false, the work not run, where no such thread could be made.
+inline bool runOnStackOf(const std::function<void()>& work, std::size_t stackBytes, bool hugePages) {
     struct Job {
         const std::function<void()>* work;
+        bool hugePages;
         std::exception_ptr failure;
-    } job{&work, nullptr};
+    } job{&work, hugePages, nullptr};
     auto entry = [](void* raw) -> void* {
         auto* j = static_cast<Job*>(raw);
-        adviseHugePages();
+        if (j->hugePages) adviseHugePages();
         try {
             (*j->work)();
         } catch (...) {
@@ -46,18 +52,20 @@ inline void runOnLargeStack(const std::function<void()>& work, std::size_t stack
         return nullptr;
     };
     pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, stackBytes);
+    if (pthread_attr_init(&attr) != 0) return false;
     pthread_t thread;
-    int rc = pthread_create(&thread, &attr, entry, &job);
+    const bool made =
+        pthread_attr_setstacksize(&attr, stackBytes) == 0 && pthread_create(&thread, &attr, entry, &job) == 0;
     pthread_attr_destroy(&attr);
-    if (rc != 0) {
-        // Without a thread of our own the work still runs, on the caller's stack.
-        work();
-        return;
-    }
+    if (!made) return false;
     pthread_join(thread, nullptr);
     if (job.failure) std::rethrow_exception(job.failure);
+    return true;
+}
+
+inline void runOnLargeStack(const std::function<void()>& work, std::size_t stackBytes = largeStackBytes) {
+    // Without a thread of our own the work still runs, on the caller's stack.
+    if (!runOnStackOf(work, stackBytes, true)) work();
 }
 
 }  // namespace provana

@@ -230,12 +230,6 @@ bool forEachRule(const std::vector<model::Law>& laws, const RuleSink& sink) {
     return true;
 }
 
-bool forEachRuleWithWork(const std::vector<model::Law>& laws, const CostedRuleSink& sink) {
-    for (const model::Law& law : laws)
-        if (!rulesOf(law).forEach(sink)) return false;
-    return true;
-}
-
 bool forEachRuleWithWorkFrom(const model::Law& law, std::size_t from, const CostedRuleSink& sink) {
     return rulesOf(law).forEach(sink, from);
 }

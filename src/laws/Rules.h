@@ -38,15 +38,13 @@ using RuleSink = std::function<bool(const matching::Rule&)>;
 // reading, equation by equation. Stops when the sink returns false; returns
 // whether it ran to the end.
 bool forEachRule(const std::vector<model::Law>& laws, const RuleSink& sink);
-// The same, with the work units that making each rule spent. Rules are made
-// once in a run, under a budget of their own, so that no check pays for them
-// because it came first: a caller that stands for the making charges each
-// rule's work itself (the work of readings that made no rule counts with the
-// next rule made).
-using CostedRuleSink = std::function<bool(const matching::Rule&, std::uint64_t)>;
-bool forEachRuleWithWork(const std::vector<model::Law>& laws, const CostedRuleSink& sink);
 // The same over one law's rules from the one at `from` on (those before it
-// are made if they are not, and passed over without a call).
+// are made if they are not, and passed over without a call), with the work
+// units that making each rule spent. Rules are made once in a run, under a
+// budget of their own, so that no check pays for them because it came
+// first: a caller that stands for the making charges each rule's work itself
+// (the work of readings that made no rule counts with the next rule made).
+using CostedRuleSink = std::function<bool(const matching::Rule&, std::uint64_t)>;
 bool forEachRuleWithWorkFrom(const model::Law& law, std::size_t from, const CostedRuleSink& sink);
 // The same over the rules made so far alone, making none.
 bool forEachMadeRule(const std::vector<model::Law>& laws, const RuleSink& sink);

@@ -94,7 +94,7 @@ struct SetCompr {
 struct ExprNode {
     using Alt = std::variant<Var, IntLit, Const, Un, Bin, VarArgs, TypeAnn, ConjChain, Subst, Quant,
                              SetEnum, SetCompr>;
-    explicit ExprNode(Alt a) : alt(std::move(a)) {}
+    // Built in place from one alternative (see the mk functions).
     template <class T>
     ExprNode(std::in_place_type_t<T> type, T&& a) : alt(type, std::move(a)) {}
     ExprNode(const ExprNode&) = delete;

@@ -74,20 +74,7 @@ std::vector<NotOccursAC> notOccursToAC(const std::vector<NotOccurs>& provisos) {
 }
 
 const Term* varListNames(const Term& t, std::vector<std::string>& names) {
-    if (const auto* v = t.get<matching::Var>()) {
-        names.push_back(v->name.text());
-        return nullptr;
-    }
-    if (const Term* name = typedDummyName(t)) {
-        names.push_back(name->name());
-        return nullptr;
-    }
-    if (const auto* ac = t.get<matching::AC>(); ac && ac->op == U'∾') {
-        for (const Term& a : ac->args)
-            if (const Term* no = varListNames(a, names)) return no;
-        return nullptr;
-    }
-    return &t;
+    return forEachDummy(t, [&](const Term& name, const Term*) { names.push_back(name.name()); });
 }
 
 std::vector<std::string> unVarList(const Term& t) {

@@ -73,9 +73,29 @@ inline constexpr char32_t typedDummyOp = U':';
 // The variable of a typed dummy; null for any other term.
 const Term* typedDummyName(const Term& t);
 
-// Appends the names of a variable-list term (a Var, a typed dummy, or a ∾
-// node of those) to `names`; the first part that is none of those, or null
-// when there is none.
+// Calls visit(name, type) for each dummy of a variable-list term (a Var, a
+// typed dummy x : T, or a ∾ node of those) in order, the name's Var node
+// with the term of its type (null for an untyped one); the first part that
+// is none of those, where the walk stops, or null when there is none.
+template <class Visit>
+const Term* forEachDummy(const Term& t, Visit&& visit) {
+    if (t.kind() == matching::TermKind::Var) {
+        visit(t, static_cast<const Term*>(nullptr));
+        return nullptr;
+    }
+    if (const Term* name = typedDummyName(t)) {
+        visit(*name, &t.args()[1]);
+        return nullptr;
+    }
+    if (t.kind() == matching::TermKind::AC && t.op() == U'∾') {
+        for (const Term& a : t.args())
+            if (const Term* no = forEachDummy(a, visit)) return no;
+        return nullptr;
+    }
+    return &t;
+}
+// Appends the names of a variable-list term to `names`; the first part of
+// another shape, or null when there is none (see forEachDummy).
 const Term* varListNames(const Term& t, std::vector<std::string>& names);
 // The names of a variable-list term; any other term stops the program.
 std::vector<std::string> unVarList(const Term& t);

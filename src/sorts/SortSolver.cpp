@@ -122,7 +122,6 @@ void SortSolver::setState(int edge, EdgeState state) {
         ringTrail_.push_back({true, edge, static_cast<int>(e.state)});
     if (e.state == EdgeState::Waiting) countWaiting(e, -1);
     if (state == EdgeState::Waiting) countWaiting(e, 1);
-    if (state == EdgeState::Levels) levelsEnd_ = std::max(levelsEnd_, static_cast<std::size_t>(edge) + 1);
     e.state = state;
 }
 
@@ -226,7 +225,6 @@ int SortSolver::addEdge(Id from, Id to, EdgeState state) {
     const bool soft = soft_ && reading_ && (cells_[from].reader || cells_[from].readerPart);
     edges_.push_back({from, to, state, soft ? causeIndex() : 0u});
     if (state == EdgeState::Waiting) countWaiting(edges_.back(), 1);
-    if (state == EdgeState::Levels) levelsEnd_ = edges_.size();
     ringNext_.push_back(2 * k);
     ringNext_.push_back(2 * k + 1);
     for (const bool out : {true, false}) {
@@ -609,7 +607,7 @@ void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
     // since, and the parts of their sorts), and each that one of them lies
     // below, through orders made since. Without such an order nothing rises.
     bool anyOrder = false;
-    for (std::size_t e = edgesFrom; e < std::min(levelsEnd_, edges_.size()) && !anyOrder; ++e) {
+    for (std::size_t e = edgesFrom; e < edges_.size() && !anyOrder; ++e) {
         matching::spendWork();
         anyOrder = edges_[e].state == EdgeState::Levels;
     }

@@ -284,9 +284,6 @@ private:
     std::vector<Id> partStack_;
     std::vector<Id> args_;
     std::vector<Edge> edges_;
-    // 1 + the highest index of an edge that has carried levels (or 0): no
-    // edge at or past it does, so that settleSoft looks no further.
-    std::size_t levelsEnd_ = 0;
     // Per edge two ring nodes: 2k in the ring of its from's class, 2k + 1 in
     // that of its to's class; each node's next in its ring.
     std::vector<int> ringNext_;

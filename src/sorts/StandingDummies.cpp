@@ -29,22 +29,10 @@ bool isBinder(const Term& t) {
 // The dummies of a binder's list, each name with its type (null for none);
 // false for a list of another shape.
 bool dummiesOf(const Term& list, std::vector<std::pair<std::string_view, const Term*>>& out) {
-    std::vector<const Term*> pending{&list};
-    while (!pending.empty()) {
-        const Term& d = *pending.back();
-        pending.pop_back();
-        matching::spendWork();
-        if (d.kind() == TermKind::Var) {
-            out.emplace_back(d.name(), nullptr);
-        } else if (const Term* name = model::typedDummyName(d)) {
-            out.emplace_back(name->name(), &d.args()[1]);
-        } else if (d.kind() == TermKind::AC && d.op() == U'∾') {
-            for (const Term& a : d.args()) pending.push_back(&a);
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return model::forEachDummy(list, [&](const Term& name, const Term* type) {
+               matching::spendWork();
+               out.emplace_back(name.name(), type);
+           }) == nullptr;
 }
 
 // The walks of the two terms and what they find of each pair.
@@ -143,6 +131,7 @@ bool Standing::walk(const Term& root, int side, const std::unordered_map<const m
         matching::spendWork();
         if (task.kind != Task::Visit) {
             const Frame& f = frames_[static_cast<std::size_t>(task.where)];
+            matching::spendWork(f.dummies.size());
             for (const auto& [name, type] : f.dummies) {
                 std::vector<int>& bound = scope_[name];
                 if (task.kind == Task::Open)

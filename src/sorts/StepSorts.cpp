@@ -185,13 +185,7 @@ namespace {
 
 // The names of a binder's dummies with their nodes (plain, typed, or a list).
 void dummyNodes(const Term& d, std::vector<const Term*>& out) {
-    if (d.kind() == matching::TermKind::Var) {
-        out.push_back(&d);
-    } else if (const Term* name = model::typedDummyName(d)) {
-        out.push_back(name);
-    } else if (d.kind() == matching::TermKind::AC && d.op() == U'∾') {
-        for (const Term& a : d.args()) dummyNodes(a, out);
-    }
+    model::forEachDummy(d, [&](const Term& name, const Term*) { out.push_back(&name); });
 }
 
 // Whether the term holds no binder: no quantification and no substitution

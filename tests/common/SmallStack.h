@@ -4,10 +4,9 @@
 // tree overflows it and ends the test program with a signal).
 #pragma once
 
-#include <pthread.h>
+#include "LargeStack.h"
 
 #include <cstddef>
-#include <exception>
 #include <functional>
 
 namespace provana {
@@ -18,28 +17,7 @@ inline constexpr std::size_t smallStackBytes = 256 * 1024;
 // such thread could be made (the action has not run). An exception of the
 // action is rethrown here.
 inline bool runOnSmallStack(const std::function<void()>& action, std::size_t bytes = smallStackBytes) {
-    struct Job {
-        const std::function<void()>* action;
-        std::exception_ptr failure;
-    } job{&action, nullptr};
-    auto entry = [](void* raw) -> void* {
-        auto* j = static_cast<Job*>(raw);
-        try {
-            (*j->action)();
-        } catch (...) {
-            j->failure = std::current_exception();
-        }
-        return nullptr;
-    };
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return false;
-    pthread_t thread;
-    const bool made = pthread_attr_setstacksize(&attr, bytes) == 0 && pthread_create(&thread, &attr, entry, &job) == 0;
-    pthread_attr_destroy(&attr);
-    if (!made) return false;
-    pthread_join(thread, nullptr);
-    if (job.failure) std::rethrow_exception(job.failure);
-    return true;
+    return runOnStackOf(action, bytes, false);
 }
 
 }  // namespace provana
