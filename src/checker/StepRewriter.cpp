@@ -279,9 +279,20 @@ bool StepRewriter::mayReach(const TermFacts& t, const TargetGap& gap, const Term
     // puts the right side's in. A symbol of neither side that t holds as often
     // as the target passes: the rewrite may leave its copies as they are.
     AscendingCounts left(leftCounts_), right(rightCounts_);
+    // Symbols that neither side holds mostly come with the same counts: the
+    // answer for the last change and room is kept.
+    std::int64_t lastChange = 0, lastRoom = 0;
+    bool known = false, lastHolds = false;
     auto balances = [&](std::uint64_t s, std::int64_t inT, std::int64_t inTarget) {
         const std::int64_t l = left(s);
-        return balanceHolds(inTarget - inT - (right(s) - l), inT - l);
+        const std::int64_t change = inTarget - inT - (right(s) - l), room = inT - l;
+        if (!known || change != lastChange || room != lastRoom) {
+            known = true;
+            lastChange = change;
+            lastRoom = room;
+            lastHolds = balanceHolds(change, room);
+        }
+        return lastHolds;
     };
     return eachCounted(gap, t.counts, sideCounted_, {}, balances);
 }

@@ -238,6 +238,7 @@ const std::vector<TargetGap::CountGap>& TargetGap::countsDiffer() const {
     if (countsDiffer_) return *countsDiffer_;
     matching::spendWork((t_.counts.size() + target_.counts.size()) / 8);
     std::vector<CountGap>& out = countsDiffer_.emplace();
+    out.reserve(std::max(t_.counts.size(), target_.counts.size()));
     auto i = t_.counts.begin(), j = target_.counts.begin();
     while (i != t_.counts.end() || j != target_.counts.end()) {
         if (j == target_.counts.end() || (i != t_.counts.end() && i->first < j->first)) {

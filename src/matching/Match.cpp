@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "InternalError.h"
 #include "matching/Change.h"
@@ -174,7 +175,6 @@ MatchEngine::~MatchEngine() {
     empty(argChecks_);
     empty(keptRests_);
     empty(lists_.valueFrom);
-    empty(lists_.partValues);
     empty(lists_.resolved);
     engineStack().depth = depth_;
 }
@@ -208,11 +208,93 @@ StepOutcome step(const FreshAction& fresh, FreshSupply supply, const SMP& proble
 
 // ---- matching ----------------------------------------------------------------
 
+namespace {
+
+// The internal error of a partial solution whose rest variable has no value.
+[[noreturn]] void restWithoutValue(const LeafPrinters& printers, const std::string& x, char32_t op,
+                                   const std::string& w, const Term& given) {
+    std::string msg = "extract ";
+    printers.var(msg, x);
+    msg += " = ";
+    printers.var(msg, w);
+    msg += ' ';
+    printers.op(msg, op);
+    msg += ' ';
+    showsTerm(printers, given, msg);
+    msg += ": ";
+    printers.var(msg, w);
+    msg += " not found!";
+    throw InternalError(msg);
+}
+
+// The values of partial solutions found by the names of their rest
+// variables, most recent first. A partial solution whose rest variable is
+// another's of the same operator goes on with that one's chain; each value
+// is built once, when its chain is taken by a partial solution of another
+// operator or at the end (finish), with the given arguments from the least
+// recent down, then the value the chain ends in, as MatchEngine::extract
+// builds it.
+class ChainsByNames {
+public:
+    ChainsByNames(const LeafPrinters& printers, Subst& s) : printers_(printers), s_(s) {}
+
+    void add(const std::string& x, char32_t op, const std::string& w, const Term& given) {
+        // The latest value of w: a chain that another partial solution of w
+        // left open replaces a binding of w.
+        const auto open = std::find_if(open_.rbegin(), open_.rend(), [&](const Open& o) { return o.var == w; });
+        Open chain{x, op, {}, {}};
+        if (open != open_.rend()) {
+            if (open->op == op) {
+                chain.end = std::move(open->end);
+                chain.givens = std::move(open->givens);
+            } else {
+                chain.end = build(std::move(*open));
+            }
+            open_.erase(std::next(open).base());
+        } else {
+            const auto hit = s_.find(w);
+            if (hit == s_.end()) restWithoutValue(printers_, x, op, w, given);
+            chain.end = hit->second;
+            s_.erase(hit);
+        }
+        chain.givens.push_back(given);
+        s_.erase(x);
+        open_.push_back(std::move(chain));
+    }
+
+    // The values built, in the substitution.
+    void finish() {
+        for (Open& o : open_) s_.insert_or_assign(o.var, build(std::move(o)));
+        open_.clear();
+    }
+
+private:
+    struct Open {
+        std::string var;
+        char32_t op;
+        Term end;                  // the value the chain ends in
+        std::vector<Term> givens;  // the most recent first
+    };
+    static Term build(Open&& o) {
+        ACParts parts(o.op, o.givens.size() + ACParts::countOf(o.op, o.end));
+        for (auto g = o.givens.rbegin(); g != o.givens.rend(); ++g) parts.add(*g);
+        parts.add(o.end);
+        return std::move(parts).build();
+    }
+    const LeafPrinters& printers_;
+    Subst& s_;
+    std::vector<Open> open_;
+};
+
+}  // namespace
+
 Subst MatchEngine::extractByNames(const LeafPrinters& printers) const {
     Subst s;
     for (auto& [x, t] : state.solved) s.emplace(x.name(), t);
+    ChainsByNames chains(printers, s);
     for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
-        resolvePartial(printers, it->var.name(), it->op, it->restVar.name(), it->given, s);
+        chains.add(it->var.name(), it->op, it->restVar.name(), it->given);
+    chains.finish();
     // Each binding is an entry made in the substitution: a node allocated,
     // its name copied and its place searched by names.
     spendWork(3 * s.size());
@@ -224,10 +306,10 @@ Subst MatchEngine::extract(const LeafPrinters& printers) const {
     if (!extractBySlots || partly.empty()) return extractByNames(printers);
     // Where the value of each partial solution's rest variable comes from:
     // its binding at position b (b), or the more recent partial solution j of
-    // it (-2 - j), whose value is made first. Each is taken once; the rest is
-    // the substitution. Where a variable is not bound or partly solved once at
-    // most, or a rest variable has no value, as the engine never leaves them,
-    // the lookup by names decides what that means (its internal error).
+    // it (-2 - j). Each is taken once; the rest is the substitution. Where a
+    // variable is not bound or partly solved once at most, or a rest variable
+    // has no value, as the engine never leaves them, the lookup by names
+    // decides what that means (its internal error).
     const std::size_t np = partly.size(), ns = state.solved.size();
     std::vector<std::int32_t>& from = lists_.valueFrom;
     std::vector<char>& taken = lists_.resolved;  // the bindings, then the partial solutions
@@ -253,55 +335,45 @@ Subst MatchEngine::extract(const LeafPrinters& printers) const {
         if (taken[at]) return extractByNames(printers);
         taken[at] = 1;
     }
-    // The values, most recent first, each rest's value let go once it is used.
-    std::vector<Term>& values = lists_.partValues;
-    values.resize(np);
-    for (std::size_t i = np; i-- > 0;) {
-        if (from[i] >= 0) {
-            values[i] = applyAC(partly[i].op, state.solved[static_cast<std::size_t>(from[i])].second, partly[i].given);
-        } else {
-            Term& rest = values[static_cast<std::size_t>(-2 - from[i])];
-            values[i] = applyAC(partly[i].op, rest, partly[i].given);
-            rest = Term();
+    // The value of partial solution i: the given arguments of its chain of
+    // rest variables, followed down while the operator stays, then the value
+    // the chain ends in, as the lookup by names builds it.
+    auto valueOf = [&](auto& self, std::size_t i) -> Term {
+        const char32_t op = partly[i].op;
+        // The partial solution that j's rest variable is, where it has j's operator.
+        auto sameOpRest = [&](std::size_t j) -> std::optional<std::size_t> {
+            if (from[j] >= 0) return std::nullopt;
+            const auto k = static_cast<std::size_t>(-2 - from[j]);
+            if (partly[k].op != op) return std::nullopt;
+            return k;
+        };
+        std::size_t count = 1, last = i;
+        for (std::optional<std::size_t> k; (k = sameOpRest(last)); ++count) last = *k;
+        const Term* bound = from[last] >= 0 ? &state.solved[static_cast<std::size_t>(from[last])].second : nullptr;
+        ACParts parts(op, count + (bound ? ACParts::countOf(op, *bound) : 1));
+        for (std::size_t j = i;; j = *sameOpRest(j)) {
+            parts.add(partly[j].given);
+            if (j == last) break;
         }
-    }
+        parts.add(bound ? *bound : self(self, static_cast<std::size_t>(-2 - from[last])));
+        return std::move(parts).build();
+    };
     Subst s;
     for (std::size_t b = 0; b < ns; ++b)
         if (!taken[b]) s.emplace(state.solved[b].first.name(), state.solved[b].second);
     for (std::size_t i = 0; i < np; ++i)
-        if (!taken[ns + i]) s.emplace(partly[i].var.name(), std::move(values[i]));
-    values.clear();
+        if (!taken[ns + i]) s.emplace(partly[i].var.name(), valueOf(valueOf, i));
     // Each binding is an entry made in the substitution: a node allocated,
     // its name copied and its place searched by names.
     spendWork(3 * s.size());
     return s;
 }
 
-void resolvePartial(const LeafPrinters& printers, const std::string& x, char32_t op, const std::string& w,
-                    const Term& given, Subst& s) {
-    auto hit = s.find(w);
-    if (hit == s.end()) {
-        std::string msg = "extract ";
-        printers.var(msg, x);
-        msg += " = ";
-        printers.var(msg, w);
-        msg += ' ';
-        printers.op(msg, op);
-        msg += ' ';
-        showsTerm(printers, given, msg);
-        msg += ": ";
-        printers.var(msg, w);
-        msg += " not found!";
-        throw InternalError(msg);
-    }
-    Term value = applyAC(op, hit->second, given);
-    s.erase(hit);
-    s.insert_or_assign(x, std::move(value));
-}
-
 Subst extract(const LeafPrinters& printers, const std::vector<std::pair<std::string, PSol>>& partlySolved,
               Subst solved) {
-    for (auto& [x, ps] : partlySolved) resolvePartial(printers, x, ps.op, ps.rest, ps.given, solved);
+    ChainsByNames chains(printers, solved);
+    for (auto& [x, ps] : partlySolved) chains.add(x, ps.op, ps.rest, ps.given);
+    chains.finish();
     return solved;
 }
 

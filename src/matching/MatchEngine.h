@@ -76,11 +76,6 @@ struct FreshScope {
     static FreshSupply leave(FreshSupply supply);
 };
 
-// Binds the partly solved x to the op node of w's value and its given argument,
-// removing w's binding; a missing w is the internal error of extract.
-void resolvePartial(const LeafPrinters& printers, const std::string& x, char32_t op, const std::string& w,
-                    const Term& given, Subst& s);
-
 // A term that is not built: the place of mkAC over an empty list, which is an
 // internal error when the equation holding it is worked on.
 inline Term mkACOrPending(char32_t op, std::vector<Term>&& args) {
@@ -149,7 +144,6 @@ struct EngineLists {
     std::vector<const Term*> shareGiven;  // see MatchEngine::mayHoldShare
     std::vector<std::pair<const Term*, const Term*>> reached;  // see MatchEngine::forcedThroughApplications
     std::vector<std::int32_t> valueFrom;  // see MatchEngine::extract
-    std::vector<Term> partValues;         // see MatchEngine::extract
     std::vector<char> resolved;           // see MatchEngine::extract
 };
 

@@ -383,6 +383,30 @@ Term applyACsTaking(char32_t op, std::vector<Term> ts) {
     return Term(AC{op, std::move(ts)});
 }
 
+void ACParts::add(const Term& t) { contribute(op_, t, args_); }
+
+std::size_t ACParts::countOf(char32_t op, const Term& t) {
+    const auto* ac = t.get<AC>();
+    return ac && ac->op == op ? ac->args.size() : 1;
+}
+
+Term ACParts::build() && {
+    if (args_.size() < 2) throw InternalError("Internal error: an AC node of fewer than two arguments");
+    const std::size_t n = args_.size();
+    spendWork(1 + n / 4);
+    if (!std::is_sorted(args_.begin(), args_.end(), termOrder)) {
+        spendWork(n * std::bit_width(n) / 4);
+        if (n > 16) {
+            std::stable_sort(args_.begin(), args_.end(), termOrder);
+        } else {
+            // A few arguments: inserted one by one, with no buffer to allocate.
+            for (std::size_t i = 1; i < n; ++i)
+                for (std::size_t j = i; j > 0 && termOrder(args_[j], args_[j - 1]); --j) std::swap(args_[j], args_[j - 1]);
+        }
+    }
+    return Term(AC{op_, std::move(args_)});
+}
+
 Term applyC(char32_t op, const Term& a, const Term& b) {
     if (compareTerm(a, b) > 0) return Term(C{op, b, a});
     return Term(C{op, a, b});

@@ -212,6 +212,27 @@ Term applyACs(char32_t op, const std::vector<Term>& ts);
 // nodes in the same places; when none is an AC node of op the terms are
 // moved into it instead of copied.
 Term applyACsTaking(char32_t op, std::vector<Term> ts);
+// The arguments of one AC node of op gathered term by term, then built into
+// the node once: the node applyACs gives over the terms added, without the
+// nodes that a fold of applyAC makes on the way.
+class ACParts {
+public:
+    // Room is made for `expected` arguments.
+    explicit ACParts(char32_t op, std::size_t expected = 0) : op_(op) { args_.reserve(expected); }
+    // How many arguments t adds to a node of op.
+    static std::size_t countOf(char32_t op, const Term& t);
+    char32_t op() const { return op_; }
+    // An AC node of op adds its arguments, anything else itself.
+    void add(const Term& t);
+    // The node over what was added (at least two arguments), which it takes;
+    // spends a unit per 4 arguments, and where they do not come in ascending
+    // order, sorting them a unit per 4 comparisons of about n·log(n).
+    Term build() &&;
+
+private:
+    char32_t op_;
+    std::vector<Term> args_;
+};
 // The C node of op with the two terms in ascending order.
 Term applyC(char32_t op, const Term& a, const Term& b);
 // applyC over a list of exactly two terms; any other length is an internal error.

@@ -143,6 +143,54 @@ TEST(Normalise, ApplyACsTakingGivesApplyACsNode) {
     EXPECT_THAT(internalErrorOf([] { applyACsTaking(AND, {}); }), ::testing::HasSubstr("applyACs"));
 }
 
+// ACParts builds in one go the node that folding applyAC over the same
+// terms builds step by step (as a match's chain of partial solutions once
+// did): the same tree, hash and bits, in whatever order the terms come, over
+// a few arguments (sorted in place) and over many (sorted with a buffer).
+TEST(Normalise, ACPartsGiveTheFoldOfApplyAC) {
+    Term a = v("a"), b = v("b"), cc = v("c"), a2 = v("a"), one = k(1), one2 = k(1);
+    std::vector<Term> many, manyReversed;
+    for (int i = 0; i < 20; ++i) many.push_back(v("x" + std::to_string(100 + i)));
+    manyReversed.assign(many.rbegin(), many.rend());
+    std::vector<Term> manyMixed = manyReversed;
+    manyMixed.insert(manyMixed.begin() + 7, rawAC(AND, {a, cc}));
+    manyMixed.push_back(rawAC(OR, {b, a}));
+    struct Case {
+        const char* what;
+        std::vector<Term> ts;
+    };
+    const std::vector<Case> cases = {
+        {"two in order", {a, b}},
+        {"two out of order", {b, a}},
+        {"two equal nodes", {a, a2}},
+        {"three descending", {cc, b, a}},
+        {"equal nodes among others", {a2, cc, a, one, one2}},
+        {"a node of op is merged", {b, rawAC(AND, {a, cc})}},
+        {"nodes of op among others", {rawAC(AND, {a, cc}), rawAC(OR, {a, b}), rawAC(AND, {b, cc}), one}},
+        {"a node of another operator is one argument", {rawAC(OR, {b, a}), a}},
+        {"many ascending", many},
+        {"many descending", manyReversed},
+        {"many with nodes of op and of another", manyMixed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Term fold = c.ts.back();
+        for (std::size_t i = c.ts.size() - 1; i-- > 0;) fold = applyAC(AND, fold, c.ts[i]);
+        ACParts parts(AND);
+        for (const Term& t : c.ts) parts.add(t);
+        const Term built = std::move(parts).build();
+        EXPECT_EQ(show(built), show(fold));
+        EXPECT_EQ(built.hash(), fold.hash());
+        EXPECT_EQ(built.symbolBits(), fold.symbolBits());
+    }
+    EXPECT_THAT(internalErrorOf([&] {
+                    ACParts one(AND);
+                    one.add(a);
+                    std::move(one).build();
+                }),
+                ::testing::HasSubstr("fewer than two"));
+}
+
 // The one-pass hash and bits of an application or an AC node are the hash
 // and the bits computed apart.
 TEST(Hashes, OnePassHashAndBitsEqualTheSeparateOnes) {
