@@ -153,7 +153,11 @@ public:
             if (!law.mayApply(facts) || !law.mayReach(gap) || !law.mayMatchIn(t, facts) ||
                 !law.mayGive(t, facts, targetFacts_))
                 continue;
+            // A rewrite that is the target is one at the root where the
+            // term's top node is not the target's.
+            const bool atRootOnly = !facts.hasSubst && facts.top != targetFacts_.top;
             auto tryRule = [&](const StepRewriter& r) -> std::optional<matching::Trace> {
+                if (atRootOnly && r.rootRulesOut(facts, targetFacts_)) return std::nullopt;
                 if (!r.mayApply(facts) || !r.mayReach(facts, gap, targetFacts_)) return std::nullopt;
                 if (facts.hasSubst &&
                     (!oneStepMayGiveTop(r, tops, targetFacts_.top) || r.keptRulesOut(keptMissing, targetFacts_)))

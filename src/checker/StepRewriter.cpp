@@ -170,9 +170,14 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     if (allDown) r.maxLeafChange_ = least;
     // The same leaf by leaf.
     std::map<std::string, std::int64_t> leftOccurrences;
-    std::int64_t ignored = 0;
-    countLeaves(left, leftOccurrences, ignored, 1);
+    std::int64_t leftConstants = 0;
+    countLeaves(left, leftOccurrences, leftConstants, 1);
     for (auto& [name, k] : surplus) r.shares_.push_back({leftOccurrences[name], k});
+    if (right.kind() == TermKind::Var && r.substFree_) {
+        StepRewriter::LoneRight lone{0, leftConstants};
+        for (auto& [name, k] : leftOccurrences) (name == right.name() ? lone.copies : lone.otherLeaves) += k;
+        r.loneRight_ = lone;
+    }
     r.relaxed_ = RelaxedBalance(r.shares_);
     FactsWalk leftOwn, rightOwn;
     leftOwn.withVariableLeaves = rightOwn.withVariableLeaves = false;
@@ -251,6 +256,10 @@ bool StepRewriter::mayGiveSymbolsOf(const TermFacts& target) const {
     for (std::uint64_t s : rightOwn_)
         if (!contains(target.symbols, s)) return false;
     return true;
+}
+
+bool StepRewriter::rootRulesOut(const TermFacts& t, const TermFacts& target) const {
+    return loneRight_ && !t.hasSubst && t.leaves < loneRight_->otherLeaves + loneRight_->copies * target.leaves;
 }
 
 bool StepRewriter::mayReach(const TermFacts& t, const TargetGap& gap, const TermFacts& target) const {

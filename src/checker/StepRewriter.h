@@ -82,6 +82,15 @@ public:
     // Whether no rewrite of a term without pending substitutions, with this
     // top node, can have the target's top node.
     bool topRulesOut(std::uint64_t top, std::uint64_t targetTop) const;
+    // Whether no rewrite at the root of a term without pending substitutions
+    // (t) can be the target, by their leaves: where the right side is a lone
+    // variable, the rewrite is its value, which then is the target, and the
+    // term is the left side's instance, which holds that value as often as
+    // the left side holds the variable, and at least a leaf for every other
+    // occurrence of a variable. (Where t's top node is not the target's, a
+    // rewrite below the root, or at the extension of an AC node, keeps t's
+    // top node: a rewrite that is the target is one at the root.)
+    bool rootRulesOut(const TermFacts& t, const TermFacts& target) const;
     // Whether every rewrite of a term is that term itself: the rule's sides
     // are equal (as in the trivial rule of an associativity law).
     bool givesBackItsTerm() const { return sameSides_; }
@@ -182,6 +191,13 @@ private:
     Counts leftCounts_, rightCounts_;
     SymbolSet sideCounted_;  // the symbols of both
     std::int64_t constantLeaves_ = 0;  // leaves of the right side less those of the left, variables left out
+    // Where the right side is a lone variable and neither side holds a pending
+    // substitution: how often the left side holds it, and how many leaves the
+    // left side's instance has at least besides its copies of it.
+    struct LoneRight {
+        std::int64_t copies, otherLeaves;
+    };
+    std::optional<LoneRight> loneRight_;
     bool balanced_ = false;  // whether shares_ and the counts are known
     bool sameSides_ = false;
     // What rewriting with the rule works out of its sides once (see matching::RuleMemo).

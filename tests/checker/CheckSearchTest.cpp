@@ -294,6 +294,18 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
         {"the Golden rule as it is", {"(3.35)"}, AND({a, b, c, d}), EQV({a, AND({b, c, d}), OR({a, b, c, d})})},
         {"the Golden rule, an operand short", {"(3.35)"}, OR({a, b, c, d, e}), OR({a, b, c, d})},
         {"the Golden rule, two steps", {"(3.35)"}, AND({a, b}), AND({a, EQV({b, OR({a, b})})})},
+        // Rules whose right side is a lone variable: a rewrite at the root is
+        // that variable's value, held by the term as often as the left side
+        // holds the variable; elsewhere the rewrite keeps the term's top node.
+        {"the Golden rule to one operand, at the bound of its leaves", {"(3.35)"},
+         EQV({AND({a, b}), a, OR({a, b})}), b},
+        {"the Golden rule to one operand, too many leaves for it", {"(3.35)"},
+         EQV({AND({a, b}), a, OR({a, b})}), AND({b, c})},
+        {"the Golden rule to a compound operand", {"(3.35)"},
+         EQV({AND({a, AND({c, d})}), a, OR({a, AND({c, d})})}), AND({c, d})},
+        {"the Golden rule to one operand beside another", {"(3.35)"},
+         EQV({AND({a, b}), a, OR({a, b}), c}), EQV({b, c})},
+        {"the Golden rule to one operand, two steps", {"(3.35)"}, EQV({AND({a, b}), a, OR({a, b}), b, c}), c},
         {"idempotency, an operand short", {"(3.38)"}, AND({a, b, c, d, e}), AND({a, b, c, d})},
         {"idempotency, two steps", {"(3.38)"}, AND({a, b}), AND({a, a, b, b})},
         {"the reverse with one more", {"(3.36)"}, AND({a, b, c, d, e}), AND({a, b, c, d, e, q})},
