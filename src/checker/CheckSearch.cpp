@@ -150,6 +150,8 @@ public:
         const SymbolSet tops = facts.hasSubst ? topsOfVariants(t) : SymbolSet{};
         const TargetGap gap(facts, targetFacts_);
         for (LawRewriters& law : rewriters_.laws()) {
+            // The law's own tests, each a look at a few of its symbols.
+            matching::spendWork();
             if (!law.mayApply(facts) || !law.mayReach(gap) || !law.mayMatchIn(t, facts) ||
                 !law.mayGive(t, facts, targetFacts_))
                 continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 namespace provana::checker {
@@ -14,13 +15,14 @@ constexpr std::size_t radixFrom = 256;
 }  // namespace
 
 void sortSymbols(SymbolSet& s) {
-    // A unit per four symbols: the comparisons of a short list's sort, the
-    // passes of a long one's.
-    matching::spendWork(s.size() / 4);
     if (s.size() < radixFrom) {
+        // A unit per eight of the about n·log(n) comparisons of a short list's sort.
+        matching::spendWork(s.size() * std::bit_width(s.size()) / 8);
         std::sort(s.begin(), s.end());
         return;
     }
+    // A unit per four symbols: the passes of a long list's sort.
+    matching::spendWork(s.size() / 4);
     // Least significant byte first; each pass is stable, so after the last
     // the list is in order. A byte that all symbols share moves nothing.
     SymbolSet other(s.size());

@@ -200,6 +200,8 @@ TermFacts::TermFacts(const Term& t) {
         const std::uint64_t tag = s >> tagShift;
         if (tag == NameTag || tag == ConstTag) symbols.push_back(s);
     }
+    // The operators sorted and the symbols gathered: a unit per four of them.
+    matching::spendWork(1 + symbols.size() / 4);
     leaves = w.leaves;
     top = topSymbol(t);
     hasSubst = hasPendingSubst(t);

@@ -296,8 +296,9 @@ Subst MatchEngine::extractByNames(const LeafPrinters& printers) const {
         chains.add(it->var.name(), it->op, it->restVar.name(), it->given);
     chains.finish();
     // Each binding is an entry made in the substitution: a node allocated,
-    // its name copied and its place searched by names.
-    spendWork(3 * s.size());
+    // its name copied and its place searched by names; each partial solution
+    // was looked up by its variables.
+    spendWork(3 * s.size() + state.partly.size());
     return s;
 }
 
@@ -364,8 +365,9 @@ Subst MatchEngine::extract(const LeafPrinters& printers) const {
     for (std::size_t i = 0; i < np; ++i)
         if (!taken[ns + i]) s.emplace(partly[i].var.name(), valueOf(valueOf, i));
     // Each binding is an entry made in the substitution: a node allocated,
-    // its name copied and its place searched by names.
-    spendWork(3 * s.size());
+    // its name copied and its place searched by names; each partial solution
+    // was looked up by its variables.
+    spendWork(3 * s.size() + np);
     return s;
 }
 

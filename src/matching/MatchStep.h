@@ -288,6 +288,8 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         if (further > 0 && tooFewCopies(i)) continue;
+        // A binding made and undone, the rest pushed and popped.
+        spendWork();
         bind(x, ts[i]);
         if (!watched.empty() && !watchesHold()) {
             unbind();
@@ -309,6 +311,8 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         if (further > 0 && tooFewCopies(i)) continue;
+        // A partial solution made and undone, the rest pushed and popped.
+        spendWork();
         addPartial({x, f, v, ts[i]});
         if (!watched.empty() && !watchesHold()) {
             dropPartial();

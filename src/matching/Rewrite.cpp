@@ -220,9 +220,10 @@ private:
     bool solveBothSides(const Term& pattern, const Term& t, const Term& right, const Term& target, FreshSupply s,
                         std::optional<Subst>* first) {
         if (!mayMatchAt(pattern, t) || !mayMatchAt(right, target)) return false;
-        // An engine built and taken down: its lists allocated and freed, the
-        // two equations set and the right side watched.
-        spendWork(4);
+        // An engine built and taken down: its lists allocated and freed, its
+        // tables of slots filled, the two equations set and the right side
+        // watched, each side tested first.
+        spendWork(6);
         MatchEngine engine(fresh_);
         engine.lookAhead = engine.ascendingShares = true;
         engine.state.unsolved.emplace_back(right, target);

@@ -342,7 +342,7 @@ Term applyAC(char32_t op, const Term& x, const Term& y) {
     merged.insert(merged.end(), xs, xe);
     merged.insert(merged.end(), ys, ye);
     // The merge compared and copied every argument, beside what building the node costs.
-    spendWork(merged.size() / 4);
+    spendWork(1 + merged.size() / 4);
     return Term(AC{op, std::move(merged)});
 }
 
@@ -393,7 +393,8 @@ std::size_t ACParts::countOf(char32_t op, const Term& t) {
 Term ACParts::build() && {
     if (args_.size() < 2) throw InternalError("Internal error: an AC node of fewer than two arguments");
     const std::size_t n = args_.size();
-    spendWork(1 + n / 4);
+    // Each argument was copied in, and is compared with the one before it.
+    spendWork(1 + n / 2);
     if (!std::is_sorted(args_.begin(), args_.end(), termOrder)) {
         spendWork(n * std::bit_width(n) / 4);
         if (n > 16) {

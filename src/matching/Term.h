@@ -225,8 +225,9 @@ public:
     // An AC node of op adds its arguments, anything else itself.
     void add(const Term& t);
     // The node over what was added (at least two arguments), which it takes;
-    // spends a unit per 4 arguments, and where they do not come in ascending
-    // order, sorting them a unit per 4 comparisons of about n·log(n).
+    // spends a unit per 2 arguments (each copied in and compared with the one
+    // before it), and where they do not come in ascending order, sorting them
+    // a unit per 4 comparisons of about n·log(n).
     Term build() &&;
 
 private:
