@@ -159,6 +159,8 @@ public:
             // term's top node is not the target's.
             const bool atRootOnly = !facts.hasSubst && facts.top != targetFacts_.top;
             auto tryRule = [&](const StepRewriter& r) -> std::optional<matching::Trace> {
+                // The rule's own tests, each a look at a few of its symbols or counts.
+                matching::spendWork();
                 if (atRootOnly && r.rootRulesOut(facts, targetFacts_)) return std::nullopt;
                 if (!r.mayApply(facts) || !r.mayReach(facts, gap, targetFacts_)) return std::nullopt;
                 if (facts.hasSubst &&
