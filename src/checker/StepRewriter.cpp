@@ -33,7 +33,8 @@ std::optional<SymbolSet> topsUnlessVariable(const std::vector<Term>& ts) {
 
 // Calls f(symbol, copies in the term, copies in the target) for every
 // symbol whose counts differ by the gap and every symbol of the two sorted
-// sets, each once, in ascending order, until f returns false; spends a unit,
+// sets, each once, in ascending order, until f returns false (told also
+// whether the symbol is one of a and one of b); spends a unit,
 // and one more per 2 symbols visited (each looked up in two count lists and
 // weighed, its balance looked up in a table). A symbol
 // of the sets alone the term and the target hold equally often; its count is
@@ -49,16 +50,17 @@ bool eachCounted(const TargetGap& gap, const Counts& term, const SymbolSet& a, c
         const std::uint64_t s = std::min({i < differ.size() ? differ[i].symbol : none, j < a.size() ? a[j] : none,
                                           k < b.size() ? b[k] : none});
         if (s == none) break;
-        j += j < a.size() && a[j] == s;
-        k += k < b.size() && b[k] == s;
+        const bool inA = j < a.size() && a[j] == s, inB = k < b.size() && b[k] == s;
+        j += inA;
+        k += inB;
         ++visited;
         bool holds;
         if (i < differ.size() && differ[i].symbol == s) {
-            holds = f(s, differ[i].inTerm, differ[i].inTarget);
+            holds = f(s, differ[i].inTerm, differ[i].inTarget, inA, inB);
             ++i;
         } else {
             const std::int64_t n = inTerm(s);
-            holds = f(s, n, n);
+            holds = f(s, n, n, inA, inB);
         }
         if (!holds) {
             all = false;
@@ -288,13 +290,13 @@ bool StepRewriter::mayReach(const TermFacts& t, const TargetGap& gap, const Term
     // puts the right side's in. A symbol of neither side that t holds as often
     // as the target passes: the rewrite may leave its copies as they are.
     AscendingCounts left(leftCounts_), right(rightCounts_);
-    // Symbols that neither side holds mostly come with the same counts: the
-    // answer for the last change and room is kept.
+    // A symbol of neither side has no copies in either; such symbols mostly
+    // come with the same counts: the answer for the last change and room is kept.
     std::int64_t lastChange = 0, lastRoom = 0;
     bool known = false, lastHolds = false;
-    auto balances = [&](std::uint64_t s, std::int64_t inT, std::int64_t inTarget) {
-        const std::int64_t l = left(s);
-        const std::int64_t change = inTarget - inT - (right(s) - l), room = inT - l;
+    auto balances = [&](std::uint64_t s, std::int64_t inT, std::int64_t inTarget, bool onSide, bool) {
+        const std::int64_t l = onSide ? left(s) : 0, r = onSide ? right(s) : 0;
+        const std::int64_t change = inTarget - inT - (r - l), room = inT - l;
         if (!known || change != lastChange || room != lastRoom) {
             known = true;
             lastChange = change;
@@ -388,10 +390,13 @@ bool StepRewriter::mayReachFrom(const ResultFacts& z, const TermFacts& target) c
     // the target passes: its range holds that count, which needs no change.
     AscendingCounts byLeft(z.by->leftCounts_), byRight(z.by->rightCounts_);
     AscendingCounts ownLeft(leftCounts_), ownRight(rightCounts_);
-    auto someCountAllows = [&](std::uint64_t s, std::int64_t inTerm, std::int64_t inTarget) {
-        const auto [least, greatest] = z.by->resultRange(inTerm, byLeft(s), byRight(s));
-        const std::int64_t left = ownLeft(s);
-        const std::int64_t wanted = inTarget - (ownRight(s) - left);
+    // A symbol of neither rule's sides has no copies in them.
+    auto someCountAllows = [&](std::uint64_t s, std::int64_t inTerm, std::int64_t inTarget, bool byHolds,
+                               bool ownHolds) {
+        const auto [least, greatest] =
+            z.by->resultRange(inTerm, byHolds ? byLeft(s) : 0, byHolds ? byRight(s) : 0);
+        const std::int64_t left = ownHolds ? ownLeft(s) : 0;
+        const std::int64_t wanted = inTarget - ((ownHolds ? ownRight(s) : 0) - left);
         if (greatest - least > exactRoom) return true;
         for (std::int64_t c = least; c <= greatest; ++c) {
             if (balanceHolds(wanted - c, c - left)) return true;

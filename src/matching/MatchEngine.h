@@ -194,7 +194,7 @@ public:
     // Whether extract finds the value of a partial solution's rest variable
     // by the slots of the variables; false looks it up by name in the
     // substitution as it is built, which makes the same terms for the same
-    // units and holds the same bytes at every moment.
+    // units and, once done, holds the same bytes.
     bool extractBySlots = true;
     // Whether, with ascendingShares, a variable whose value every solution
     // shares is bound as soon as two equations show it (see MatchForced.h):
