@@ -171,8 +171,9 @@ Term withArgs(const Term& t, const std::vector<Term>& old, const std::vector<Ter
     for (std::size_t at : varying)
         if (!sameNode(args[at], old[at])) replaced.push_back(at);
     // Looking the varying places through, and what the node's builder does
-    // not count (sorting or placing the replaced ones), spend a unit per 4.
-    matching::spendWork(1 + (varying.size() + replaced.size()) / 4);
+    // not count (the arguments copied, the replaced ones sorted or placed),
+    // spend a unit per 2.
+    matching::spendWork(1 + (varying.size() + replaced.size()) / 2);
     if (replaced.empty()) return t;
     switch (t.kind()) {
         case TermKind::Appl: return matching::apply(t.op(), args);
@@ -223,8 +224,9 @@ std::optional<Term> applySubstE(const SubstMap& map, const Term& t) {
 
 std::vector<Term> doSubst(const Term& t) {
     if (!isSubstNode(t)) return {};
-    // Splitting the node and making the map cost about as much as a few nodes.
-    matching::spendWork(8);
+    // Splitting the node, making the map (its buckets and entries) and the
+    // list of the result cost about as much as a dozen nodes.
+    matching::spendWork(12);
     auto split = model::splitSubstArgs(t.args());
     if (auto* error = std::get_if<std::string>(&split))
         throw InternalError("Internal error, please report: doSubst: " + *error);

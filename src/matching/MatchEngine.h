@@ -397,8 +397,9 @@ private:
     // arguments of the AC node of f with the arguments ts (see mayMatch):
     // each pattern argument takes at least one argument; a bound variable
     // takes its value or, when that is a node of the operator, the value's
-    // arguments. A variable's lookups in ts spend the units of their
-    // comparisons (see comparisonWork).
+    // arguments. A variable spends a unit for its binding and share looked
+    // up, and its lookups in ts the units of their comparisons (see
+    // comparisonWork).
     bool argMayTake(char32_t f, const Term& q, const std::vector<Term>& ts) const;
     // argMayTake of a variable, the comparisons of its lookups in ts added to `compared`.
     bool varMayTake(char32_t f, const Term& q, const std::vector<Term>& ts, std::uint64_t& compared) const;

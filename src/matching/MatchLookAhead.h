@@ -113,7 +113,8 @@ inline bool MatchEngine::argMayTake(char32_t f, const Term& q, const std::vector
     if (q.kind() != TermKind::Var) return std::any_of(ts.begin(), ts.end(), [&](const Term& a) { return mayMatch(q, a); });
     std::uint64_t compared = 0;
     const bool takes = varMayTake(f, q, ts, compared);
-    spendWork(comparisonWork(compared));
+    // The variable's binding and share looked up, and the comparisons.
+    spendWork(1 + comparisonWork(compared));
     return takes;
 }
 
