@@ -7,8 +7,9 @@
 // variants may have (topsOfVariants). The search prunes with these facts
 // alone: a fact says what a term or its variants may hold at most or must
 // hold at least, never more, so pruning by it drops no rewrite that could
-// reach the target. Making the facts spends a unit of work per node walked,
-// comparing them a unit per 8 symbols, sorting them a unit per 4.
+// reach the target. Making the facts spends a unit of work per node walked
+// and per 4 symbols gathered, sorting them as sortSymbols does, comparing
+// them a unit per 8 symbols.
 #pragma once
 
 #include "checker/SymbolSets.h"
