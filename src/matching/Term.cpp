@@ -353,10 +353,7 @@ Term applyACs(char32_t op, const std::vector<Term>& ts) {
     // Folding applyAC from the right yields the ascending list of all
     // contributions; equal terms are equal trees, so one sort gives the same node.
     std::size_t count = 0;
-    for (auto& t : ts) {
-        auto* ac = t.get<AC>();
-        count += ac && ac->op == op ? ac->args.size() : 1;
-    }
+    for (auto& t : ts) count += ACParts::countOf(op, t);
     std::vector<Term> all;
     all.reserve(count);
     for (auto& t : ts) contribute(op, t, all);

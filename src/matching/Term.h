@@ -221,7 +221,6 @@ public:
     explicit ACParts(char32_t op, std::size_t expected = 0) : op_(op) { args_.reserve(expected); }
     // How many arguments t adds to a node of op.
     static std::size_t countOf(char32_t op, const Term& t);
-    char32_t op() const { return op_; }
     // An AC node of op adds its arguments, anything else itself.
     void add(const Term& t);
     // The node over what was added (at least two arguments), which it takes;
