@@ -11,8 +11,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace provana::checker {
 
@@ -71,24 +72,60 @@ bool eachCounted(const TargetGap& gap, const Counts& term, const SymbolSet& a, c
     return all;
 }
 
-// How often each variable occurs in a term, and how many leaves are no variables.
-void countLeaves(const Term& t, std::map<std::string, std::int64_t>& vars, std::int64_t& others, std::int64_t sign) {
-    switch (t.kind()) {
-        case TermKind::Var: vars[t.name()] += sign; return;
-        case TermKind::Const: others += sign; return;
-        case TermKind::Appl:
-            if (t.args().empty()) others += sign;
-            [[fallthrough]];
-        case TermKind::AC:
-            for (const Term& a : t.args()) countLeaves(a, vars, others, sign);
-            return;
-        case TermKind::C: {
-            auto& c = *t.get<matching::C>();
-            countLeaves(c.left, vars, others, sign);
-            countLeaves(c.right, vars, others, sign);
-            return;
+// The variables at the leaves of a term, once per occurrence, appended to
+// `names` with the side they stand on, and how many leaves are no variables.
+struct LeafNames {
+    std::vector<std::pair<const matching::Name*, bool>> names;  // (name, on the left)
+    std::int64_t others = 0;
+
+    void gather(const Term& t, bool left) {
+        switch (t.kind()) {
+            case TermKind::Var: names.emplace_back(&t.get<matching::Var>()->name, left); return;
+            case TermKind::Const: ++others; return;
+            case TermKind::Appl:
+                if (t.args().empty()) ++others;
+                [[fallthrough]];
+            case TermKind::AC:
+                for (const Term& a : t.args()) gather(a, left);
+                return;
+            case TermKind::C: {
+                auto& c = *t.get<matching::C>();
+                gather(c.left, left);
+                gather(c.right, left);
+                return;
+            }
         }
     }
+};
+
+// How often a variable occurs on each side of a rule.
+struct SideCounts {
+    const matching::Name* name;
+    std::int64_t left = 0, right = 0;
+};
+
+// The variables of a rule's sides, by name ascending, and the leaves of each
+// side that are no variables.
+std::vector<SideCounts> sideCounts(const Term& left, const Term& right, std::int64_t& leftOthers,
+                                   std::int64_t& rightOthers) {
+    LeafNames l, r;
+    l.gather(left, true);
+    r.gather(right, false);
+    leftOthers = l.others;
+    rightOthers = r.others;
+    auto& all = l.names;
+    all.insert(all.end(), r.names.begin(), r.names.end());
+    // The names are interned: an occurrence finds its variable by the
+    // name's handle, among the few distinct ones met so far.
+    std::vector<SideCounts> out;
+    for (const auto& [name, onLeft] : all) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const SideCounts& c) { return *c.name == *name; });
+        if (it == out.end()) it = out.insert(out.end(), SideCounts{name});
+        ++(onLeft ? it->left : it->right);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const SideCounts& x, const SideCounts& y) { return compareNames(*x.name, *y.name) < 0; });
+    return out;
 }
 
 const matching::FreshAction& rewriteFresh() {
@@ -157,13 +194,13 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     // A rewrite changes the number of leaves by the right side's constant
     // leaves less the left side's, plus for each variable its surplus of
     // occurrences on the right times the leaves of its value, at least one.
-    std::map<std::string, std::int64_t> surplus;
-    std::int64_t constants = 0;
-    countLeaves(right, surplus, constants, 1);
-    countLeaves(left, surplus, constants, -1);
+    std::int64_t leftConstants = 0, rightConstants = 0;
+    const std::vector<SideCounts> counts = sideCounts(left, right, leftConstants, rightConstants);
+    const std::int64_t constants = rightConstants - leftConstants;
     bool allUp = true, allDown = true;
     std::int64_t least = constants;
-    for (auto& [name, k] : surplus) {
+    for (const SideCounts& c : counts) {
+        const std::int64_t k = c.right - c.left;
         allUp = allUp && k >= 0;
         allDown = allDown && k <= 0;
         least += k;
@@ -171,26 +208,22 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     if (allUp) r.minLeafChange_ = least;
     if (allDown) r.maxLeafChange_ = least;
     // The same leaf by leaf.
-    std::map<std::string, std::int64_t> leftOccurrences;
-    std::int64_t leftConstants = 0;
-    countLeaves(left, leftOccurrences, leftConstants, 1);
-    for (auto& [name, k] : surplus) r.shares_.push_back({leftOccurrences[name], k});
+    for (const SideCounts& c : counts) r.shares_.push_back({c.left, c.right - c.left});
     if (right.kind() == TermKind::Var && r.substFree_) {
         StepRewriter::LoneRight lone{0, leftConstants};
-        for (auto& [name, k] : leftOccurrences) (name == right.name() ? lone.copies : lone.otherLeaves) += k;
+        for (const SideCounts& c : counts) (*c.name == right.get<matching::Var>()->name ? lone.copies : lone.otherLeaves) += c.left;
         r.loneRight_ = lone;
     }
     r.relaxed_ = RelaxedBalance(r.shares_);
-    FactsWalk leftOwn, rightOwn;
-    leftOwn.withVariableLeaves = rightOwn.withVariableLeaves = false;
-    leftOwn.walk(left);
-    rightOwn.walk(right);
-    r.leftCounts_ = countsOf(leftOwn.counted);
-    r.rightCounts_ = countsOf(rightOwn.counted);
+    // The counts of the sides' own symbols: the leaves of their variables left out.
+    std::erase_if(l.counted, isNameSymbol);
+    std::erase_if(rw.counted, isNameSymbol);
+    r.leftCounts_ = countsOf(l.counted);
+    r.rightCounts_ = countsOf(rw.counted);
     for (const Counts* c : {&r.leftCounts_, &r.rightCounts_})
         for (auto& entry : *c) r.sideCounted_.push_back(entry.first);
     normalise(r.sideCounted_);
-    r.rightHeads_ = std::move(rightOwn.heads);
+    r.rightHeads_ = std::move(rw.heads);
     normalise(r.rightHeads_);
     r.constantLeaves_ = constants;
     r.balanced_ = true;

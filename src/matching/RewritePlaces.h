@@ -82,6 +82,7 @@ template <class Rewriter>
 bool rewriteEverywhere(Rewriter& rewriter, const Term& t, FreshSupply s, typename Rewriter::Sink k,
                        const Places& places = everywhere()) {
     using Payload = typename Rewriter::Payload;
+    spendWork();
     // No rewrite lies inside a term where the rule's left side cannot match.
     if constexpr (requires { rewriter.mayRewriteWithin(t); })
         if (!rewriter.mayRewriteWithin(t)) return true;

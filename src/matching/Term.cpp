@@ -59,12 +59,6 @@ void collectVars(const Term& t, VarSet& out) {
     forEachVarName(t, insert);
 }
 
-// The names of the variables of t, as views into its nodes, repeats kept.
-void varNames(const Term& t, std::vector<std::string_view>& out) {
-    auto push = [&](const std::string& name) { out.push_back(name); };
-    forEachVarName(t, push);
-}
-
 }  // namespace
 
 namespace {
@@ -438,14 +432,16 @@ bool allVars(const std::function<bool(const std::string&)>& test, const Term& t)
 }
 
 bool noNewVars(const Equation& e) {
-    // Looked at for every rewriting towards a target: views and a sorted
-    // list, no set of copied names.
-    std::vector<std::string_view> left, right;
-    varNames(e.first, left);
-    varNames(e.second, right);
-    std::sort(left.begin(), left.end());
-    for (std::string_view v : right)
-        if (!std::binary_search(left.begin(), left.end(), v)) return false;
+    // Looked at for every rule made: a name is interned, so the address of
+    // its text stands for it, and a sorted list of those finds it.
+    std::vector<const std::string*> left, right;
+    auto pushLeft = [&](const std::string& name) { left.push_back(&name); };
+    auto pushRight = [&](const std::string& name) { right.push_back(&name); };
+    forEachVarName(e.first, pushLeft);
+    forEachVarName(e.second, pushRight);
+    std::sort(left.begin(), left.end(), std::less<>());
+    for (const std::string* v : right)
+        if (!std::binary_search(left.begin(), left.end(), v, std::less<>())) return false;
     return true;
 }
 
