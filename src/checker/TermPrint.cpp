@@ -9,6 +9,7 @@ namespace provana::checker {
 namespace {
 
 using matching::Term;
+using matching::LeafPrint;
 using matching::TermKind;
 
 // The two lanes of a fingerprint, each with a mixing of its own: a value is
@@ -50,21 +51,16 @@ struct Walk {
         ++nodes;
         Lanes p{0x1234567, 0x7654321};
         switch (t.kind()) {
+            // A leaf's fingerprint is the print it keeps: made from its bytes
+            // with a seed of their own for names and for each sign of a
+            // numeral, it tells the kinds apart, and it is mixed already.
             case TermKind::Const: {
-                // The print the constant keeps of its sign and limbs.
-                const auto& k = *t.get<matching::Const>();
-                p.take(header(t.kind(), 0, mpz_size(k.value.get_mpz_t())));
-                p.take(k.print.a);
-                p.take(k.print.b);
-                return p.finish();
+                const LeafPrint& k = t.get<matching::Const>()->print;
+                return {k.a, k.b};
             }
             case TermKind::Var: {
-                // The print the name keeps of its characters.
-                const matching::Name& name = t.get<matching::Var>()->name;
-                p.take(header(t.kind(), 0, name.text().size()));
-                p.take(name.print().a);
-                p.take(name.print().b);
-                return p.finish();
+                const LeafPrint& n = t.get<matching::Var>()->name.print();
+                return {n.a, n.b};
             }
             case TermKind::C: {
                 auto& c = *t.get<matching::C>();

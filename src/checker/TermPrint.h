@@ -1,8 +1,8 @@
 // A fingerprint of a term's whole structure: two 64-bit hashes made in one
 // walk over the term, each with a mixing of its own and neither built on the
-// structural hashes that term nodes keep; a name or a constant enters by the
-// 128-bit print it keeps (matching/LeafPrint.h), so a leaf costs the same
-// whatever its length. Equal terms have equal fingerprints; two
+// structural hashes that term nodes keep; a name's or a constant's
+// fingerprint is the 128-bit print it keeps (matching/LeafPrint.h), so a leaf
+// costs the same whatever its length. Equal terms have equal fingerprints; two
 // different terms share one by chance about once in 2^128. The step search
 // remembers the terms of its level before the last by their fingerprints
 // rather than by the terms themselves, which would stay alive for the whole
