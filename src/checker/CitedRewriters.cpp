@@ -109,15 +109,26 @@ bool shapeMayMatch(const Term& p, const Term& t, bool top) {
     return true;
 }
 
-// Whether shapeMayMatch holds for p at some node of t.
+// Whether shapeMayMatch holds for p at some node of t, the nodes tried in
+// preorder. The last argument of a node is gone into without a call, so that
+// a chain nested on its right (a set enumeration, a long sum) takes no stack.
 bool shapeMayMatchIn(const Term& p, const Term& t) {
-    if (shapeMayMatch(p, t, true)) return true;
-    if (t.kind() == TermKind::C) {
-        auto& c = *t.get<matching::C>();
-        return shapeMayMatchIn(p, c.left) || shapeMayMatchIn(p, c.right);
+    const Term* at = &t;
+    while (true) {
+        if (shapeMayMatch(p, *at, true)) return true;
+        if (at->kind() == TermKind::C) {
+            auto& c = *at->get<matching::C>();
+            if (shapeMayMatchIn(p, c.left)) return true;
+            at = &c.right;
+            continue;
+        }
+        if (at->kind() == TermKind::Const || at->kind() == TermKind::Var) return false;
+        const std::vector<Term>& args = at->args();
+        if (args.empty()) return false;
+        for (std::size_t i = 0; i + 1 < args.size(); ++i)
+            if (shapeMayMatchIn(p, args[i])) return true;
+        at = &args.back();
     }
-    if (t.kind() == TermKind::Const || t.kind() == TermKind::Var) return false;
-    return std::any_of(t.args().begin(), t.args().end(), [&](const Term& a) { return shapeMayMatchIn(p, a); });
 }
 
 // Whether some application node of t has an argument that binds names.

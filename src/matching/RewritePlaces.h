@@ -32,11 +32,9 @@ inline bool mayMatchWithin(const Term& p, const Term& t) {
     return t.mayHold(p.op());
 }
 
-// Every place of a term.
-inline const Places& everywhere() {
-    static const Places all;
-    return all;
-}
+// Every place of a term: made before the program starts, read without a guard.
+inline constinit const Places everyPlace{};
+inline const Places& everywhere() { return everyPlace; }
 
 // The solutions of matching the pattern against t. With ascendingShares the
 // repetitions of a solution are left out (see MatchEngine).

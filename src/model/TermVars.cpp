@@ -23,8 +23,9 @@ bool isJoinedVars(const Term& t) {
     return ac && ac->op == U'∾';
 }
 
-// Whether an application whose first argument is given binds names there.
-bool bindsFirst(char32_t op, const Term& first) { return isJoinedVars(first) || quantToBin(op).has_value(); }
+// Whether an application whose first argument is given binds names there:
+// a quantifier's (the operators that bind names) or one of joined variables.
+bool bindsFirst(char32_t op, const Term& first) { return m::bindsNames(op) || isJoinedVars(first); }
 
 // Calls f with the type of every typed dummy of a dummies term.
 template <class F>
