@@ -126,19 +126,18 @@ constexpr std::size_t sortedWhole = 16;
 // order, so only what the replaced ones contribute (the arguments of a node
 // of op, or themselves) is sorted, and each of those goes in where a binary
 // search of `old` puts it: a copy of the list, not a sort of it, as the units
-// of work that building the node spends assume.
+// of work that building the node spends assume. `added` is room for what the
+// replaced ones contribute, left empty.
 Term acWithReplaced(char32_t op, const std::vector<Term>& old, const std::vector<Term>& args,
-                    const std::vector<std::size_t>& replaced) {
+                    const std::vector<std::size_t>& replaced, std::vector<Term>& added) {
     if (old.size() <= sortedWhole) return matching::applyACs(op, args);
-    std::vector<Term> added;
-    added.reserve(replaced.size());
     for (std::size_t at : replaced) {
         if (args[at].kind() == TermKind::AC && args[at].op() == op)
             added.insert(added.end(), args[at].args().begin(), args[at].args().end());
         else
             added.push_back(args[at]);
     }
-    std::stable_sort(added.begin(), added.end(), matching::termOrder);
+    matching::sortTerms(added.begin(), added.end());
     std::vector<Term> all;
     all.reserve(old.size() - replaced.size() + added.size());
     std::size_t from = 0, skip = 0;  // the next place of `old` to copy from, and of `replaced` to leave out
@@ -158,16 +157,23 @@ Term acWithReplaced(char32_t op, const std::vector<Term>& old, const std::vector
         all.push_back(a);
     }
     copyKeptUpTo(old.size());
+    added.clear();
     return Term(matching::AC{op, std::move(all)});
 }
+
+// Room that the variants of one node reuse, each left empty.
+struct VariantRoom {
+    std::vector<std::size_t> replaced;
+    std::vector<Term> added;
+};
 
 // The node t with args in place of its arguments old (a commutative node's
 // two sides), which differ from them at most at the places `varying`
 // (ascending); t itself where every argument is the same node.
 Term withArgs(const Term& t, const std::vector<Term>& old, const std::vector<Term>& args,
-              const std::vector<std::size_t>& varying) {
-    std::vector<std::size_t> replaced;
-    replaced.reserve(varying.size());
+              const std::vector<std::size_t>& varying, VariantRoom& room) {
+    std::vector<std::size_t>& replaced = room.replaced;
+    replaced.clear();
     for (std::size_t at : varying)
         if (!sameNode(args[at], old[at])) replaced.push_back(at);
     // Looking the varying places through, and what the node's builder does
@@ -177,7 +183,7 @@ Term withArgs(const Term& t, const std::vector<Term>& old, const std::vector<Ter
     if (replaced.empty()) return t;
     switch (t.kind()) {
         case TermKind::Appl: return matching::apply(t.op(), args);
-        case TermKind::AC: return acWithReplaced(t.op(), old, args, replaced);
+        case TermKind::AC: return acWithReplaced(t.op(), old, args, replaced, room.added);
         default: return matching::applyCs(t.get<matching::C>()->op, args);
     }
 }
@@ -187,7 +193,8 @@ Term withArgs(const Term& t, const std::vector<Term>& old, const std::vector<Ter
 bool combinedVariants(const Term& t, const std::vector<Term>& args, Sink sink) {
     const std::vector<std::size_t> varying = varyingOf(args);
     std::vector<Term> current = args;
-    auto done = [&] { return sink(withArgs(t, args, current, varying)); };
+    VariantRoom room;
+    auto done = [&] { return sink(withArgs(t, args, current, varying, room)); };
     return combinations(args, varying, 0, current, done);
 }
 
@@ -473,18 +480,19 @@ Term carriedOut(const Term& t) {
         for (const Term& a : args) out.push_back(carriedOut(a));
         return out;
     };
+    VariantRoom room;
     switch (t.kind()) {
         case TermKind::Appl: {
             // The variants of a substitution that is carried out come after
             // those of its own form, and its carried-out form's last.
             if (auto r = doSubst(t); !r.empty()) return carriedOut(r.front());
-            return withArgs(t, t.args(), each(t.args()), varyingOf(t.args()));
+            return withArgs(t, t.args(), each(t.args()), varyingOf(t.args()), room);
         }
-        case TermKind::AC: return withArgs(t, t.args(), each(t.args()), varyingOf(t.args()));
+        case TermKind::AC: return withArgs(t, t.args(), each(t.args()), varyingOf(t.args()), room);
         case TermKind::C: {
             auto& c = *t.get<matching::C>();
             const std::vector<Term> args{c.left, c.right};
-            return withArgs(t, args, each(args), varyingOf(args));
+            return withArgs(t, args, each(args), varyingOf(args), room);
         }
         default: return t;
     }

@@ -340,6 +340,15 @@ Term applyAC(char32_t op, const Term& x, const Term& y) {
     return Term(AC{op, std::move(merged)});
 }
 
+void sortTerms(std::vector<Term>::iterator first, std::vector<Term>::iterator last) {
+    if (last - first > 16) {
+        std::stable_sort(first, last, termOrder);
+        return;
+    }
+    for (auto i = first; i != last; ++i)
+        for (auto j = i; j != first && termOrder(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+}
+
 Term applyACs(char32_t op, const std::vector<Term>& ts) {
     if (ts.empty()) throw InternalError("Internal error: applyACs called with an empty list");
     if (ts.size() == 1) return ts.front();
@@ -353,7 +362,7 @@ Term applyACs(char32_t op, const std::vector<Term>& ts) {
     for (auto& t : ts) contribute(op, t, all);
     // The contributions copied, and sorted by about count·log(count) comparisons.
     spendWork(1 + count * std::bit_width(count) / 4);
-    std::stable_sort(all.begin(), all.end(), termOrder);
+    sortTerms(all.begin(), all.end());
     return Term(AC{op, std::move(all)});
 }
 
@@ -369,7 +378,7 @@ Term applyACsTaking(char32_t op, std::vector<Term> ts) {
     } else {
         // About n·log(n) comparisons.
         spendWork(1 + ts.size() * std::bit_width(ts.size()) / 4);
-        std::stable_sort(ts.begin(), ts.end(), termOrder);
+        sortTerms(ts.begin(), ts.end());
     }
     return Term(AC{op, std::move(ts)});
 }
@@ -388,13 +397,7 @@ Term ACParts::build() && {
     spendWork(1 + n / 2);
     if (!std::is_sorted(args_.begin(), args_.end(), termOrder)) {
         spendWork(n * std::bit_width(n) / 4);
-        if (n > 16) {
-            std::stable_sort(args_.begin(), args_.end(), termOrder);
-        } else {
-            // A few arguments: inserted one by one, with no buffer to allocate.
-            for (std::size_t i = 1; i < n; ++i)
-                for (std::size_t j = i; j > 0 && termOrder(args_[j], args_[j - 1]); --j) std::swap(args_[j], args_[j - 1]);
-        }
+        sortTerms(args_.begin(), args_.end());
     }
     return Term(AC{op_, std::move(args_)});
 }

@@ -192,6 +192,10 @@ struct TermOrder {
 };
 inline constexpr TermEquality termEquality{};
 inline constexpr TermOrder termOrder{};
+// Sorts the terms by termOrder, equal ones kept in their order (as
+// std::stable_sort does); up to 16 of them by insertion, with no buffer to
+// allocate.
+void sortTerms(std::vector<Term>::iterator first, std::vector<Term>::iterator last);
 
 // ---- building ----------------------------------------------------------------
 

@@ -191,6 +191,23 @@ TEST(Normalise, ACPartsGiveTheFoldOfApplyAC) {
                 ::testing::HasSubstr("fewer than two"));
 }
 
+// sortTerms orders a list as std::stable_sort does, equal terms (apart nodes
+// here) kept in their order, at the lengths it sorts by insertion and past them.
+TEST(Normalise, SortTermsIsTheStableSort) {
+    std::vector<Term> pool;
+    for (int i = 0; i < 40; ++i) pool.push_back(i % 3 == 0 ? k(i % 5) : v("x" + std::to_string(i % 7)));
+    for (std::size_t n : {0u, 1u, 2u, 3u, 15u, 16u, 17u, 40u}) {
+        SCOPED_TRACE(n);
+        std::vector<Term> input(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(n));
+        std::reverse(input.begin(), input.end());
+        std::vector<Term> expected = input, got = input;
+        std::stable_sort(expected.begin(), expected.end(), termOrder);
+        sortTerms(got.begin(), got.end());
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < n; ++i) EXPECT_TRUE(sameNode(got[i], expected[i])) << i;
+    }
+}
+
 // The one-pass hash and bits of an application or an AC node are the hash
 // and the bits computed apart.
 TEST(Hashes, OnePassHashAndBitsEqualTheSeparateOnes) {
