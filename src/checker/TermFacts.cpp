@@ -13,7 +13,8 @@ namespace provana::checker {
 
 using matching::TermKind;
 
-void FactsWalk::walk(const Term& t) {
+// Flattened: the lists' appends, a few instructions each, go without a call.
+[[gnu::flatten]] void FactsWalk::walk(const Term& t) {
     matching::spendWork();
     switch (t.kind()) {
         case TermKind::Const: {
@@ -194,12 +195,14 @@ TermFacts::TermFacts(const Term& t) {
     // The operators, then the names and constants among the counted symbols,
     // which sort after them.
     std::sort(w.symbols.begin(), w.symbols.end());
-    symbols.reserve(w.symbols.size() + counts.size());
-    symbols.assign(w.symbols.begin(), w.symbols.end());
+    symbols.resize(w.symbols.size() + counts.size());
+    std::copy(w.symbols.begin(), w.symbols.end(), symbols.begin());
+    std::size_t end = w.symbols.size();
     for (const auto& [s, n] : counts) {
         const std::uint64_t tag = s >> tagShift;
-        if (tag == NameTag || tag == ConstTag) symbols.push_back(s);
+        if (tag == NameTag || tag == ConstTag) symbols[end++] = s;
     }
+    symbols.resize(end);
     // The operators sorted and the symbols gathered: a unit per four of them.
     matching::spendWork(1 + symbols.size() / 4);
     leaves = w.leaves;
