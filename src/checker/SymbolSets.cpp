@@ -21,8 +21,9 @@ void sortSymbols(SymbolSet& s) {
         std::sort(s.begin(), s.end());
         return;
     }
-    // A unit per four symbols: the passes of a long list's sort.
-    matching::spendWork(s.size() / 4);
+    // A long list's sort: a unit per two symbols for counting their eight
+    // bytes, and per eight symbols for each pass that moves them.
+    matching::spendWork(s.size() / 2);
     // Least significant byte first; each pass is stable, so after the last
     // the list is in order. A byte that all symbols share moves nothing.
     SymbolSet other(s.size());
@@ -34,6 +35,7 @@ void sortSymbols(SymbolSet& s) {
     for (unsigned b = 0; b < 8; ++b) {
         auto& count = counts[b];
         if (count[((*from)[0] >> (8 * b)) & 0xff] == s.size()) continue;
+        matching::spendWork(s.size() / 8);
         std::size_t at = 0;
         for (std::size_t& c : count) at += std::exchange(c, at);
         for (std::uint64_t x : *from) (*to)[count[(x >> (8 * b)) & 0xff]++] = x;

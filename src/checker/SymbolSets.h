@@ -97,7 +97,8 @@ inline std::size_t argCountOf(const Term& t) {
 // Sorts a list of symbols: std::sort for a short list, a radix sort by
 // bytes for a long one (which passes over the bytes that every symbol shares,
 // such as the tag), linear in the list's length; spends a unit per eight
-// comparisons of a short list's sort, a unit per four symbols of a long one's.
+// comparisons of a short list's sort, and for a long one a unit per two
+// symbols counted and per eight moved in each pass.
 void sortSymbols(SymbolSet& s);
 
 // Sorts the list and drops its repeats.
