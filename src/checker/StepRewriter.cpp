@@ -115,16 +115,15 @@ std::vector<SideCounts> sideCounts(const Term& left, const Term& right, std::int
     rightOthers = r.others;
     auto& all = l.names;
     all.insert(all.end(), r.names.begin(), r.names.end());
-    // The names are interned: an occurrence finds its variable by the
-    // name's handle, among the few distinct ones met so far.
+    // Interned names compare by the keys their handles keep, and are equal
+    // when their handles are: the occurrences sorted, each run is one variable.
+    std::sort(all.begin(), all.end(),
+              [](const auto& x, const auto& y) { return compareNames(*x.first, *y.first) < 0; });
     std::vector<SideCounts> out;
     for (const auto& [name, onLeft] : all) {
-        auto it = std::find_if(out.begin(), out.end(), [&](const SideCounts& c) { return *c.name == *name; });
-        if (it == out.end()) it = out.insert(out.end(), SideCounts{name});
-        ++(onLeft ? it->left : it->right);
+        if (out.empty() || !(*out.back().name == *name)) out.push_back({name});
+        ++(onLeft ? out.back().left : out.back().right);
     }
-    std::sort(out.begin(), out.end(),
-              [](const SideCounts& x, const SideCounts& y) { return compareNames(*x.name, *y.name) < 0; });
     return out;
 }
 
@@ -211,7 +210,8 @@ StepRewriter StepRewriter::rule(const matching::Rule& rule) {
     for (const SideCounts& c : counts) r.shares_.push_back({c.left, c.right - c.left});
     if (right.kind() == TermKind::Var && r.substFree_) {
         StepRewriter::LoneRight lone{0, leftConstants};
-        for (const SideCounts& c : counts) (*c.name == right.get<matching::Var>()->name ? lone.copies : lone.otherLeaves) += c.left;
+        const matching::Name& kept = right.get<matching::Var>()->name;
+        for (const SideCounts& c : counts) (*c.name == kept ? lone.copies : lone.otherLeaves) += c.left;
         r.loneRight_ = lone;
     }
     r.relaxed_ = RelaxedBalance(r.shares_);
