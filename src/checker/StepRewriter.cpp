@@ -72,18 +72,18 @@ bool eachCounted(const TargetGap& gap, const Counts& term, const SymbolSet& a, c
     return all;
 }
 
-// The variables at the leaves of a term, once per occurrence, appended to
-// `names` with the side they stand on, and how many leaves are no variables.
+// The variables at the leaves of a rule's sides, once per occurrence, with
+// the side they stand on, and how many leaves of each side are no variables.
 struct LeafNames {
     std::vector<std::pair<const matching::Name*, bool>> names;  // (name, on the left)
-    std::int64_t others = 0;
+    std::int64_t others[2] = {0, 0};                            // by side: the right, the left
 
     void gather(const Term& t, bool left) {
         switch (t.kind()) {
             case TermKind::Var: names.emplace_back(&t.get<matching::Var>()->name, left); return;
-            case TermKind::Const: ++others; return;
+            case TermKind::Const: ++others[left]; return;
             case TermKind::Appl:
-                if (t.args().empty()) ++others;
+                if (t.args().empty()) ++others[left];
                 [[fallthrough]];
             case TermKind::AC:
                 for (const Term& a : t.args()) gather(a, left);
@@ -108,15 +108,14 @@ struct SideCounts {
 // side that are no variables.
 std::vector<SideCounts> sideCounts(const Term& left, const Term& right, std::int64_t& leftOthers,
                                    std::int64_t& rightOthers) {
-    LeafNames l, r;
-    l.gather(left, true);
-    r.gather(right, false);
-    leftOthers = l.others;
-    rightOthers = r.others;
-    auto& all = l.names;
-    all.insert(all.end(), r.names.begin(), r.names.end());
+    LeafNames leaves;
+    leaves.gather(left, true);
+    leaves.gather(right, false);
+    leftOthers = leaves.others[1];
+    rightOthers = leaves.others[0];
     // Interned names compare by the keys their handles keep, and are equal
     // when their handles are: the occurrences sorted, each run is one variable.
+    auto& all = leaves.names;
     std::sort(all.begin(), all.end(),
               [](const auto& x, const auto& y) { return compareNames(*x.first, *y.first) < 0; });
     std::vector<SideCounts> out;

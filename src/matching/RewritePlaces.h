@@ -75,7 +75,8 @@ private:
 // told of the way down into each argument of an application (enterArg,
 // leaveArg; see PlaceMark). It gives
 // the results at one place, atRoot(t, s, k) and atExtension(op, t, s, k), to
-// its Sink of (result, Payload, supply).
+// its Sink of (result, Payload, supply). Spends a unit at every node it
+// enters: where a term's symbol bits are all set, nothing is pruned.
 template <class Rewriter>
 bool rewriteEverywhere(Rewriter& rewriter, const Term& t, FreshSupply s, typename Rewriter::Sink k,
                        const Places& places = everywhere()) {
