@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -395,6 +396,52 @@ void argDifferences(const std::vector<Term>& ts, const std::vector<Term>& target
     }
 }
 
+// The lists of argument differences that the targeted rewrites of a thread
+// fill, one pair for each depth of their walk reached so far: the walk
+// pairs the arguments of every AC node it goes into, and the lists keep
+// their room from one node to the next.
+class DifferenceLists {
+public:
+    DifferenceLists() : lists_(at(stack().depth++)) {}
+    ~DifferenceLists() {
+        empty(lists_.extra);
+        empty(lists_.missing);
+        --stack().depth;
+    }
+    DifferenceLists(const DifferenceLists&) = delete;
+    DifferenceLists& operator=(const DifferenceLists&) = delete;
+
+    std::vector<Term>& extra() { return lists_.extra; }
+    std::vector<Term>& missing() { return lists_.missing; }
+
+private:
+    struct Lists {
+        std::vector<Term> extra, missing;
+    };
+    struct Stack {
+        std::vector<std::unique_ptr<Lists>> lists;
+        std::size_t depth = 0;
+    };
+    static Stack& stack() {
+        thread_local Stack s;
+        return s;
+    }
+    static Lists& at(std::size_t depth) {
+        auto& lists = stack().lists;
+        if (depth == lists.size()) lists.push_back(std::make_unique<Lists>());
+        return *lists[depth];
+    }
+    // Lists that grew longer than this give their room back.
+    static void empty(std::vector<Term>& list) {
+        constexpr std::size_t mostKeptRoom = 256;
+        if (list.capacity() > mostKeptRoom)
+            std::vector<Term>().swap(list);
+        else
+            list.clear();
+    }
+    Lists& lists_;
+};
+
 // The first rewrite of t equal to the target, found by going only where a
 // rewrite can still give the target: a rewrite at the root is compared with
 // it; a rewrite inside an argument can give it only where the node's kind and
@@ -465,7 +512,9 @@ public:
                 if (!ta || ta->op != a.op) return true;
                 // Pairing the arguments with the target's, and the parts each
                 // may become: before the extension where it is tried at them.
-                std::vector<Term> extra, missing;
+                DifferenceLists lists;
+                std::vector<Term>& extra = lists.extra();
+                std::vector<Term>& missing = lists.missing();
                 auto pair = [&] {
                     spendWork(1 + (a.args.size() + ta->args.size()) / 4);
                     argDifferences(a.args, ta->args, extra, missing);
@@ -482,17 +531,14 @@ public:
                 if (extra.size() > 1) return true;
                 for (std::size_t i = 0; i < a.args.size(); ++i) {
                     if (i > 0 && termEquals(a.args[i], a.args[i - 1])) continue;
-                    std::vector<Term> part = missing;
-                    if (extra.empty()) {
-                        part.insert(std::upper_bound(part.begin(), part.end(), a.args[i], termOrder), a.args[i]);
-                    } else if (!termEquals(extra.front(), a.args[i])) {
-                        continue;
-                    }
-                    if (part.empty()) continue;
+                    if (!extra.empty() && !termEquals(extra.front(), a.args[i])) continue;
+                    // The part: the missing arguments, with the argument sorted
+                    // in where it is the target's too.
+                    const std::size_t size = missing.size() + (extra.empty() ? 1 : 0);
+                    if (size == 0) continue;
                     // The part is a list of copies made, sorted into and freed.
-                    spendWork(1 + part.size() / 2);
-                    const Term want = part.size() == 1 ? part.front() : Term(AC{a.op, std::move(part)});
-                    if (!go(a.args[i], want, s)) return false;
+                    spendWork(1 + size / 2);
+                    if (!go(a.args[i], partOf(a.op, missing, extra.empty() ? &a.args[i] : nullptr), s)) return false;
                 }
                 return true;
             }
@@ -501,6 +547,21 @@ public:
     }
 
 private:
+    // The part of an AC node of the operator that an argument must become:
+    // the missing arguments, and the argument itself (where given) sorted in
+    // among them; a lone argument stands for itself.
+    static Term partOf(char32_t op, const std::vector<Term>& missing, const Term* arg) {
+        if (!arg) return missing.size() == 1 ? missing.front() : Term(AC{op, missing});
+        if (missing.empty()) return *arg;
+        const auto at = std::upper_bound(missing.begin(), missing.end(), *arg, termOrder);
+        std::vector<Term> part;
+        part.reserve(missing.size() + 1);
+        part.insert(part.end(), missing.begin(), at);
+        part.push_back(*arg);
+        part.insert(part.end(), at, missing.end());
+        return Term(AC{op, std::move(part)});
+    }
+
     // go in the i-th argument of the application t, with the way down marked.
     bool goInto(const Term& t, std::size_t i, const Term& target, FreshSupply s) {
         const PlaceMark mark(rewriter_, t, i);
