@@ -176,6 +176,8 @@ MatchEngine::~MatchEngine() {
     empty(keptRests_);
     empty(lists_.valueFrom);
     empty(lists_.resolved);
+    empty(lists_.forcedFewer);
+    empty(lists_.forcedMore);
     engineStack().depth = depth_;
 }
 

@@ -143,6 +143,7 @@ struct EngineLists {
     std::uint64_t changes = 0;
     std::vector<const Term*> shareGiven;  // see MatchEngine::mayHoldShare
     std::vector<std::pair<const Term*, const Term*>> reached;  // see MatchEngine::forcedThroughApplications
+    std::vector<const Term*> forcedFewer, forcedMore;           // see MatchEngine::forcedBinding
     std::vector<std::int32_t> valueFrom;  // see MatchEngine::extract
     std::vector<char> resolved;           // see MatchEngine::extract
 };

@@ -63,9 +63,9 @@ inline MatchEngine::Forced MatchEngine::forcedBinding(const Term& pa, const Term
     const std::vector<Term>& fewerTerms = aFewer ? sa->args : sb->args;
     const std::vector<Term>& moreTerms = aFewer ? sb->args : sa->args;
     std::uint64_t compared = 0;
-    auto sorted = [&](const std::vector<Term>& ps) {
-        std::vector<const Term*> out;
-        out.reserve(ps.size());
+    // The engine's lists of this depth hold the two sorted lists of pointers.
+    auto sorted = [&](const std::vector<Term>& ps, std::vector<const Term*>& out) -> const std::vector<const Term*>& {
+        out.clear();
         for (const Term& p : ps) out.push_back(&p);
         std::sort(out.begin(), out.end(), [&](const Term* l, const Term* r) {
             ++compared;
@@ -73,8 +73,9 @@ inline MatchEngine::Forced MatchEngine::forcedBinding(const Term& pa, const Term
         });
         return out;
     };
-    const std::vector<const Term*> fewerArgs = sorted(fewer), moreArgs = sorted(more);
-    // The two lists of pointers: allocated, filled and freed.
+    const std::vector<const Term*>& fewerArgs = sorted(fewer, lists_.forcedFewer);
+    const std::vector<const Term*>& moreArgs = sorted(more, lists_.forcedMore);
+    // The two lists of pointers: filled, sorted and read.
     spendWork(2 + (fewer.size() + more.size()) / 4);
     // The arguments of `more` that `fewer` lacks: all copies of one variable.
     const Term* extra = nullptr;
