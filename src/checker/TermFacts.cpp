@@ -13,9 +13,15 @@ namespace provana::checker {
 
 using matching::TermKind;
 
+void FactsWalk::walk(const Term& t) {
+    walked_ = 0;
+    add(t);
+    matching::spendWork(walked_);
+}
+
 // Flattened: the lists' appends, a few instructions each, go without a call.
-[[gnu::flatten]] void FactsWalk::walk(const Term& t) {
-    matching::spendWork();
+[[gnu::flatten]] void FactsWalk::add(const Term& t) {
+    ++walked_;
     switch (t.kind()) {
         case TermKind::Const: {
             const std::uint64_t c = constSymbol(t.value());
@@ -42,15 +48,15 @@ using matching::TermKind;
             heads.push_back(headSymbol(t.kind(), t.op()));
             addOp(t.op());
             if (t.kind() == TermKind::AC) widen(t.op(), t.args().size());
-            for (const Term& a : t.args()) walk(a);
+            for (const Term& a : t.args()) add(a);
             return;
         case TermKind::C: {
             auto& c = *t.get<matching::C>();
             heads.push_back(headSymbol(TermKind::C, c.op));
             counted.push_back(headSymbol(TermKind::C, c.op));
             addOp(c.op);
-            walk(c.left);
-            walk(c.right);
+            add(c.left);
+            add(c.right);
             return;
         }
     }

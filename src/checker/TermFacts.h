@@ -66,8 +66,12 @@ struct FactsWalk {
         return std::move(widest);
     }
 
-    // Adds what t holds to the lists; spends a unit per node.
+    // Adds what t holds to the lists; spends a unit per node, once the walk is over.
     void walk(const Term& t);
+
+private:
+    std::uint64_t walked_ = 0;  // the nodes of the walk so far
+    void add(const Term& t);
 };
 
 // What the search knows of a term before it rewrites it.
