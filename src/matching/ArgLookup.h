@@ -161,8 +161,9 @@ inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const T
 }
 
 // The units of the comparisons that lookups in argument lists made: one for
-// every four, as comparing two argument lists spends. The first three of a
-// look come with the unit that the look spends.
-inline std::uint64_t comparisonWork(std::uint64_t compared) { return compared / 4; }
+// every two, each a comparison of two terms that reads their kinds, heads
+// and hashes and may go down into them. The first of a look comes with the
+// unit that the look spends.
+inline std::uint64_t comparisonWork(std::uint64_t compared) { return compared / 2; }
 
 }  // namespace provana::matching

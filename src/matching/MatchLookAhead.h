@@ -4,7 +4,7 @@
 // where matching must fail, so that a step can end a branch that has no
 // solution at once; the solutions and their order stay. Every look spends
 // units of the budget as it goes: one for each pattern compared with a term,
-// and one for every four comparisons that its lookups in argument lists make
+// and one for every two comparisons that its lookups in argument lists make
 // (ArgLookup.h). A watched equation reuses what was found of its pattern's
 // arguments until one of their variables changes (watchMayMatch).
 #pragma once
