@@ -66,8 +66,8 @@ const std::vector<std::uint64_t>* FreshScope::finish() {
     return positions.empty() ? &none : &positions;
 }
 
-bool FreshScope::enter(FreshSupply& supply, const std::vector<const Term*>& terms,
-                       const std::vector<std::string_view>& names) {
+bool FreshScope::enter(FreshSupply& supply, std::span<const Term* const> terms,
+                       std::span<const std::string_view> names) {
     if (supply.avoid_) return false;
     for (auto* t : terms) noteTerm(*t);
     for (auto n : names) noteName(n);

@@ -71,7 +71,7 @@ struct FreshScope {
     const std::vector<std::uint64_t>* finish();
     // Points the supply at the names to skip, unless it already skips those of
     // an enclosing problem; true when it did.
-    bool enter(FreshSupply& supply, const std::vector<const Term*>& terms, const std::vector<std::string_view>& names);
+    bool enter(FreshSupply& supply, std::span<const Term* const> terms, std::span<const std::string_view> names = {});
     // The supply as handed back to a caller outside the problem.
     static FreshSupply leave(FreshSupply supply);
 };

@@ -341,7 +341,8 @@ bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSu
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
-    bool entered = scope.enter(supply, {&t}, {});
+    const Term* const terms[] = {&t};
+    bool entered = scope.enter(supply, terms);
     RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), skipsRepeats, binds, extras, memo,
                           mirrors);
     if (!entered) return rewriter.run(t, supply, sink, places);
@@ -725,7 +726,8 @@ std::optional<LazyNOR> rewriteTowards(const LeafPrinters& printers, const NameLi
     scope.noteTerm(sides.first);
     scope.noteTerm(sides.second);
     noteProvisos(scope, provisos);
-    scope.enter(supply, {&t}, {});
+    const Term* const terms[] = {&t};
+    scope.enter(supply, terms);
     RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos, extras), true, binds,
                           extras, memo);
     TargetedRewrite targeted(rewriter, becomes);

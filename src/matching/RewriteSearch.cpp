@@ -151,7 +151,8 @@ bool rewriteGroup(const LeafPrinters& printers, const FreshAction& fresh, FreshS
     FreshScope scope;
     scope.noteTerm(group.left);
     for (auto& r : group.rights) scope.noteTerm(r.first);
-    bool entered = scope.enter(supply, {&t}, {});
+    const Term* const terms[] = {&t};
+    bool entered = scope.enter(supply, terms);
     GroupRewriter rewriter(printers, fresh, group, dropsRepeats);
     if (!entered) return rewriter.run(t, supply, sink);
     return rewriter.run(t, supply, [&](const Term& u, const GroupItem& e, FreshSupply s) {
