@@ -133,10 +133,7 @@ constexpr std::size_t mostKeptRoom = 4096;
 
 template <class T>
 void empty(std::vector<T>& list) {
-    if (list.capacity() > mostKeptRoom)
-        std::vector<T>().swap(list);
-    else
-        list.clear();
+    emptyKeepingRoom(list, mostKeptRoom);
 }
 
 }  // namespace

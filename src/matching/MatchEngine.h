@@ -124,6 +124,16 @@ private:
     std::size_t at_;
 };
 
+// Empties a list kept for its next use: with its room, unless that grew past
+// mostKept elements, which it then gives back.
+template <class T>
+void emptyKeepingRoom(std::vector<T>& list, std::size_t mostKept) {
+    if (list.capacity() > mostKept)
+        std::vector<T>().swap(list);
+    else
+        list.clear();
+}
+
 // The lists an engine works in. They are kept between engines on a thread,
 // emptied but with their room, so that a match attempt allocates nothing for
 // its own state once a few have run.

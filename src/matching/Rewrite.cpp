@@ -23,11 +23,17 @@ WalkEverywhere::~WalkEverywhere() { pruned = before_; }
 
 // ---- one-step rewriting ----------------------------------------------------------
 
-void noteProvisos(FreshScope& scope, const std::vector<NotOccursAC>& provisos) {
-    for (auto& [vs, t] : provisos) {
+bool enterRewriting(FreshScope& scope, FreshSupply& supply, const Equation& sides,
+                    const std::vector<NotOccursAC>& provisos, const Term& t) {
+    spendWork();
+    scope.noteTerm(sides.first);
+    scope.noteTerm(sides.second);
+    for (auto& [vs, u] : provisos) {
         for (auto& v : vs) scope.noteName(v);
-        scope.noteTerm(t);
+        scope.noteTerm(u);
     }
+    const Term* const terms[] = {&t};
+    return scope.enter(supply, terms);
 }
 
 namespace {
@@ -68,14 +74,8 @@ bool rewriteWith(const LeafPrinters& printers, const FreshAction& fresh, FreshSu
                  const std::vector<NotOccursAC>& provisos, std::shared_ptr<const NorInputs> norInputs,
                  bool skipsRepeats, BindingArgs binds, const RuleExtras* extras, const Term& t, RewriteAltSink sink,
                  const Places& places = everywhere(), RuleMemo* memo = nullptr, Mirrors mirrors = Mirrors::Keep) {
-    // Setting up the rewriting is work of its own.
-    spendWork();
     FreshScope scope;
-    scope.noteTerm(sides.first);
-    scope.noteTerm(sides.second);
-    noteProvisos(scope, provisos);
-    const Term* const terms[] = {&t};
-    bool entered = scope.enter(supply, terms);
+    const bool entered = enterRewriting(scope, supply, sides, provisos, t);
     RuleRewriter rewriter(printers, fresh, sides, provisos, std::move(norInputs), skipsRepeats, binds, extras, memo,
                           mirrors);
     if (!entered) return rewriter.run(t, supply, sink, places);

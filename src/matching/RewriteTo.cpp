@@ -69,8 +69,10 @@ class DifferenceLists {
 public:
     DifferenceLists() : lists_(at(stack().depth++)) {}
     ~DifferenceLists() {
-        empty(lists_.extra);
-        empty(lists_.missing);
+        // Lists that grew longer than this give their room back.
+        constexpr std::size_t mostKeptRoom = 256;
+        emptyKeepingRoom(lists_.extra, mostKeptRoom);
+        emptyKeepingRoom(lists_.missing, mostKeptRoom);
         --stack().depth;
     }
     DifferenceLists(const DifferenceLists&) = delete;
@@ -95,14 +97,6 @@ private:
         auto& lists = stack().lists;
         if (depth == lists.size()) lists.push_back(std::make_unique<Lists>());
         return *lists[depth];
-    }
-    // Lists that grew longer than this give their room back.
-    static void empty(std::vector<Term>& list) {
-        constexpr std::size_t mostKeptRoom = 256;
-        if (list.capacity() > mostKeptRoom)
-            std::vector<Term>().swap(list);
-        else
-            list.clear();
     }
     Lists& lists_;
 };
@@ -334,14 +328,8 @@ std::optional<LazyNOR> rewriteTowards(const LeafPrinters& printers, const NameLi
                                       const std::vector<NotOccursAC>& provisos, const Term& t, const Term& target,
                                       const Becomes* becomes, BindingArgs binds, const RuleExtras* extras,
                                       RuleMemo* memo) {
-    // Setting up the rewriting is work of its own.
-    spendWork();
     FreshScope scope;
-    scope.noteTerm(sides.first);
-    scope.noteTerm(sides.second);
-    noteProvisos(scope, provisos);
-    const Term* const terms[] = {&t};
-    scope.enter(supply, terms);
+    enterRewriting(scope, supply, sides, provisos, t);
     RuleRewriter rewriter(printers, fresh, sides, provisos, norInputsFor(printers, names, provisos, extras), true, binds,
                           extras, memo);
     TargetedRewrite targeted(rewriter, becomes);

@@ -19,8 +19,11 @@
 
 namespace provana::matching {
 
-// Notes the names of the provisos in the scope of fresh names.
-void noteProvisos(FreshScope& scope, const std::vector<NotOccursAC>& provisos);
+// Enters the scope of fresh names of a rewriting of t with the rule of these
+// sides and provisos (see FreshScope::enter), and spends the unit of setting
+// the rewriting up; true where the supply now skips the scope's names.
+bool enterRewriting(FreshScope& scope, FreshSupply& supply, const Equation& sides,
+                    const std::vector<NotOccursAC>& provisos, const Term& t);
 
 // The inputs of the proviso check, kept alive for results whose NOR is read later.
 struct NorInputs {
