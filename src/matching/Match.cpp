@@ -24,13 +24,25 @@ FreshSupply FreshSupply::finite(std::uint64_t count) {
     return s;
 }
 
-std::string FreshAction::draw(FreshSupply& supply) const {
+std::uint64_t FreshAction::drawPosition(FreshSupply& supply) const {
     for (;;) {
         if (supply.next_ >= supply.end_) throw InternalError(caller_ + ": out of freshVars!");
         std::uint64_t n = supply.next_++;
         if (supply.avoid_ && std::binary_search(supply.avoid_->begin(), supply.avoid_->end(), n)) continue;
-        return freshName(n);
+        return n;
     }
+}
+
+Term FreshAction::drawVar(FreshSupply& supply) const {
+    // A few thousand names at most: a search draws its fresh names from the
+    // start of a supply, and each rewriting starts a supply of its own.
+    constexpr std::uint64_t keptNames = 4096;
+    const std::uint64_t n = drawPosition(supply);
+    if (n >= keptNames) return var(freshName(n));
+    thread_local std::vector<std::optional<Name>> kept;
+    if (kept.size() <= n) kept.resize(n + 1);
+    if (!kept[n]) kept[n].emplace(freshName(n));
+    return Term(Var{*kept[n]});
 }
 
 FreshAction mkFresh(std::string caller) { return FreshAction(std::move(caller)); }

@@ -66,7 +66,13 @@ public:
     explicit FreshAction(std::string caller) : caller_(std::move(caller)) {}
     // The first usable name of the supply, which then continues after it. An
     // exhausted supply is the internal error "<caller>: out of freshVars!".
-    std::string draw(FreshSupply& supply) const;
+    std::string draw(FreshSupply& supply) const { return freshName(drawPosition(supply)); }
+    // The same name's position (see freshName), its text not made.
+    std::uint64_t drawPosition(FreshSupply& supply) const;
+    // The same name as a variable. The names of the first positions are
+    // kept by the thread once made, so that drawing one again neither
+    // writes nor looks up its text.
+    Term drawVar(FreshSupply& supply) const;
     const std::string& caller() const { return caller_; }
 
 private:

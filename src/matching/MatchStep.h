@@ -306,7 +306,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     if (n >= m) return true;
     // 5.7.2: x takes an argument and, through a new rest variable, at least one more.
     FreshSupply after = supply;
-    Term v = var(fresh.draw(after));
+    Term v = fresh.drawVar(after);
     Term pvTerm = restPattern(v);
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;

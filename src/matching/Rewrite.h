@@ -229,7 +229,8 @@ struct RuleMemo {
     std::uint64_t mirrorUnits = 0;
     struct Extension {
         char32_t op;
-        std::string name;  // the fresh variable
+        std::uint64_t position;  // of the fresh variable in its supply
+        std::string name;        // the fresh variable: freshName(position)
         Term pattern;      // applyAC(op, var(name), left side)
         Term right;        // applyAC(op, var(name), right side)
         std::uint64_t units;

@@ -125,7 +125,7 @@ public:
     // AC node of op.
     bool atExtension(char32_t op, const Term& t, FreshSupply s, Sink k) {
         FreshSupply s1 = s;
-        Term v = var(fresh_.draw(s1));
+        Term v = fresh_.drawVar(s1);
         return matchAt(printers_, fresh_, applyAC(op, v, group_.left), t, s1, dropsRepeats_ && s1.unbounded(),
                        [&](const Subst& sigma, FreshSupply s2) {
                            for (auto& [r, payload] : group_.rights)

@@ -123,8 +123,7 @@ public:
     // there is one.
     bool extensionGiving(char32_t op, const Term& t, const Term& target, FreshSupply s, std::optional<Subst>* first) {
         FreshSupply s1 = s;
-        std::string w = fresh_.draw(s1);
-        const Extension& ext = extension(op, w);
+        const Extension& ext = extension(op, fresh_.drawPosition(s1));
         return solveBothSides(ext.pattern, t, ext.right, target, s1, first);
     }
 
@@ -153,8 +152,7 @@ public:
     // AC node of op.
     bool atExtension(char32_t op, const Term& t, FreshSupply s, Sink k) {
         FreshSupply s1 = s;
-        std::string w = fresh_.draw(s1);
-        const Extension& ext = extension(op, w);
+        const Extension& ext = extension(op, fresh_.drawPosition(s1));
         return matchAt(printers_, fresh_, ext.pattern, t, s1, ascending(s1), [&](const Subst& sigma, FreshSupply s2) {
             if (mirrored(sigma) || !admits(sigma)) return true;
             return k(applySubst(sigma, ext.right), norOf(sigma), s2);
@@ -172,8 +170,8 @@ public:
     bool extensionAt(char32_t op, const Term& t, std::size_t at, const Term& want, FreshSupply s, Becomes becomes,
                      std::optional<LazyNOR>& hit) {
         FreshSupply s1 = s;
-        std::string w = fresh_.draw(s1);
-        extension(op, w);  // spends what making the extension's sides spent, as atExtension does
+        // Spends what making the extension's sides spent, as atExtension does.
+        const std::string& w = extension(op, fresh_.drawPosition(s1)).name;
         const Term& arg = t.args()[at];
         return matchAt(printers_, fresh_, sides_.first, arg, s1, ascending(s1), [&](const Subst& sigma, FreshSupply) {
             if (!becomes(applySubst(sigma, sides_.second), want)) return true;
@@ -223,19 +221,22 @@ private:
 
     using Extension = RuleMemo::Extension;
 
-    // The sides at an extension; one made before (by this rewriting or an
-    // earlier one with the memo) spends again what making it spent.
-    const Extension& extension(char32_t op, const std::string& w) {
+    // The sides at an extension, its rest variable the fresh name at the
+    // position; one made before (by this rewriting or an earlier one with
+    // the memo) spends again what making it spent.
+    const Extension& extension(char32_t op, std::uint64_t position) {
         for (auto& e : memo_.extensions)
-            if (e.op == op && e.name == w) {
+            if (e.op == op && e.position == position) {
                 spendWork(e.units);
                 return e;
             }
         const std::uint64_t before = budget_detail::left;
+        std::string w = freshName(position);
         Term v = var(w);
         Term pattern = applyAC(op, v, sides_.first);
         Term right = applyAC(op, v, sides_.second);
-        memo_.extensions.push_back({op, w, std::move(pattern), std::move(right), before - budget_detail::left});
+        memo_.extensions.push_back(
+            {op, position, std::move(w), std::move(pattern), std::move(right), before - budget_detail::left});
         return memo_.extensions.back();
     }
 

@@ -248,6 +248,27 @@ TEST(Match0, FreshNamesNeverClashWithTheProblemsNames) {
     EXPECT_EQ(got.positions.back(), 3u);
 }
 
+TEST(Match0, FreshNamesDrawnAsTextPositionOrVariableAgree) {
+    // Variables of the first positions come from names the thread keeps;
+    // past them they are made from the text. Every way of drawing gives the
+    // same name, before and after a variable of that position was drawn.
+    for (int round = 0; round < 2; ++round) {
+        FreshSupply asText, asPosition, asVariable;
+        for (std::uint64_t i = 1; i <= 5000; ++i) {
+            const std::string text = matchFresh.draw(asText);
+            ASSERT_EQ(matchFresh.drawPosition(asPosition), i);
+            const Term drawn = matchFresh.drawVar(asVariable);
+            ASSERT_TRUE(termEquals(drawn, var(text))) << i;
+            ASSERT_EQ(drawn.name(), text);
+        }
+    }
+    // An exhausted supply is the same internal error whichever way it is drawn.
+    FreshSupply two = FreshSupply::finite(2);
+    EXPECT_EQ(matchFresh.drawVar(two).name(), "v1");
+    EXPECT_EQ(matchFresh.drawVar(two).name(), "v2");
+    EXPECT_EQ(internalErrorOf([&] { matchFresh.drawVar(two); }), "AC.match: out of freshVars!");
+}
+
 TEST(Match0, SupplyIsPerAlternative) {
     // Every split alternative draws v1 from the same supply; the solutions continue after it.
     std::vector<std::uint64_t> ends;
