@@ -76,11 +76,14 @@ public:
         : rewriters_(rewriters), target_(target), ends_(ends), misses_(misses),
           targetFacts_(factsOf(target, ownTargetFacts_)) {}
 
-    // The facts of a term: those of a step's term where it is one, else made into `own`.
+    // The facts of a term: those of a step's term where it is one, else made
+    // into `own`, in its lists' room where it holds facts already.
     const TermFacts& factsOf(const Term& t, std::optional<TermFacts>& own) const {
         if (ends_)
             if (const TermFacts* known = ends_->of(t)) return *known;
-        return own.emplace(t);
+        if (!own) return own.emplace(t);
+        own->remake(t);
+        return *own;
     }
 
     const TermFacts& targetFacts() const { return targetFacts_; }
@@ -144,8 +147,7 @@ public:
             std::all_of(rewriters_.laws().begin(), rewriters_.laws().end(),
                         [&](const LawRewriters& law) { return law.topRulesOut(top, targetFacts_.top); }))
             return std::nullopt;
-        std::optional<TermFacts> own;
-        const TermFacts& facts = factsOf(t, own);
+        const TermFacts& facts = factsOf(t, lastFacts_);
         const SymbolSet keptMissing = facts.hasSubst ? keptLacking(t, targetFacts_) : SymbolSet{};
         const SymbolSet tops = facts.hasSubst ? topsOfVariants(t) : SymbolSet{};
         const TargetGap gap(facts, targetFacts_);
@@ -384,6 +386,8 @@ private:
     const StepEndFacts* ends_;
     NearMisses* misses_;
     std::optional<TermFacts> ownTargetFacts_;
+    // The facts of the last level's term, made anew in the same lists for each.
+    mutable std::optional<TermFacts> lastFacts_;
     const TermFacts& targetFacts_;
     struct Reaching {
         std::vector<const StepRewriter*> rules;

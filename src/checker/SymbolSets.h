@@ -127,14 +127,15 @@ inline SymbolSet intersected(const SymbolSet& a, const SymbolSet& b) {
     return out;
 }
 
-// How often each symbol occurs in the list; sorts the list.
-inline Counts countsOf(SymbolSet& counted) {
+// How often each symbol occurs in the list, into `out` (emptied first,
+// keeping its room); sorts the list.
+inline void countsInto(SymbolSet& counted, Counts& out) {
     sortSymbols(counted);
     // Two passes over the sorted list: a unit per eight symbols.
     matching::spendWork(counted.size() / 8);
     std::size_t distinct = 0;
     for (std::size_t i = 0; i < counted.size(); ++i) distinct += i == 0 || counted[i] != counted[i - 1];
-    Counts out;
+    out.clear();
     out.reserve(distinct);
     for (std::uint64_t s : counted) {
         if (out.empty() || out.back().first != s)
@@ -142,6 +143,12 @@ inline Counts countsOf(SymbolSet& counted) {
         else
             ++out.back().second;
     }
+}
+
+// How often each symbol occurs in the list; sorts the list.
+inline Counts countsOf(SymbolSet& counted) {
+    Counts out;
+    countsInto(counted, out);
     return out;
 }
 

@@ -186,7 +186,7 @@ bool variantsMayMeet(const Term& a, const Term& b) {
     return keptHeldBy(a, b) && keptHeldBy(b, a);
 }
 
-TermFacts::TermFacts(const Term& t) {
+void TermFacts::remake(const Term& t) {
     const std::uint64_t before = matching::budget_detail::left;
     // The search makes the facts of thousands of small terms: one walk's
     // lists serve them all, and the facts take lists of their own size.
@@ -196,7 +196,7 @@ TermFacts::TermFacts(const Term& t) {
     w.walk(t);
     normalise(w.heads);
     heads.assign(w.heads.begin(), w.heads.end());
-    counts = countsOf(w.counted);
+    countsInto(w.counted, counts);
     static_assert(OpTag < NameTag && NameTag < ConstTag && ConstTag < HeadTag);
     // The operators, then the names and constants among the counted symbols,
     // which sort after them.
@@ -215,12 +215,14 @@ TermFacts::TermFacts(const Term& t) {
     top = topSymbol(t);
     hasSubst = hasPendingSubst(t);
     mostLeaves = hasSubst ? mostVariantLeaves(t) : leaves;
+    widthsKnown = true;
     if (!hasSubst) {
         std::sort(w.widest.begin(), w.widest.end());
         widest.assign(w.widest.begin(), w.widest.end());
     } else if (auto most = mostVariantWidths(t)) {
         widest = std::move(*most);
     } else {
+        widest.clear();
         widthsKnown = false;
     }
     units = before - matching::budget_detail::left;

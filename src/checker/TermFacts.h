@@ -86,7 +86,10 @@ struct TermFacts {
     std::uint64_t top = 0;  // the top node: kind and operator, constant or variable name
     bool hasSubst = false;
     std::uint64_t units = 0;  // of work spent making the facts
-    explicit TermFacts(const Term& t);
+    explicit TermFacts(const Term& t) { remake(t); }
+    // The facts of t in place of these, made in the lists' room; spends
+    // what making them afresh spends.
+    void remake(const Term& t);
 };
 
 // The facts of the two terms of a step, which both of its searches look at

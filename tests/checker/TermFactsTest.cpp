@@ -43,6 +43,26 @@ TEST(TermFacts, SymbolsAndCountsAreThoseOfAPlainWalk) {
         EXPECT_EQ(facts.heads, plain.heads) << show(t);
         EXPECT_EQ(facts.counts, countsOf(plain.counted)) << show(t);
     }
+    // Facts made again in the lists of another term's are those made afresh,
+    // whatever the term before them (with and without pending
+    // substitutions, wider and narrower), and spend as much.
+    auto same = [](const TermFacts& a, const TermFacts& b) {
+        return a.heads == b.heads && a.symbols == b.symbols && a.counts == b.counts && a.widest == b.widest &&
+               a.widthsKnown == b.widthsKnown && a.leaves == b.leaves && a.mostLeaves == b.mostLeaves &&
+               a.top == b.top && a.hasSubst == b.hasSubst && a.units == b.units;
+    };
+    // A substitution node whose parts cannot be told apart: its widths are unknown.
+    const Term unknownWidths = f(matching::substitutionOp, {ac(U'∧', {x, q, p}), p});
+    ASSERT_FALSE(TermFacts(unknownWidths).widthsKnown);
+    std::vector<Term> all = cases;
+    all.push_back(unknownWidths);
+    for (const Term& before : all) {
+        TermFacts reused(before);
+        for (const Term& t : all) {
+            reused.remake(t);
+            EXPECT_TRUE(same(reused, TermFacts(t))) << show(before) << " then " << show(t);
+        }
+    }
 }
 
 // What every variant of a term keeps: a substitution keeps what both its own
