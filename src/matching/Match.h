@@ -31,8 +31,20 @@
 
 namespace provana::matching {
 
+// The order of variable names: std::string's own (bytes compared as
+// unsigned char), the first bytes compared in place before the rest, for
+// most names of a substitution differ in their first.
+struct NameOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        if (!a.empty() && !b.empty() && a[0] != b[0])
+            return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+        return a < b;
+    }
+};
+
 // A substitution: variables to terms, ordered by name.
-using Subst = std::map<std::string, Term, std::less<>>;
+using Subst = std::map<std::string, Term, NameOrder>;
 
 // ---- fresh names -------------------------------------------------------------
 

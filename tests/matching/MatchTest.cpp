@@ -248,6 +248,17 @@ TEST(Match0, FreshNamesNeverClashWithTheProblemsNames) {
     EXPECT_EQ(got.positions.back(), 3u);
 }
 
+TEST(Match0, SubstitutionsOrderNamesAsStrings) {
+    // The order of a substitution's names, which compares their first bytes
+    // in place, is std::string's on every pair: empty names, prefixes, equal
+    // first bytes, bytes past 127.
+    const std::vector<std::string> names{"", "p", "q", "P", "v1", "v10", "v2", "v", "pq", "p'",
+                                         "\xce\xb1", "\xce\xb2", "\x7f", "\x80", "a\x80", "a\x7f", "x_1"};
+    const NameOrder order;
+    for (const std::string& a : names)
+        for (const std::string& b : names) EXPECT_EQ(order(a, b), std::less<std::string>()(a, b)) << a << " " << b;
+}
+
 TEST(Match0, FreshNamesDrawnAsTextPositionOrVariableAgree) {
     // Variables of the first positions come from names the thread keeps;
     // past them they are made from the text. Every way of drawing gives the
