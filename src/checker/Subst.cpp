@@ -102,18 +102,77 @@ std::vector<std::size_t> varyingOf(const std::vector<Term>& args) {
     return out;
 }
 
+// The variants of one varying argument as they came the first time they
+// were listed, so that the combinations list them again without making them
+// again: each with the units that listing them spent before it came, and
+// those spent after the last. Only variants that hold no bytes of their own
+// are kept (the argument itself, or a leaf: mostly a substituted variable's
+// replacement, which the argument holds), at most `mostKept` of them; an
+// argument with other variants is listed anew each time, as is every
+// argument where the variants are listed the plain way (PlainVariants).
+struct ListedVariants {
+    static constexpr std::size_t mostKept = 16;
+    enum class State { Unlisted, Kept, Anew } state = State::Unlisted;
+    std::vector<Term> variants;
+    std::vector<std::uint64_t> unitsBefore;
+    std::uint64_t unitsAfter = 0;
+};
+
+// Set by PlainVariants alone, before the checks it covers start.
+bool variantsPlain = false;
+
+bool keepable(const Term& v, const Term& arg) {
+    return sameNode(v, arg) || v.kind() == TermKind::Var || v.kind() == TermKind::Const ||
+           (v.kind() == TermKind::Appl && v.args().empty());
+}
+
 // Every combination of the variants of the arguments at the places `varying`
 // from the i-th on, the first varying slowest, each handed to `done` in
 // `current`, which holds the other arguments (their only variants) throughout.
+// An argument's variants kept in `listed` are listed again from there,
+// spending the units that making them spent at the same moments between the
+// combinations, so that the work and its limit meet as on the plain way.
 template <class Done>
 bool combinations(const std::vector<Term>& args, const std::vector<std::size_t>& varying, std::size_t i,
-                  std::vector<Term>& current, Done& done) {
+                  std::vector<Term>& current, std::vector<ListedVariants>& listed, Done& done) {
     if (i == varying.size()) return done();
     const std::size_t at = varying[i];
-    return variants(args[at], [&](const Term& v) {
+    ListedVariants& known = listed[i];
+    if (known.state == ListedVariants::State::Kept) {
+        for (std::size_t k = 0; k < known.variants.size(); ++k) {
+            matching::spendWork(known.unitsBefore[k]);
+            current[at] = known.variants[k];
+            if (!combinations(args, varying, i + 1, current, listed, done)) return false;
+        }
+        matching::spendWork(known.unitsAfter);
+        return true;
+    }
+    bool keeping = !variantsPlain && known.state == ListedVariants::State::Unlisted;
+    std::uint64_t mark = matching::budget_detail::left;
+    const bool all = variants(args[at], [&](const Term& v) {
+        if (keeping && (known.variants.size() == ListedVariants::mostKept || !keepable(v, args[at]))) {
+            keeping = false;
+            known.variants.clear();
+            known.unitsBefore.clear();
+        }
+        if (keeping) {
+            known.variants.push_back(v);
+            known.unitsBefore.push_back(mark - matching::budget_detail::left);
+        }
         current[at] = v;
-        return combinations(args, varying, i + 1, current, done);
+        const bool go = combinations(args, varying, i + 1, current, listed, done);
+        mark = matching::budget_detail::left;
+        return go;
     });
+    if (keeping && all && !known.variants.empty()) {
+        known.unitsAfter = mark - matching::budget_detail::left;
+        known.state = ListedVariants::State::Kept;
+    } else if (!variantsPlain) {
+        known.variants.clear();
+        known.unitsBefore.clear();
+        known.state = ListedVariants::State::Anew;
+    }
+    return all;
 }
 
 // Up to this many arguments, a variant of an AC node sorts its whole list.
@@ -194,8 +253,9 @@ bool combinedVariants(const Term& t, const std::vector<Term>& args, Sink sink) {
     const std::vector<std::size_t> varying = varyingOf(args);
     std::vector<Term> current = args;
     VariantRoom room;
+    std::vector<ListedVariants> listed(varying.size());
     auto done = [&] { return sink(withArgs(t, args, current, varying, room)); };
-    return combinations(args, varying, 0, current, done);
+    return combinations(args, varying, 0, current, listed, done);
 }
 
 bool variants(const Term& t, Sink sink) {
@@ -466,6 +526,9 @@ std::optional<std::vector<std::pair<char32_t, std::size_t>>> mostVariantWidths(c
     if (!b.known) return std::nullopt;
     return std::move(b.any);
 }
+
+PlainVariants::PlainVariants() : before_(variantsPlain) { variantsPlain = true; }
+PlainVariants::~PlainVariants() { variantsPlain = before_; }
 
 bool trySubst(const Term& t, matching::FunctionRef<bool(const Term&)> sink) {
     if (!hasPendingSubst(t)) return sink(t);

@@ -44,6 +44,21 @@ bool trySubst(const Term& t, matching::FunctionRef<bool(const Term&)> sink);
 // All variants of t, in order.
 std::vector<Term> trySubstList(const Term& t);
 
+// While one lives, trySubst lists every argument's variants anew each time
+// it combines them, as the plain way does, instead of listing kept ones
+// again, on every thread; for the tests that compare the two, which make it
+// before the checks they run start.
+class PlainVariants {
+public:
+    PlainVariants();
+    ~PlainVariants();
+    PlainVariants(const PlainVariants&) = delete;
+    PlainVariants& operator=(const PlainVariants&) = delete;
+
+private:
+    bool before_;
+};
+
 // The last variant of t (in trySubst's order): every pending substitution
 // carried out that a variant carries out, the inner ones first. Unchanged
 // subterms are kept as the same nodes.

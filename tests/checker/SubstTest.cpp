@@ -147,6 +147,84 @@ TEST(TrySubst, VariantsAgreeWithPlainNormalForms) {
     }
 }
 
+// The variants of an argument that trySubst keeps and lists again for every
+// combination of the others come in the plain way's order, each after as many
+// units as the plain way spends before it, so that a limit on the work ends
+// the listing at the same variant. Arguments whose variants are kept (the
+// argument itself and a leaf), arguments whose variants are made anew (a
+// node carried out), more than sixteen variants, and nested combinations.
+TEST(TrySubst, KeptVariantsComeAsThePlainWayListsThem) {
+    const Term p = v("p"), q = v("q"), r = v("r"), a = v("a"), b = v("b");
+    auto many = [](const Term& arg, int n) { return std::vector<Term>(static_cast<std::size_t>(n), arg); };
+    auto with = [](std::vector<Term> ts, std::vector<Term> more) {
+        ts.insert(ts.end(), more.begin(), more.end());
+        return ts;
+    };
+    const Term leafy = sub(p, {"p"}, {q});
+    const Term nodey = sub(ac(OR, {p, r}), {"p"}, {ac(AND, {a, b})});
+    Term fiveWays = ac(EQV, {p, q, r, a, b});
+    for (const char* x : {"p", "q", "r", "a", "b"}) fiveWays = sub(fiveWays, {x}, {v(std::string(x) + "1")});
+    const Term leafyOrNone = sub(ac(OR, {p, sub(q, {"q"}, {b})}), {"p"}, {a});
+    // A substitution whose variable was rewritten stays pending: looking at
+    // it spends units after its only variant, itself.
+    const Term stuck = f(U'⇇', {f(U'¬', {f(U'¬', {p})}), a, p});
+    const std::vector<std::pair<const char*, Term>> cases = {
+        {"eight leaves", ac(AND, many(leafy, 8))},
+        {"eight nodes carried out", ac(AND, many(nodey, 8))},
+        {"leaves and nodes", ac(AND, with(many(leafy, 4), with(many(nodey, 3), {a})))},
+        {"a function of leaves", f(U'f', many(leafy, 6))},
+        {"nested combinations", ac(AND, with(many(leafy, 3), many(leafyOrNone, 3)))},
+        {"an argument of many variants", ac(AND, with(many(leafy, 3), {fiveWays, fiveWays}))},
+        {"a commutative node", c(U'=', leafy, sub(r, {"r"}, {a}))},
+        {"units after the last variant", f(U'f', with(many(leafy, 3), with(many(stuck, 2), many(leafy, 2))))},
+    };
+    // Each variant with the units spent when it came.
+    auto listing = [](const Term& t, std::size_t stopAfter) {
+        std::vector<std::pair<Term, std::uint64_t>> out;
+        const matching::Budget budget(1'000'000'000, 1'000'000'000);
+        trySubst(t, [&](const Term& u) {
+            out.emplace_back(u, budget.spent());
+            return out.size() < stopAfter;
+        });
+        return out;
+    };
+    // How many variants come before the limit of `units` ends the listing.
+    auto cutAt = [](const Term& t, std::uint64_t units) {
+        std::size_t seen = 0;
+        try {
+            const matching::Budget budget(units, 1'000'000'000);
+            trySubst(t, [&](const Term&) { return ++seen, true; });
+        } catch (const matching::BudgetExhausted&) {
+            return seen;
+        }
+        return seen + 1'000'000;
+    };
+    for (const auto& [name, t] : cases) {
+        const auto kept = listing(t, SIZE_MAX);
+        std::vector<std::pair<Term, std::uint64_t>> plain;
+        {
+            const PlainVariants off;
+            plain = listing(t, SIZE_MAX);
+        }
+        ASSERT_EQ(kept.size(), plain.size()) << name;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].first, plain[i].first) << name << " " << i;
+            EXPECT_EQ(kept[i].second, plain[i].second) << name << " " << i;
+        }
+        const std::uint64_t total = kept.back().second;
+        for (std::uint64_t units : {total / 7, total / 3, total / 2, total - 1, total + 1}) {
+            const std::size_t keptCut = cutAt(t, units);
+            const PlainVariants off;
+            EXPECT_EQ(keptCut, cutAt(t, units)) << name << " within " << units;
+        }
+        for (std::size_t stop : {std::size_t{1}, kept.size() / 2, kept.size() - 1}) {
+            const auto keptStop = listing(t, stop);
+            const PlainVariants off;
+            EXPECT_EQ(keptStop, listing(t, stop)) << name << " stopped after " << stop;
+        }
+    }
+}
+
 // The bit of ⇇ is its own: among many variables none sets it, and a
 // substitution at any depth, among any arguments, does.
 TEST(HasPendingSubst, AmongManyArguments) {

@@ -3,9 +3,10 @@
 // the examples) is run through the driver's `run` as the program runs a file
 // named on its command line, once as the program does and once with the
 // readers' shortcuts off (their first-character checks, learnt refusals and
-// remembered items) and the sorts read the plain way (PlainReading), and the
-// whole text on the terminal and the whole page must be the same byte for
-// byte.
+// remembered items), the sorts read the plain way (PlainReading) and the
+// variants of pending substitutions made anew each time (PlainVariants), and
+// the whole text on the terminal and the whole page must be the same byte
+// for byte.
 //
 // The checks spend a thirty-second of the program's units of work, as the
 // document fuzzer's do, so that the thousands of documents stay quick; the
@@ -13,6 +14,7 @@
 // off at the same place on both.
 #include "LargeStack.h"
 #include "checker/CheckStep.h"
+#include "checker/Subst.h"
 #include "combinator/QuickRefusal.h"
 #include "driver/Main.h"
 #include "sorts/Sorts.h"
@@ -73,6 +75,7 @@ Shown runDocument(const std::string& bytes) {
 Shown runPlain(const std::string& bytes) {
     combinator::ShortcutsOff readersPlain;
     const sorts::PlainReading sortsPlain;
+    const checker::PlainVariants variantsPlain;
     return runDocument(bytes);
 }
 
