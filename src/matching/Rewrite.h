@@ -231,8 +231,8 @@ struct RuleMemo {
         char32_t op;
         std::uint64_t position;  // of the fresh variable in its supply
         std::string name;        // the fresh variable: freshName(position)
-        Term pattern;      // applyAC(op, var(name), left side)
-        Term right;        // applyAC(op, var(name), right side)
+        Term pattern;            // applyAC(op, var(name), left side)
+        Term right;              // applyAC(op, var(name), right side)
         std::uint64_t units;
     };
     std::deque<Extension> extensions;  // stable references while rewritings nest
