@@ -129,7 +129,8 @@ bool keepable(const Term& v, const Term& arg) {
 // Every combination of the variants of the arguments at the places `varying`
 // from the i-th on, the first varying slowest, each handed to `done` in
 // `current`, which holds the other arguments (their only variants) throughout.
-// An argument's variants kept in `listed` are listed again from there,
+// An argument's variants kept in `listed` (by place in `varying`, but the
+// first's, which are listed once) are listed again from there,
 // spending the units that making them spent at the same moments between the
 // combinations, so that the work and its limit meet as on the plain way.
 template <class Done>
@@ -137,6 +138,12 @@ bool combinations(const std::vector<Term>& args, const std::vector<std::size_t>&
                   std::vector<Term>& current, std::vector<ListedVariants>& listed, Done& done) {
     if (i == varying.size()) return done();
     const std::size_t at = varying[i];
+    // The first argument's variants are listed once: none are kept for it.
+    if (i == 0)
+        return variants(args[at], [&](const Term& v) {
+            current[at] = v;
+            return combinations(args, varying, 1, current, listed, done);
+        });
     ListedVariants& known = listed[i];
     if (known.state == ListedVariants::State::Kept) {
         for (std::size_t k = 0; k < known.variants.size(); ++k) {
@@ -253,7 +260,8 @@ bool combinedVariants(const Term& t, const std::vector<Term>& args, Sink sink) {
     const std::vector<std::size_t> varying = varyingOf(args);
     std::vector<Term> current = args;
     VariantRoom room;
-    std::vector<ListedVariants> listed(varying.size());
+    // The first argument's variants are listed once: nothing is kept for a node of one varying argument.
+    std::vector<ListedVariants> listed(varying.size() < 2 ? 0 : varying.size());
     auto done = [&] { return sink(withArgs(t, args, current, varying, room)); };
     return combinations(args, varying, 0, current, listed, done);
 }
