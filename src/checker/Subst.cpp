@@ -154,14 +154,12 @@ bool combinations(const std::vector<Term>& args, const std::vector<std::size_t>&
         matching::spendWork(known.unitsAfter);
         return true;
     }
-    bool keeping = !variantsPlain && known.state == ListedVariants::State::Unlisted;
+    // Kept, where they may be, the first time they are listed.
+    const bool first = !variantsPlain && known.state == ListedVariants::State::Unlisted;
+    bool keeping = first;
     std::uint64_t mark = matching::budget_detail::left;
     const bool all = variants(args[at], [&](const Term& v) {
-        if (keeping && (known.variants.size() == ListedVariants::mostKept || !keepable(v, args[at]))) {
-            keeping = false;
-            known.variants.clear();
-            known.unitsBefore.clear();
-        }
+        if (keeping && (known.variants.size() == ListedVariants::mostKept || !keepable(v, args[at]))) keeping = false;
         if (keeping) {
             known.variants.push_back(v);
             known.unitsBefore.push_back(mark - matching::budget_detail::left);
@@ -174,7 +172,7 @@ bool combinations(const std::vector<Term>& args, const std::vector<std::size_t>&
     if (keeping && all && !known.variants.empty()) {
         known.unitsAfter = mark - matching::budget_detail::left;
         known.state = ListedVariants::State::Kept;
-    } else if (!variantsPlain) {
+    } else if (first) {
         known.variants.clear();
         known.unitsBefore.clear();
         known.state = ListedVariants::State::Anew;

@@ -229,10 +229,9 @@ struct RuleMemo {
     std::uint64_t mirrorUnits = 0;
     struct Extension {
         char32_t op;
-        std::uint64_t position;  // of the fresh variable in its supply
-        std::string name;        // the fresh variable: freshName(position)
-        Term pattern;            // applyAC(op, var(name), left side)
-        Term right;              // applyAC(op, var(name), right side)
+        std::uint64_t position;  // of the fresh variable v in its supply (see freshName)
+        Term pattern;            // applyAC(op, v, left side)
+        Term right;              // applyAC(op, v, right side)
         std::uint64_t units;
     };
     std::deque<Extension> extensions;  // stable references while rewritings nest

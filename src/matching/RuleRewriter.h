@@ -170,15 +170,15 @@ public:
     bool extensionAt(char32_t op, const Term& t, std::size_t at, const Term& want, FreshSupply s, Becomes becomes,
                      std::optional<LazyNOR>& hit) {
         FreshSupply s1 = s;
-        // Spends what making the extension's sides spent, as atExtension does.
-        const std::string& w = extension(op, fresh_.drawPosition(s1)).name;
+        const std::uint64_t position = fresh_.drawPosition(s1);
+        extension(op, position);  // spends what making the extension's sides spent, as atExtension does
         const Term& arg = t.args()[at];
         return matchAt(printers_, fresh_, sides_.first, arg, s1, ascending(s1), [&](const Subst& sigma, FreshSupply) {
             if (!becomes(applySubst(sigma, sides_.second), want)) return true;
             // The rest: the node's other arguments, as the matcher binds it.
             spendWork(1 + t.args().size() / 4);
             Subst whole = sigma;
-            whole.insert_or_assign(w, mkAC(op, withoutPosition(t.args(), at)));
+            whole.insert_or_assign(freshName(position), mkAC(op, withoutPosition(t.args(), at)));
             if (mirrored(whole) || !admits(whole)) return true;
             hit = norOf(whole);
             return false;
@@ -231,12 +231,10 @@ private:
                 return e;
             }
         const std::uint64_t before = budget_detail::left;
-        std::string w = freshName(position);
-        Term v = var(w);
+        Term v = var(freshName(position));
         Term pattern = applyAC(op, v, sides_.first);
         Term right = applyAC(op, v, sides_.second);
-        memo_.extensions.push_back(
-            {op, position, std::move(w), std::move(pattern), std::move(right), before - budget_detail::left});
+        memo_.extensions.push_back({op, position, std::move(pattern), std::move(right), before - budget_detail::left});
         return memo_.extensions.back();
     }
 
