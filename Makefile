@@ -83,4 +83,4 @@ fuzz-replay: sanitize-configure
 	@fuzz/run.sh replay $(SANITIZE_BUILD) $(FUZZ_TARGETS)
 
 clean:
-	@rm -rf $(BUILD) build-bench $(SANITIZE_BUILD) $(FUZZ_FAST_BUILD)
+	@rm -rf $(BUILD) build-bench build-probe $(SANITIZE_BUILD) $(FUZZ_FAST_BUILD)

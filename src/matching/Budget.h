@@ -34,10 +34,23 @@ inline thread_local int open = 0;
 [[noreturn]] void exhausted(BudgetLimit limit);
 }  // namespace budget_detail
 
+#ifdef PROVANA_UNIT_PROBE
+// The measuring build's hook: one call of unitSpent for each unit spent, so
+// that a profiler that counts calls (callgrind, collecting inside unitSpent
+// alone) tells the units spent inside each function. Nothing else calls them.
+[[gnu::noinline]] inline void unitSpent() { asm volatile(""); }
+[[gnu::noinline]] inline void unitsSpent(std::uint64_t units) {
+    for (std::uint64_t i = 0; i < units; ++i) unitSpent();
+}
+#endif
+
 // Spends units of the budget in force.
 inline void spendWork(std::uint64_t units = 1) {
     if (budget_detail::left < units) budget_detail::exhausted(BudgetLimit::Work);
     budget_detail::left -= units;
+#ifdef PROVANA_UNIT_PROBE
+    unitsSpent(units);
+#endif
 }
 
 // Counts the bytes of a term node about to be built against the budget in force.
