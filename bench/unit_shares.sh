@@ -14,9 +14,11 @@
 # the most first: instructions (M), units (M), instructions a unit. The two
 # builds inline alike, so a function's lines agree; those of a recursive
 # function's inner calls (named with a quote and a number) count only the
-# calls that callgrind could tell apart, and are left out.
+# calls that callgrind could tell apart, and are left out. Work done once
+# under a separate budget and kept counts where it is done and again where
+# each check charges it.
 set -euo pipefail
-[ $# -ge 1 ] || { sed -n '2,17p' "$0" >&2; exit 2; }
+[ $# -ge 1 ] || { sed -n '2,19p' "$0" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 document=$(realpath "$1")
@@ -54,10 +56,10 @@ def costs(path):
         m = re.match(r"\s*([\d,]+) \([^)]*\)\s+(\S.*)$", line)
         if not m:
             continue
+        # "FILE:FUNCTION [OBJECT]": a file name holds no colon, and none
+        # follows the colon after it.
         name = re.sub(r"\s*\[[^\]]*\]\s*$", "", m.group(2))
-        head = name.split("(", 1)[0]
-        if ":" in head and not head.startswith(("provana::", "std::", "bool ", "void ")):
-            name = name.split(":", 1)[1]
+        name = re.sub(r"^[^:\s]*:(?!:)", "", name)
         if "=>" in name or re.search(r"'\d+$|\(\d+x\)$", name):
             continue
         value = int(m.group(1).replace(",", ""))
