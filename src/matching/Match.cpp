@@ -238,6 +238,13 @@ namespace {
     throw InternalError(msg);
 }
 
+// The work of a solution made into a substitution, by either way of finding
+// the values of partial solutions: each binding is an entry made in the
+// substitution (a node allocated, its name copied and its place searched by
+// names) and taken down again with it; each partial solution was looked up by
+// its variables and its value's chain followed.
+void spendExtracted(std::size_t entries, std::size_t partials) { spendWork(4 * entries + 2 * partials); }
+
 // The values of partial solutions found by the names of their rest
 // variables, most recent first. A partial solution whose rest variable is
 // another's of the same operator goes on with that one's chain; each value
@@ -306,10 +313,7 @@ Subst MatchEngine::extractByNames(const LeafPrinters& printers) const {
     for (auto it = state.partly.rbegin(); it != state.partly.rend(); ++it)
         chains.add(it->var.name(), it->op, it->restVar.name(), it->given);
     chains.finish();
-    // Each binding is an entry made in the substitution: a node allocated,
-    // its name copied and its place searched by names; each partial solution
-    // was looked up by its variables.
-    spendWork(3 * s.size() + state.partly.size());
+    spendExtracted(s.size(), state.partly.size());
     return s;
 }
 
@@ -375,10 +379,7 @@ Subst MatchEngine::extract(const LeafPrinters& printers) const {
         if (!taken[b]) s.emplace(state.solved[b].first.name(), state.solved[b].second);
     for (std::size_t i = 0; i < np; ++i)
         if (!taken[ns + i]) s.emplace(partly[i].var.name(), valueOf(valueOf, i));
-    // Each binding is an entry made in the substitution: a node allocated,
-    // its name copied and its place searched by names; each partial solution
-    // was looked up by its variables.
-    spendWork(3 * s.size() + np);
+    spendExtracted(s.size(), np);
     return s;
 }
 

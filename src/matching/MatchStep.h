@@ -4,9 +4,11 @@
 // to the continuation and undoing the change, in the fixed order of the
 // design: a constant, an application or a commutative node against a node of
 // its own head; a variable bound, partly solved or free; and an AC pattern
-// against an AC node by its first argument (5.4 to 5.7). Every step spends a
-// unit, every node it builds the units of its arguments, and every scan of an
-// argument list the units of the arguments it passes over.
+// against an AC node by the kind of its first argument (a node, a variable
+// bound, partly solved or free). Every step spends a unit, every node it
+// builds the units of its arguments, every binding or partial solution made
+// and undone two, and every scan of an argument list the units of the
+// arguments it passes over.
 #pragma once
 
 #include "matching/MatchEngine.h"
@@ -139,7 +141,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         // With two pattern arguments the other one's term is known: the two
         // equations may force a binding (see MatchForced.h).
         const bool forcing = ascendingShares && forcedBindings && n == 2;
-        // 5.4: every term argument with the head of p1, in order.
+        // A node first: every term argument with the head of p1, in order.
         const std::span<const Term> heads = headRangeOf(p1, ts);
         const auto from = static_cast<std::size_t>(heads.data() - ts.data());
         for (std::size_t i = from; i < from + heads.size(); ++i) {
@@ -161,7 +163,7 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     }
     const Term& x = p1;
     if (const Term* bound = boundValue(x)) {
-        // 5.5: the bound value stands for one or several arguments.
+        // A bound variable first: its value stands for one or several arguments.
         auto* bac = bound->get<AC>();
         if (bac && bac->op == f && (n - 1) + bac->args.size() <= m) {
             std::uint64_t compared = 0;
@@ -191,7 +193,8 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         const Term given = psol->given;
         const char32_t g = psol->op;
         if (g == f) {
-            // 5.6.1: x stands for several arguments of this node.
+            // A share of this operator: x stands for several arguments of
+            // this node.
             if (n >= m) return true;
             const std::size_t i = positionOf(given, ts);
             if (i == m) return true;
@@ -200,7 +203,8 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
             pop();
             return go;
         }
-        // 5.6.2: x's value is one argument of this node, an AC node of g.
+        // A share of another operator: x's value is one argument of this
+        // node, an AC node of g.
         const std::span<const Term> nodes = acNodesOf(g, ts);
         const auto from = static_cast<std::size_t>(nodes.data() - ts.data());
         for (std::size_t i = from; i < from + nodes.size(); ++i) {
@@ -218,7 +222,8 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     const Term* least = ascendingShares && !shareBounds.empty() ? shareBound(x) : nullptr;
     // A value that an equation still to be solved gives x through
     // applications (see MatchForced.h) is taken at once, x then taking
-    // exactly its arguments (5.5), where it would have tried every share.
+    // exactly its arguments (as a bound variable does), where it would have
+    // tried every share.
     // A rest variable is left to its turn: its bound may rule out the value
     // in this branch.
     // Where the equations give some variable two values, no share of x helps.
@@ -284,12 +289,13 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
         }
         return r;
     };
-    // 5.7.1: x takes each distinct single argument.
+    // A free variable first, by itself: x takes each distinct single argument.
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         if (further > 0 && tooFewCopies(i)) continue;
-        // A binding made and undone, the rest pushed and popped.
-        spendWork();
+        // A binding made and undone, a change noted at each, the rest
+        // pushed and popped around the continuation: two units.
+        spendWork(2);
         bind(x, ts[i]);
         if (!watched.empty() && !watchesHold()) {
             unbind();
@@ -304,15 +310,17 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     }
     spendWork(comparisonWork(std::exchange(passed, 0)));
     if (n >= m) return true;
-    // 5.7.2: x takes an argument and, through a new rest variable, at least one more.
+    // Then sharing: x takes an argument and, through a new rest variable, at least one more.
     FreshSupply after = supply;
     Term v = fresh.drawVar(after);
     Term pvTerm = restPattern(v);
     for (std::size_t i = first; i < m; ++i) {
         if (i > 0 && termEquals(ts[i], ts[i - 1])) continue;
         if (further > 0 && tooFewCopies(i)) continue;
-        // A partial solution made and undone, the rest pushed and popped.
-        spendWork();
+        // A partial solution made and undone, a change noted at each, its
+        // share's bound and the rest pushed and popped around the
+        // continuation: two units.
+        spendWork(2);
         addPartial({x, f, v, ts[i]});
         if (!watched.empty() && !watchesHold()) {
             dropPartial();

@@ -37,7 +37,9 @@ inline constinit const Places everyPlace{};
 inline const Places& everywhere() { return everyPlace; }
 
 // The solutions of matching the pattern against t. With ascendingShares the
-// repetitions of a solution are left out (see MatchEngine).
+// repetitions of a solution are left out (see MatchEngine). Each solution
+// handed over spends a unit, and one for each entry of its substitution,
+// which is let go once the sink has placed what it gives.
 inline bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, const Term& pattern, const Term& t,
                     FreshSupply supply, bool ascendingShares, MatchSink sink) {
     if (!mayMatchAt(pattern, t)) return true;
@@ -45,7 +47,10 @@ inline bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, cons
     engine.ascendingShares = ascendingShares;
     engine.lookAhead = supply.unbounded();
     engine.state.unsolved.emplace_back(pattern, t);
-    return engine.run(printers, supply, sink);
+    return engine.run(printers, supply, [&](const Subst& sigma, FreshSupply s) {
+        spendWork(1 + sigma.size());
+        return sink(sigma, s);
+    });
 }
 
 // The way down to the places of the rewrites marked for the time it goes

@@ -11,6 +11,7 @@
 #include "matching/RewritePlaces.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <string>
@@ -268,9 +269,13 @@ private:
     bool mirrored(const Subst& sigma) {
         if (!skipsMirrors_) return false;
         for (const auto& [x, y] : mirrorPairs()) {
+            // Two lookups by name in the substitution and a comparison of the values.
+            spendWork(1 + std::bit_width(sigma.size()));
             const auto vx = sigma.find(x), vy = sigma.find(y);
             if (vx == sigma.end() || vy == sigma.end() || compareTerm(vx->second, vy->second) <= 0) continue;
             if (!filters()) return true;
+            // The image: a copy of the substitution, an entry a unit.
+            spendWork(sigma.size());
             Subst image = sigma;
             std::swap(image.find(x)->second, image.find(y)->second);
             return admits(image);
