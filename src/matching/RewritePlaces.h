@@ -38,8 +38,10 @@ inline const Places& everywhere() { return everyPlace; }
 
 // The solutions of matching the pattern against t. With ascendingShares the
 // repetitions of a solution are left out (see MatchEngine). Each solution
-// handed over spends a unit, and one for each entry of its substitution,
-// which is let go once the sink has placed what it gives.
+// handed over spends a unit, and one for each entry of its substitution: the
+// calls that carry it to the sink and the sink's own reading of it (its
+// filter, the outcome that may keep a copy). Making the substitution and
+// taking it down are the engine's (see MatchEngine::extract).
 inline bool matchAt(const LeafPrinters& printers, const FreshAction& fresh, const Term& pattern, const Term& t,
                     FreshSupply supply, bool ascendingShares, MatchSink sink) {
     if (!mayMatchAt(pattern, t)) return true;
