@@ -148,11 +148,23 @@ std::optional<Id> TermSorter::quantification(const Term& t, std::vector<std::pai
     }
     for (const auto& [name, sort] : bound) bind(name, sort, true);
     std::optional<Id> result;
-    if (auto range = infer(args[1]); range && expect(*range, solver_.boolean(), t, args[1], termText)) {
-        const char32_t q = t.op();
-        if (auto body = infer(args[2]);
-            body && expect(*body, quantifierSort(solver_, q), t, args[2], termText))
-            result = body;
+    {
+        const InBinder inside(*this);
+        std::optional<Id> range;
+        {
+            const InRange drawn(solver_);
+            range = infer(args[1]);
+        }
+        if (range && expect(*range, solver_.boolean(), t, args[1], termText)) {
+            // Where the author's formulas are read, the value of a sum or a
+            // union is a result above its body's: a bound that reaches the
+            // whole does not reach the dummy that the body is.
+            const bool soft = solver_.softReading();
+            const Id value = quantifierSort(solver_, t.op());
+            if (soft) solver_.result(value);
+            if (auto body = infer(args[2]); body && expect(*body, value, t, args[2], termText, soft))
+                result = soft ? value : *body;
+        }
     }
     unbindTo(outer);
     return result;
@@ -180,7 +192,11 @@ std::optional<Id> TermSorter::substitution(const Term& t) {
         bind(args[i].name(), replaced[i]);
         if (shallow_ && (args[k + i].symbolBits() & deepBits_) != 0) deepBits_ |= args[i].symbolBits();
     }
-    auto body = infer(args.back());
+    std::optional<Id> body;
+    {
+        const InBinder inside(*this);
+        body = infer(args.back());
+    }
     unbindTo(outer);
     return body;
 }
@@ -235,7 +251,7 @@ std::optional<std::optional<Id>> TermSorter::enumeration(const Term& t) {
     const std::uint64_t namesBefore = namesMet_;
     const std::size_t pendingFrom = groundPending_.size(), keptFrom = groundKept_.size();
     const Reached reachedBefore = reached();
-    const Id element = solver_.any();
+    const Id element = resultCell();
     const Term* rest = &t;
     // The sorts of the elements read are taken back, and with them the free
     // names and bindings met and the parts kept for later reads.
@@ -261,7 +277,7 @@ std::optional<std::optional<Id>> TermSorter::enumeration(const Term& t) {
         }
         auto sort = infer(single->args()[0]);
         if (!sort || namesMet_ != namesBefore || solver_.isVariable(*sort)) return giveUp();
-        at(*single);
+        relating(*single, single->args()[0]);
         if (!solver_.below(*sort, element)) return giveUp();
         if (!next) break;
         rest = next;
@@ -284,7 +300,36 @@ std::optional<Id> TermSorter::tupleOf(const Id* sorts, std::size_t n) {
     return solver_.tuple(parts, n);
 }
 
+namespace {
+
+// Whether a term opens an atom (SortWalk): not a name or a number, not a
+// connective, not a binder.
+bool termAtom(const Term& t) {
+    switch (t.kind()) {
+        case m::TermKind::Const:
+        case m::TermKind::Var: return false;
+        default: break;
+    }
+    const char32_t op = t.kind() == m::TermKind::C ? t.get<m::C>()->op : t.op();
+    if (isConnective(op)) return false;
+    if (t.kind() == m::TermKind::Appl &&
+        (op == U'⇇' || (t.args().size() == 3 && model::quantToBin(op)) || op == U'∾'))
+        return false;
+    return true;
+}
+
+}  // namespace
+
 std::optional<Id> TermSorter::infer(const Term& t) {
+    if (atomOpen_ || !termAtom(t)) return inferRead(t);
+    const SortSolver::Cause was = solver_.cause();
+    const bool opened = openAtom(t, true);
+    auto sort = inferRead(t);
+    closeAtom(opened, was);
+    return sort;
+}
+
+std::optional<Id> TermSorter::inferRead(const Term& t) {
     // A part of a term already read whose sort does not depend on where it
     // stands is not read again.
     if (resolver_ && t.kind() != m::TermKind::Var && t.kind() != m::TermKind::Const)
@@ -467,8 +512,12 @@ std::optional<Id> TermSorter::applyOperator(const Term& t, const m::C* pair, con
     }
     if (equalities_ && pair && t.op() == U'=') equalities_->emplace_back(sorts[0], sorts[1]);
     OperandClash clash{};
-    at(t);
-    if (auto r = applySortRule(solver_, t.op(), sorts, n, clash)) return r;
+    SortSolver::Cause few[4];
+    std::vector<SortSolver::Cause> many(n > 4 ? n : 0);
+    SortSolver::Cause* parts = n > 4 ? many.data() : few;
+    for (std::size_t i = 0; i < n; ++i)
+        parts[i] = causeOf(pair ? (i == 0 ? pair->left : pair->right) : t.args()[i]);
+    if (auto r = applySortRule(solver_, t.op(), sorts, n, clash, causeOf(t), parts)) return r;
     const Term& part = pair ? (clash.operand == 0 ? pair->left : pair->right) : t.args()[clash.operand];
     clashAt(sorts[clash.operand], clash.needed, t, part, termText);
     return std::nullopt;
@@ -486,8 +535,8 @@ std::optional<Id> ExprSorter::apply(const Expr& whole, char32_t op, const Expr& 
         sorts[i] = *s;
     }
     OperandClash clash{};
-    at(whole);
-    if (auto r = applySortRule(solver_, op, sorts, n, clash)) return r;
+    const SortSolver::Cause parts[2] = {causeOf(first), second ? causeOf(*second) : SortSolver::Cause{}};
+    if (auto r = applySortRule(solver_, op, sorts, n, clash, causeOf(whole), parts)) return r;
     clashAt(sorts[clash.operand], clash.needed, whole, *operands[clash.operand], exprText);
     return std::nullopt;
 }
@@ -552,9 +601,14 @@ std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::v
     const std::size_t outer = depth();
     for (std::size_t i = 0; i < dummies.size(); ++i) bind(dummies[i].first, sorts[i]);
     std::optional<Id> result;
+    const InBinder scope(*this);
     auto inside = [&]() -> std::optional<Id> {
         if (range) {
-            auto r = infer(*range);
+            std::optional<Id> r;
+            {
+                const InRange drawn(solver_);
+                r = infer(*range);
+            }
             if (!r || !expect(*r, solver_.boolean(), whole, *range, exprText)) return std::nullopt;
         }
         if (comprehension) {
@@ -575,22 +629,53 @@ std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::v
                 }
                 term = solver_.tuple(parts);
             }
-            const Id element = solver_.any();
+            const Id element = resultCell();
             if (!expect(term, element, whole, body ? *body : whole, exprText, true)) return std::nullopt;
             return solver_.set(element);
         }
+        // The value of a sum or a union is a result above its body's (see
+        // TermSorter::quantification).
+        const Id value = quantifierSort(solver_, model::binToQuant(q).value_or(q));
+        solver_.result(value);
         auto b = infer(*body);
-        if (!b || !expect(*b, quantifierSort(solver_, model::binToQuant(q).value_or(q)), whole, *body, exprText))
-            return std::nullopt;
-        return b;
+        if (!b || !expect(*b, value, whole, *body, exprText, true)) return std::nullopt;
+        return value;
     };
     result = inside();
     unbindTo(outer);
     return result;
 }
 
+namespace {
+
+// Whether an expression opens an atom (SortWalk): an operator's
+// application that is no connective, a tuple, a typed value, a chain of
+// relations, a set enumeration.
+bool exprAtom(const Expr& e) {
+    switch (model::kindOf(e)) {
+        case ExprKind::Bin: return !isConnective(model::as<model::Bin>(e)->op);
+        case ExprKind::Un: return !isConnective(model::as<model::Un>(e)->op);
+        case ExprKind::VarArgs:
+        case ExprKind::TypeAnn:
+        case ExprKind::ConjChain:
+        case ExprKind::SetEnum: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 std::optional<Id> ExprSorter::infer(const Expr& e) {
     m::spendWork();
+    if (atomOpen_ || !exprAtom(e)) return inferRead(e);
+    const SortSolver::Cause was = solver_.cause();
+    const bool opened = openAtom(e, true);
+    auto sort = inferRead(e);
+    closeAtom(opened, was);
+    return sort;
+}
+
+std::optional<Id> ExprSorter::inferRead(const Expr& e) {
     if (shared_ && shared_->watched(e.get())) return sharedPart(e);
     return inferNode(e);
 }
@@ -633,7 +718,7 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
             }
             if (sorts.size() == 1) return sorts.front();
             for (std::size_t i = 0; i < sorts.size(); ++i) {
-                const Id part = solver_.any();
+                const Id part = resultCell();
                 if (!expect(sorts[i], part, e, model::as<model::VarArgs>(e)->args[i], exprText, true)) return std::nullopt;
                 sorts[i] = part;
             }
@@ -661,8 +746,8 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
                 if (!rightSort) return std::nullopt;
                 OperandClash clash{};
                 const Id pair[2] = {*leftSort, *rightSort};
-                at(e);
-                if (!applySortRule(solver_, link.first, pair, 2, clash)) {
+                const SortSolver::Cause parts[2] = {causeOf(*left), causeOf(link.second)};
+                if (!applySortRule(solver_, link.first, pair, 2, clash, causeOf(e), parts)) {
                     const Expr* part = clash.operand == 0 ? left : &link.second;
                     clashAt(clash.operand == 0 ? *leftSort : *rightSort, clash.needed,
                             model::mkBin(link.first, *left, link.second), *part, exprText);
@@ -683,7 +768,11 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
             }
             const std::size_t outer = depth();
             for (std::size_t i = 0; i < s.vars.size(); ++i) bind(s.vars[i], i < replaced.size() ? replaced[i] : solver_.any());
-            auto body = infer(s.body);
+            std::optional<Id> body;
+            {
+                const InBinder inside(*this);
+                body = infer(s.body);
+            }
             unbindTo(outer);
             return body;
         }
@@ -692,7 +781,7 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
             return binder(e, q.quantifier, q.dummies, q.range, &q.body, false);
         }
         case ExprKind::SetEnum: {
-            const Id element = solver_.any();
+            const Id element = resultCell();
             for (const Expr& x : model::as<model::SetEnum>(e)->elements) {
                 auto s = infer(x);
                 if (!s || !expect(*s, element, e, x, exprText, true)) return std::nullopt;

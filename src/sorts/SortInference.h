@@ -175,10 +175,53 @@ protected:
     bool explain_ = true;
     bool wasReading_;
     std::uint64_t replayAt_ = 0;
-    // The node whose relations are made next, the cause of a number sort
-    // they raise (for messages).
-    void at(const model::Expr& e) { solver_.cause({&e, false}); }
-    void at(const matching::Term& t) { solver_.cause({&t, true}); }
+    // The node a relation is made at and its part that must fit, for the
+    // clashes that a later settle may find.
+    static SortSolver::Cause causeOf(const model::Expr& e) { return {&e, false}; }
+    static SortSolver::Cause causeOf(const matching::Term& t) { return {&t, true}; }
+    template <class Node>
+    void relating(const Node& whole, const Node& part) {
+        solver_.relating(causeOf(whole), causeOf(part));
+    }
+    // The atom being read: the outermost node that is no connective and no
+    // binder, whose relations are the cause of what they raise (for
+    // messages: "‘x’ is ℚ here (x ∈ {1 / 2})"). A binder's range and body
+    // hold atoms of their own.
+    bool atomOpen_ = false;
+    template <class Node>
+    bool openAtom(const Node& n, bool atom) {
+        if (atomOpen_ || !atom) return false;
+        atomOpen_ = true;
+        solver_.cause(causeOf(n));
+        return true;
+    }
+    void closeAtom(bool opened, SortSolver::Cause was) {
+        if (!opened) return;
+        atomOpen_ = false;
+        solver_.cause(was);
+    }
+    // Around a binder's range and body: no atom open.
+    struct InBinder {
+        SortWalk& walk;
+        bool was;
+        explicit InBinder(SortWalk& w) : walk(w), was(w.atomOpen_) { w.atomOpen_ = false; }
+        ~InBinder() { walk.atomOpen_ = was; }
+    };
+    // While a binder's range is read: the sets of naturals met there anchor
+    // what is drawn from them (SortSolver::anchoring).
+    struct InRange {
+        SortSolver& solver;
+        bool was;
+        explicit InRange(SortSolver& s) : solver(s), was(s.anchoring()) { s.anchoring(true); }
+        ~InRange() { solver.anchoring(was); }
+    };
+    // A cell of the walk's own that stands above values (a tuple's
+    // component, a set's elements): an operator's result.
+    Id resultCell() {
+        const Id c = solver_.any();
+        if (solver_.softReading()) solver_.result(c);
+        return c;
+    }
     // The free name looked up last and its sort.
     std::string_view lastFree_;
     bool lastFreeSet_ = false;
@@ -232,7 +275,7 @@ protected:
     // then (see clashAt).
     template <class Node, class Show>
     bool expect(Id found, Id needed, const Node& whole, const Node& part, Show show, bool below = false) {
-        at(whole);
+        relating(whole, part);
         if (below ? solver_.below(found, needed) : solver_.unify(found, needed)) return true;
         clashAt(found, needed, whole, part, show);
         return false;
@@ -240,7 +283,7 @@ protected:
     // A fresh sort above each of these: the components of a tuple, the
     // elements of a set.
     std::optional<Id> above(Id sort) {
-        const Id fresh = solver_.any();
+        const Id fresh = resultCell();
         if (!solver_.below(sort, fresh)) return std::nullopt;
         return fresh;
     }
@@ -339,6 +382,8 @@ private:
     // reads (for recordNodes).
     std::size_t lowestRead_ = ~std::size_t{0};
     std::optional<Id> inferNode(const matching::Term& t);
+    // The read of a node, its atom opened (infer).
+    std::optional<Id> inferRead(const matching::Term& t);
     // Where a node's read began (for recordNodes): what infer keeps of the
     // node once it is read (keepRead), kept out of the frame of the walk
     // that nests as deep as the term.
@@ -385,6 +430,8 @@ public:
 private:
     SharedParts* shared_ = nullptr;
     std::optional<Id> inferNode(const model::Expr& e);
+    // The read of a node, its atom opened (infer).
+    std::optional<Id> inferRead(const model::Expr& e);
     // A part that the formulas share (infer).
     [[gnu::noinline]] std::optional<Id> sharedPart(const model::Expr& e);
     // The sort of a node that is no operator's (infer).

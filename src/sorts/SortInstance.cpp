@@ -161,7 +161,11 @@ private:
         const std::size_t cells = s_.size(), edges = s_.edgeCount();
         auto sort = w.infer(v);
         // The value's own dummies take the sorts of what they meet.
-        if (sort) s_.settleSoft(cells, edges);
+        if (sort && !s_.settleSoft(cells, edges)) {
+            s_.settleClashes().clear();
+            noSortHere(v);
+            return std::nullopt;
+        }
         if (!sort && !names_.needed) noSortFrom(w, v);
         return sort;
     }
@@ -284,7 +288,6 @@ private:
             m::spendWork();
             auto at = own.find(name.name());
             if (at == own.end()) return std::nullopt;
-            s_.finishVariable(at->second);
             out.push_back({name.name(), at->second, name.symbolBits()});
             return at->second;
         }
@@ -349,7 +352,10 @@ private:
                 if (!names_.needed) noSortFrom(w, instance);
                 return false;
             }
-            s_.settleSoft(cells, edges);
+            if (!s_.settleSoft(cells, edges)) {
+                s_.settleClashes().clear();
+                return noSortHere(instance);
+            }
             // A binder that the rewrite before this one made, in the term
             // between the two, keeps the sort that rewrite gave its dummy,
             // where its occurrences could not be placed (a law variable at
@@ -358,6 +364,11 @@ private:
                 if (why_ && why_->empty() && !own.empty())
                     *why_ = "‘" + std::string(own.front().first) + "’ takes different sorts here";
                 return false;
+            }
+            // The reading of the binder is over: its dummies take their sorts.
+            if (!s_.finishReading(cells, edges)) {
+                s_.settleClashes().clear();
+                return noSortHere(instance);
             }
             // By name, the first binding of each (a list binds each name once
             // where its bound names are kept apart).
@@ -468,6 +479,7 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
     // test's mark, and the test runs again.
     for (int attempt = 0; attempt < 4; ++attempt) {
         const SortSolver::Mark mark = s.mark();
+        const std::uint64_t selfHolding = s.selfHolding();
         bool ok;
         {
             InstanceWalk walk(s, *schema_, sigma, names, why, severalPlaces_);
@@ -489,6 +501,8 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
         if (ok && s.cyclicSince(mark)) {
             ok = false;
             if (why && why->empty()) *why = "a sort that holds itself";
+        } else if (!ok && s.selfHolding() != selfHolding && why) {
+            *why = "a sort that holds itself";
         }
         s.strict(false);
         s.rollback(mark);

@@ -55,10 +55,8 @@ bool ground(const Shape& s) {
     return std::all_of(s.kids.begin(), s.kids.end(), ground);
 }
 
-std::optional<NumLevel> levelOf(const Expr& e) {
-    const auto* c = model::as<model::Const>(e);
-    if (!c) return std::nullopt;
-    switch (c->constant) {
+std::optional<NumLevel> levelOf(char32_t c) {
+    switch (c) {
         case U'ℕ': return NumLevel::Nat;
         case U'ℤ': return NumLevel::Int;
         case U'ℚ': return NumLevel::Rat;
@@ -66,6 +64,12 @@ std::optional<NumLevel> levelOf(const Expr& e) {
         case U'ℂ': return NumLevel::Complex;
         default: return std::nullopt;
     }
+}
+
+std::optional<NumLevel> levelOf(const Expr& e) {
+    const auto* c = model::as<model::Const>(e);
+    if (!c) return std::nullopt;
+    return levelOf(c->constant);
 }
 
 class Compiler {
@@ -303,24 +307,49 @@ Id instantiate(SortSolver& s, const Signature& sig, const Shape& shape) {
 }
 
 // A power b ＾ e: the base lies below a number place, the exponent below
-// a number place of its own, and the result lies above the base's place and
-// as high as the exponent makes it (SortSolver::power): ℤ ＾ ℕ is ℤ, ℤ ＾ ℤ
-// is ℚ, and a rational exponent makes a complex number.
-std::optional<Id> powerSort(SortSolver& s, const Id* operands, OperandClash& clash) {
+// a number place of its own, and the result is as high as the two make it
+// (SortSolver::power).
+std::optional<Id> powerSort(SortSolver& s, const Id* operands, OperandClash& clash, SortSolver::Cause whole,
+                            const SortSolver::Cause* parts) {
     const Id base = s.num(NumLevel::Nat), exponent = s.num(NumLevel::Nat), result = s.num(NumLevel::Nat);
-    if (!s.below(operands[0], base)) {
-        clash = {0, base};
-        return std::nullopt;
+    if (s.softReading()) s.result(result);
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (parts) s.relating(whole, parts[i]);
+        if (!s.below(operands[i], i == 0 ? base : exponent)) {
+            clash = {i, i == 0 ? base : exponent};
+            return std::nullopt;
+        }
     }
-    if (!s.below(operands[1], exponent)) {
-        clash = {1, exponent};
-        return std::nullopt;
-    }
-    if (!s.below(base, result) || !s.power(exponent, result)) {
+    if (!s.power(base, exponent, result)) {
         clash = {1, exponent};
         return std::nullopt;
     }
     return result;
+}
+
+// A range a ⋯ b where the author's formulas are read: two integer bounds,
+// and the elements as low as the lower bound's sort (a range from a
+// natural holds naturals, and in a binder's range anchors what is drawn
+// from it).
+std::optional<Id> rangeSort(SortSolver& s, const Id* operands, OperandClash& clash, SortSolver::Cause whole,
+                            const SortSolver::Cause* parts) {
+    const Id element = s.num(NumLevel::Nat, NumLevel::Int);
+    s.result(element);
+    if (s.anchoring()) s.anchor(element);
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (parts) s.relating(whole, parts[i]);
+        const Id bound = s.num(NumLevel::Int, NumLevel::Int);
+        if (!s.below(operands[i], bound)) {
+            clash = {i, bound};
+            return std::nullopt;
+        }
+    }
+    if (parts) s.relating(whole, parts[0]);
+    if (!s.below(operands[0], element)) {
+        clash = {0, element};
+        return std::nullopt;
+    }
+    return s.set(element);
 }
 
 }  // namespace
@@ -331,7 +360,8 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const std::vector<Id
     return applySortRule(s, op, operands.data(), operands.size(), clash);
 }
 
-std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, std::size_t n, OperandClash& clash) {
+std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, std::size_t n, OperandClash& clash,
+                                SortSolver::Cause whole, const SortSolver::Cause* parts) {
     const Signature* found = signatureOf(op);
     if (!found) return s.any();
     const Signature& sig = *found;
@@ -340,6 +370,7 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, 
     // clash names both (the cells as they were where SortSolver::failAt
     // refused the relation, else maybe half changed).
     auto takesPlace = [&](std::size_t i, Id place) {
+        if (parts) s.relating(whole, parts[i]);
         if (s.below(operands[i], place)) return true;
         clash = {i, place};
         return false;
@@ -351,7 +382,8 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, 
             if (s.find(operands[i]) != root && !takesPlace(i, b)) return std::nullopt;
         return b;
     }
-    if (op == U'＾' && n == 2) return powerSort(s, operands, clash);
+    if (op == U'＾' && n == 2) return powerSort(s, operands, clash, whole, parts);
+    if (op == U'⋯' && n == 2 && s.softReading()) return rangeSort(s, operands, clash, whole, parts);
     Instance in;
     const Shape& domain = sig.shape.kids[0];
     // A binary operator's operands take the places of its pair; those of a
@@ -366,6 +398,10 @@ std::optional<Id> applySortRule(SortSolver& s, char32_t op, const Id* operands, 
         return s.any();
     }
     const Id result = instantiate(s, sig, sig.shape.kids[1], in);
+    // A bound that reaches the result bounds it, not its operands; the
+    // element of a membership is drawn from its set.
+    if (s.softReading() && sig.shape.kids[1].k != Shape::K::Bool) s.result(result);
+    if (s.softReading() && (op == U'∈' || op == U'∉') && n == 2) s.drawn(first);
     for (std::size_t i = 0; i < n; ++i)
         if (!takesPlace(i, i == 1 ? second : first)) return std::nullopt;
     return result;
@@ -378,12 +414,23 @@ std::optional<Id> groundResult(SortSolver& s, char32_t op) {
         case U'≣': return s.boolean();
         default: break;
     }
+    // A range's elements take the sort of its lower bound where the
+    // author's formulas are read: it is read whole.
+    if (op == U'⋯' && s.softReading()) return std::nullopt;
     const Signature* sig = signatureOf(op);
     if (!sig || !sig->groundResult) return std::nullopt;
     return instantiate(s, *sig, sig->shape.kids[1]);
 }
 
 Id constantSort(SortSolver& s, char32_t c) {
+    if (s.softReading())
+        if (const std::optional<NumLevel> level = levelOf(c)) {
+            // The numbers of that sort exactly: a dummy drawn from ℕ is a natural.
+            const Id element = s.num(*level, *level);
+            s.result(element);
+            if (*level == NumLevel::Nat && s.anchoring()) s.anchor(element);
+            return s.set(element);
+        }
     const Signature* sig = signatureOf(c);
     if (!sig) return s.any();
     return instantiate(s, *sig, sig->shape);

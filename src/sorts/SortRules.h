@@ -12,8 +12,13 @@
 // equating once rather than by trying its signatures in turn. ⊕ and ⊗, of
 // which nothing more is known, take two sets and give a set. A power ＾,
 // whose table row would keep the integers closed under it, gives the sort
-// that holds its values: a rational for an integer exponent, which may be
-// negative, and a complex number for a rational one.
+// that holds its values (powerLevel): a natural to a natural exponent, a
+// rational for an integer exponent, which may be negative, a real for a
+// natural to a rational exponent and a complex number for any other. Where
+// the author's formulas are read, a range a ⋯ b holds the sort of its lower
+// bound, ℕ or ℤ (a range from a natural holds naturals), the sets ℕ … ℂ are
+// those numbers exactly, and an operator's result is marked as such
+// (SortSolver::result).
 #pragma once
 
 #include "sorts/SortSolver.h"
@@ -45,10 +50,13 @@ constexpr bool isConnective(char32_t op) {
 // for a unary operator, two or more for a binary one: the operands of an
 // associative chain share the first operand's place); nothing on a clash,
 // described in `clash`. A character without a rule takes and gives any sort.
+// `whole` and `parts` (one per operand, where given) name the nodes for the
+// clashes a later settle may find (SortSolver::relating).
 std::optional<SortSolver::Id> applySortRule(SortSolver& solver, char32_t op, const std::vector<SortSolver::Id>& operands,
                                             OperandClash& clash);
 std::optional<SortSolver::Id> applySortRule(SortSolver& solver, char32_t op, const SortSolver::Id* operands,
-                                            std::size_t n, OperandClash& clash);
+                                            std::size_t n, OperandClash& clash, SortSolver::Cause whole = {},
+                                            const SortSolver::Cause* parts = nullptr);
 // The result sort of the operator (a quantifier included) where it is one
 // whatever the operands (𝔹 for ∧, =, ∈, ∀; ℕ for #); nothing elsewhere.
 std::optional<SortSolver::Id> groundResult(SortSolver& solver, char32_t op);

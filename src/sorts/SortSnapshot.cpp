@@ -33,7 +33,7 @@ bool SortSolver::snapshotPart(Id id, std::size_t& limit, Snapshot& out, std::vec
     for (std::uint32_t i = 0; i < c.argCount; ++i)
         if (!snapshotPart(args_[c.argStart + i], limit, out, taken, parts[i])) return false;
     at = static_cast<std::uint32_t>(out.parts.size());
-    out.parts.push_back({c.kind, c.lo, c.hi, c.why == 0 ? Cause{} : causes_[c.why - 1],
+    out.parts.push_back({c.kind, c.lo, c.hi, c.passHi, c.result, c.anchor, c.why == 0 ? Cause{} : causes_[c.why - 1],
                          static_cast<std::uint32_t>(out.args.size()), c.argCount});
     out.args.insert(out.args.end(), parts.begin(), parts.end());
     taken.emplace_back(root, at);
@@ -58,6 +58,7 @@ SortSolver::Id SortSolver::make(const Snapshot& snapshot) {
             case Kind::Bool: made[i] = boolean(); break;
             case Kind::Num:
                 made[i] = num(p.lo, p.hi);
+                cells_[made[i]].passHi = p.passHi;
                 if (p.why.node) {
                     causes_.push_back(p.why);
                     cells_[made[i]].why = static_cast<std::uint32_t>(causes_.size());
@@ -67,6 +68,10 @@ SortSolver::Id SortSolver::make(const Snapshot& snapshot) {
                 args.clear();
                 for (std::uint32_t k = 0; k < p.argCount; ++k) args.push_back(made[snapshot.args[p.argStart + k]]);
                 made[i] = make(p.kind, args.data(), args.size());
+        }
+        if (p.kind != Kind::Bool) {
+            cells_[made[i]].result = p.result;
+            cells_[made[i]].anchor = p.anchor;
         }
     }
     return made.back();

@@ -17,6 +17,17 @@ int openness(Kind k) { return k == Kind::Any ? 0 : k == Kind::SetOrNum ? 1 : 2; 
 
 }  // namespace
 
+NumLevel powerLevel(NumLevel base, NumLevel exponent) {
+    switch (exponent) {
+        case NumLevel::Nat: return base;
+        case NumLevel::Int: return std::max(base, NumLevel::Rat);
+        case NumLevel::Rat:
+        case NumLevel::Real: return base == NumLevel::Nat ? NumLevel::Real : NumLevel::Complex;
+        case NumLevel::Complex: break;
+    }
+    return NumLevel::Complex;
+}
+
 // ---- cells -----------------------------------------------------------------------
 
 SortSolver::Id SortSolver::make(Kind kind, const Id* args, std::size_t n) {
@@ -50,9 +61,16 @@ SortSolver::Id SortSolver::boolean() {
     return boolCell_;
 }
 
-SortSolver::Id SortSolver::set(Id element) { return make(Kind::Set, &element, 1); }
-SortSolver::Id SortSolver::tuple(const Id* components, std::size_t n) { return make(Kind::Tuple, components, n); }
+SortSolver::Id SortSolver::set(Id element) {
+    ++structured_;
+    return make(Kind::Set, &element, 1);
+}
+SortSolver::Id SortSolver::tuple(const Id* components, std::size_t n) {
+    ++structured_;
+    return make(Kind::Tuple, components, n);
+}
 SortSolver::Id SortSolver::fun(Id argument, Id result) {
+    ++structured_;
     const Id parts[2] = {argument, result};
     return make(Kind::Fun, parts, 2);
 }
@@ -61,6 +79,7 @@ SortSolver::Id SortSolver::num(NumLevel lo, NumLevel hi) {
     const Id id = make(Kind::Num);
     cells_[id].lo = lo;
     cells_[id].hi = hi;
+    cells_[id].passHi = hi;
     return id;
 }
 
@@ -68,7 +87,44 @@ SortSolver::Id SortSolver::setOrNum(NumLevel lo, NumLevel hi) {
     const Id id = make(Kind::SetOrNum);
     cells_[id].lo = lo;
     cells_[id].hi = hi;
+    cells_[id].passHi = hi;
     return id;
+}
+
+void SortSolver::markParts(Id root, bool Cell::*flag) {
+    std::vector<Id>& stack = partStack_;
+    stack.clear();
+    auto mark = [&](Id part) {
+        Cell now = cells_[part];
+        now.*flag = true;
+        change(part, now);
+        for (std::uint32_t i = 0; i < now.argCount; ++i) stack.push_back(args_[now.argStart + i]);
+    };
+    mark(root);
+    while (!stack.empty()) {
+        const Id part = find(stack.back());
+        stack.pop_back();
+        matching::spendWork();
+        if (!(cells_[part].*flag)) mark(part);
+    }
+}
+
+void SortSolver::result(Id id) {
+    const Id r = find(id);
+    if (cells_[r].kind != Kind::Bool) markParts(r, &Cell::result);
+}
+
+void SortSolver::drawn(Id id) {
+    const Id r = find(id);
+    if (cells_[r].kind != Kind::Bool) markParts(r, &Cell::drawn);
+}
+
+void SortSolver::anchor(Id id) {
+    const Id r = find(id);
+    if (cells_[r].anchor) return;
+    Cell now = cells_[r];
+    now.anchor = true;
+    change(r, now);
 }
 
 SortSolver::Id SortSolver::find(Id id) const {
@@ -97,10 +153,20 @@ std::uint32_t SortSolver::causeIndex() {
     return static_cast<std::uint32_t>(causes_.size());
 }
 
+std::uint32_t SortSolver::relIndex() {
+    if (!relWhole_.node) return 0;
+    if (relFresh_ || rels_.empty()) {
+        rels_.push_back({relWhole_, relPart_});
+        relFresh_ = false;
+    }
+    return static_cast<std::uint32_t>(rels_.size());
+}
+
 std::size_t SortSolver::bytes() const {
     return cells_.capacity() * sizeof(Cell) + args_.capacity() * sizeof(Id) + edges_.capacity() * sizeof(Edge) +
            ringNext_.capacity() * sizeof(int) + trail_.capacity() * sizeof(trail_[0]) +
-           ringTrail_.capacity() * sizeof(SmallChange) + causes_.capacity() * sizeof(Cause);
+           ringTrail_.capacity() * sizeof(SmallChange) + causes_.capacity() * sizeof(Cause) +
+           rels_.capacity() * sizeof(Relation) + powers_.capacity() * sizeof(Power);
 }
 
 // ---- changes, marks and their rollback ------------------------------------------------
@@ -149,8 +215,8 @@ void SortSolver::recordForOpen() {
 SortSolver::Mark SortSolver::mark() {
     open_.push_back({cells_.size(), ringNext_.size(), edges_.size()});
     recordForOpen();
-    return {cells_.size(), args_.size(), edges_.size(), trail_.size(), ringTrail_.size(),
-            causes_.size(), open_.size() - 1, links_};
+    return {cells_.size(), args_.size(), edges_.size(), trail_.size(), ringTrail_.size(), causes_.size(),
+            rels_.size(), powers_.size(), open_.size() - 1, links_, structured_};
 }
 
 void SortSolver::commit(const Mark& m) {
@@ -193,7 +259,11 @@ void SortSolver::rollback(const Mark& m) {
     edges_.resize(m.edges);
     ringNext_.resize(2 * m.edges);
     causes_.resize(m.causes);
+    rels_.resize(m.rels);
+    relFresh_ = true;
+    powers_.resize(m.powers);
     links_ = m.links;
+    structured_ = m.structured;
     equate_.clear();
     order_.clear();
     if (!orderedParts_.empty()) orderedParts_.clear();
@@ -221,9 +291,7 @@ void SortSolver::spliceRing(int& into, int from) {
 
 int SortSolver::addEdge(Id from, Id to, EdgeState state) {
     const int k = static_cast<int>(edges_.size());
-    // Only an order from a variable's class rises softly for its cause.
-    const bool soft = soft_ && reading_ && (cells_[from].reader || cells_[from].readerPart);
-    edges_.push_back({from, to, state, soft ? causeIndex() : 0u});
+    edges_.push_back({from, to, state, causeIndex(), relIndex(), 0});
     if (state == EdgeState::Waiting) countWaiting(edges_.back(), 1);
     ringNext_.push_back(2 * k);
     ringNext_.push_back(2 * k + 1);
@@ -260,64 +328,86 @@ void SortSolver::queueRing(int head) {
 
 // ---- levels ------------------------------------------------------------------------------
 
-void SortSolver::raise(Id root, NumLevel to, std::uint32_t why) {
-    ++levelChanges_;
+void SortSolver::keepClash(Id root, int edge, bool capped) {
+    // The relation to blame: the one that bounded the class, where it keeps
+    // its bound to itself (a result, a variable) or where the bound came
+    // last; else the one whose value rose into it.
+    const Cell& c = cells_[root];
+    int blame = edge;
+    Id found = edge >= 0 && !capped ? edges_[static_cast<std::size_t>(edge)].from : root, needed = root;
+    if ((capped || !passesCaps(c)) && c.capEdge >= 0) {
+        blame = c.capEdge;
+        found = root;
+        needed = edges_[static_cast<std::size_t>(blame)].to;
+    }
+    Clash clash{{}, {}, found, needed, 0};
+    if (blame >= 0)
+        if (const std::uint32_t r = edges_[static_cast<std::size_t>(blame)].rel) {
+            clash.whole = rels_[r - 1].whole;
+            clash.part = rels_[r - 1].part;
+            clash.rel = r;
+        }
+    clashes_.push_back(clash);
+}
+
+void SortSolver::raise(Id root, NumLevel to, std::uint32_t why, int edge) {
     if (logRaises_) raisedLog_.push_back(root);
     Cell c = cells_[root];
     c.lo = to;
-    const std::uint32_t w = c.joined && !c.why ? c.joined : why ? why : causeIndex();
+    const std::uint32_t w = why ? why : edge >= 0 ? edges_[static_cast<std::size_t>(edge)].why : causeIndex();
     if (w) c.why = w;
     change(root, c);
     if (c.lo > c.hi) {
-        ok_ = false;
-        return;
+        if (!recording_) {
+            ok_ = false;
+            return;
+        }
+        keepClash(root, edge);
     }
     // The places above the class rise with it, for its reason.
     carry(c.out, true, to, c.why);
 }
-
-namespace {
-
-// The least sort of a power whose exponent reaches `exponent`, and the
-// highest sort its exponent may have where the power may reach `power` at
-// most (each the other's converse).
-NumLevel powerReaches(NumLevel exponent) {
-    return exponent == NumLevel::Nat ? NumLevel::Nat : exponent == NumLevel::Int ? NumLevel::Rat : NumLevel::Complex;
-}
-NumLevel exponentAtMost(NumLevel power) {
-    return power == NumLevel::Complex ? NumLevel::Complex : power >= NumLevel::Rat ? NumLevel::Int : NumLevel::Nat;
-}
-
-}  // namespace
 
 void SortSolver::carry(int head, bool rising, NumLevel to, std::uint32_t why) {
     if (head < 0) return;
     int n = head;
     do {
         matching::spendWork();
-        const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
-        if (e.state != EdgeState::Done) {
-            const bool power = e.state == EdgeState::Power;
+        const int k = n / 2;
+        const Edge& e = edges_[static_cast<std::size_t>(k)];
+        if (e.state == EdgeState::Power) {
+            // A power rises with its base and its exponent alike.
+            if (rising) {
+                const Power& p = powers_[e.power];
+                const Cell &base = cells_[find(p.base)], &exponent = cells_[find(p.exponent)];
+                raise_.push_back({e.to, powerLevel(base.lo, exponent.lo), why, k});
+            }
+        } else if (e.state != EdgeState::Done) {
             if (rising)
-                raise_.push_back({e.to, power ? powerReaches(to) : to, why});
+                raise_.push_back({e.to, to, why, k});
             else
-                lower_.emplace_back(e.from, power ? exponentAtMost(to) : to);
+                lower_.push_back({e.from, to, k});
         }
         n = ringNext_[static_cast<std::size_t>(n)];
     } while (n != head);
 }
 
-void SortSolver::lower(Id root, NumLevel to) {
-    ++levelChanges_;
+void SortSolver::lower(Id root, NumLevel to, int edge) {
     Cell c = cells_[root];
     c.hi = to;
+    if (edge >= 0) c.capEdge = edge;
+    if (passesCaps(c)) c.passHi = to;
     change(root, c);
     if (c.lo > c.hi) {
-        ok_ = false;
-        return;
+        if (!recording_) {
+            ok_ = false;
+            return;
+        }
+        keepClash(root, edge, true);
     }
-    // The values below the class are bounded with it.
-    carry(c.in, false, to);
+    // The values below the class are bounded with it, where it passes its
+    // bound on (not a result, not a variable).
+    if (passesCaps(c)) carry(c.in, false, to);
 }
 
 // ---- relations ----------------------------------------------------------------------------
@@ -327,10 +417,41 @@ void SortSolver::decide(Id root, Kind kind) {
     if (c.kind == Kind::Any) {
         c.lo = NumLevel::Nat;
         c.hi = NumLevel::Complex;
+        c.passHi = NumLevel::Complex;
     }
     c.kind = kind;
     change(root, c);
     queueWaiting(root);
+}
+
+bool SortSolver::decideLike(Id root, Id like) {
+    const Cell shape = cells_[like];
+    Cell c = cells_[root];
+    // Parts deeper than every sort made hold a sort that holds itself.
+    if (c.depth > structured_ + 8) {
+        ++selfHolding_;
+        return false;
+    }
+    const std::size_t n = shape.argCount;
+    Id fresh[4];
+    std::vector<Id> many(n > 4 ? n : 0);
+    Id* parts = n > 4 ? many.data() : fresh;
+    for (std::size_t i = 0; i < n; ++i) {
+        parts[i] = make(Kind::Any);
+        Cell& p = cells_[parts[i]];
+        p.depth = c.depth + 1;
+        p.readerPart = c.reader || c.readerPart;
+        p.result = c.result;
+        p.drawn = c.drawn;
+    }
+    c = cells_[root];
+    c.kind = shape.kind;
+    c.argStart = static_cast<std::uint32_t>(args_.size());
+    c.argCount = static_cast<std::uint32_t>(n);
+    args_.insert(args_.end(), parts, parts + n);
+    change(root, c);
+    queueWaiting(root);
+    return true;
 }
 
 void SortSolver::relate(Id a, Id b, int edge) {
@@ -343,29 +464,27 @@ void SortSolver::relate(Id a, Id b, int edge) {
     }
     Kind ka = cells_[a].kind, kb = cells_[b].kind;
     if (ka == Kind::Any && kb == Kind::Any) {
-        // Two sorts that nothing decided yet are one where the author's
-        // formulas are read: neither has a level that the other could raise
-        // past a bound (an order between them would wait, and be carried out
-        // again each time one of them is decided).
-        if (soft_ && reading_) {
-            if (edge >= 0) setState(edge, EdgeState::Done);
-            equate_.emplace_back(a, b);
-        } else if (edge < 0) {
-            addEdge(a, b, EdgeState::Waiting);
-        }
+        // An order between two sorts that nothing decided yet waits, and is
+        // carried out again once one of them is decided.
+        if (edge < 0) addEdge(a, b, EdgeState::Waiting);
         return;
     }
     if (ka == Kind::Any || kb == Kind::Any) {
-        const Id open = ka == Kind::Any ? a : b;
-        const Kind other = ka == Kind::Any ? kb : ka;
-        if (!numeric(other)) {
+        const Id open = ka == Kind::Any ? a : b, other = ka == Kind::Any ? b : a;
+        const Kind k = cells_[other].kind;
+        if (k == Kind::Bool || (!numeric(k) && !soft_)) {
             // A variable beside any other sort is that sort.
             if (edge >= 0) setState(edge, EdgeState::Done);
             equate_.emplace_back(a, b);
             return;
         }
-        // A variable below or above a number sort is a number sort of its own.
-        decide(open, other);
+        if (numeric(k)) {
+            // A variable below or above a number sort is a number sort of its own.
+            decide(open, k);
+        } else if (!decideLike(open, other)) {
+            ok_ = false;
+            return;
+        }
         ka = cells_[a].kind;
         kb = cells_[b].kind;
     }
@@ -382,13 +501,13 @@ void SortSolver::relate(Id a, Id b, int edge) {
         // Between two that may still be sets the edge waits for their kind.
         const EdgeState state = ka == Kind::Num ? EdgeState::Levels : EdgeState::Waiting;
         if (edge < 0)
-            addEdge(a, b, state);
+            edge = addEdge(a, b, state);
         else
             setState(edge, state);
         // The edge carries every later change of either end; what the ends
         // hold now crosses it only where it moves the other end.
-        if (cells_[a].lo > cells_[b].lo) raise_.push_back({b, cells_[a].lo, cells_[a].why});
-        if (cells_[b].hi < cells_[a].hi) lower_.emplace_back(a, cells_[b].hi);
+        if (cells_[a].lo > cells_[b].lo) raise_.push_back({b, cells_[a].lo, cells_[a].why, edge});
+        if (const NumLevel bound = passable(cells_[b]); bound < cells_[a].hi) lower_.push_back({a, bound, edge});
         return;
     }
     if ((ka == Kind::SetOrNum && kb == Kind::Set) || (ka == Kind::Set && kb == Kind::SetOrNum)) {
@@ -396,9 +515,17 @@ void SortSolver::relate(Id a, Id b, int edge) {
             ok_ = false;
             return;
         }
-        if (edge >= 0) setState(edge, EdgeState::Done);
-        equate_.emplace_back(a, b);
-        return;
+        if (!soft_) {
+            if (edge >= 0) setState(edge, EdgeState::Done);
+            equate_.emplace_back(a, b);
+            return;
+        }
+        // An operand of - below or above a set is a set of its own.
+        if (!decideLike(ka == Kind::SetOrNum ? a : b, ka == Kind::SetOrNum ? b : a)) {
+            ok_ = false;
+            return;
+        }
+        ka = kb = Kind::Set;
     }
     if (ka != kb) {
         ok_ = false;
@@ -411,7 +538,11 @@ void SortSolver::relate(Id a, Id b, int edge) {
     // a set of integers, a function into ℕ one into ℤ, and one from ℤ one
     // from ℕ); elsewhere equal. Each pair of classes once a relation.
     const Cell &ca = cells_[a], &cb = cells_[b];
-    if (soft_ && ca.argCount == cb.argCount && ka != Kind::Any && ka != Kind::SetOrNum) {
+    if (soft_) {
+        if (ca.argCount != cb.argCount) {
+            ok_ = false;
+            return;
+        }
         if (!orderedParts_.insert((static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
                                   static_cast<std::uint32_t>(b))
                  .second)
@@ -440,9 +571,11 @@ SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
     top.argCount = s.argCount;
     top.reader = under.reader || top.reader;
     top.readerPart = under.readerPart || top.readerPart;
-    top.declared = under.declared || top.declared;
+    top.result = under.result || top.result;
+    top.anchor = under.anchor || top.anchor;
+    top.drawn = under.drawn || top.drawn;
+    top.depth = std::max(under.depth, top.depth);
     top.waiting += under.waiting;
-    if (!top.joined) top.joined = under.joined;
     spliceRing(top.out, under.out);
     spliceRing(top.in, under.in);
     under.out = under.in = -1;
@@ -451,28 +584,9 @@ SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
     return root;
 }
 
-std::uint32_t SortSolver::joinedCause(Id a, Id b) {
-    // What the variables of a class that joins another see: where a class
-    // that holds a variable takes a higher least sort from one that holds
-    // none, this relation is why; otherwise the cause of the higher sort
-    // stays (the variable's own where both are as high).
-    const Cell &ca = cells_[a], &cb = cells_[b];
-    const bool aNum = numeric(ca.kind), bNum = numeric(cb.kind);
-    const NumLevel la = aNum ? ca.lo : NumLevel::Nat, lb = bNum ? cb.lo : NumLevel::Nat;
-    const bool aRises = !aNum || la < lb, bRises = !bNum || lb < la;
-    if ((aRises && ca.reader && !cb.reader && std::max(la, lb) > NumLevel::Nat) ||
-        (bRises && cb.reader && !ca.reader && std::max(la, lb) > NumLevel::Nat))
-        if (const std::uint32_t w = causeIndex()) return w;
-    if (la > lb || !bNum) return ca.why ? ca.why : cb.why;
-    if (lb > la || !aNum) return cb.why ? cb.why : ca.why;
-    if (ca.reader && ca.why) return ca.why;
-    return cb.why ? cb.why : ca.why;
-}
-
 void SortSolver::equateRoots(Id a, Id b) {
     matching::spendWork();
     if (a == b) return;
-    ++levelChanges_;
     if (openness(cells_[b].kind) < openness(cells_[a].kind)) std::swap(a, b);
     const Kind ka = cells_[a].kind, kb = cells_[b].kind;
     if (ka == Kind::SetOrNum && kb != Kind::SetOrNum && (strict_ || (kb != Kind::Num && kb != Kind::Set))) {
@@ -485,47 +599,56 @@ void SortSolver::equateRoots(Id a, Id b) {
     }
     // The more open side takes the other's kind: its waiting edges are
     // carried out again with it.
-    const bool opens = ka != kb;
-    if (opens) {
-        queueWaiting(a);
-    }
+    if (ka != kb) queueWaiting(a);
     // The levels of two number sorts meet: each side whose least sort rises
-    // (or highest falls) carries that along its own edges.
+    // (or highest falls) carries that along its own edges, the highest only
+    // where the class they make passes its bound on.
     const bool levels = numeric(kb) || (ka == Kind::SetOrNum);
-    NumLevel lo = cells_[b].lo, hi = cells_[b].hi;
-    std::uint32_t why = cells_[b].why;
+    const Cell ca = cells_[a], shape = cells_[b];
+    NumLevel lo = shape.lo, hi = shape.hi, passHi = shape.passHi;
+    std::uint32_t why = shape.why;
+    int capEdge = shape.capEdge;
     if (numeric(ka) && numeric(kb)) {
-        lo = std::max(cells_[a].lo, cells_[b].lo);
-        hi = std::min(cells_[a].hi, cells_[b].hi);
-        why = joinedCause(a, b);
+        lo = std::max(ca.lo, shape.lo);
+        hi = std::min(ca.hi, shape.hi);
+        passHi = std::min(ca.passHi, shape.passHi);
+        why = ca.lo > shape.lo || !shape.why ? (ca.why ? ca.why : shape.why) : shape.why;
+        capEdge = ca.hi < shape.hi ? ca.capEdge : shape.capEdge;
+        Cell joined = shape;
+        joined.result = ca.result || shape.result;
+        joined.reader = ca.reader || shape.reader;
+        joined.readerPart = ca.readerPart || shape.readerPart;
+        const bool passes = passesCaps(joined);
         for (const Id side : {a, b}) {
             const Cell& c = cells_[side];
             if (c.lo < lo) carry(c.out, true, lo, why);
-            if (c.hi > hi) carry(c.in, false, hi);
+            if (c.hi > hi && passes) carry(c.in, false, hi);
         }
-    } else if (ka == Kind::Any && numeric(kb)) {
-        why = joinedCause(a, b);
     }
-    const Cell shape = cells_[b], ca = cells_[a];
     const Id root = link(a, b, b);
     Cell r = cells_[root];
     if (levels) {
         r.lo = lo;
         r.hi = hi;
+        r.passHi = passesCaps(r) ? hi : passHi;
         r.why = why;
+        r.capEdge = capEdge;
     }
-    if (ka == Kind::Any && kb == Kind::Any && soft_ && reading_ && ca.reader != shape.reader && !r.joined)
-        r.joined = causeIndex();
     change(root, r);
     if (levels && lo > hi) {
-        ok_ = false;
-        return;
+        if (!recording_) {
+            ok_ = false;
+            return;
+        }
+        keepClash(root, -1, true);
     }
     if (ka == kb && kb != Kind::Num && kb != Kind::SetOrNum && kb != Kind::Bool && kb != Kind::Any) {
         for (std::uint32_t i = 0; i < ca.argCount; ++i)
             equate_.emplace_back(args_[ca.argStart + i], args_[shape.argStart + i]);
     }
     if ((r.reader || r.readerPart) && r.argCount > 0) readerParts(root);
+    if (r.result && !(shape.result && ca.result) && r.argCount > 0) markParts(root, &Cell::result);
+    if (r.drawn && !(shape.drawn && ca.drawn) && r.argCount > 0) markParts(root, &Cell::drawn);
 }
 
 bool SortSolver::settle() {
@@ -542,12 +665,12 @@ bool SortSolver::settle() {
             const Rise rise = raise_.back();
             raise_.pop_back();
             const Id r = find(rise.cell);
-            if (numeric(cells_[r].kind) && cells_[r].lo < rise.to) raise(r, rise.to, rise.why);
+            if (numeric(cells_[r].kind) && cells_[r].lo < rise.to) raise(r, rise.to, rise.why, rise.edge);
         } else if (!lower_.empty()) {
-            const auto [cell, to] = lower_.back();
+            const Fall fall = lower_.back();
             lower_.pop_back();
-            const Id r = find(cell);
-            if (numeric(cells_[r].kind) && cells_[r].hi > to) lower(r, to);
+            const Id r = find(fall.cell);
+            if (numeric(cells_[r].kind) && cells_[r].hi > fall.to) lower(r, fall.to, fall.edge);
         } else if (!redo_.empty()) {
             const int e = redo_.back();
             redo_.pop_back();
@@ -568,30 +691,39 @@ bool SortSolver::settle() {
     return held;
 }
 
+SortSolver::AtOnce SortSolver::atOnce() {
+    ++relations_;
+    refusedAtOnce_ = relations_ == failAt_;
+    if (refusedAtOnce_) return AtOnce::Fails;
+    if (!skip_.empty() && std::binary_search(skip_.begin(), skip_.end(), relations_)) return AtOnce::Holds;
+    return AtOnce::No;
+}
+
 bool SortSolver::unify(Id a, Id b) {
     matching::spendWork();
-    refusedAtOnce_ = ++relations_ == failAt_;
-    if (refusedAtOnce_) return false;
+    if (const AtOnce at = atOnce(); at != AtOnce::No) return at == AtOnce::Holds;
     equate_.emplace_back(a, b);
     return settle();
 }
 
-bool SortSolver::power(Id exponent, Id result) {
+bool SortSolver::power(Id base, Id exponent, Id result) {
     matching::spendWork();
-    refusedAtOnce_ = ++relations_ == failAt_;
-    if (refusedAtOnce_) return false;
-    const Id e = find(exponent), r = find(result);
-    if (cells_[e].kind != Kind::Num || cells_[r].kind != Kind::Num) return false;
-    addEdge(e, r, EdgeState::Power);
-    raise_.push_back({r, powerReaches(cells_[e].lo), cells_[e].why});
-    lower_.emplace_back(e, exponentAtMost(cells_[r].hi));
+    if (const AtOnce at = atOnce(); at != AtOnce::No) return at == AtOnce::Holds;
+    const Id b = find(base), e = find(exponent), r = find(result);
+    if (cells_[b].kind != Kind::Num || cells_[e].kind != Kind::Num || cells_[r].kind != Kind::Num) return false;
+    const std::uint32_t index = static_cast<std::uint32_t>(powers_.size());
+    powers_.push_back({base, exponent});
+    for (const Id from : {b, e}) {
+        const int k = addEdge(from, r, EdgeState::Power);
+        edges_[static_cast<std::size_t>(k)].power = index;
+    }
+    raise_.push_back({r, powerLevel(cells_[b].lo, cells_[e].lo), cells_[e].why ? cells_[e].why : cells_[b].why, -1});
     return settle();
 }
 
 bool SortSolver::below(Id a, Id b) {
     matching::spendWork();
-    refusedAtOnce_ = ++relations_ == failAt_;
-    if (refusedAtOnce_) return false;
+    if (const AtOnce at = atOnce(); at != AtOnce::No) return at == AtOnce::Holds;
     a = find(a);
     b = find(b);
     if (a == b) return true;
@@ -602,7 +734,7 @@ bool SortSolver::below(Id a, Id b) {
     return settle();
 }
 
-void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
+bool SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
     // The classes that hold a variable: the variables' own (those made
     // since, and the parts of their sorts), and each that one of them lies
     // below, through orders made since. Without such an order nothing rises.
@@ -611,7 +743,8 @@ void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
         matching::spendWork();
         anyOrder = edges_[e].state == EdgeState::Levels;
     }
-    if (!anyOrder) return;
+    if (!anyOrder) return true;
+    const std::size_t clashesBefore = clashes_.size();
     const std::uint32_t holder = newStamp();
     std::vector<Id>& holders = holders_;
     holders.clear();
@@ -643,7 +776,7 @@ void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
     for (std::size_t k = 0; k < holders.size(); ++k)
         eachOrder(cells_[holders[k]].out, [&](const Edge& e) {
             const Id to = find(e.to);
-            if (seen_[static_cast<std::size_t>(to)] == holder) return;
+            if (seen_[static_cast<std::size_t>(to)] == holder || static_cast<std::size_t>(to) < cellsFrom) return;
             seen_[static_cast<std::size_t>(to)] = holder;
             holders.push_back(to);
         });
@@ -654,6 +787,8 @@ void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
     std::vector<Id>& pending = pending_;
     pending.assign(holders.rbegin(), holders.rend());
     logRaises_ = true;
+    const bool wasRecording = recording_;
+    recording_ = true;
     while (!pending.empty()) {
         const Id a = find(pending.back());
         pending.pop_back();
@@ -662,7 +797,10 @@ void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
             const Id b = find(e.to);
             const NumLevel target = std::min(cells_[b].lo, cells_[a].hi);
             if (!numeric(cells_[b].kind) || cells_[a].lo >= target) return;
-            raise_.push_back({a, target, e.why});
+            // The rise names the relation through which the class rose
+            // (the atom that made this order), else what made the place's sort.
+            const std::uint32_t why = e.why ? e.why : cells_[b].why;
+            raise_.push_back({a, target, why, -1});
             settle();
         });
         for (const Id r : raisedLog_)
@@ -672,8 +810,10 @@ void SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
             });
         raisedLog_.clear();
     }
+    recording_ = wasRecording;
     logRaises_ = false;
     cause_ = was;
+    return clashes_.size() == clashesBefore;
 }
 
 // ---- cycles ----------------------------------------------------------------------------------

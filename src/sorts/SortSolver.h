@@ -11,20 +11,40 @@
 //  - order (below): a value lies below the sort of the place it stands at.
 //    Between number sorts it is an edge that raises the place's least sort
 //    to the value's and bounds the value's highest by the place's; inside a
-//    set, tuple or function sort the parts are equal. An order with an end
-//    not decided yet waits on its edge until that end is decided.
+//    set, tuple or function sort the parts are ordered as the whole is
+//    where the author's formulas are read (a set of naturals lies below a
+//    set of integers, a function into ℕ below one into ℤ, one from ℤ below
+//    one from ℕ), and equal where a law's are. An order with an end not
+//    decided yet waits on its edge until that end is decided.
 // A class whose least sort lies above its highest has no sort: that is a
 // clash, as is a clash of kinds (a set where a number must stand).
 //
 // The reader's sorts. A variable that the author wrote without a type (a free
-// name, an untyped dummy) is made by variable(): while reading (reading(true))
-// a class that holds one takes the sort of every place it stands at rather
-// than lying below it, so that its least sort holds every value that its
-// formulas relate it to, through other such variables too. A declared type is
-// fixed (fix): its number sorts neither rise nor fall. Once a reading is over,
-// finishReading gives each variable that only naturals reach the integers
-// (where its places allow) and freezes every number sort at its least: a test
-// that relates those cells later cannot raise them, and fails instead.
+// name, an untyped dummy) is made by variable(); the parts of its sort are
+// read as it is. Where the author's formulas are read (softReading), such a
+// variable lies below each of its places as a value does, and once the
+// reading is over (settleSoft) rises with its places as far as what bounds it
+// allows, so that its least sort holds every value that its formulas relate
+// it to; so does every place that holds such a variable. Two relations made
+// in another order, or over variables of other names, give the same sorts:
+// a variable is one with another only where they are equated, never through
+// an order to a third sort (an order between two sorts not decided yet waits
+// until one is decided, and a sort decided as a set, tuple or function gives
+// the other a sort of the same shape with parts of its own, ordered as the
+// two are).
+// What bounds a sort from above (a declared type, a range's bound, an
+// order's operand) bounds the value that stands at that place: a variable,
+// or a place that passes it on; never the operands of an operator whose
+// result stands there (a result), nor another variable through a set, a
+// function or a pair they share. A result above its bound is a clash, found
+// where the relation is made or, where the rise that reaches it comes from a
+// variable, when the reading settles (settleClashes).
+// A declared type is fixed (fix): its number sorts neither rise nor fall.
+// Once a reading is over, finishReading gives each variable that only
+// naturals reach (not one drawn from a set of naturals: anchored) the
+// integers where no bound above forbids it, and freezes every number sort at
+// its least: a test that relates those cells later cannot raise them, and
+// fails instead.
 //
 // Every relation spends a unit of the budget in force, and every walk a unit
 // a cell or edge it passes. Classes, edges and their rings are changed in
@@ -42,6 +62,7 @@
 // last one closes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +78,12 @@ namespace provana::sorts {
 enum class NumLevel : std::uint8_t { Nat, Int, Rat, Real, Complex };
 // The symbol of a number sort: ℕ, ℤ, ℚ, ℝ or ℂ.
 std::string_view levelSymbol(NumLevel level);
+// The least sort of a power whose base and exponent have these least sorts:
+// a natural to a natural exponent is a natural, an integer one makes a
+// rational (2 ^ (0 - 1) is 1/2), a rational or real one a real for a natural
+// base and a complex number for any other ((0 - 1) ^ (1/2)); a complex
+// exponent a complex number.
+NumLevel powerLevel(NumLevel base, NumLevel exponent);
 
 class SortSolver {
 public:
@@ -80,8 +107,8 @@ public:
 
     // A point that the solver can return to (rollback) or close (commit).
     struct Mark {
-        std::size_t cells, args, edges, trail, ringTrail, causes, depth;
-        std::uint64_t links;
+        std::size_t cells, args, edges, trail, ringTrail, causes, rels, powers, depth;
+        std::uint64_t links, structured;
     };
 
     SortSolver() {
@@ -99,6 +126,20 @@ public:
     Id tuple(const Id* components, std::size_t n);
     Id tuple(const std::vector<Id>& components) { return tuple(components.data(), components.size()); }
     Id fun(Id argument, Id result);
+    // Marks the class, and every part of its sort now and later, as an
+    // operator's result (see above): a bound above it bounds it alone.
+    void result(Id id);
+    // Marks a number class as the elements of a set of naturals that a
+    // variable drawn from it stays within (no default raises it).
+    void anchor(Id id);
+    // Marks the class (and its parts) as the place of a value drawn from a
+    // set (x in x ∈ S): an anchor reaches a variable through such places only.
+    void drawn(Id id);
+    // Whether the sets of naturals made now anchor what is drawn from them:
+    // while a binder's range is read (a dummy drawn from ℕ or from 0 ⋯ 5 is
+    // a natural), not where a formula only says that a value lies in one.
+    void anchoring(bool on) { anchoring_ = on; }
+    bool anchoring() const { return anchoring_; }
 
     // The cell that stands for the sort now.
     Id find(Id id) const;
@@ -117,33 +158,30 @@ public:
     // Makes the two sorts one; false when they cannot be, and the cells may
     // then be half changed (take them back to a mark).
     bool unify(Id a, Id b);
-    // Makes a's sort lie below b's: equal but for the number sorts at the
-    // top, where a's least sort is at most b's highest; false on a clash.
-    // While reading, a variable's class is made b's sort instead.
+    // Makes a's sort lie below b's: equal but for the number sorts, where a's
+    // least sort is at most b's highest; false on a clash. While reading the
+    // laws (not softReading), a variable's class is made b's sort instead.
     bool below(Id a, Id b);
-    // Makes the least sort of `result` at least what a power reaches whose
-    // exponent has `exponent`'s sort: an integer exponent that may be
-    // negative makes a rational (2 ^ (0 - 1) is 1/2), a rational or higher
-    // one a complex number ((0 - 1) ^ (1/2)); a natural one nothing. Both
+    // Makes the least sort of `result` at least the power's whose base and
+    // exponent have these sorts (powerLevel), now and as they rise. All three
     // are number sorts. False on a clash.
-    bool power(Id exponent, Id result);
+    bool power(Id base, Id exponent, Id result);
     // Whether below makes a variable's class the sort of its place.
     void reading(bool on) { reading_ = on; }
     // How a reading relates a variable to its places. Merged (by default, the
-    // sorts of laws): the variable's class becomes its place's. Soft (the
-    // author's formulas): the variable lies below its place, as a value
-    // does, and once the reading is over (settleSoft) rises with the place
-    // as far as what bounds it from above allows; so does every place that
-    // holds such a variable. A range bound n then stays an integer beside
-    // x ≤ n for a real x, the comparison made at the real numbers, whatever
-    // the order in which the two are read.
+    // sorts of laws): the variable's class becomes its place's, and the parts
+    // of two ordered sets, tuples or functions are equal. Soft (the author's
+    // formulas): the reader's sorts above.
     void softReading(bool on) { soft_ = on; }
+    bool softReading() const { return soft_; }
     // Raises every class that holds a variable (a variable's, and each place
     // above one) along the orders made since these sizes (of cells and of
     // edges) to the least sort of its place, as far as its highest allows,
     // until none rises; each rise keeps the relation that made the order as
-    // its cause. Never a clash: a class rises within its own bound.
-    void settleSoft(std::size_t cellsFrom, std::size_t edgesFrom);
+    // its cause. The rises carried on to the places above may reach a
+    // result's bound: such a clash is kept (settleClashes), and the rest
+    // settles all the same. False where one was met.
+    bool settleSoft(std::size_t cellsFrom, std::size_t edgesFrom);
     std::size_t edgeCount() const { return edges_.size(); }
     bool reading() const { return reading_; }
     // While strict, an operand of - that may be a set or a number stays
@@ -155,17 +193,38 @@ public:
     // Fixes every number sort within the sort: its least and highest sorts
     // are one (a declared type). False where a class has none.
     bool fix(Id id);
-    // Ends the reading of the cells made since the mark: each class of a
-    // variable that only naturals reach becomes ℤ where its places allow it,
-    // and every number sort of those cells is fixed at its least. False on a
-    // clash (none arises from a reading that held).
-    bool finishReading(const Mark& since);
+    // Ends the reading of the cells made since the mark: its variables and
+    // the places that hold them settle (settleSoft), each variable that only
+    // naturals reach becomes ℤ where nothing above it forbids it, orders
+    // between sorts that nothing decided become equations, and every number
+    // sort of those cells is frozen at its least. False where a clash was
+    // met on the way (settleClashes).
+    bool finishReading(const Mark& since) { return finishReading(since.cells, since.edges); }
+    bool finishReading(std::size_t cellsFrom, std::size_t edgesFrom);
 
-    // The same for one variable's class (a dummy read on its own).
-    void finishVariable(Id id);
+    // A clash that a settle met: the relation that failed (the node where it
+    // was made and the part of it that did not fit, as the walk named them
+    // with relating) and the two sorts, found below and needed above.
+    struct Clash {
+        Cause whole, part;
+        Id found, needed;
+        std::uint32_t rel;  // 1 + the index of the relation (relationCount), or 0
+    };
+    // The clashes that settles met, in the order met; cleared by the caller.
+    std::vector<Clash>& settleClashes() { return clashes_; }
 
     // Where a class's least sort rises, the cause in force is kept with it.
     void cause(Cause c) { cause_ = c; }
+    Cause cause() const { return cause_; }
+    // The relation made next, for the clashes a settle may meet later: the
+    // node it is made at and the part of it that must fit.
+    void relating(Cause whole, Cause part) {
+        relWhole_ = whole;
+        relPart_ = part;
+        relFresh_ = true;
+    }
+    // How many relations relating named so far (a clash's `rel` is one of them).
+    std::size_t relationCount() const { return rels_.size(); }
     // The cause of the class's least sort; a null node where none was kept.
     Cause why(Id id) const;
 
@@ -181,7 +240,8 @@ public:
     struct Snapshot {
         struct Part {
             Kind kind;
-            NumLevel lo, hi;
+            NumLevel lo, hi, passHi;
+            bool result, anchor;
             Cause why;
             std::uint32_t argStart, argCount;
         };
@@ -207,6 +267,12 @@ public:
     // Makes the relation of that number (as relations() counts) fail at once,
     // changing nothing; 0 for none. To name the relation that made a cycle.
     void failAt(std::uint64_t n) { failAt_ = n; }
+    // Makes the relations of these numbers (sorted) hold at once, changing
+    // nothing: a formula read again without the relations that clashed, so
+    // that its other relations count.
+    void skip(std::vector<std::uint64_t> numbers) { skip_ = std::move(numbers); }
+    // How many times an order met a sort that holds itself (decideLike).
+    std::uint64_t selfHolding() const { return selfHolding_; }
     // Whether the last relation that failed was one failAt refused, the
     // sorts left as they were before it.
     bool refusedAtOnce() const { return refusedAtOnce_; }
@@ -244,38 +310,46 @@ private:
     struct Cell {
         Kind kind;
         NumLevel lo = NumLevel::Nat, hi = NumLevel::Complex;  // at the roots of number classes
-        bool reader = false;                                  // at roots
+        // At roots: the highest number sort that the class passes on to the
+        // values below it: its own highest, or for a result and a
+        // variable's class only the bound it was made with.
+        NumLevel passHi = NumLevel::Complex;
+        bool reader = false;  // at roots
         // At roots: a part of a reader's sort (a function's values, a pair's
         // components), read as the reader is unless its level is fixed.
         bool readerPart = false;
-        // At roots: a number sort within a declared type that may rise (the
-        // elements of a set, the parts of a tuple): what a variable is drawn
-        // from, which no default raises.
-        bool declared = false;
+        // At roots: an operator's result, or a part of one (see result()).
+        bool result = false;
+        // At roots: the elements of a set of naturals (see anchor()).
+        bool anchor = false;
+        // At roots: the place of a value drawn from a set (see drawn()).
+        bool drawn = false;
         std::uint8_t rank = 0;
+        // How many parts deep a sort given its shape by an order (decideLike)
+        // stands below a sort the walks made: an order that keeps making
+        // parts deeper than every sort made holds a sort that holds itself.
+        std::uint32_t depth = 0;
         Id parent = 0;
         int out = -1, in = -1;  // at roots: a node of the ring of edges from / to the class
+        int capEdge = -1;       // at roots: the order that last lowered its highest sort, or -1
         std::uint32_t argStart = 0, argCount = 0;
         std::uint32_t why = 0;  // at roots: 1 + the index of the cause of lo, or 0
         // At roots: the ends of waiting edges at the class, so that a class
         // whose rings hold none (a name related to many places, its orders
         // carried out) is not looked through when it is decided.
         std::uint32_t waiting = 0;
-        // At roots: 1 + the index of the relation that joined a variable's
-        // class to one without a variable before either had a sort, or 0;
-        // the first rise of the class is told by it (the variable is what a
-        // reader asks about, and the rise reaches it through that relation).
-        std::uint32_t joined = 0;
     };
     // An order between two cells: waiting while an end is undecided, carrying
     // levels between number sorts, or done once its ends were equated.
-    // A power's edge (power) from its exponent to its result carries levels
-    // lifted: up as powerReaches says, down as its converse.
+    // A power's edges (from its base and from its exponent to its result)
+    // carry the power's level (powerLevel) up; nothing comes down them.
     enum class EdgeState : std::uint8_t { Waiting, Levels, Done, Power };
     struct Edge {
         Id from, to;
         EdgeState state;
-        std::uint32_t why;  // 1 + the index of the cause in force when it was made (soft reading), or 0
+        std::uint32_t why;  // 1 + the index of the cause in force when it was made, or 0
+        std::uint32_t rel;  // 1 + the index of the relation (relating) it was made for, or 0
+        std::uint32_t power;  // Power edges: the index of the power in powers_
     };
     std::vector<Cell> cells_;
     // The soft settle's lists, kept between its runs for their room.
@@ -288,6 +362,14 @@ private:
     // that of its to's class; each node's next in its ring.
     std::vector<int> ringNext_;
     std::vector<Cause> causes_;
+    struct Relation {
+        Cause whole, part;
+    };
+    std::vector<Relation> rels_;
+    struct Power {
+        Id base, exponent;
+    };
+    std::vector<Power> powers_;
 
     // The record of changes while some mark is open: each cell changed with
     // what it held before; each ring link and edge state likewise.
@@ -308,19 +390,25 @@ private:
     void recordForOpen();
 
     Id boolCell_ = -1;
-    bool strict_ = false, reading_ = false, soft_ = false;
+    bool strict_ = false, reading_ = false, soft_ = false, anchoring_ = false;
     // The cells made by variable(), in the order made.
     std::vector<Id> variables_;
     // While settleSoft runs: the roots whose least sort rose.
     bool logRaises_ = false;
-    // Counts the changes of levels and classes, so that a settle that
-    // nothing could move since the last is skipped.
-    std::uint64_t levelChanges_ = 0;
     std::vector<Id> raisedLog_;
+    // While a settle runs after the walks (settleSoft, finishReading): a
+    // clash is kept (clashes_) and the rest carries on.
+    bool recording_ = false;
+    std::vector<Clash> clashes_;
     Cause cause_;
+    Cause relWhole_, relPart_;
+    bool relFresh_ = false;
     std::uint64_t links_ = 0;  // the links made under or between sorts with parts
+    std::uint64_t structured_ = 0;  // the sorts with parts made by the walks (set, tuple, fun)
     std::uint64_t relations_ = 0, failAt_ = 0;
+    std::vector<std::uint64_t> skip_;
     bool refusedAtOnce_ = false;
+    std::uint64_t selfHolding_ = 0;
     std::uint64_t cellLimit_ = ~std::uint64_t{0};
     mutable std::uint64_t findSteps_ = 0;
     mutable std::vector<std::uint32_t> seen_;  // per cell: the stamp of the walk that last saw it
@@ -334,15 +422,21 @@ private:
     std::vector<std::pair<Id, Id>> order_;
     std::unordered_set<std::uint64_t> orderedParts_;
     std::vector<int> redo_;
-    // A rise carries the cause of the class it comes from (0: the relation
-    // in force is the cause).
+    // A rise carries the cause of the class it comes from (0: the edge's
+    // own, or the relation in force), and the edge it came along (-1: none).
     struct Rise {
         Id cell;
         NumLevel to;
         std::uint32_t why;
+        int edge;
     };
     std::vector<Rise> raise_;
-    std::vector<std::pair<Id, NumLevel>> lower_;
+    struct Fall {
+        Id cell;
+        NumLevel to;
+        int edge;
+    };
+    std::vector<Fall> lower_;
     bool ok_ = true;
 
     Id make(Kind kind, const Id* args = nullptr, std::size_t n = 0);
@@ -350,18 +444,26 @@ private:
     void setNext(int node, int next);
     void setState(int edge, EdgeState state);
     std::uint32_t causeIndex();
+    std::uint32_t relIndex();
     std::uint32_t newStamp() const;
+    // Whether a relation of this number holds at once (skip) or fails at
+    // once (failAt); counts it.
+    enum class AtOnce : std::uint8_t { No, Holds, Fails };
+    AtOnce atOnce();
 
     // Runs the work queued until none is left or a clash; the outcome.
     bool settle();
     void equateRoots(Id a, Id b);
-    // The cause that the class of the roots a and b keeps once they are one.
-    std::uint32_t joinedCause(Id a, Id b);
     void relate(Id a, Id b, int edge);
     int addEdge(Id from, Id to, EdgeState state);
     // Changes a root's kind from a variable's to a more decided one; its
     // waiting edges are carried out again.
     void decide(Id root, Kind kind);
+    // Gives a root that is a variable (or an operand of - that may be a set)
+    // the shape of `like` (a set, tuple or function sort) with parts of its
+    // own, open to every sort; false where that shape stands deeper than any
+    // sort made (a sort that holds itself).
+    bool decideLike(Id root, Id like);
     // Queues the waiting edges of the root's class (nothing to look through
     // where it holds none), and those of the ring that starts at the node.
     void queueWaiting(Id root);
@@ -369,19 +471,25 @@ private:
     // Counts an edge's two ends as waiting (by +1) or no more (by -1).
     void countWaiting(const Edge& e, int by);
     void spliceRing(int& into, int from);
-    void raise(Id root, NumLevel to, std::uint32_t why = 0);
+    void raise(Id root, NumLevel to, std::uint32_t why, int edge);
     // Queues the level for the other end of every edge of the ring that is
     // not done: the places above (the out ring, `rising`) or the values
     // below (the in ring).
     void carry(int head, bool rising, NumLevel to, std::uint32_t why = 0);
-    void lower(Id root, NumLevel to);
+    void lower(Id root, NumLevel to, int edge);
+    // Whether the class passes a bound that reaches it on to the values below.
+    bool passesCaps(const Cell& c) const { return !soft_ || !(c.result || c.reader || c.readerPart); }
+    // The highest sort that the class passes on to the values below it.
+    NumLevel passable(const Cell& c) const { return passesCaps(c) ? c.hi : c.passHi; }
+    // Keeps the clash of a class whose least sort rose past its highest
+    // (reached along `edge`, or -1), or whose highest fell below its least
+    // (`capped`, along `edge`).
+    void keepClash(Id root, int edge, bool capped = false);
     Id link(Id x, Id y, Id shape);
-    // Raises to ℤ each number sort within the sort of a variable's class that
-    // only naturals reach, where its places allow (classes seen at the stamp
-    // are passed over).
-    void defaultNumbers(Id root, std::uint32_t stamp);
     // Marks the parts of a variable's structured sort as read like it.
     void readerParts(Id root);
+    // Marks the class and every part of its sort with a flag (result, drawn).
+    void markParts(Id root, bool Cell::*flag);
     // Whether a value of the class equates with its place (a reader, or a
     // part of one whose level is not fixed by a declared type).
     bool readsAsVariable(Id root) const;
@@ -390,6 +498,10 @@ private:
     // result), each class once a stamp.
     template <class Visit>
     void forEachPart(Id root, std::uint32_t stamp, Visit&& visit);
+    // The defaults of finishReading: the variables' number classes made since
+    // that only naturals reach, that no anchor holds and that nothing above
+    // forbids to be integers, raised to ℤ.
+    void defaultNumbers(std::size_t cellsFrom, std::size_t edgesFrom);
     bool cyclicFrom(std::size_t cellsAt, std::size_t trailAt);
     // Adds the class of id and its parts to the snapshot (see snapshot);
     // false where the sort cannot be taken, or more than `limit` classes
@@ -399,6 +511,9 @@ private:
                       std::uint32_t& at) const;
 
     void showsSort(Id id, std::vector<Id>& varNames, std::string& out, Role role, bool top, int& budget) const;
+    // The class that names the undecided class root in a text: the least of
+    // those that waiting orders join to it.
+    Id orderedWith(Id root) const;
 };
 
 }  // namespace provana::sorts

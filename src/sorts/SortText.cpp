@@ -20,6 +20,31 @@ std::string_view levelSymbol(NumLevel level) { return levelSymbols[static_cast<i
 
 // ---- text ----------------------------------------------------------------------------------
 
+SortSolver::Id SortSolver::orderedWith(Id root) const {
+    // The classes that waiting orders join to this one, a few dozen at
+    // most: the least of them names them all.
+    std::vector<Id> met{root};
+    Id least = root;
+    for (std::size_t k = 0; k < met.size() && met.size() < 64; ++k) {
+        for (const int head : {cells_[met[k]].out, cells_[met[k]].in}) {
+            if (head < 0) continue;
+            int n = head;
+            do {
+                const Edge& e = edges_[static_cast<std::size_t>(n / 2)];
+                if (e.state == EdgeState::Waiting) {
+                    const Id other = find(n % 2 == 0 ? e.to : e.from);
+                    if (cells_[other].kind == Kind::Any && std::find(met.begin(), met.end(), other) == met.end()) {
+                        met.push_back(other);
+                        least = std::min(least, other);
+                    }
+                }
+                n = ringNext_[static_cast<std::size_t>(n)];
+            } while (n != head && met.size() < 64);
+        }
+    }
+    return least;
+}
+
 void SortSolver::shows(Id id, std::vector<Id>& varNames, std::string& out, Role role) const {
     // A sort of shared parts could print as a tree of exponential size: a
     // few dozen parts, then "…" where the rest would stand.
@@ -39,6 +64,10 @@ void SortSolver::showsSort(Id id, std::vector<Id>& varNames, std::string& out, R
     auto arg = [&](std::uint32_t i) { return args_[c.argStart + i]; };
     switch (c.kind) {
         case Kind::Any: {
+            // Sorts not decided yet that an order joins are named alike: the
+            // order will make them one shape (x ∈ x reads ‘x’ is α but must
+            // be set(α)).
+            id = orderedWith(id);
             auto at = std::find(varNames.begin(), varNames.end(), id);
             const std::size_t n = static_cast<std::size_t>(at - varNames.begin());
             if (at == varNames.end()) varNames.push_back(id);

@@ -138,7 +138,8 @@ void readRoot(const Term& root) {
     }
     read->sorted = read->sorted && !env.solver.cyclicSince(mark);
     // The term's own binders take their sorts as a formula's do.
-    if (read->sorted) env.solver.finishReading(mark);
+    if (read->sorted) read->sorted = env.solver.finishReading(mark);
+    env.solver.settleClashes().clear();
     env.solver.commit(mark);
     st->reads.push_back(std::move(read));
 }

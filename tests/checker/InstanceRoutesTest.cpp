@@ -191,10 +191,10 @@ TEST(InstanceRoutes, UpperBoundsBeforeRaises) {
         {"a rational drawn from a range", R"(x = 1/2 \wedge x \in 0 \upto n \CalcStep{=}{(15.201.2)} )"
                                           R"(x = 1/2 \wedge 0 \leq x \wedge x \leq n)",
          "proviso violated: ‘x’ is ℚ here (x = 1 / 2) but (15.201.2) takes ℤ at most"},
-        // The relation named is the one that reaches the variable.
+        // The relation named is the one through which the variable rose.
         {"the link that reaches the variable",
          R"((\pos.c \wedge \pos.d \Rightarrow \pos(c + d)) \wedge d = 1/2 \CalcStep{=}{(15.30)} \true \wedge d = 1/2)",
-         "‘c’ is ℚ here (c + d)"},
+         "‘c’ is ℚ here (⒫(c + d))"},
     });
 }
 
@@ -212,10 +212,12 @@ TEST(InstanceRoutes, TheRewritesReachTheOtherSideAsItIsRead) {
          R"((\exists x \mid \bullet 0 < x \wedge x < 1) \CalcStep{=}{(3.40), (3.30)} )"
          R"((\exists x \mid \bullet (x = 1/2 \wedge \false) \vee (0 < x \wedge x < 1)))",
          "sort clash: ‘x’ is ℚ in ‘(∃ x |• (x = 1 / 2 ∧ false) ∨ (0 < x ∧ x < 1) )’ but ℤ in ‘(∃ x |• 0 < x ∧ x < 1 )’"},
+        // A range's bounds hold x at ℤ on the right (x = 1/2 compared at ℚ),
+        // where 1/2 raises it on the left: an integer law does not take it.
         {"an integer law read back from an integer dummy",
          R"((\exists x \mid \bullet x = 1/2 \wedge x \leq x \wedge x \leq x) \CalcStep{=}{(15.201.2)} )"
          R"((\exists x \mid \bullet x = 1/2 \wedge x \in x \upto x))",
-         "sort clash in ‘x ⋯ x’: ‘x’ is ℚ but must be ℤ"},
+         "proviso violated: ‘x’ is ℚ here (x = 1 / 2) but (15.201.2) takes ℤ at most"},
         {"a dummy in another's type that is a value too",
          R"((\exists x \mid \bullet (\forall y : \power\{x\} \mid \bullet (x = 1/2 \wedge \false) \vee (0 < x \wedge x < 1))) )"
          R"(\CalcStep{=}{(3.40), (3.30)} (\exists x \mid \bullet (\forall y : \power\{x\} \mid \bullet 0 < x \wedge x < 1)))",

@@ -180,7 +180,8 @@ TEST(SortsOfInstances, Messages) {
          "proviso violated: ‘∅’ is set(α) but must be a number"},
         {"x \\notin x", "Formula not checked: sort clash in ‘x ∉ x’: ‘x’ is α but must be set(α)"},
         {"(\\forall x : \\NN \\mid \\bullet x \\wedge p)", "sort clash in ‘x ∧ p’: ‘x’ is ℕ but must be Bool"},
-        {"(\\forall x : 0 \\upto 3 \\mid \\bullet x \\wedge p)", "sort clash in ‘x ∧ p’: ‘x’ is ℤ but must be Bool"},
+        // A range from a natural holds naturals.
+        {"(\\forall x : 0 \\upto 3 \\mid \\bullet x \\wedge p)", "sort clash in ‘x ∧ p’: ‘x’ is ℕ but must be Bool"},
         {"x = \\{x\\} \\wedge x = 1", "sort clash in ‘x = {x}’: ‘{x}’ is set(α) but must be α"},
         {"S = S \\times S \\wedge S = 1", "sort clash in ‘S = S × S’: ‘S × S’ is set(α × α) but must be set(α)"},
         {"(\\forall x \\mid \\bullet \\fst.x = 1 \\Rightarrow \\snd.x) \\Rightarrow ((\\forall x \\mid \\snd.x "
@@ -541,7 +542,7 @@ TEST(SortsOfInstances, LargeGroundPartsOnBothSides) {
 }
 
 // A set enumeration takes the least sort that holds its elements, and names
-// the first element, in the order written, that makes it so; an element
+// the relation through which it got that sort; an element
 // that is a variable, or one that cannot stand beside the others, is told
 // as the unions of the enumeration's term tell it. (A step's read takes an
 // enumeration of elements without names at once; `check` compares every
@@ -562,7 +563,8 @@ TEST(SortsOfInstances, SetEnumerationsTakeTheSortOfTheirElements) {
          "(15.201.2) Upto Sets   ─   proviso violated: ‘x’ is ℚ here (x ∈ {1, 1 / 2, y}) but (15.201.2) takes ℤ at most"},
         {"pairs, the first rational component named",
          range("\\{(1, 1), (1/3, 1), (1/2, 2)\\}", "\\fst.p", "p"),
-         "(15.201.2) Upto Sets   ─   proviso violated: ‘fst.p’ is ℚ here (1 / 3) but (15.201.2) takes ℤ at most"},
+         "(15.201.2) Upto Sets   ─   proviso violated: ‘fst.p’ is ℚ here (p ∈ {(1, 1), (1 / 3, 1), (1 / 2, 2)}) but "
+         "(15.201.2) takes ℤ at most"},
         {"pairs, integer components", range("\\{(1, 1), (1/3, 1), (1/2, 2)\\}", "\\snd.p", "p"),
          "(15.201.2) Upto Sets   ─   OK"},
         {"an element that cannot stand beside the others",

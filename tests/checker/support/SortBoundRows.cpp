@@ -35,14 +35,15 @@ NumLevel above(NumLevel l) { return static_cast<NumLevel>(static_cast<int>(l) + 
 NumLevel below(NumLevel l) { return static_cast<NumLevel>(static_cast<int>(l) - 1); }
 std::string levelText(NumLevel l) { return std::string(sorts::levelSymbol(l)); }
 
-// A value of the level, where one can be written: 2, ₋1, 1/2, 2^(1/2).
+// A value of the level: 2, ₋1, 1/2, 2^(1/2) (a natural to a rational
+// exponent is real), (0 - 2)^(1/2) (an integer to one is complex).
 std::optional<Expr> valueAt(NumLevel l) {
     switch (l) {
         case NumLevel::Nat: return num(2);
         case NumLevel::Int: return model::preMinus(num(1));
         case NumLevel::Rat: return half();
-        case NumLevel::Real: return std::nullopt;
-        case NumLevel::Complex: return power(num(2), half());
+        case NumLevel::Real: return power(num(2), half());
+        case NumLevel::Complex: return power(model::binary(U'-', num(0), num(2)), half());
     }
     return std::nullopt;
 }
@@ -192,9 +193,10 @@ const std::vector<Way>& ways() {
                  case NumLevel::Nat: return just(power(num(2), num(2)));
                  case NumLevel::Int: return just(power(model::binary(U'-', num(0), num(2)), num(2)));
                  case NumLevel::Rat: return just(power(num(2), model::binary(U'-', num(0), num(1))));
-                 case NumLevel::Complex: return just(power(num(2), half()));
-                 default: return std::nullopt;
+                 case NumLevel::Real: return just(power(num(2), half()));
+                 case NumLevel::Complex: return just(power(model::binary(U'-', num(0), num(2)), half()));
              }
+             return std::nullopt;
          }},
         {"a type declared in decls",
          [](NumLevel l, const std::string& v) -> std::optional<Delivery> {

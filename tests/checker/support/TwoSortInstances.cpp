@@ -510,7 +510,9 @@ private:
         if (plan.context)
             probe = model::mkQuant(U'∀', {{name + "′free", plan.context->second}}, std::nullopt, probe);
         const matching::Term term = model::toTerm(probe);
+        // Read as the author's formulas are read.
         sorts::SortSolver s;
+        s.softReading(true);
         sorts::NameSorts free;
         std::vector<std::pair<std::string, sorts::SortSolver::Id>> bindings;
         const sorts::SortSolver::Mark mark = s.mark();
