@@ -36,6 +36,10 @@ struct Bound {
 // step's formulas hold it.
 std::string causeText(const SortSolver::Cause& c) {
     if (!c.node) return {};
+    if (c.declared) {
+        const auto& d = *static_cast<const SortSolver::Declaration*>(c.node);
+        return "declared " + std::string(d.name) + " : " + model::showExpr(*static_cast<const Expr*>(d.type));
+    }
     if (c.term) return valueText(*static_cast<const Term*>(c.node));
     return model::showExpr(*static_cast<const Expr*>(c.node));
 }
@@ -218,10 +222,15 @@ private:
                     " at most";
         } else if (levels && exact && s_.lowest(read) < s_.lowest(cell)) {
             *why_ = readAt(text, read, names) + " but ";
+            // The law's own bound, or the sort the instance takes elsewhere.
             if (s_.lowest(cell) == law.lo && (law.kind == Kind::Num || law.kind == Kind::SetOrNum))
                 *why_ += label + " takes " + std::string(levelSymbol(law.lo)) + " at least";
             else
-                *why_ += "the law takes it at " + std::string(levelSymbol(s_.lowest(cell)));
+                *why_ += std::string(levelSymbol(s_.lowest(cell))) + " there";
+        } else if (s_.kind(read) == Kind::SetOrNum && s_.kind(cell) != Kind::SetOrNum) {
+            // Nothing tells whether an operand of - is a set or a number.
+            *why_ = "nothing tells whether ‘" + text + "’ is a set or a number, and " + label + " takes ";
+            s_.shows(cell, names, *why_, SortSolver::Role::Needed);
         } else if (exact) {
             *why_ = readAt(text, read, names) + " but ";
             s_.shows(cell, names, *why_, SortSolver::Role::Found);

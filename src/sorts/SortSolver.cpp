@@ -147,6 +147,14 @@ SortSolver::Cause SortSolver::why(Id id) const {
     return w == 0 ? Cause{} : causes_[w - 1];
 }
 
+void SortSolver::because(Id id, Cause c) {
+    const Id r = find(id);
+    causes_.push_back(c);
+    Cell now = cells_[r];
+    now.why = static_cast<std::uint32_t>(causes_.size());
+    change(r, now);
+}
+
 std::uint32_t SortSolver::causeIndex() {
     if (!cause_.node) return 0;
     if (causes_.empty() || causes_.back().node != cause_.node) causes_.push_back(cause_);

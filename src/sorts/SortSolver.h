@@ -100,9 +100,16 @@ public:
 
     // What made a class's least sort what it is, for messages: a node of the
     // formula being read (an expression or a term, told apart by `term`).
+    // A declaration of a free name's type is a cause too (`declared`: the
+    // node is a Declaration).
     struct Cause {
         const void* node = nullptr;
         bool term = false;
+        bool declared = false;
+    };
+    struct Declaration {
+        std::string_view name;
+        const void* type;  // the type, an expression
     };
 
     // A point that the solver can return to (rollback) or close (commit).
@@ -225,6 +232,8 @@ public:
     }
     // How many relations relating named so far (a clash's `rel` is one of them).
     std::size_t relationCount() const { return rels_.size(); }
+    // Makes the cause the class's (a declared type's, which no rise sets).
+    void because(Id id, Cause c);
     // The cause of the class's least sort; a null node where none was kept.
     Cause why(Id id) const;
 

@@ -144,9 +144,9 @@ public:
 
     NameSorts& free() { return free_; }
 
-    // Gives a free name the elements of its declared type as its sort, fixed;
-    // a type without a sort gives none.
-    void declare(std::string_view name, const Formula& type) {
+    // Gives a free name the elements of its declared type as its sort, fixed,
+    // the declaration its cause; a type without a sort gives none.
+    void declare(std::string_view name, const Formula& type, const SortSolver::Declaration& declaration) {
         const SortSolver::Mark mark = solver_.mark();
         Sorter w(solver_, free_);
         w.explain(false);
@@ -156,6 +156,7 @@ public:
             takeBack(mark, w);
             return;
         }
+        solver_.because(element, {&declaration, false, true});
         solver_.commit(mark);
         free_[name] = element;
     }
@@ -362,7 +363,9 @@ CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
             SharedWalk<ExprSorter, Expr> walk(env.solver, true, checkCycles);
             spans.starts.clear();
             spans.begin(env.solver, nullptr);
-            for (const auto& [name, type] : declared) walk.declare(name, *type);
+            env.declarations.clear();
+            for (const auto& [name, type] : declared)
+                walk.declare(name, *type, env.declarations.emplace_back(SortSolver::Declaration{name, type}));
             const std::size_t n = calc.calcSteps.size();
             out.formulaClash.assign(n + 1, std::string());
             out.relationClash.assign(n, std::string());

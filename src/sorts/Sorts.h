@@ -21,6 +21,7 @@
 #include "sorts/SortInference.h"
 #include "sorts/SortSolver.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ struct SortEnv {
     SortSolver solver;
     NameSorts free;
     std::vector<BoundNames> bound;
+    // The declarations of the free names' types, the causes of their sorts.
+    std::deque<SortSolver::Declaration> declarations;
 };
 
 // What the sort inference of a calculation found.

@@ -372,6 +372,66 @@ std::string clashOf(const Term& t) {
 
 bool holdsBinder(const Term& t) { return !holdsNoBinder(t); }
 
+namespace {
+
+// The number sort that a conjunct of a binder's range holds its dummy to:
+// `x = v`, `v = x` (v's sort), `x ∈ S` (the sort of S's elements), where v
+// and S name no dummy of an outer binder; read in the sorts in force.
+std::optional<NumLevel> conjunctHolds(SortEnv& env, const Term& c, const std::string& name) {
+    const Term* value = nullptr;
+    bool member = false;
+    if (c.kind() == matching::TermKind::C && c.get<matching::C>()->op == U'=') {
+        const auto& pair = *c.get<matching::C>();
+        if (pair.left.kind() == matching::TermKind::Var && pair.left.name() == name)
+            value = &pair.right;
+        else if (pair.right.kind() == matching::TermKind::Var && pair.right.name() == name)
+            value = &pair.left;
+    } else if (c.kind() == matching::TermKind::Appl && c.op() == U'∈' && c.args().size() == 2 &&
+               c.args()[0].kind() == matching::TermKind::Var && c.args()[0].name() == name) {
+        value = &c.args()[1];
+        member = true;
+    }
+    if (!value || holdsBinder(*value)) return std::nullopt;
+    SortSolver& s = env.solver;
+    const SortSolver::Mark mark = s.mark();
+    NameSorts local;
+    std::optional<NumLevel> held;
+    {
+        TermSorter w(s, local, &env.free);
+        w.explain(false);
+        auto sort = w.infer(*value);
+        // A name the calculation does not know is a dummy bound outside, or
+        // the dummy itself: nothing is held.
+        if (sort && w.added().empty()) {
+            Id element = *sort;
+            if (member) element = s.kind(*sort) == SortSolver::Kind::Set ? s.arg(*sort, 0) : -1;
+            if (element >= 0 && s.kind(element) == SortSolver::Kind::Num) held = s.lowest(element);
+        }
+    }
+    s.rollback(mark);
+    return held;
+}
+
+// The least number sort that the range of the quantification holds the
+// dummy to (its own values lie there): that of its range, or of a conjunct
+// of it; nothing where it holds none.
+std::optional<NumLevel> rangeHolds(SortEnv& env, const Term& quantification, const std::string& name) {
+    const Term& range = quantification.args()[1];
+    std::optional<NumLevel> held;
+    auto take = [&](const Term& c) {
+        matching::spendWork();
+        if (auto level = conjunctHolds(env, c, name)) held = held ? std::min(*held, *level) : *level;
+    };
+    if (range.kind() == matching::TermKind::AC && range.op() == U'∧') {
+        for (const Term& c : range.args()) take(c);
+    } else {
+        take(range);
+    }
+    return held;
+}
+
+}  // namespace
+
 bool keptAsRead(const Term& from, const Term& target, std::string* why) {
     StepSortScope::State* st = currentStep;
     if (!st || holdsNoBinder(target)) return true;
@@ -413,6 +473,13 @@ bool keptAsRead(const Term& from, const Term& target, std::string* why) {
             const bool one = solver.unify(*before, after->second.sort);
             solver.rollback(mark);
             if (one) continue;
+            // A dummy that its range holds to values of a lower sort (x = 1,
+            // x ∈ 0 ⋯ 5, n ∈ ℕ) ranges over the same values at either sort.
+            if (solver.kind(*before) == SortSolver::Kind::Num &&
+                solver.kind(after->second.sort) == SortSolver::Kind::Num)
+                if (auto held = rangeHolds(*st->env, a, fromNames[i]->name());
+                    held && *held <= solver.lowest(*before) && *held <= solver.lowest(after->second.sort))
+                    continue;
             if (why && why->empty()) {
                 std::vector<Id> names;
                 *why = "‘" + fromNames[i]->name() + "’ is ";
