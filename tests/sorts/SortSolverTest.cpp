@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,72 @@ TEST(SortSolver, Snapshots) {
     for (int i = 0; i < 8; ++i) deep = s.set(deep);
     EXPECT_FALSE(s.snapshot(deep, 8).has_value());
     EXPECT_TRUE(s.snapshot(deep, 9).has_value());
+}
+
+// Where the author's formulas are read, the sorts are one solution of the
+// relations: every order of the same relations gives every variable the same
+// sort, and the same clash or none. Each program makes its cells, then its
+// relations in every order; the variables' sorts are read once the reading
+// is over.
+TEST(SortSolver, EveryOrderOfTheRelationsGivesOneSolution) {
+    using Relation = std::function<bool(SortSolver&, const std::vector<Id>&)>;
+    struct Program {
+        const char* what;
+        std::function<std::vector<Id>(SortSolver&)> cells;  // the variables first
+        std::size_t variables;
+        std::vector<Relation> relations;
+        const char* sorts;  // each variable's sort, "; " between, or "clash"
+    };
+    auto below = [](std::size_t a, std::size_t b) {
+        return Relation([a, b](SortSolver& s, const std::vector<Id>& c) { return s.below(c[a], c[b]); });
+    };
+    const std::vector<Program> programs = {
+        {"a variable at a range's bound beside a rational: x = 1/2 ∧ 0 ⋯ x",
+         [](SortSolver& s) {
+             return std::vector<Id>{s.variable(), s.any(), s.num(Q), s.num(Z, Z)};
+         },
+         1, {below(0, 1), below(2, 1), below(0, 3)}, "ℤ"},
+        {"two variables drawn from one set, one at a bound: x ∈ T ∧ y ∈ T ∧ 0 ⋯ y ∧ x = 1/2",
+         [](SortSolver& s) {
+             const Id x = s.variable(), y = s.variable(), t = s.variable(), a = s.any(), b = s.any(), g = s.any();
+             return std::vector<Id>{x, y, t, a, s.set(a), b, s.set(b), s.num(Z, Z), g, s.num(Q)};
+         },
+         3, {below(0, 3), below(2, 4), below(1, 5), below(2, 6), below(1, 7), below(0, 8), below(9, 8)},
+         "ℚ; ℤ; set(ℚ)"},
+        {"an operand of a result at a bound: 0 ⋯ 2·x ∧ x = 1/2",
+         [](SortSolver& s) {
+             const Id x = s.variable(), t = s.num(N), g = s.any();
+             s.result(t);
+             return std::vector<Id>{x, t, s.num(N), s.num(Z, Z), g, s.num(Q)};
+         },
+         1, {below(0, 1), below(2, 1), below(1, 3), below(0, 4), below(5, 4)}, "clash"},
+        {"a variable compared with a real and held by an order: x ≤ 1 ∧ x = e for a complex e",
+         [](SortSolver& s) {
+             return std::vector<Id>{s.variable(), s.num(N, R), s.num(N), s.any(), s.num(C, C)};
+         },
+         1, {below(0, 1), below(2, 1), below(0, 3), below(4, 3)}, "ℝ"},
+    };
+    for (const Program& p : programs) {
+        std::vector<std::size_t> order(p.relations.size());
+        std::iota(order.begin(), order.end(), 0);
+        do {
+            SortSolver s;
+            s.softReading(true);
+            s.reading(true);
+            const SortSolver::Mark start = s.mark();
+            const std::vector<Id> cells = p.cells(s);
+            bool held = true;
+            for (const std::size_t r : order) held = p.relations[r](s, cells) && held;
+            held = s.finishReading(start) && held;
+            std::string got = held ? "" : "clash";
+            std::vector<Id> names;
+            for (std::size_t v = 0; held && v < p.variables; ++v) {
+                if (v > 0) got += "; ";
+                s.shows(cells[v], names, got);
+            }
+            EXPECT_EQ(got, p.sorts) << p.what;
+        } while (std::next_permutation(order.begin(), order.end()) && !::testing::Test::HasFailure());
+    }
 }
 
 }  // namespace
