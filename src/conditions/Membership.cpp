@@ -241,15 +241,15 @@ bool isEmptySet(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() 
 // numbers or a range of integers, at any length of its numerals.
 std::optional<bool> shapeDecides(const Term& member, const NumeralSet& s) {
     if (s.kind == NumeralSet::Kind::Numbers) {
+        const NumeralShape shape = numeralShape(member);
         // A rational number is in ℚ, ℝ and ℂ, an integer in ℤ, a natural number in ℕ.
-        if (s.level >= 2) return surelyRational(member) ? std::optional<bool>(true) : std::nullopt;
-        if (s.level == 1 ? surelyInteger(member) : surelyNatural(member)) return true;
+        if (s.level >= 2) return shape.rational ? std::optional<bool>(true) : std::nullopt;
+        if (s.level == 1 ? shape.integer : shape.natural) return true;
         // Of a number, its sign tells whether it may be natural: an integer
         // that is not negative is, a number that is negative is not.
         if (s.level == 0) {
-            const unsigned signs = surelySigns(member);
-            if (!(signs & Negative) && surelyInteger(member)) return true;
-            if (signs == Negative && surelyRational(member)) return false;
+            if (!(shape.signs & Negative) && shape.integer) return true;
+            if (shape.signs == Negative && shape.rational) return false;
         }
     } else if (s.kind != NumeralSet::Kind::Range) {
         return std::nullopt;
