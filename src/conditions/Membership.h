@@ -13,8 +13,11 @@
 // set of one, where E is a pair and T a product A × B that decide its parts,
 // or E a tuple of such numerals and T an enumeration of tuples, and where E
 // is a dummy whose declared type decides it: a dummy of type ℕ is in ℤ; a
-// dummy of type ℤ that ranges over all of ℤ is not always in ℕ. Nothing is
-// in ∅. A name without a declared type, such as a free variable,
+// dummy of type ℤ that ranges over all of ℤ is not always in ℕ; a dummy of a
+// product, power set or set of functions is in one that surely holds its
+// type, part by part (A × B within C × D where A is within C and B within D;
+// A → B within A → D where B is within D), and is not decided elsewhere.
+// Nothing is in ∅. A name without a declared type, such as a free variable,
 // decides nothing else.
 //
 // Cost: a set is read once, its enumerated numbers sorted once, so a test
