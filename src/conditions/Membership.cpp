@@ -42,13 +42,14 @@ constexpr std::u32string_view numberSetHeads = U"ℕℤℚℝℂ";
 
 // What the numerals tell of a set.
 struct NumeralSet {
-    enum class Kind { Numbers, Finite, Range, Power, Other } kind = Kind::Other;
+    enum class Kind { Numbers, Finite, Range, Power, Product, Function, Other } kind = Kind::Other;
     std::size_t level = 0;            // Numbers: the place in numberSetHeads
     std::vector<mpq_class> elements;  // Finite: the values of the elements that evaluate (ascending, once each where looked up in)
     std::uint64_t longest = 0;        // Finite: the limbs of the longest of them
     bool complete = true;             // Finite: whether every element evaluates
     mpz_class lo, hi;                 // Range: the integers from lo to hi
-    std::shared_ptr<const NumeralSet> of;  // Power: the set whose subsets it holds
+    std::shared_ptr<const NumeralSet> of;  // Power: the set whose subsets it holds; Product, Function: the first factor, the domain
+    std::shared_ptr<const NumeralSet> to;  // Product, Function: the second factor, the codomain
     const Term* term = nullptr;       // the set's term
     bool large = false;               // a number of it, or of the set of its subsets, is too large to work out
 
@@ -112,6 +113,15 @@ NumeralSet numeralSet(const Term& t, bool lookedUp) {
         s.large = s.of->large;
         return s;
     }
+    // A product or a set of functions decides a membership only where it
+    // holds (subsetOf), and never for the length of a number.
+    if ((a->op == U'×' || a->op == U'→') && a->args.size() == 2) {
+        m::spendWork();
+        s.kind = a->op == U'×' ? NumeralSet::Kind::Product : NumeralSet::Kind::Function;
+        s.of = std::make_shared<const NumeralSet>(numeralSet(a->args[0], lookedUp));
+        s.to = std::make_shared<const NumeralSet>(numeralSet(a->args[1], lookedUp));
+        return s;
+    }
     if (a->op == U'⋯' && a->args.size() == 2) {
         const std::optional<mpq_class> lo = valueOf(a->args[0], s.large), hi = valueOf(a->args[1], s.large);
         if (lo && hi && isWholeNumber(*lo) && isWholeNumber(*hi)) {
@@ -156,9 +166,24 @@ std::optional<bool> inNumeralSet(const NumeralSet& s, const mpq_class& x) {
             return std::nullopt;
         case NumeralSet::Kind::Range: return isWholeNumber(x) && s.lo <= x && x <= s.hi;
         case NumeralSet::Kind::Power:
+        case NumeralSet::Kind::Product:
+        case NumeralSet::Kind::Function:
         case NumeralSet::Kind::Other: return std::nullopt;
     }
     return std::nullopt;
+}
+
+// Whether two sets are surely one: one term, ℕ and ℕ, or two ranges of the
+// same integers.
+bool sameSet(const NumeralSet& a, const NumeralSet& b) {
+    using Kind = NumeralSet::Kind;
+    if (a.term && b.term && m::termEquals(*a.term, *b.term)) return true;
+    if (a.kind == Kind::Numbers && b.kind == Kind::Numbers) return a.level == b.level;
+    if (a.kind == Kind::Range && b.kind == Kind::Range) {
+        m::spendWork(1 + (mpz_size(a.lo.get_mpz_t()) + mpz_size(a.hi.get_mpz_t())) / 8);
+        return (a.lo > a.hi && b.lo > b.hi) || (a.lo == b.lo && a.hi == b.hi);
+    }
+    return false;
 }
 
 // Whether every element of d is in s (one looked up in), where the numerals
@@ -204,6 +229,15 @@ std::optional<bool> subsetOf(const NumeralSet& d, const NumeralSet& s) {
             // ℙ X ⊆ ℙ Y exactly where X ⊆ Y: where some x of X is not in Y, {x} is not in ℙ Y.
             if (s.kind == Kind::Power) return subsetOf(*d.of, *s.of);
             return std::nullopt;
+        case Kind::Product:
+            // A × B ⊆ C × D where A ⊆ C and B ⊆ D; not told where it fails
+            // (an empty factor makes an empty product).
+            if (s.kind == Kind::Product && subsetOf(*d.of, *s.of) == true && subsetOf(*d.to, *s.to) == true) return true;
+            return std::nullopt;
+        case Kind::Function:
+            // A function from A into B is one from A into every set that holds B.
+            if (s.kind == Kind::Function && sameSet(*d.of, *s.of) && subsetOf(*d.to, *s.to) == true) return true;
+            return std::nullopt;
         case Kind::Other: return std::nullopt;
     }
     return std::nullopt;
@@ -241,15 +275,15 @@ bool isEmptySet(const Term& t) { return t.kind() == m::TermKind::Appl && t.op() 
 // numbers or a range of integers, at any length of its numerals.
 std::optional<bool> shapeDecides(const Term& member, const NumeralSet& s) {
     if (s.kind == NumeralSet::Kind::Numbers) {
+        const NumeralShape shape = numeralShape(member);
         // A rational number is in ℚ, ℝ and ℂ, an integer in ℤ, a natural number in ℕ.
-        if (s.level >= 2) return surelyRational(member) ? std::optional<bool>(true) : std::nullopt;
-        if (s.level == 1 ? surelyInteger(member) : surelyNatural(member)) return true;
+        if (s.level >= 2) return shape.rational ? std::optional<bool>(true) : std::nullopt;
+        if (s.level == 1 ? shape.integer : shape.natural) return true;
         // Of a number, its sign tells whether it may be natural: an integer
         // that is not negative is, a number that is negative is not.
         if (s.level == 0) {
-            const unsigned signs = surelySigns(member);
-            if (!(signs & Negative) && surelyInteger(member)) return true;
-            if (signs == Negative && surelyRational(member)) return false;
+            if (!(shape.signs & Negative) && shape.integer) return true;
+            if (shape.signs == Negative && shape.rational) return false;
         }
     } else if (s.kind != NumeralSet::Kind::Range) {
         return std::nullopt;

@@ -1,6 +1,6 @@
-// Memberships of numerals at every length: one verdict where the shape of
-// the term decides it, and where a number it needs is too long to work out,
-// a membership left undecided that says so.
+// Memberships of numerals and their powers at every length: one verdict
+// where the shape of the term decides it, and where a number it needs is too
+// long to work out, a membership left undecided that says so.
 #include "conditions/Membership.h"
 #include "conditions/NumeralValue.h"
 #include "conditions/StatedConditions.h"
@@ -32,6 +32,8 @@ Expr minus(const Expr& l, const Expr& r) { return bin(U'-', l, r); }
 Expr over(const Expr& l, const Expr& r) { return bin(U'/', l, r); }
 Expr times(const Expr& l, const Expr& r) { return bin(U'·', l, r); }
 Expr upto(const Expr& l, const Expr& r) { return bin(U'⋯', l, r); }
+Expr pow(const Expr& b, const Expr& e) { return bin(U'＾', b, e); }
+Expr neg(const Expr& e) { return un(U'₋', e); }
 Expr lit(const mpz_class& n) { return model::mkIntLit(n); }
 Expr setOf(std::vector<Expr> elements) { return model::mkSetEnum(std::move(elements)); }
 
@@ -99,6 +101,22 @@ TEST(DecideMembership, OneVerdictAtEveryLength) {
         {"its negation in ℕ", [&](std::size_t k) { return un(U'₋', cancelling(k)); }, N,
          {{1, "fails"}, {100, "fails"}, {200, "fails"}}},
         {"in an enumeration", cancelling, setOf({num(1), a}), {{1, "undecided"}, {200, "too large"}}},
+        // Powers: 10 ＾ 2466 has 8,192 bits, 10 ＾ 2467 is past the bound.
+        {"a power of 10 over 7 in ℤ", [](std::size_t k) { return over(pow(num(10), num(long(k))), num(7)); }, Z,
+         {{1, "fails"}, {100, "fails"}, {2466, "fails"}, {2467, "fails"}, {100000, "fails"}}},
+        {"a power of 10 in ℕ", [](std::size_t k) { return pow(num(10), num(long(k))); }, N,
+         {{1, "holds"}, {2466, "holds"}, {2467, "holds"}, {100000, "holds"}}},
+        {"an even power of ₋10 in ℕ", [](std::size_t k) { return pow(neg(num(10)), num(2 * long(k))); }, N,
+         {{1, "holds"}, {2000, "holds"}}},
+        {"an odd one", [](std::size_t k) { return pow(neg(num(10)), num(2 * long(k) + 1)); }, N, {{1, "fails"}, {2000, "fails"}}},
+        {"a power of 2 to a negative exponent in ℤ", [](std::size_t k) { return pow(num(2), minus(num(0), num(long(k)))); }, Z,
+         {{1, "fails"}, {8192, "fails"}, {100000, "fails"}}},
+        {"in ℚ", [](std::size_t k) { return pow(num(2), minus(num(0), num(long(k)))); }, Q,
+         {{1, "holds"}, {100000, "holds"}}},
+        {"a power of 10 over 4 in ℤ", [](std::size_t k) { return over(pow(num(10), num(long(k))), num(4)); }, Z,
+         {{2, "holds"}, {2466, "holds"}, {2467, "too large"}}},
+        {"a power of 10 in an enumeration", [](std::size_t k) { return pow(num(10), num(long(k))); }, setOf({num(1), num(10)}),
+         {{1, "holds"}, {2, "fails"}, {2466, "fails"}, {2467, "too large"}}},
     };
     for (const Row& row : rows)
         for (const auto& [k, expected] : row.verdicts)
@@ -130,6 +148,16 @@ TEST(DecideMembership, TooLargeOnlyWhereANumberItNeedsIs) {
         {"a set in a power set", setOf({over(D, num(2))}), model::power(N), "too large"},
         {"a long numeral in ℤ", D, Z, "holds"},
         {"divided by zero", over(D, num(0)), Z, "undecided"},
+        // A long numeral over one within the bound, at any length; over a
+        // long one, or sharing a factor, the value decides.
+        {"a long numeral over one coprime to it", over(D, num(3)), Z, "fails"},
+        {"over one sharing a factor", over(D, num(6)), Z, "too large"},
+        {"over a long one", over(D, lit((mpz_class(1) << numberBits) + 1)), Z, "too large"},
+        {"a long numeral in ℕ", D, N, "holds"},
+        {"to the power 2", pow(D, num(2)), N, "holds"},
+        {"to the power ₋1", pow(D, minus(num(0), num(1))), Z, "fails"},
+        {"to a fractional power", pow(D, over(num(1), num(2))), Z, "undecided"},
+        {"0 to the power 0", pow(num(0), num(0)), N, "undecided"},
     };
     for (const Row& row : rows) EXPECT_EQ(verdict(row.member, row.set), row.expected) << row.name;
 }

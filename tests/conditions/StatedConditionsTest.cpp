@@ -32,6 +32,8 @@ Expr over(const Expr& l, const Expr& r) { return bin(U'/', l, r); }
 Expr neg(const Expr& e) { return un(U'₋', e); }
 Expr upto(const Expr& l, const Expr& r) { return bin(U'⋯', l, r); }
 Expr setOf(std::vector<Expr> elements) { return model::mkSetEnum(std::move(elements)); }
+Expr cross(const Expr& l, const Expr& r) { return bin(U'×', l, r); }
+Expr fun(const Expr& domain, const Expr& codomain) { return bin(U'→', domain, codomain); }
 
 std::string verdict(std::optional<bool> holds) {
     if (!holds) return "undecided";
@@ -166,6 +168,30 @@ TEST(DecideMembership, DeclaredTypesOfDummies) {
         {x, setOf({num(1)}), Z, true, "fails"},
         {S, model::power(Z), model::power(N), true, "holds"},
         {S, model::power(N), model::power(Z), true, "fails"},
+        // Products, power sets and sets of functions hold a dummy where they
+        // surely hold its type, part by part; where they do not, nothing is
+        // decided, even of a dummy that ranges over all of its type.
+        {x, cross(Z, Z), cross(N, N), true, "holds"},
+        {x, cross(Z, upto(num(0), num(9))), cross(N, setOf({num(1), num(2)})), true, "holds"},
+        {x, cross(cross(Z, Q), S), cross(cross(N, Z), S), true, "holds"},
+        {x, cross(N, N), cross(Z, N), true, "undecided"},
+        {x, cross(N, upto(num(0), num(9))), cross(N, N), true, "undecided"},
+        {x, cross(N, S), cross(N, N), true, "undecided"},
+        {x, cross(N, N), N, true, "undecided"},
+        {x, N, cross(N, N), true, "undecided"},
+        {S, model::power(cross(Z, Z)), model::power(cross(N, N)), true, "holds"},
+        {S, model::power(cross(N, N)), model::power(cross(Z, Z)), true, "undecided"},
+        {x, fun(N, Z), fun(N, N), true, "holds"},
+        {x, fun(N, fun(N, Q)), fun(N, fun(N, Z)), true, "holds"},
+        {x, fun(upto(num(0), num(2)), Z), fun(upto(num(0), num(2)), N), true, "holds"},
+        {x, fun(upto(num(3), num(0)), Z), fun(upto(num(5), num(4)), N), true, "holds"},  // empty domains
+        {x, fun(cross(N, N), model::power(Z)), fun(cross(N, N), model::power(N)), true, "holds"},
+        // Another domain, even a larger one, or a codomain not within.
+        {x, fun(Z, Z), fun(N, N), true, "undecided"},
+        {x, fun(N, Z), fun(Z, Z), true, "undecided"},
+        {x, fun(N, N), fun(N, Z), true, "undecided"},
+        {x, fun(upto(num(0), num(2)), Z), fun(upto(num(0), num(3)), Z), true, "undecided"},
+        {x, fun(N, Z), cross(N, Z), true, "undecided"},
         // A dummy is in its own type, whatever the type.
         {x, S, S, true, "holds"},
         {x, model::power(S), model::power(S), false, "holds"},
