@@ -86,6 +86,30 @@ void SortWalk::keepClash(Id found, Id needed, const std::string& whole, const st
     solver_.shows(needed, names, clash_, SortSolver::Role::Needed);
 }
 
+const Expr* SortWalk::differenceApplied(const Expr& whole, const Expr& part) {
+    const auto* app = model::as<model::Bin>(whole);
+    const auto* diff = model::as<model::Bin>(part);
+    if (!app || app->op != U'.' || !diff || diff->op != U'-' || app->right.get() != part.get()) return nullptr;
+    return &app->left;
+}
+
+const Term* SortWalk::differenceApplied(const Term& whole, const Term& part) {
+    if (whole.kind() != m::TermKind::Appl || whole.op() != U'.' || whole.args().size() != 2) return nullptr;
+    if (&whole.args()[1] != &part || part.kind() != m::TermKind::Appl || part.op() != U'-') return nullptr;
+    return &whole.args()[0];
+}
+
+void SortWalk::adviseDifference(Id found, Id needed, const std::string& function) {
+    if (solver_.kind(found) != SortSolver::Kind::Num || solver_.lowest(found) != NumLevel::Int ||
+        solver_.kind(needed) != SortSolver::Kind::Num || solver_.highest(needed) != NumLevel::Nat)
+        return;
+    // A difference is an integer even where it is not negative (n - 1 for
+    // n ≥ 1): the argument is written as a natural, or the function taken
+    // on the integers.
+    clash_ += " (a difference is an integer: write the argument without -, such as " + function +
+              ".m for m + 1 = n, or declare " + function + " on ℤ)";
+}
+
 namespace {
 
 std::string termText(const Term& t) { return model::showTermText(t); }

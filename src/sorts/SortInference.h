@@ -296,12 +296,20 @@ protected:
     void clashAt(Id found, Id needed, const Node& whole, const Node& part, Show show) {
         if (explain_ && solver_.refusedAtOnce()) {
             keepClash(found, needed, show(whole), show(part));
+            if (const Node* f = differenceApplied(whole, part)) adviseDifference(found, needed, show(*f));
         } else {
             clash_ = "sort clash";
             replayAt_ = solver_.relations();
         }
     }
     void keepClash(Id found, Id needed, const std::string& whole, const std::string& part);
+    // The function applied, where the whole applies one to a difference
+    // (f.(n - 1)); null elsewhere.
+    static const model::Expr* differenceApplied(const model::Expr& whole, const model::Expr& part);
+    static const matching::Term* differenceApplied(const matching::Term& whole, const matching::Term& part);
+    // Where an integer difference is given to a function of the naturals,
+    // says how to write it.
+    void adviseDifference(Id found, Id needed, const std::string& function);
 };
 
 // The walk of terms (laws, their readings, the parts of a term that a match

@@ -40,7 +40,13 @@ std::string causeText(const SortSolver::Cause& c) {
         const auto& d = *static_cast<const SortSolver::Declaration*>(c.node);
         return "declared " + std::string(d.name) + " : " + model::showExpr(*static_cast<const Expr*>(d.type));
     }
-    if (c.term) return valueText(*static_cast<const Term*>(c.node));
+    if (c.term) {
+        // A relation of the formula between two rewrites is said to be the
+        // first rewrite's.
+        const Term& t = *static_cast<const Term*>(c.node);
+        if (auto written = writtenText(t)) return *written;
+        return "made by the first rewrite: " + model::showTermText(t);
+    }
     return model::showExpr(*static_cast<const Expr*>(c.node));
 }
 
@@ -510,7 +516,7 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
         if (ok && s.cyclicSince(mark)) {
             ok = false;
             if (why && why->empty()) *why = "a sort that holds itself";
-        } else if (!ok && s.selfHolding() != selfHolding && why) {
+        } else if (!ok && why && (s.selfHolding() != selfHolding || s.cyclicSince(mark))) {
             *why = "a sort that holds itself";
         }
         s.strict(false);

@@ -62,11 +62,13 @@ bool SortSolver::fix(Id id) {
         if (seen == within || (seen == passed && where == Part)) continue;
         seen = where == Part ? passed : within;
         const Cell& cell = cells_[c];
-        if (soft_ && cell.result) {
+        if (soft_ && (cell.result || !cell.rigid)) {
             // A declared type bounds what stands where it is declared: it
-            // passes its bound on, whatever operator made it.
+            // passes its bound on, whatever operator made it, and its parts
+            // may not rise.
             Cell now = cell;
             now.result = false;
+            now.rigid = true;
             now.passHi = now.hi;
             change(c, now);
         }
@@ -148,10 +150,12 @@ void SortSolver::defaultNumbers(std::size_t cellsFrom, std::size_t edgesFrom) {
         holders.push_back(r);
     };
     std::vector<Id> candidates;
+    // Each class once, whichever variables' sorts share it.
+    const std::uint32_t parts = newStamp();
     for (auto v = std::lower_bound(variables_.begin(), variables_.end(), static_cast<Id>(cellsFrom));
          v != variables_.end(); ++v) {
         matching::spendWork();
-        forEachPart(find(*v), newStamp(), [&](Id c) {
+        forEachPart(find(*v), parts, [&](Id c) {
             const Cell& cell = cells_[c];
             if (fresh(c) && numeric(cell.kind) && cell.lo == NumLevel::Nat && cell.hi >= NumLevel::Int &&
                 (cell.reader || cell.readerPart))

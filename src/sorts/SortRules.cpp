@@ -429,7 +429,9 @@ Id constantSort(SortSolver& s, char32_t c) {
             const Id element = s.num(*level, *level);
             s.result(element);
             if (*level == NumLevel::Nat && s.anchoring()) s.anchor(element);
-            return s.set(element);
+            const Id numbers = s.set(element);
+            s.rigid(numbers);
+            return numbers;
         }
     const Signature* sig = signatureOf(c);
     if (!sig) return s.any();

@@ -114,6 +114,8 @@ void SortSolver::result(Id id) {
     if (cells_[r].kind != Kind::Bool) markParts(r, &Cell::result);
 }
 
+void SortSolver::rigid(Id id) { markParts(find(id), &Cell::rigid); }
+
 void SortSolver::drawn(Id id) {
     const Id r = find(id);
     if (cells_[r].kind != Kind::Bool) markParts(r, &Cell::drawn);
@@ -432,9 +434,20 @@ void SortSolver::decide(Id root, Kind kind) {
     queueWaiting(root);
 }
 
-bool SortSolver::decideLike(Id root, Id like) {
+bool SortSolver::decideLike(Id root, Id like, bool above) {
     const Cell shape = cells_[like];
     Cell c = cells_[root];
+    // A rigid sort copied already on this side: that copy.
+    if (shape.rigid && !c.reader && !c.readerPart) {
+        const Id copy = above ? shape.copyAbove : shape.copyBelow;
+        if (copy >= 0) {
+            equateRoots(root, find(copy));
+            return ok_;
+        }
+        Cell marked = shape;
+        (above ? marked.copyAbove : marked.copyBelow) = root;
+        change(like, marked);
+    }
     // Parts deeper than every sort made hold a sort that holds itself.
     if (c.depth > structured_ + 8) {
         ++selfHolding_;
@@ -480,7 +493,7 @@ void SortSolver::relate(Id a, Id b, int edge) {
     if (ka == Kind::Any || kb == Kind::Any) {
         const Id open = ka == Kind::Any ? a : b, other = ka == Kind::Any ? b : a;
         const Kind k = cells_[other].kind;
-        if (k == Kind::Bool || (!numeric(k) && !soft_)) {
+        if (k == Kind::Bool || (!numeric(k) && (!soft_ || !ownShape(open, other)))) {
             // A variable beside any other sort is that sort.
             if (edge >= 0) setState(edge, EdgeState::Done);
             equate_.emplace_back(a, b);
@@ -489,8 +502,14 @@ void SortSolver::relate(Id a, Id b, int edge) {
         if (numeric(k)) {
             // A variable below or above a number sort is a number sort of its own.
             decide(open, k);
-        } else if (!decideLike(open, other)) {
+        } else if (!decideLike(open, other, open == b)) {
             ok_ = false;
+            return;
+        }
+        a = find(a);
+        b = find(b);
+        if (a == b) {
+            if (edge >= 0) setState(edge, EdgeState::Done);
             return;
         }
         ka = cells_[a].kind;
@@ -523,14 +542,20 @@ void SortSolver::relate(Id a, Id b, int edge) {
             ok_ = false;
             return;
         }
-        if (!soft_) {
+        if (!soft_ || !ownShape(ka == Kind::SetOrNum ? a : b, ka == Kind::SetOrNum ? b : a)) {
             if (edge >= 0) setState(edge, EdgeState::Done);
             equate_.emplace_back(a, b);
             return;
         }
         // An operand of - below or above a set is a set of its own.
-        if (!decideLike(ka == Kind::SetOrNum ? a : b, ka == Kind::SetOrNum ? b : a)) {
+        if (!decideLike(ka == Kind::SetOrNum ? a : b, ka == Kind::SetOrNum ? b : a, kb == Kind::SetOrNum)) {
             ok_ = false;
+            return;
+        }
+        a = find(a);
+        b = find(b);
+        if (a == b) {
+            if (edge >= 0) setState(edge, EdgeState::Done);
             return;
         }
         ka = kb = Kind::Set;
@@ -582,6 +607,7 @@ SortSolver::Id SortSolver::link(Id x, Id y, Id shape) {
     top.result = under.result || top.result;
     top.anchor = under.anchor || top.anchor;
     top.drawn = under.drawn || top.drawn;
+    top.rigid = under.rigid || top.rigid;
     top.depth = std::max(under.depth, top.depth);
     top.waiting += under.waiting;
     spliceRing(top.out, under.out);
@@ -657,6 +683,7 @@ void SortSolver::equateRoots(Id a, Id b) {
     if ((r.reader || r.readerPart) && r.argCount > 0) readerParts(root);
     if (r.result && !(shape.result && ca.result) && r.argCount > 0) markParts(root, &Cell::result);
     if (r.drawn && !(shape.drawn && ca.drawn) && r.argCount > 0) markParts(root, &Cell::drawn);
+    if (r.rigid && !(shape.rigid && ca.rigid) && r.argCount > 0) markParts(root, &Cell::rigid);
 }
 
 bool SortSolver::settle() {

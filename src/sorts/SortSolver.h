@@ -139,6 +139,9 @@ public:
     // Marks a number class as the elements of a set of naturals that a
     // variable drawn from it stays within (no default raises it).
     void anchor(Id id);
+    // Marks the class and its parts rigid (see ownShape): a set of numbers
+    // ℕ … ℂ, whose elements may not rise where a set is compared with it.
+    void rigid(Id id);
     // Marks the class (and its parts) as the place of a value drawn from a
     // set (x in x ∈ S): an anchor reaches a variable through such places only.
     void drawn(Id id);
@@ -333,6 +336,9 @@ private:
         bool anchor = false;
         // At roots: the place of a value drawn from a set (see drawn()).
         bool drawn = false;
+        // At roots: a part of a declared type, or of a set of numbers ℕ … ℂ:
+        // a sort whose parts may not rise (see relate).
+        bool rigid = false;
         std::uint8_t rank = 0;
         // How many parts deep a sort given its shape by an order (decideLike)
         // stands below a sort the walks made: an order that keeps making
@@ -341,6 +347,9 @@ private:
         Id parent = 0;
         int out = -1, in = -1;  // at roots: a node of the ring of edges from / to the class
         int capEdge = -1;       // at roots: the order that last lowered its highest sort, or -1
+        // At the roots of rigid classes: the class that stands for every
+        // class other than a variable's above it (below it), or -1.
+        Id copyAbove = -1, copyBelow = -1;
         std::uint32_t argStart = 0, argCount = 0;
         std::uint32_t why = 0;  // at roots: 1 + the index of the cause of lo, or 0
         // At roots: the ends of waiting edges at the class, so that a class
@@ -471,8 +480,22 @@ private:
     // Gives a root that is a variable (or an operand of - that may be a set)
     // the shape of `like` (a set, tuple or function sort) with parts of its
     // own, open to every sort; false where that shape stands deeper than any
-    // sort made (a sort that holds itself).
-    bool decideLike(Id root, Id like);
+    // sort made (a sort that holds itself). Above a rigid sort (`above`: the
+    // root lies above `like`), or below one, the classes other than a
+    // variable's share one copy of it, made once: its parts are copied the
+    // same way, so that a sort of shared parts is copied as it is shared.
+    bool decideLike(Id root, Id like, bool above);
+    // Whether an undecided class ordered beside a sort with parts takes a
+    // shape of its own (decideLike) rather than that sort itself: where the
+    // order joins a variable's own sort (a variable, or a place or a value
+    // beside one), whose parts must keep their own number sorts, or a rigid
+    // sort, whose parts may not rise. Deeper parts share the sorts they meet:
+    // a sort read in many places is not copied for each.
+    bool ownShape(Id open, Id other) const {
+        const Cell &o = cells_[open], &c = cells_[other];
+        return c.rigid || o.reader || c.reader;
+    }
+
     // Queues the waiting edges of the root's class (nothing to look through
     // where it holds none), and those of the ring that starts at the node.
     void queueWaiting(Id root);
@@ -497,7 +520,7 @@ private:
     Id link(Id x, Id y, Id shape);
     // Marks the parts of a variable's structured sort as read like it.
     void readerParts(Id root);
-    // Marks the class and every part of its sort with a flag (result, drawn).
+    // Marks the class and every part of its sort with a flag (result, drawn, rigid).
     void markParts(Id root, bool Cell::*flag);
     // Whether a value of the class equates with its place (a reader, or a
     // part of one whose level is not fixed by a declared type).

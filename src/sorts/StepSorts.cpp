@@ -338,11 +338,16 @@ std::optional<std::string> textIn(const Term& v, const Expr& formula) {
 
 }  // namespace
 
-std::string valueText(const Term& v) {
+std::optional<std::string> writtenText(const Term& v) {
     if (StepSortScope::State* st = currentStep)
         for (const Expr* f : {st->beforeExpr, st->afterExpr})
             if (f)
-                if (auto text = textIn(v, *f)) return *text;
+                if (auto text = textIn(v, *f)) return text;
+    return std::nullopt;
+}
+
+std::string valueText(const Term& v) {
+    if (auto text = writtenText(v)) return *text;
     return model::showTermText(v);
 }
 

@@ -86,6 +86,9 @@ bool holdsBinder(const matching::Term& t);
 // formulas of the step in force hold it (or, for a part of an associative
 // chain, its operands); else as terms print.
 std::string valueText(const matching::Term& v);
+// The same where the step's formulas hold it; nothing elsewhere (a part of
+// a formula that a rewrite made).
+std::optional<std::string> writtenText(const matching::Term& v);
 
 // Whether the term may stand for a boolean in the scope in force: its sort
 // equals Bool, an undecided operand of - staying undecided.
