@@ -276,7 +276,7 @@ void SortSolver::rollback(const Mark& m) {
     structured_ = m.structured;
     equate_.clear();
     order_.clear();
-    if (!orderedParts_.empty()) orderedParts_.clear();
+    forgetOrderedParts();
     redo_.clear();
     raise_.clear();
     lower_.clear();
@@ -576,10 +576,10 @@ void SortSolver::relate(Id a, Id b, int edge) {
             ok_ = false;
             return;
         }
-        if (!orderedParts_.insert((static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-                                  static_cast<std::uint32_t>(b))
-                 .second)
-            return;
+        const std::uint64_t pair = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+                                   static_cast<std::uint32_t>(b);
+        if (!orderedParts_.insert(pair).second) return;
+        orderedKeys_.push_back(pair);
         for (std::uint32_t i = 0; i < ca.argCount; ++i) {
             const Id x = args_[ca.argStart + i], y = args_[cb.argStart + i];
             if (ka == Kind::Fun && i == 0)
@@ -686,6 +686,13 @@ void SortSolver::equateRoots(Id a, Id b) {
     if (r.rigid && !(shape.rigid && ca.rigid) && r.argCount > 0) markParts(root, &Cell::rigid);
 }
 
+void SortSolver::forgetOrderedParts() {
+    // Each key taken out alone: clearing the set would pass over every
+    // bucket that a large relation once made.
+    for (const std::uint64_t key : orderedKeys_) orderedParts_.erase(key);
+    orderedKeys_.clear();
+}
+
 bool SortSolver::settle() {
     while (ok_) {
         if (!equate_.empty()) {
@@ -718,7 +725,7 @@ bool SortSolver::settle() {
     const bool held = ok_;
     equate_.clear();
     order_.clear();
-    if (!orderedParts_.empty()) orderedParts_.clear();
+    forgetOrderedParts();
     redo_.clear();
     raise_.clear();
     lower_.clear();

@@ -439,6 +439,8 @@ private:
     // were ordered in this relation.
     std::vector<std::pair<Id, Id>> order_;
     std::unordered_set<std::uint64_t> orderedParts_;
+    std::vector<std::uint64_t> orderedKeys_;  // orderedParts_'s keys, in the order inserted
+    void forgetOrderedParts();
     std::vector<int> redo_;
     // A rise carries the cause of the class it comes from (0: the edge's
     // own, or the relation in force), and the edge it came along (-1: none).
