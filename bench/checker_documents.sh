@@ -9,9 +9,9 @@
 # PROGRAM defaults to build-bench/provana (`make bench`), RUNS to 5. With
 # --write the documents are only written to FOLDER (as calculations.tex,
 # checker-*.tex and the others named below), for other benchmarks to run on.
-# --check-growth runs the documents of long names, numerals, numbers and
-# one-point steps
-# (below) against their limits (see the check itself, after --write).
+# --check-growth runs the documents of long names, numerals, numbers,
+# one-point steps and absorption beside other operands (below) against their
+# limits (see the check itself, after --write).
 # The documents:
 #   calculations  200 calculations as an author writes them: propositional and
 #                 integer laws, goals and \ThisIs statements, mostly justified
@@ -168,9 +168,14 @@
 #   lookup-beside-law-96
 #                       p ∧ q by the hint (3.36), $G$ to q ∧ p (OK), G a Golden
 #                       Rule formula of 96 operands whose conjunction differs
-#                       from its halves in its last operand: its lookup runs
-#                       out, and it cites nothing; lookup-alone-wrong-96, p ∧ q
-#                       by $G$ alone to p ∨ q (not decided);
+#                       from its halves in its last operand: its lookup, which
+#                       once ran out, finds that G is no instance of the law,
+#                       and it cites nothing; lookup-alone-wrong-96, p ∧ q by
+#                       $G$ alone to p ∨ q (could not justify);
+#   lookup-halves-alone-96
+#                       the same with H for G, whose conjunction holds both
+#                       halves and z: either half may be p's, its lookup runs
+#                       out, and the step is not decided;
 #   hint-nesting-N      (∀ x, y | r ∧ s • P) to (∀ x | r • (∀ y | s • P)) by the
 #                       hint $(∀ x0, … | r ∧ s • P) = (∀ x0, … | r • (∀ … | s •
 #                       P))$, (8.20) over N dummies split in halves, N = 20, 30;
@@ -222,6 +227,13 @@
 #                       • f.x), to the same with f.z inside, N = 500, 2,000, 5,000;
 #   one-point-nested-N  N nested (∀ zi : ℤ | zi = 1 • …) around f.z(N−1), the
 #                       innermost to f.1, N = 1,500, 3,000, 4,500 (each OK).
+# The documents of absorption beside other operands (one step each by (3.43a),
+# written by this script; A is the ∨ chain a0 ∨ … ∨ a(N−1)), whose matching
+# once tried every part of A as the share of the law's p:
+#   absorption-beside-N (A) ∧ (A ∨ q) ∧ z to (A) ∧ z, N = 18, 24, 30 (OK);
+#   absorption-beside-apart-N
+#                       the same with the last operand of the second A
+#                       changed (could not justify).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -684,13 +696,15 @@ numbered_from() {
 }
 
 write_split_documents() {
-  local n A B Bz G X Xa Xb T Ta Tb T1
+  local n A B Bz G H X Xa Xb T Ta Tb T1
   A=$(numbered 48 'a%d' ' \wedge ')
   B=$(numbered 48 'b%d' ' \wedge ')
   Bz="$(numbered 47 'b%d' ' \wedge ') \wedge z"
   G="$A \wedge $Bz \equiv $A \equiv $B \equiv ($A) \vee ($B)"
+  H="$A \wedge $B \wedge z \equiv $A \equiv $B \equiv ($A) \vee ($B)"
   one_step 'p \wedge q' "(3.36), \$$G\$" 'q \wedge p' >"$1/lookup-beside-law-96.tex"
   one_step 'p \wedge q' "\$$G\$" 'p \vee q' >"$1/lookup-alone-wrong-96.tex"
+  one_step 'p \wedge q' "\$$H\$" 'p \vee q' >"$1/lookup-halves-alone-96.tex"
   for n in 20 24 30; do
     X=$(numbered "$n" 'x%d' ', ')
     Xa=$(numbered $((n / 2)) 'x%d' ', ')
@@ -727,9 +741,9 @@ write_split_documents() {
   done
 }
 
-split_documents="lookup-beside-law-96 lookup-alone-wrong-96 hint-nesting-20 hint-nesting-30 thisis-nesting-24
-  thisis-nesting-30 typed-nesting-10000 typed-nesting-100000 dummies-halves-1000 dummies-halves-100000
-  typed-halves-1000 typed-halves-100000 copies-100 copies-1000"
+split_documents="lookup-beside-law-96 lookup-alone-wrong-96 lookup-halves-alone-96 hint-nesting-20 hint-nesting-30
+  thisis-nesting-24 thisis-nesting-30 typed-nesting-10000 typed-nesting-100000 dummies-halves-1000
+  dummies-halves-100000 typed-halves-1000 typed-halves-100000 copies-100 copies-1000"
 
 # The documents of long names and long numerals. ----------------------------
 
@@ -820,6 +834,20 @@ write_onepoint_documents() {
 
 onepoint_series="one-point-and one-point-implies one-point-shadowed one-point-nested"
 
+# The documents of absorption beside other operands. ------------------------
+
+write_beside_documents() {
+  local n A B
+  for n in $(series_sizes absorption-beside); do
+    A=$(numbered "$n" 'a%d' ' \vee ')
+    B="$(numbered $((n - 1)) 'a%d' ' \vee ') \vee b"
+    one_step "($A) \\wedge ($A \\vee q) \\wedge z" '(3.43a)' "($A) \\wedge z" >"$1/absorption-beside-$n.tex"
+    one_step "($A) \\wedge ($B \\vee q) \\wedge z" '(3.43a)' "($A) \\wedge z" >"$1/absorption-beside-apart-$n.tex"
+  done
+}
+
+beside_series="absorption-beside absorption-beside-apart"
+
 # The sizes of a series of the growth check.
 series_sizes() {
   case $1 in
@@ -827,6 +855,7 @@ series_sizes() {
     one-point-implies) echo "1000 5000 20000" ;;
     one-point-shadowed) echo "500 2000 5000" ;;
     one-point-nested) echo "1500 3000 4500" ;;
+    absorption-beside*) echo "18 24 30" ;;
     numeral-*) echo "$numeral_digit_sizes" ;;
     fraction-*) echo "$fraction_counts" ;;
     *) echo "$long_sizes" ;;
@@ -841,11 +870,16 @@ onepoint_documents=""
 for s in $onepoint_series; do
   for n in $(series_sizes "$s"); do onepoint_documents+=" $s-$n"; done
 done
+beside_documents=""
+for s in $beside_series; do
+  for n in $(series_sizes "$s"); do beside_documents+=" $s-$n"; done
+done
 
 # What a right run of the series ends with.
 long_expected() {
   case $1 in
-    *-swapped | numeral-* | one-point-*) echo OK ;;
+    *-swapped | numeral-* | one-point-* | absorption-beside) echo OK ;;
+    absorption-beside-apart) echo 'could not justify' ;;
     fraction-product) echo 'proviso violated' ;;
     *) echo 'not decided' ;;
   esac
@@ -887,12 +921,14 @@ if [ "${1:-}" = --write ]; then
   write_long_documents "$2"
   write_numeral_documents "$2"
   write_onepoint_documents "$2"
+  write_beside_documents "$2"
   exit 0
 fi
 
-# The check of the documents of long names, numerals and numbers: each run once,
-# pinned to one core, for its verdict and wall time, and once under callgrind
-# for the instructions of its check (checkItems: reading the document and
+# The check of the documents of long names, numerals, numbers, one-point
+# steps and absorption beside other operands: each run once, pinned to one
+# core, for its verdict and wall time, and once under callgrind for the
+# instructions of its check (checkItems: reading the document and
 # writing the report are the reader's and the printer's, measured by the
 # reader's documents; GMP's decimal conversions of a numeral grow faster than
 # n log n at these sizes). Fails on a verdict other than the series' own, a
@@ -910,11 +946,12 @@ if [ "${1:-}" = --check-growth ]; then
   write_long_documents "$work"
   write_numeral_documents "$work"
   write_onepoint_documents "$work"
+  write_beside_documents "$work"
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
   printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
-  for series in $long_series $numeral_series $onepoint_series; do
+  for series in $long_series $numeral_series $onepoint_series $beside_series; do
     previous=""
     for n in $(series_sizes "$series"); do
       doc="$work/$series-$n.tex"
@@ -948,8 +985,9 @@ if [ "${1:-}" = --check-growth ]; then
     done
   done
   count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents") +
-    $(wc -w <<<"$onepoint_documents")))
-  echo "$((count - failed)) of $count documents of long names, numerals, numbers and one-point steps within their limits"
+    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents")))
+  echo "$((count - failed)) of $count documents of long names, numerals, numbers, one-point steps" \
+    "and absorption beside other operands within their limits"
   [ "$failed" = 0 ]
   exit
 fi
@@ -1007,3 +1045,6 @@ time_group_with_memory write_numeral_documents "$numeral_documents"
 
 # The documents of one-point steps where many places match.
 time_group_with_memory write_onepoint_documents "$onepoint_documents"
+
+# The documents of absorption beside other operands.
+time_group_with_memory write_beside_documents "$beside_documents"

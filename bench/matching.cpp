@@ -165,17 +165,19 @@ BENCHMARK(BM_MatchWatchedMillionUnits)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // The cost per unit where the matcher divides an argument list between
 // variables: the Golden Rule p ∧ q ≡ p ≡ q ≡ p ∨ q against (A) ≡ (X) ≡ (Y) ≡
-// ((X) ∨ (Y)), X and Y the halves of n variables and A their ∧ with its last
-// variable changed (the \ThisIs of e2e checker-thisis-budget at n = 40),
-// every division of A tried against the halves. Each iteration spends a
-// million units under a budget, ending at its limit; the time of a million
-// units must not grow with n.
+// ((X) ∨ (Y)), X and Y the halves of n variables and A their ∧ with one
+// variable more, every division of A tried against the halves: p's share
+// may be either half, so the watched halves do not pin it down (as they do
+// where A differs from them in its last variable, the \ThisIs of e2e
+// checker-thisis-budget at n = 40). Each iteration spends a million units
+// under a budget, ending at its limit; the time of a million units must not
+// grow with n.
 void BM_MatchSharesMillionUnits(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<Term> all, first, second;
+    std::vector<Term> all{var("z")}, first, second;
     for (int i = 0; i < n; ++i) {
         const Term a = var(named("a", i));
-        all.push_back(i + 1 < n ? a : var("z"));
+        all.push_back(a);
         (2 * i < n ? first : second).push_back(a);
     }
     const Term x = applyACs(AND, first), y = applyACs(AND, second);

@@ -218,6 +218,17 @@ public:
     // solutions and the order of their first coming stay; false leaves each
     // variable to its turn.
     bool forcedBindings = true;
+    // Whether, with ascendingShares and forcedBindings, a free variable about
+    // to take a share of an AC argument list whose value a watched equation
+    // pins down takes that value at once (see shareThroughWatches): the
+    // variable stands as an argument of the watched AC pattern of another
+    // operator, so its share, a node of the list's operator, is one of the
+    // nodes of that operator among the watched term's arguments; where just
+    // one of them is made of arguments of the list, the share is that node,
+    // and where none is, there is no share. The distinct solutions and the
+    // order of their first coming stay; false tries every share, each looked
+    // at by the watches.
+    bool sharesFromWatches = true;
     // The most arguments of a list whose rests stepAC keeps.
     static constexpr std::size_t mostKeptRestArgs = 64;
     // The most variables whose values forcedThroughApplications notes to compare.
@@ -458,6 +469,26 @@ private:
     // Walks the pattern p against the term t (see forcedThroughApplications),
     // noting what the variables reached are given; false on a conflict.
     bool reachThroughApplications(const Term& p, const Term& t) const;
+    // What the watched equations still waiting give the free variable x,
+    // about to take a share of at most `room` arguments of ts, an AC
+    // argument list of the operator f: where x stands as an argument of a
+    // watched AC pattern of another operator, against a node of that
+    // operator, every share of x is one of the nodes of f among that node's
+    // arguments. Bound, with that node in `value`, where exactly one of them
+    // (its copies aside) has at most `room` arguments, all of them
+    // arguments of ts; Refuted where none has; None where two have, or no
+    // watched pattern holds x so. The first such watched equation decides.
+    // A watched pattern whose symbols may hold x spends a unit, its
+    // variables looked through and each node's arguments looked up in ts
+    // the units of their comparisons.
+    Forced shareThroughWatches(char32_t f, const Term& x, const std::vector<Term>& ts, std::size_t room,
+                               Term& value) const;
+    // Whether the watched equation still waits to be solved: neither solved
+    // already nor being solved, its parts then standing in the list.
+    bool waiting(const Watch& w) const {
+        return w.below < state.unsolved.size() && sameNode(state.unsolved[w.below].first, w.pattern) &&
+               sameNode(state.unsolved[w.below].second, w.term);
+    }
     // The step (MatchStep.h).
 
     // Puts the equations in front of the remaining ones, the first given first.

@@ -27,7 +27,14 @@
 //   arguments of x's value: the instance of each pattern holds the arguments
 //   of each argument's instance, so the difference of the terms' arguments is
 //   k times that of x. Where it is not (or, for k = 0, where the terms
-//   differ), no solution exists.
+//   differ), no solution exists;
+// - a free variable about to take a share of an AC argument list of the
+//   operator f, where it stands as an argument of a watched AC pattern of
+//   another operator against a node of that operator: its share, a node of
+//   f, must be one of the arguments of that node, and one made of arguments
+//   of the list. Where one such node is (with its copies), the share is
+//   that node; where none is, the variable takes no share. The variable
+//   still takes single arguments first, in their turn.
 // Each deduction spends a unit, and the comparisons of argument lists their units.
 #pragma once
 
@@ -162,6 +169,43 @@ inline MatchEngine::Forced MatchEngine::forcedThroughApplications(const Term& x,
             value = *given;
             return Forced::Bound;
         }
+    return Forced::None;
+}
+
+inline MatchEngine::Forced MatchEngine::shareThroughWatches(char32_t f, const Term& x, const std::vector<Term>& ts,
+                                                            std::size_t room, Term& value) const {
+    const std::uint64_t bit = varBit(x);
+    for (const Watch& w : watched) {
+        auto* pa = w.pattern.get<AC>();
+        if (!pa || pa->op == f || (w.pattern.symbolBits() & bit) == 0 || !waiting(w)) continue;
+        spendWork();
+        // The variables stand last among the pattern's arguments.
+        std::uint64_t compared = 0;
+        bool holdsX = false;
+        for (auto q = pa->args.rbegin(); q != pa->args.rend() && q->kind() == TermKind::Var && !holdsX; ++q) {
+            ++compared;
+            holdsX = sameVar(*q, x);
+        }
+        auto* ta = w.term.get<AC>();
+        if (!holdsX || !ta || ta->op != pa->op) {
+            spendWork(comparisonWork(compared));
+            continue;
+        }
+        const Term* share = nullptr;
+        bool several = false;
+        for (const Term& node : acNodesOf(f, ta->args)) {
+            if (share && (++compared, termEquals(*share, node))) continue;
+            if (node.args().size() > room || !argsHoldAll(ts, node.args(), compared)) continue;
+            several = share != nullptr;
+            if (several) break;
+            share = &node;
+        }
+        spendWork(comparisonWork(compared));
+        if (several) return Forced::None;
+        if (!share) return Forced::Refuted;
+        value = *share;
+        return Forced::Bound;
+    }
     return Forced::None;
 }
 

@@ -213,10 +213,7 @@ inline bool MatchEngine::tooFewOfAHead(char32_t f, const std::vector<Term>& ps, 
 
 inline bool MatchEngine::watchesHold() {
     for (Watch& w : watched) {
-        // Solved already, or being solved: its parts stand in the list now.
-        if (w.below >= state.unsolved.size() || !sameNode(state.unsolved[w.below].first, w.pattern) ||
-            !sameNode(state.unsolved[w.below].second, w.term))
-            continue;
+        if (!waiting(w)) continue;
         spendWork();
         if (!watchMayMatch(w)) return false;
     }

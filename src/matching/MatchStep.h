@@ -310,6 +310,25 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     }
     spendWork(comparisonWork(std::exchange(passed, 0)));
     if (n >= m) return true;
+    // A share that a watched equation pins down (see MatchForced.h) is
+    // taken at once, x then taking exactly its arguments, where it would
+    // have tried every share; where the watched equation leaves none, x
+    // takes none.
+    if (ascendingShares && forcedBindings && sharesFromWatches && !least && n > 1 && !watched.empty()) {
+        Term value;
+        switch (shareThroughWatches(f, x, ts, m - (n - 1), value)) {
+            case Forced::None: break;
+            case Forced::Refuted: return true;
+            case Forced::Bound: {
+                // A binding made and undone, a change noted at each: two units.
+                spendWork(2);
+                bind(x, value);
+                const bool go = !watchesHold() || stepAC(pat, t, supply, k);
+                unbind();
+                return go;
+            }
+        }
+    }
     // Then sharing: x takes an argument and, through a new rest variable, at least one more.
     FreshSupply after = supply;
     Term v = fresh.drawVar(after);
