@@ -111,7 +111,14 @@ void SortSolver::markParts(Id root, bool Cell::*flag) {
 
 void SortSolver::result(Id id) {
     const Id r = find(id);
-    if (cells_[r].kind != Kind::Bool) markParts(r, &Cell::result);
+    Cell& c = cells_[r];
+    if (c.kind == Kind::Bool || c.result) return;
+    // A cell just made, without parts (the commonest), marked in place.
+    if (c.argCount == 0 && static_cast<std::size_t>(r) >= recordBelow_) {
+        c.result = true;
+        return;
+    }
+    markParts(r, &Cell::result);
 }
 
 void SortSolver::rigid(Id id) { markParts(find(id), &Cell::rigid); }
@@ -157,20 +164,7 @@ void SortSolver::because(Id id, Cause c) {
     change(r, now);
 }
 
-std::uint32_t SortSolver::causeIndex() {
-    if (!cause_.node) return 0;
-    if (causes_.empty() || causes_.back().node != cause_.node) causes_.push_back(cause_);
-    return static_cast<std::uint32_t>(causes_.size());
-}
 
-std::uint32_t SortSolver::relIndex() {
-    if (!relWhole_.node) return 0;
-    if (relFresh_ || rels_.empty()) {
-        rels_.push_back({relWhole_, relPart_});
-        relFresh_ = false;
-    }
-    return static_cast<std::uint32_t>(rels_.size());
-}
 
 std::size_t SortSolver::bytes() const {
     return cells_.capacity() * sizeof(Cell) + args_.capacity() * sizeof(Id) + edges_.capacity() * sizeof(Edge) +
@@ -733,13 +727,6 @@ bool SortSolver::settle() {
     return held;
 }
 
-SortSolver::AtOnce SortSolver::atOnce() {
-    ++relations_;
-    refusedAtOnce_ = relations_ == failAt_;
-    if (refusedAtOnce_) return AtOnce::Fails;
-    if (!skip_.empty() && std::binary_search(skip_.begin(), skip_.end(), relations_)) return AtOnce::Holds;
-    return AtOnce::No;
-}
 
 bool SortSolver::unify(Id a, Id b) {
     matching::spendWork();

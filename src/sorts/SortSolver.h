@@ -463,13 +463,30 @@ private:
     void change(Id id, const Cell& now);
     void setNext(int node, int next);
     void setState(int edge, EdgeState state);
-    std::uint32_t causeIndex();
-    std::uint32_t relIndex();
+    std::uint32_t causeIndex() {
+        if (!cause_.node) return 0;
+        if (causes_.empty() || causes_.back().node != cause_.node) causes_.push_back(cause_);
+        return static_cast<std::uint32_t>(causes_.size());
+    }
+    std::uint32_t relIndex() {
+        if (!relWhole_.node) return 0;
+        if (relFresh_ || rels_.empty()) {
+            rels_.push_back({relWhole_, relPart_});
+            relFresh_ = false;
+        }
+        return static_cast<std::uint32_t>(rels_.size());
+    }
     std::uint32_t newStamp() const;
     // Whether a relation of this number holds at once (skip) or fails at
     // once (failAt); counts it.
     enum class AtOnce : std::uint8_t { No, Holds, Fails };
-    AtOnce atOnce();
+    AtOnce atOnce() {
+        ++relations_;
+        refusedAtOnce_ = relations_ == failAt_;
+        if (refusedAtOnce_) return AtOnce::Fails;
+        if (!skip_.empty() && std::binary_search(skip_.begin(), skip_.end(), relations_)) return AtOnce::Holds;
+        return AtOnce::No;
+    }
 
     // Runs the work queued until none is left or a clash; the outcome.
     bool settle();
