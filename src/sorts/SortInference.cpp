@@ -775,6 +775,8 @@ std::optional<Id> ExprSorter::inferOther(const Expr& e) {
                     const Expr* part = clash.operand == 0 ? left : &link.second;
                     clashAt(clash.operand == 0 ? *leftSort : *rightSort, clash.needed,
                             model::mkBin(link.first, *left, link.second), *part, exprText);
+                    // The relation is the chain's, whose node the next walk meets again.
+                    clashNodes_ = SortSolver::nodesOf(causeOf(e), causeOf(*part));
                     return std::nullopt;
                 }
                 left = &link.second;

@@ -143,6 +143,9 @@ public:
     void bindAround(std::string_view name, Id sort) { bind(name, sort); }
     // The text of the first clash met, once a walk has failed.
     const std::string& clash() const { return clash_; }
+    // The nodes of the relation that clashed (SortSolver::relating), where
+    // the walk named them; {null, null} elsewhere.
+    SortSolver::RelationNodes clashNodes() const { return clashNodes_; }
     // Where the walk failed at a relation whose clash it could not tell (see
     // clashAt), that relation's number (SortSolver::relations); else 0.
     std::uint64_t replayAt() const { return replayAt_; }
@@ -171,6 +174,7 @@ protected:
     std::size_t scanned_ = 0;  // the bindings looked through outside it
     std::vector<std::pair<std::string_view, Id>> bindings_;
     std::string clash_;
+    SortSolver::RelationNodes clashNodes_{nullptr, nullptr};
     std::vector<std::string_view> added_;
     bool explain_ = true;
     bool wasReading_;
@@ -294,6 +298,7 @@ protected:
     // clash to walk again with it refused (replayAt).
     template <class Node, class Show>
     void clashAt(Id found, Id needed, const Node& whole, const Node& part, Show show) {
+        clashNodes_ = SortSolver::nodesOf(causeOf(whole), causeOf(part));
         if (explain_ && solver_.refusedAtOnce()) {
             keepClash(found, needed, show(whole), show(part));
             if (const Node* f = differenceApplied(whole, part)) adviseDifference(found, needed, show(*f));

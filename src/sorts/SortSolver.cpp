@@ -1,6 +1,8 @@
 #include "sorts/SortSolver.h"
 
 #include "matching/Budget.h"
+#include "matching/Term.h"
+#include "model/Expr.h"
 
 #include <algorithm>
 #include <string_view>
@@ -154,6 +156,12 @@ std::vector<SortSolver::Id> SortSolver::args(Id id) const {
 SortSolver::Cause SortSolver::why(Id id) const {
     const std::uint32_t w = cells_[find(id)].why;
     return w == 0 ? Cause{} : causes_[w - 1];
+}
+
+const void* SortSolver::nodeOf(const Cause& c) {
+    if (!c.node || c.declared) return c.node;
+    if (c.term) return &static_cast<const matching::Term*>(c.node)->node();
+    return static_cast<const model::Expr*>(c.node)->get();
 }
 
 void SortSolver::because(Id id, Cause c) {

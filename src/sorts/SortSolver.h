@@ -279,10 +279,16 @@ public:
     // Makes the relation of that number (as relations() counts) fail at once,
     // changing nothing; 0 for none. To name the relation that made a cycle.
     void failAt(std::uint64_t n) { failAt_ = n; }
-    // Makes the relations of these numbers (sorted) hold at once, changing
+    // A relation by the nodes it is made at (relating): its whole and its
+    // part, each the node itself (an expression's or a term's node, which a
+    // walk of the same formula meets again), not the handle a Cause holds.
+    using RelationNodes = std::pair<const void*, const void*>;
+    static const void* nodeOf(const Cause& c);
+    static RelationNodes nodesOf(const Cause& whole, const Cause& part) { return {nodeOf(whole), nodeOf(part)}; }
+    // Makes the relations made at these nodes (sorted) hold at once, changing
     // nothing: a formula read again without the relations that clashed, so
     // that its other relations count.
-    void skip(std::vector<std::uint64_t> numbers) { skip_ = std::move(numbers); }
+    void skip(std::vector<RelationNodes> nodes) { skip_ = std::move(nodes); }
     // How many times an order met a sort that holds itself (decideLike).
     std::uint64_t selfHolding() const { return selfHolding_; }
     // Whether the last relation that failed was one failAt refused, the
@@ -424,7 +430,7 @@ private:
     std::uint64_t links_ = 0;  // the links made under or between sorts with parts
     std::uint64_t structured_ = 0;  // the sorts with parts made by the walks (set, tuple, fun)
     std::uint64_t relations_ = 0, failAt_ = 0;
-    std::vector<std::uint64_t> skip_;
+    std::vector<RelationNodes> skip_;
     bool refusedAtOnce_ = false;
     std::uint64_t selfHolding_ = 0;
     std::uint64_t cellLimit_ = ~std::uint64_t{0};
@@ -484,7 +490,9 @@ private:
         ++relations_;
         refusedAtOnce_ = relations_ == failAt_;
         if (refusedAtOnce_) return AtOnce::Fails;
-        if (!skip_.empty() && std::binary_search(skip_.begin(), skip_.end(), relations_)) return AtOnce::Holds;
+        if (!skip_.empty() && relWhole_.node &&
+            std::binary_search(skip_.begin(), skip_.end(), nodesOf(relWhole_, relPart_)))
+            return AtOnce::Holds;
         return AtOnce::No;
     }
 

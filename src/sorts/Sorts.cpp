@@ -3,10 +3,12 @@
 #include "matching/Budget.h"
 #include "model/Chars.h"
 #include "model/ExprPrint.h"
+#include "model/FreeVars.h"
 #include "sorts/SortRules.h"
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <tuple>
 #include <type_traits>
 
@@ -44,13 +46,21 @@ public:
     // The relations a formula may be read without, at most.
     static constexpr std::size_t maxSkipped = 8;
 
+    using Skips = std::vector<SortSolver::RelationNodes>;
+    // Reads each formula once, without the relations made at these nodes,
+    // and stops at its first clash.
+    void firstClashOnly(Skips skips) {
+        firstOnly_ = true;
+        preset_ = std::move(skips);
+    }
+
     std::optional<Id> infer(const Formula& f, std::string& clash, BoundNames* bound = nullptr) {
-        skips_.clear();
+        skips_ = preset_;
         solver_.relating({}, {});
         for (;;) {
             const SortSolver::Mark mark = solver_.mark();
             const std::uint64_t base = solver_.relations();
-            skipFrom(base);
+            solver_.skip(skips_);
             Sorter w(solver_, free_);
             w.explain(explain_);
             if constexpr (std::is_same_v<Sorter, ExprSorter>) w.shareParts(parts_);
@@ -71,24 +81,29 @@ public:
             }
             if (parts_) parts_->dropFormula();
             std::string text;
-            std::uint64_t failed = 0;
+            SortSolver::RelationNodes failed{nullptr, nullptr};
             if (cyclic) {
                 const std::uint64_t relations = solver_.relations() - base;
                 takeBack(mark, w);
                 std::tie(text, failed) = cycleClash(f, relations);
             } else {
                 text = w.clash();
+                failed = w.clashNodes();
                 const std::uint64_t replay = w.replayAt();
                 takeBack(mark, w);
                 // The clash told from the sorts as they were before the relation
                 // that failed: the formula walked again with it refused at once.
-                if (replay > base) {
-                    failed = replay - base;
-                    if (explain_) text = clashAtRelation(f, failed);
-                }
+                if (replay > base && explain_) text = clashAtRelation(f, replay - base).first;
             }
-            if (clash.empty()) clash = text.empty() ? std::string("sort clash") : text;
-            if (failed == 0 || skips_.size() >= maxSkipped) {
+            if (text.empty()) text = "sort clash";
+            if (firstOnly_) {
+                clash = text;
+                firstClash_ = failed;
+                return std::nullopt;
+            }
+            if (clash.empty()) clash = text;
+            if (!failed.first || skips_.size() >= maxSkipped ||
+                std::binary_search(skips_.begin(), skips_.end(), failed)) {
                 dropped_ = true;
                 return std::nullopt;
             }
@@ -168,17 +183,13 @@ private:
     SortSolver& solver_;
     bool explain_, checkCycles_;
     bool dropped_ = false;
+    SortSolver::RelationNodes firstClash_{nullptr, nullptr};
+    bool firstOnly_ = false;
+    Skips preset_;
     NameSorts free_;
-    // The relations of the formula being read that clashed, counted from 1
-    // within its walk, sorted: each later walk of it holds them at once.
-    std::vector<std::uint64_t> skips_;
-
-    void skipFrom(std::uint64_t base) {
-        std::vector<std::uint64_t> at;
-        at.reserve(skips_.size());
-        for (const std::uint64_t n : skips_) at.push_back(base + n);
-        solver_.skip(std::move(at));
-    }
+    // The relations of the formula being read that clashed, by their nodes,
+    // sorted: each later walk of it holds them at once.
+    Skips skips_;
 
     void takeBack(const SortSolver::Mark& mark, const Sorter& walk) {
         solver_.rollback(mark);
@@ -187,11 +198,16 @@ private:
 
     // Walks the formula with its relation `n` (counted from 1) refused at
     // once (and those that clashed before held), and takes it back: the
-    // clash the walk tells (where explained) and whether a sort then held
-    // itself.
-    std::pair<std::string, bool> walkRefusing(const Formula& f, std::uint64_t n, bool explain) {
+    // clash the walk tells (where explained), the nodes of the relation it
+    // met, and whether a sort then held itself.
+    struct Refused {
+        std::string clash;
+        SortSolver::RelationNodes nodes;
+        bool cyclic;
+    };
+    Refused walkRefusing(const Formula& f, std::uint64_t n, bool explain) {
         const SortSolver::Mark mark = solver_.mark();
-        skipFrom(solver_.relations());
+        solver_.skip(skips_);
         solver_.failAt(solver_.relations() + n);
         Sorter w(solver_, free_);
         w.explain(explain);
@@ -200,17 +216,17 @@ private:
         if (parts_) parts_->dropFormula();
         solver_.failAt(0);
         solver_.skip({});
-        std::pair<std::string, bool> out{w.clash(), solver_.cyclicSince(mark)};
+        Refused out{w.clash(), w.clashNodes(), solver_.cyclicSince(mark)};
         takeBack(mark, w);
         return out;
     }
-    bool cyclicBefore(const Formula& f, std::uint64_t n) { return walkRefusing(f, n, false).second; }
+    bool cyclicBefore(const Formula& f, std::uint64_t n) { return walkRefusing(f, n, false).cyclic; }
 
     // The clash of a formula whose walk of `relations` relations left a sort
-    // that holds itself, and the relation that made it (0: none found): the
-    // first relation after which one does, found by halving (a walk each
-    // time), is made to fail, and the walk names it.
-    std::pair<std::string, std::uint64_t> cycleClash(const Formula& f, std::uint64_t relations) {
+    // that holds itself, and the nodes of the relation that made it (none
+    // where none was found): the first relation after which one does, found
+    // by halving (a walk each time), is made to fail, and the walk names it.
+    std::pair<std::string, SortSolver::RelationNodes> cycleClash(const Formula& f, std::uint64_t relations) {
         std::uint64_t lo = 1, hi = relations + 1;  // cyclicBefore(hi) holds
         while (lo < hi) {
             const std::uint64_t mid = lo + (hi - lo) / 2;
@@ -219,14 +235,19 @@ private:
             else
                 lo = mid + 1;
         }
-        const std::string clash = lo > 1 ? clashAtRelation(f, lo - 1) : std::string();
+        if (lo <= 1) return {"sort clash: a sort that holds itself", {nullptr, nullptr}};
+        auto [clash, nodes] = clashAtRelation(f, lo - 1);
         return {clash.empty() || clash == "sort clash" ? std::string("sort clash: a sort that holds itself") : clash,
-                lo > 1 ? lo - 1 : 0};
+                nodes};
     }
 
     // The clash of the formula walked with its relation `n` (counted from 1)
-    // refused at once, told from the sorts as they were before it.
-    std::string clashAtRelation(const Formula& f, std::uint64_t n) { return walkRefusing(f, n, explain_).first; }
+    // refused at once, told from the sorts as they were before it, and that
+    // relation's nodes.
+    std::pair<std::string, SortSolver::RelationNodes> clashAtRelation(const Formula& f, std::uint64_t n) {
+        Refused r = walkRefusing(f, n, explain_);
+        return {std::move(r.clash), r.nodes};
+    }
 };
 
 // The text of a clash that the end of a reading met: "sort clash in
@@ -316,12 +337,12 @@ struct Spans {
 
 // Where a formula was dropped, its relations are missing from the sorts:
 // nothing of the calculation is checked.
-void dropAll(CalcSorts& out, const std::string& why) {
+void dropAll(CalcSorts& out, const std::string& why, bool goal) {
     for (std::string& c : out.formulaClash)
         if (c.empty()) c = why;
     for (std::string& c : out.relationClash)
         if (c.empty()) c = why;
-    if (out.goalClash.empty()) out.goalClash = why;
+    if (goal && out.goalClash.empty()) out.goalClash = why;
 }
 
 }  // namespace
@@ -351,67 +372,133 @@ const std::string& CalcSorts::stepClash(std::size_t i) const {
     return noClash();
 }
 
+namespace {
+
+bool lastFirst = false;
+
+// Whether the formula read alone has a clash, its free names of declared
+// types of those types.
+bool clashesAlone(const Expr& f, const DeclaredTypes& declared) {
+    SortEnv env;
+    std::string clash;
+    SharedWalk<ExprSorter, Expr> walk(env.solver, false, true);
+    walk.firstClashOnly({});
+    const model::NameSet names = model::freeVars(f);
+    for (const auto& [name, type] : declared)
+        if (names.count(std::string(name)))
+            walk.declare(name, *type, env.declarations.emplace_back(SortSolver::Declaration{name, type}));
+    walk.infer(f, clash);
+    if (clash.empty() && !env.solver.finishReading(0, 0)) clash = "sort clash";
+    return !clash.empty();
+}
+
+}  // namespace
+
+ReadLastFirst::ReadLastFirst() : before_(lastFirst) { lastFirst = true; }
+ReadLastFirst::~ReadLastFirst() { lastFirst = before_; }
+
 CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
     CalcSorts out;
     out.env = std::make_shared<SortEnv>();
     Spans spans;
     bool dropped = false;
+    std::string conflict;
+    const std::size_t n = calc.calcSteps.size();
+    std::vector<const Expr*> formulas{&calc.calcStart};
+    for (const model::CalcStep& step : calc.calcSteps) formulas.push_back(&step.calcResult);
+    if (calc.calcGoal.goalExpr) formulas.push_back(&*calc.calcGoal.goalExpr);
+    // A formula clashes on its own, or only beside the others: where a clash
+    // shows first depends on the order the formulas are read in. Where one
+    // shows, the formulas are read again, each that has a clash alone (with
+    // the declared types) after all the others: a clash among those others
+    // is between formulas (conflict), and the calculation has no sorts; one
+    // of a formula of its own leaves the steps beside that formula unchecked.
+    auto readAll = [&](bool checkCycles, const std::vector<bool>* alone) {
+        SortEnv& env = *out.env;
+        SharedWalk<ExprSorter, Expr> walk(env.solver, true, checkCycles);
+        spans.starts.clear();
+        spans.begin(env.solver, nullptr);
+        env.declarations.clear();
+        for (const auto& [name, type] : declared)
+            walk.declare(name, *type, env.declarations.emplace_back(SortSolver::Declaration{name, type}));
+        out.formulaClash.assign(n + 1, std::string());
+        out.relationClash.assign(n, std::string());
+        out.goalClash.clear();
+        env.bound.assign(n + 1, {});
+        conflict.clear();
+        // A large part without names that several formulas hold is read once
+        // (the budget may end here: the lists above are in place for it).
+        std::optional<SharedParts> parts;
+        if (n > 0 && !plainReading()) {
+            parts.emplace(formulas);
+            walk.shareParts(&*parts);
+        }
+        // Every formula, then the steps' relations between them: the sorts
+        // are one solution whatever the order they are read in (ReadLastFirst
+        // reads them the other way, for the tests).
+        std::vector<std::optional<Id>> sorts(n + 1);
+        auto read = [&](std::size_t k) {
+            std::string& clash = k > n ? out.goalClash : out.formulaClash[k];
+            std::string met;
+            spans.begin(env.solver, &clash);
+            const std::optional<Id> sort = walk.infer(*formulas[k], met, k > n ? nullptr : &env.bound[k]);
+            if (k <= n) sorts[k] = sort;
+            if (met.empty()) return;
+            if (alone && !(*alone)[k]) {
+                if (conflict.empty()) conflict = met;
+            } else {
+                clash = met;
+            }
+        };
+        std::vector<std::size_t> order;
+        for (std::size_t k = 0; k < formulas.size(); ++k) order.push_back(k);
+        if (lastFirst) std::reverse(order.begin(), order.end());
+        if (alone) std::stable_partition(order.begin(), order.end(), [&](std::size_t k) { return !(*alone)[k]; });
+        for (const std::size_t k : order) read(k);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!sorts[i] || !sorts[i + 1]) continue;
+            const model::CalcStep& step = calc.calcSteps[i];
+            spans.begin(env.solver, &out.relationClash[i]);
+            const Expr* sides[2] = {formulas[i], formulas[i + 1]};
+            walk.relate(
+                step.calcOp, *sorts[i], *sorts[i + 1], out.relationClash[i],
+                [&](std::size_t side) { return model::showExpr(*sides[side]); }, sides);
+        }
+        dropped = walk.dropped();
+        env.free = std::move(walk.free());
+    };
     inferUnderBudget(
         out,
         [&](bool checkCycles) {
-            SortEnv& env = *out.env;
-            SharedWalk<ExprSorter, Expr> walk(env.solver, true, checkCycles);
-            spans.starts.clear();
-            spans.begin(env.solver, nullptr);
-            env.declarations.clear();
-            for (const auto& [name, type] : declared)
-                walk.declare(name, *type, env.declarations.emplace_back(SortSolver::Declaration{name, type}));
-            const std::size_t n = calc.calcSteps.size();
-            out.formulaClash.assign(n + 1, std::string());
-            out.relationClash.assign(n, std::string());
-            out.goalClash.clear();
-            env.bound.assign(n + 1, {});
-            // A large part without names that several formulas hold is read once
-            // (the budget may end here: the lists above are in place for it).
-            std::optional<SharedParts> parts;
-            if (n > 0 && !plainReading()) {
-                std::vector<const Expr*> formulas{&calc.calcStart};
-                for (const model::CalcStep& step : calc.calcSteps) formulas.push_back(&step.calcResult);
-                if (calc.calcGoal.goalExpr) formulas.push_back(&*calc.calcGoal.goalExpr);
-                parts.emplace(formulas);
-                walk.shareParts(&*parts);
+            SortSolver& s = out.env->solver;
+            const SortSolver::Mark first = s.mark();
+            readAll(checkCycles, nullptr);
+            const bool clashed = !out.goalClash.empty() ||
+                                 std::any_of(out.formulaClash.begin(), out.formulaClash.end(),
+                                             [](const std::string& c) { return !c.empty(); });
+            if (!clashed) {
+                s.commit(first);
+                return;
             }
-            spans.begin(env.solver, &out.formulaClash[0]);
-            std::optional<Id> before = walk.infer(calc.calcStart, out.formulaClash[0], &env.bound[0]);
-            const Expr* beforeExpr = &calc.calcStart;
-            for (std::size_t i = 0; i < n; ++i) {
-                const model::CalcStep& step = calc.calcSteps[i];
-                spans.begin(env.solver, &out.formulaClash[i + 1]);
-                std::optional<Id> after = walk.infer(step.calcResult, out.formulaClash[i + 1], &env.bound[i + 1]);
-                if (before && after) {
-                    spans.begin(env.solver, &out.relationClash[i]);
-                    const Expr* sides[2] = {beforeExpr, &step.calcResult};
-                    walk.relate(
-                        step.calcOp, *before, *after, out.relationClash[i],
-                        [&](std::size_t side) { return model::showExpr(side == 0 ? *beforeExpr : step.calcResult); },
-                        sides);
-                }
-                before = after;
-                beforeExpr = &step.calcResult;
-            }
-            if (calc.calcGoal.goalExpr) {
-                spans.begin(env.solver, &out.goalClash);
-                walk.infer(*calc.calcGoal.goalExpr, out.goalClash);
-            }
-            dropped = walk.dropped();
-            env.free = std::move(walk.free());
+            s.rollback(first);
+            std::vector<bool> alone;
+            for (const Expr* f : formulas) alone.push_back(clashesAlone(*f, declared));
+            readAll(checkCycles, &alone);
         },
-        [&](const std::vector<SortSolver::Clash>& clashes) { spans.tell(out.env->solver, clashes); });
-    if (dropped && !out.stopped) {
+        [&](const std::vector<SortSolver::Clash>& clashes) {
+            // A clash that the reading's end met is one between relations
+            // that may stand in several formulas: the calculation has no sorts.
+            if (!clashes.empty() && conflict.empty()) conflict = settleClashText(out.env->solver, clashes.front());
+        });
+    if (out.stopped) return out;
+    const bool goal = calc.calcGoal.goalExpr.has_value();
+    if (!conflict.empty()) {
+        dropAll(out, conflict, goal);
+    } else if (dropped) {
         std::string why;
         for (const std::string& c : out.formulaClash)
             if (why.empty()) why = c;
-        dropAll(out, why.empty() ? out.goalClash : why);
+        dropAll(out, why.empty() ? out.goalClash : why, goal);
     }
     return out;
 }
@@ -445,7 +532,7 @@ CalcSorts stepSorts(const Term& before, const Term& after, char32_t relation) {
             env.free = std::move(walk.free());
         },
         [&](const std::vector<SortSolver::Clash>& clashes) { spans.tell(out.env->solver, clashes); });
-    if (dropped && !out.stopped) dropAll(out, !out.formulaClash[0].empty() ? out.formulaClash[0] : out.formulaClash[1]);
+    if (dropped && !out.stopped) dropAll(out, !out.formulaClash[0].empty() ? out.formulaClash[0] : out.formulaClash[1], false);
     return out;
 }
 

@@ -2,12 +2,13 @@
 // that makes them the sorts in force while it is checked.
 //
 // A calculation is inferred as a whole: its start, the result of each step
-// joined to the one before by the step's relation, and its goal's formula, in
-// that order, so that a free variable has one sort across all of them; each
+// and its goal's formula, then each step's relation between its two
+// formulas, so that a free variable has one sort across all of them; each
 // binding (a dummy of a quantification or comprehension, a substituted
 // variable) is a variable of its own, with the sort its binding gives it. A
-// formula that has no sort on its own, or none beside the formulas before it,
-// is marked with the text of the clash and left out of the rest. The
+// formula that has no sort on its own, or none beside the other formulas, is
+// marked with the text of the clash, and read again without the relation
+// that clashed, so that its other relations count for the rest. The
 // inference runs under a budget of its own, like a check's: a calculation
 // whose sorts reach it is not decided. The sorts of a step's terms while it
 // is checked are StepSorts.h's, a law's LawSorts.h's.
@@ -93,6 +94,19 @@ std::string sortsNotDecided(matching::BudgetLimit limit);
 using DeclaredTypes = std::vector<std::pair<std::string_view, const model::Expr*>>;
 
 CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared = {});
+// While one lives, calcSorts reads a calculation's formulas last first (its
+// goal, its last result, …, its start): never in the program; tests check
+// that the sorts do not depend on the order.
+class ReadLastFirst {
+public:
+    ReadLastFirst();
+    ~ReadLastFirst();
+    ReadLastFirst(const ReadLastFirst&) = delete;
+    ReadLastFirst& operator=(const ReadLastFirst&) = delete;
+
+private:
+    bool before_;
+};
 // The same for the two sides of one step checked alone, as terms.
 CalcSorts stepSorts(const matching::Term& before, const matching::Term& after, char32_t relation);
 // The sorts of one formula alone (a hint's formula, a stated one): its
