@@ -848,6 +848,38 @@ write_beside_documents() {
 
 beside_series="absorption-beside absorption-beside-apart"
 
+# The documents of declared names: one decls block of N integers before
+# 1,000 calculations (decls-names), N names and N calculations
+# (decls-calcs), and N blocks of one name, each followed by its
+# calculation (decls-blocks); each calculation x_i + 0 = y by (15.3b). -------
+
+write_decls_documents() {
+  local n
+  for n in $(series_sizes decls-names); do
+    document "$(awk -v n="$n" 'BEGIN {
+      printf "\\begin{decls}\n"
+      for (i = 0; i < n; i++) printf "%sx%d", (i ? ", " : ""), i
+      printf " : \\ZZ\n\\end{decls}\n"
+      for (k = 0; k < 1000; k++) printf "\\begin{calc}\nx%d + 0 = y\n\\CalcStep{=}{(15.3b)}\nx%d = y\n\\end{calc}\n", k * (n / 1000), k * (n / 1000)
+    }')" >"$1/decls-names-$n.tex"
+  done
+  for n in $(series_sizes decls-calcs); do
+    document "$(awk -v n="$n" 'BEGIN {
+      printf "\\begin{decls}\n"
+      for (i = 0; i < n; i++) printf "%sx%d", (i ? ", " : ""), i
+      printf " : \\ZZ\n\\end{decls}\n"
+      for (i = 0; i < n; i++) printf "\\begin{calc}\nx%d + 0 = y\n\\CalcStep{=}{(15.3b)}\nx%d = y\n\\end{calc}\n", i, i
+    }')" >"$1/decls-calcs-$n.tex"
+  done
+  for n in $(series_sizes decls-blocks); do
+    document "$(awk -v n="$n" 'BEGIN {
+      for (i = 0; i < n; i++) printf "\\begin{decls}\nx%d : \\ZZ\n\\end{decls}\n\\begin{calc}\nx%d + 0 = y\n\\CalcStep{=}{(15.3b)}\nx%d = y\n\\end{calc}\n", i, i, i
+    }')" >"$1/decls-blocks-$n.tex"
+  done
+}
+
+decls_series="decls-names decls-calcs decls-blocks"
+
 # The sizes of a series of the growth check.
 series_sizes() {
   case $1 in
@@ -856,6 +888,8 @@ series_sizes() {
     one-point-shadowed) echo "500 2000 5000" ;;
     one-point-nested) echo "1500 3000 4500" ;;
     absorption-beside*) echo "18 24 30" ;;
+    decls-names) echo "1000 10000 100000" ;;
+    decls-calcs | decls-blocks) echo "1000 3000 10000" ;;
     numeral-*) echo "$numeral_digit_sizes" ;;
     fraction-*) echo "$fraction_counts" ;;
     *) echo "$long_sizes" ;;
@@ -874,11 +908,15 @@ beside_documents=""
 for s in $beside_series; do
   for n in $(series_sizes "$s"); do beside_documents+=" $s-$n"; done
 done
+decls_documents=""
+for s in $decls_series; do
+  for n in $(series_sizes "$s"); do decls_documents+=" $s-$n"; done
+done
 
 # What a right run of the series ends with.
 long_expected() {
   case $1 in
-    *-swapped | numeral-* | one-point-* | absorption-beside) echo OK ;;
+    *-swapped | numeral-* | one-point-* | absorption-beside | decls-*) echo OK ;;
     absorption-beside-apart) echo 'could not justify' ;;
     fraction-product) echo 'proviso violated' ;;
     *) echo 'not decided' ;;
@@ -922,6 +960,7 @@ if [ "${1:-}" = --write ]; then
   write_numeral_documents "$2"
   write_onepoint_documents "$2"
   write_beside_documents "$2"
+  write_decls_documents "$2"
   exit 0
 fi
 
@@ -947,11 +986,12 @@ if [ "${1:-}" = --check-growth ]; then
   write_numeral_documents "$work"
   write_onepoint_documents "$work"
   write_beside_documents "$work"
+  write_decls_documents "$work"
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
   printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
-  for series in $long_series $numeral_series $onepoint_series $beside_series; do
+  for series in $long_series $numeral_series $onepoint_series $beside_series $decls_series; do
     previous=""
     for n in $(series_sizes "$series"); do
       doc="$work/$series-$n.tex"
@@ -985,9 +1025,9 @@ if [ "${1:-}" = --check-growth ]; then
     done
   done
   count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents") +
-    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents")))
-  echo "$((count - failed)) of $count documents of long names, numerals, numbers, one-point steps" \
-    "and absorption beside other operands within their limits"
+    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents") + $(wc -w <<<"$decls_documents")))
+  echo "$((count - failed)) of $count documents of long names, numerals, numbers, one-point steps," \
+    "absorption beside other operands and declared names within their limits"
   [ "$failed" = 0 ]
   exit
 fi
@@ -1048,3 +1088,6 @@ time_group_with_memory write_onepoint_documents "$onepoint_documents"
 
 # The documents of absorption beside other operands.
 time_group_with_memory write_beside_documents "$beside_documents"
+
+# The documents of declared names.
+time_group_with_memory write_decls_documents "$decls_documents"

@@ -95,14 +95,12 @@ model::Calc checkCalc(model::Calc calc, const sorts::DeclaredTypes& declared) {
 std::vector<model::Item> checkItems(std::vector<model::Item> items) {
     // The types declared so far, each name's last; the items hold the
     // names and types while the calculations after them are checked.
-    std::map<std::string_view, const model::Expr*> types;
     sorts::DeclaredTypes declared;
     for (model::Item& item : items) {
         if (const auto* decls = std::get_if<model::Decls>(&item)) {
             for (const model::Decl& d : decls->decls)
                 if (const auto* typed = std::get_if<model::DeclType>(&d))
-                    for (const std::string& name : typed->names) types[name] = &typed->type;
-            declared.assign(types.begin(), types.end());
+                    for (const std::string& name : typed->names) declared[name] = &typed->type;
         } else if (auto* calcs = std::get_if<model::Calcs>(&item)) {
             for (model::Calc& calc : calcs->calcs) calc = checkCalc(std::move(calc), declared);
         }

@@ -376,6 +376,15 @@ namespace {
 
 bool lastFirst = false;
 
+// The declared types of the names given, by name.
+std::vector<std::pair<std::string_view, const Expr*>> inForce(const model::NameSet& names,
+                                                              const DeclaredTypes& declared) {
+    std::vector<std::pair<std::string_view, const Expr*>> out;
+    for (const std::string& name : names)
+        if (const auto at = declared.find(name); at != declared.end()) out.emplace_back(*at);
+    return out;
+}
+
 // Whether the formula read alone has a clash, its free names of declared
 // types of those types.
 bool clashesAlone(const Expr& f, const DeclaredTypes& declared) {
@@ -383,10 +392,8 @@ bool clashesAlone(const Expr& f, const DeclaredTypes& declared) {
     std::string clash;
     SharedWalk<ExprSorter, Expr> walk(env.solver, false, true);
     walk.firstClashOnly({});
-    const model::NameSet names = model::freeVars(f);
-    for (const auto& [name, type] : declared)
-        if (names.count(std::string(name)))
-            walk.declare(name, *type, env.declarations.emplace_back(SortSolver::Declaration{name, type}));
+    for (const auto& [name, type] : inForce(model::freeVars(f), declared))
+        walk.declare(name, *type, env.declarations.emplace_back(SortSolver::Declaration{name, type}));
     walk.infer(f, clash);
     if (clash.empty() && !env.solver.finishReading(0, 0)) clash = "sort clash";
     return !clash.empty();
@@ -407,6 +414,9 @@ CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
     std::vector<const Expr*> formulas{&calc.calcStart};
     for (const model::CalcStep& step : calc.calcSteps) formulas.push_back(&step.calcResult);
     if (calc.calcGoal.goalExpr) formulas.push_back(&*calc.calcGoal.goalExpr);
+    model::NameSet names;
+    for (const Expr* f : formulas) names.merge(model::freeVars(*f));
+    const auto typed = inForce(names, declared);
     // A formula clashes on its own, or only beside the others: where a clash
     // shows first depends on the order the formulas are read in. Where one
     // shows, the formulas are read again, each that has a clash alone (with
@@ -419,7 +429,7 @@ CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
         spans.starts.clear();
         spans.begin(env.solver, nullptr);
         env.declarations.clear();
-        for (const auto& [name, type] : declared)
+        for (const auto& [name, type] : typed)
             walk.declare(name, *type, env.declarations.emplace_back(SortSolver::Declaration{name, type}));
         out.formulaClash.assign(n + 1, std::string());
         out.relationClash.assign(n, std::string());

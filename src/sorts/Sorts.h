@@ -23,6 +23,7 @@
 #include "sorts/SortSolver.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,8 +91,10 @@ std::string sortsNotDecided(matching::BudgetLimit limit);
 
 // The types that declarations give free names, by name: the sort of a
 // declared name's free occurrences is the elements of its type, fixed as a
-// typed dummy's is. The names and types outlive the sorts made of them.
-using DeclaredTypes = std::vector<std::pair<std::string_view, const model::Expr*>>;
+// typed dummy's is. The names and types outlive the sorts made of them. A
+// calculation takes in the types of the names it holds free, each looked up
+// once, whatever the number of names declared.
+using DeclaredTypes = std::map<std::string_view, const model::Expr*, std::less<>>;
 
 CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared = {});
 // While one lives, calcSorts reads a calculation's formulas last first (its
