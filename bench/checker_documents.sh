@@ -880,6 +880,32 @@ write_decls_documents() {
 
 decls_series="decls-names decls-calcs decls-blocks"
 
+# The documents of one variable compared with 1, 0 - 1, 1/2, a real and a
+# complex number in turn, N times (values-rising), and in the reverse order
+# (values-falling): each value a formula, each step from a formula to itself
+# or to the next value by (3.5). -------------------------------------------
+
+write_values_documents() {
+  local n series order
+  for series in values-rising values-falling; do
+    order='1|0 - 1|1/2|(e : \RR)|(e : \CC)'
+    [ "$series" = values-falling ] && order='(e : \CC)|(e : \RR)|1/2|0 - 1|1'
+    for n in $(series_sizes "$series"); do
+      document "$(O="$order" awk -v n="$n" 'BEGIN {
+        split(ENVIRON["O"], v, "|")
+        print "\\begin{calc}"
+        for (i = 0; i < 2 * n; i++) {
+          if (i) print "\\CalcStep{=}{(3.5)}"
+          printf "x = %s\n", v[int(i / 2) % 5 + 1]
+        }
+        print "\\end{calc}"
+      }')" >"$1/$series-$n.tex"
+    done
+  done
+}
+
+values_series="values-rising values-falling"
+
 # The sizes of a series of the growth check.
 series_sizes() {
   case $1 in
@@ -890,6 +916,7 @@ series_sizes() {
     absorption-beside*) echo "18 24 30" ;;
     decls-names) echo "1000 10000 100000" ;;
     decls-calcs | decls-blocks) echo "1000 3000 10000" ;;
+    values-*) echo "1000 4000 10000" ;;
     numeral-*) echo "$numeral_digit_sizes" ;;
     fraction-*) echo "$fraction_counts" ;;
     *) echo "$long_sizes" ;;
@@ -912,11 +939,15 @@ decls_documents=""
 for s in $decls_series; do
   for n in $(series_sizes "$s"); do decls_documents+=" $s-$n"; done
 done
+values_documents=""
+for s in $values_series; do
+  for n in $(series_sizes "$s"); do values_documents+=" $s-$n"; done
+done
 
 # What a right run of the series ends with.
 long_expected() {
   case $1 in
-    *-swapped | numeral-* | one-point-* | absorption-beside | decls-*) echo OK ;;
+    *-swapped | numeral-* | one-point-* | absorption-beside | decls-* | values-*) echo OK ;;
     absorption-beside-apart) echo 'could not justify' ;;
     fraction-product) echo 'proviso violated' ;;
     *) echo 'not decided' ;;
@@ -961,6 +992,7 @@ if [ "${1:-}" = --write ]; then
   write_onepoint_documents "$2"
   write_beside_documents "$2"
   write_decls_documents "$2"
+  write_values_documents "$2"
   exit 0
 fi
 
@@ -987,11 +1019,12 @@ if [ "${1:-}" = --check-growth ]; then
   write_onepoint_documents "$work"
   write_beside_documents "$work"
   write_decls_documents "$work"
+  write_values_documents "$work"
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
   printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
-  for series in $long_series $numeral_series $onepoint_series $beside_series $decls_series; do
+  for series in $long_series $numeral_series $onepoint_series $beside_series $decls_series $values_series; do
     previous=""
     for n in $(series_sizes "$series"); do
       doc="$work/$series-$n.tex"
@@ -1025,9 +1058,9 @@ if [ "${1:-}" = --check-growth ]; then
     done
   done
   count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents") +
-    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents") + $(wc -w <<<"$decls_documents")))
+    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents") + $(wc -w <<<"$decls_documents") + $(wc -w <<<"$values_documents")))
   echo "$((count - failed)) of $count documents of long names, numerals, numbers, one-point steps," \
-    "absorption beside other operands and declared names within their limits"
+    "absorption beside other operands, declared names and compared values within their limits"
   [ "$failed" = 0 ]
   exit
 fi
@@ -1091,3 +1124,7 @@ time_group_with_memory write_beside_documents "$beside_documents"
 
 # The documents of declared names.
 time_group_with_memory write_decls_documents "$decls_documents"
+
+# The documents of compared values.
+time_group_with_memory write_values_documents "$values_documents"
+

@@ -823,10 +823,13 @@ bool SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
     const Cause was = cause_;
     std::vector<Id>& pending = pending_;
     pending.assign(holders.rbegin(), holders.rend());
+    if (queued_.size() < cells_.size()) queued_.resize(cells_.size(), 0);
+    for (const Id h : holders) queued_[static_cast<std::size_t>(h)] = holder;
     logRaises_ = true;
     const bool wasRecording = recording_;
     recording_ = true;
     while (!pending.empty()) {
+        queued_[static_cast<std::size_t>(pending.back())] = 0;
         const Id a = find(pending.back());
         pending.pop_back();
         if (!numeric(cells_[a].kind)) continue;
@@ -843,7 +846,11 @@ bool SortSolver::settleSoft(std::size_t cellsFrom, std::size_t edgesFrom) {
         for (const Id r : raisedLog_)
             eachOrder(cells_[find(r)].in, [&](const Edge& e) {
                 const Id from = find(e.from);
-                if (seen_[static_cast<std::size_t>(from)] == holder) pending.push_back(from);
+                const auto f = static_cast<std::size_t>(from);
+                if (queued_.size() <= f) queued_.resize(cells_.size(), 0);
+                if (seen_[f] != holder || queued_[f] == holder) return;
+                queued_[f] = holder;
+                pending.push_back(from);
             });
         raisedLog_.clear();
     }

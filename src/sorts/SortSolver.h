@@ -378,6 +378,9 @@ private:
     std::vector<Cell> cells_;
     // The soft settle's lists, kept between its runs for their room.
     std::vector<Id> holders_, pending_;
+    // Per cell: the stamp of the settling whose list of holders to look at
+    // again holds it, so that a holder waits there once.
+    std::vector<std::uint32_t> queued_;
     // readerParts' walk, kept between its runs for its room.
     std::vector<Id> partStack_;
     std::vector<Id> args_;
