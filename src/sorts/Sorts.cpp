@@ -404,6 +404,20 @@ bool clashesAlone(const Expr& f, const DeclaredTypes& declared) {
 ReadLastFirst::ReadLastFirst() : before_(lastFirst) { lastFirst = true; }
 ReadLastFirst::~ReadLastFirst() { lastFirst = before_; }
 
+namespace {
+
+// The order the formulas of a calculation are read in: as written (last
+// first under ReadLastFirst), those that clash alone, where given, last.
+std::vector<std::size_t> readingOrder(std::size_t count, const std::vector<bool>* alone) {
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < count; ++k) order.push_back(k);
+    if (lastFirst) std::reverse(order.begin(), order.end());
+    if (alone) std::stable_partition(order.begin(), order.end(), [&](std::size_t k) { return !(*alone)[k]; });
+    return order;
+}
+
+}  // namespace
+
 CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
     CalcSorts out;
     out.env = std::make_shared<SortEnv>();
@@ -460,11 +474,7 @@ CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
                 clash = met;
             }
         };
-        std::vector<std::size_t> order;
-        for (std::size_t k = 0; k < formulas.size(); ++k) order.push_back(k);
-        if (lastFirst) std::reverse(order.begin(), order.end());
-        if (alone) std::stable_partition(order.begin(), order.end(), [&](std::size_t k) { return !(*alone)[k]; });
-        for (const std::size_t k : order) read(k);
+        for (const std::size_t k : readingOrder(formulas.size(), alone)) read(k);
         for (std::size_t i = 0; i < n; ++i) {
             if (!sorts[i] || !sorts[i + 1]) continue;
             const model::CalcStep& step = calc.calcSteps[i];
@@ -490,10 +500,27 @@ CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
                 s.commit(first);
                 return;
             }
-            s.rollback(first);
+            // A formula without a clash among all the others has none alone.
             std::vector<bool> alone;
-            for (const Expr* f : formulas) alone.push_back(clashesAlone(*f, declared));
-            readAll(checkCycles, &alone);
+            for (std::size_t k = 0; k < formulas.size(); ++k) {
+                const std::string& met = k > n ? out.goalClash : out.formulaClash[k];
+                alone.push_back(!met.empty() && clashesAlone(*formulas[k], declared));
+            }
+            if (readingOrder(formulas.size(), &alone) != readingOrder(formulas.size(), nullptr)) {
+                s.rollback(first);
+                readAll(checkCycles, &alone);
+                return;
+            }
+            // Read again in the same order, the formulas would meet the
+            // same clashes: those of formulas without a clash alone are
+            // between formulas.
+            s.commit(first);
+            for (const std::size_t k : readingOrder(formulas.size(), nullptr)) {
+                std::string& met = k > n ? out.goalClash : out.formulaClash[k];
+                if (met.empty() || alone[k]) continue;
+                if (conflict.empty()) conflict = met;
+                met.clear();
+            }
         },
         [&](const std::vector<SortSolver::Clash>& clashes) {
             // A clash that the reading's end met is one between relations
