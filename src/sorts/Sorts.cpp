@@ -3,12 +3,12 @@
 #include "matching/Budget.h"
 #include "model/Chars.h"
 #include "model/ExprPrint.h"
-#include "model/FreeVars.h"
 #include "sorts/SortRules.h"
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <set>
 #include <tuple>
 #include <type_traits>
 
@@ -376,12 +376,72 @@ namespace {
 
 bool lastFirst = false;
 
-// The declared types of the names given, by name.
-std::vector<std::pair<std::string_view, const Expr*>> inForce(const model::NameSet& names,
+// The declared types of the names that the formulas hold (free or bound:
+// a declaration of a name only bound there is read and plays no part), by
+// name. One walk of the formulas, each name looked up once it is met.
+std::vector<std::pair<std::string_view, const Expr*>> inForce(const std::vector<const Expr*>& formulas,
                                                               const DeclaredTypes& declared) {
     std::vector<std::pair<std::string_view, const Expr*>> out;
-    for (const std::string& name : names)
-        if (const auto at = declared.find(name); at != declared.end()) out.emplace_back(*at);
+    if (declared.empty()) return out;
+    std::set<std::string_view> met;
+    std::vector<const Expr*> open(formulas.begin(), formulas.end());
+    auto push = [&](const Expr& e) { open.push_back(&e); };
+    auto pushDummies = [&](const std::vector<model::Dummy>& dummies) {
+        for (const model::Dummy& d : dummies)
+            if (d.second) push(*d.second);
+    };
+    while (!open.empty()) {
+        matching::spendWork();
+        const Expr& e = *open.back();
+        open.pop_back();
+        switch (model::kindOf(e)) {
+            case model::ExprKind::Var: {
+                const std::string& name = model::as<model::Var>(e)->name;
+                if (declared.count(name)) met.insert(name);
+                break;
+            }
+            case model::ExprKind::IntLit:
+            case model::ExprKind::Const: break;
+            case model::ExprKind::Un: push(model::as<model::Un>(e)->operand); break;
+            case model::ExprKind::Bin:
+                push(model::as<model::Bin>(e)->left);
+                push(model::as<model::Bin>(e)->right);
+                break;
+            case model::ExprKind::VarArgs:
+                for (const Expr& a : model::as<model::VarArgs>(e)->args) push(a);
+                break;
+            case model::ExprKind::TypeAnn:
+                push(model::as<model::TypeAnn>(e)->expr);
+                push(model::as<model::TypeAnn>(e)->type);
+                break;
+            case model::ExprKind::ConjChain:
+                push(model::as<model::ConjChain>(e)->first);
+                for (const auto& link : model::as<model::ConjChain>(e)->links) push(link.second);
+                break;
+            case model::ExprKind::Subst:
+                push(model::as<model::Subst>(e)->body);
+                for (const Expr& r : model::as<model::Subst>(e)->replacements) push(r);
+                break;
+            case model::ExprKind::Quant: {
+                const auto& q = *model::as<model::Quant>(e);
+                pushDummies(q.dummies);
+                if (q.range) push(*q.range);
+                push(q.body);
+                break;
+            }
+            case model::ExprKind::SetEnum:
+                for (const Expr& x : model::as<model::SetEnum>(e)->elements) push(x);
+                break;
+            case model::ExprKind::SetCompr: {
+                const auto& c = *model::as<model::SetCompr>(e);
+                pushDummies(c.dummies);
+                if (c.range) push(*c.range);
+                if (c.term) push(*c.term);
+                break;
+            }
+        }
+    }
+    for (const std::string_view name : met) out.emplace_back(*declared.find(name));
     return out;
 }
 
@@ -392,7 +452,7 @@ bool clashesAlone(const Expr& f, const DeclaredTypes& declared) {
     std::string clash;
     SharedWalk<ExprSorter, Expr> walk(env.solver, false, true);
     walk.firstClashOnly({});
-    for (const auto& [name, type] : inForce(model::freeVars(f), declared))
+    for (const auto& [name, type] : inForce({&f}, declared))
         walk.declare(name, *type, env.declarations.emplace_back(SortSolver::Declaration{name, type}));
     walk.infer(f, clash);
     if (clash.empty() && !env.solver.finishReading(0, 0)) clash = "sort clash";
@@ -428,9 +488,7 @@ CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
     std::vector<const Expr*> formulas{&calc.calcStart};
     for (const model::CalcStep& step : calc.calcSteps) formulas.push_back(&step.calcResult);
     if (calc.calcGoal.goalExpr) formulas.push_back(&*calc.calcGoal.goalExpr);
-    model::NameSet names;
-    for (const Expr* f : formulas) names.merge(model::freeVars(*f));
-    const auto typed = inForce(names, declared);
+    std::vector<std::pair<std::string_view, const Expr*>> typed;
     // A formula clashes on its own, or only beside the others: where a clash
     // shows first depends on the order the formulas are read in. Where one
     // shows, the formulas are read again, each that has a clash alone (with
@@ -491,6 +549,7 @@ CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
         out,
         [&](bool checkCycles) {
             SortSolver& s = out.env->solver;
+            typed = inForce(formulas, declared);
             const SortSolver::Mark first = s.mark();
             readAll(checkCycles, nullptr);
             const bool clashed = !out.goalClash.empty() ||
