@@ -559,11 +559,13 @@ CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
                 s.commit(first);
                 return;
             }
-            // A formula without a clash among all the others has none alone.
+            // A formula without a clash among all the others has none alone;
+            // the one read first met its clash alone.
+            const std::size_t readFirst = readingOrder(formulas.size(), nullptr).front();
             std::vector<bool> alone;
             for (std::size_t k = 0; k < formulas.size(); ++k) {
                 const std::string& met = k > n ? out.goalClash : out.formulaClash[k];
-                alone.push_back(!met.empty() && clashesAlone(*formulas[k], declared));
+                alone.push_back(!met.empty() && (k == readFirst || clashesAlone(*formulas[k], declared)));
             }
             if (readingOrder(formulas.size(), &alone) != readingOrder(formulas.size(), nullptr)) {
                 s.rollback(first);
