@@ -1,9 +1,10 @@
 // Prints tests/laws/data/laws.txt: every law of the built-in collection, table
-// by table in collection order, one line each with its position in `laws`,
-// its numbers, its names and its formula in the tables' fully parenthesised
+// by table in collection order, one line each with its numbers, its names
+// and its formula in the tables' fully parenthesised
 // form (laws/LawFormula.h). The test laws_txt compares the committed file with
 // this output, so that a change to a law shows in review as the lines that
-// changed; after a change to the collection, run
+// changed (no line carries its position, so that a law added moves no other
+// line); after a change to the collection, run
 // `build/law_text > tests/laws/data/laws.txt`.
 #include "laws/LawFormula.h"
 #include "laws/Laws.h"
@@ -18,7 +19,7 @@ namespace laws = provana::laws;
 
 const char* const heading =
     "# The built-in law collection, one law per line in collection order:\n"
-    "# position, numbers, names (none, one or more) and the formula, separated by tabs.\n"
+    "# numbers, names (none, one or more) and the formula, separated by tabs.\n"
     "# Numbers and names are quoted; the formula is fully parenthesised: (c e) for a unary\n"
     "# operator, (l c r) for a binary one, c⟨a, b⟩ for an argument list, e[x := a] for a\n"
     "# substitution, (q x, y | range : body) for a quantification, {x | range : term} for a\n"
@@ -26,14 +27,11 @@ const char* const heading =
 
 std::string lawText() {
     std::string out = heading;
-    std::size_t position = 0;
     for (const laws::LawTable& table : laws::lawTables()) {
         out += "# ";
         out += table.name;
         out += '\n';
         for (const provana::model::Law& law : table.table()) {
-            out += std::to_string(position++);
-            out += '\t';
             laws::showsLawLine(law, out);
             out += '\n';
         }
