@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "combinator/QuickRefusal.h"
 #include "model/TeX.h"
@@ -101,6 +102,20 @@ const Parser<std::u32string>& subscriptCharacter() {
         return {std::move(read), true, SyntaxError(s.position())};
     });
     return p;
+}
+
+// What a variable can begin with: a letter, a group's "{", or a backslash
+// followed by the first letter of a Greek name, of a styled or boxed form
+// (\fbox, \mathsf, \mathrm, \mathbf) or of a group's prefix (\only,
+// \mathop). At any other control sequence, such as the set braces "\{" and
+// "\}" that stand around the operands of nested sets and after every element
+// of a set, the first-character check refuses at once, without trying each
+// Greek name and form in turn.
+StartChars varStarts() {
+    StartChars starts = StartChars::lettersAnd(U"{");
+    for (const std::u32string& name : greek()) starts.addAfterBackslash(name[0]);
+    for (char32_t c : std::u32string_view(U"fmo")) starts.addAfterBackslash(c);
+    return starts;
 }
 
 // p, with plain identifiers read directly (`plainIdentifier`).
@@ -213,9 +228,8 @@ const Parser<std::string>& rawVar() {
 }
 
 const Parser<std::string>& var() {
-    // A group begins with "{" or with a backslash (\only, \mathop).
     static const Parser<std::string> p = readingPlainIdentifiers(
-        refusingQuickly(StartChars::lettersAnd(U"\\{"), label(texreader::wrapped(rawVar()), "<variable>")));
+        refusingQuickly(varStarts(), label(texreader::wrapped(rawVar()), "<variable>")));
     return p;
 }
 

@@ -198,6 +198,10 @@ const std::vector<std::u32string> formulas = {
     U"\\cdot a \\cdot b \\cdot a \\cdot b \\star a \\cdot b \\oplus c \\oplus d",
     // Groups and quantified variables that begin with non-ASCII letters, constants and other symbols.
     U"{\u03b1} \u2227 {\u2115} \u2228 {\u00ac p} \u2261 {\u00b7} \\wedge (\\forall \u00e9, \u2200 \\mid \u03b2 \\spot {\u2205})",
+    // Nested set braces, and beside them the variables, constants and parenthesised forms that
+    // begin with a backslash.
+    U"\\{\\{\\alpha, \\{\\ZZ\\}\\}, \\{\\left( a \\right), \\{\\emptyset\\}\\} \\mid \\Theta_1 \\spot \\{\\{\\{b\\}\\}\\}\\} "
+    U"\\cup \\{\\xi, \\fbox{c}, {(d)}, \\big( e \\big), \\{\\}\\}",
     // Names and subscripts with combining marks and jamo after ASCII characters (read as part of
     // the name's last character), and ASCII subscripts followed by other characters.
     U"x_1\u0301 + e\u0301 \\cdot x_e\u0301 - x_a\u0323\u0307 \\wedge a_1\u2264 b_2 \u2227 x_\u1112\u1161\u11AB "
