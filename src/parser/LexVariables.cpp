@@ -1,6 +1,7 @@
 #include "parser/LexVariables.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -148,14 +149,24 @@ const std::vector<std::u32string>& nonVarGreek() {
     return names;
 }
 
-const std::vector<Parser<std::u32string>>& greekVarParsers() {
-    static const std::vector<Parser<std::u32string>> parsers = [] {
-        std::vector<Parser<std::u32string>> ps;
+// The texts that `greekVarParsers` read, in their order.
+const std::vector<std::u32string>& greekVarTexts() {
+    static const std::vector<std::u32string> texts = [] {
+        std::vector<std::u32string> out;
         const auto& excluded = nonVarGreek();
         for (const auto& name : greek()) {
             if (std::find(excluded.begin(), excluded.end(), name) != excluded.end()) continue;
-            ps.push_back(attempt(string(U"\\" + name)));
+            out.push_back(U"\\" + name);
         }
+        return out;
+    }();
+    return texts;
+}
+
+const std::vector<Parser<std::u32string>>& greekVarParsers() {
+    static const std::vector<Parser<std::u32string>> parsers = [] {
+        std::vector<Parser<std::u32string>> ps;
+        for (const auto& text : greekVarTexts()) ps.push_back(attempt(string(text)));
         return ps;
     }();
     return parsers;
@@ -214,11 +225,38 @@ const Parser<std::string>& mathbfVar() {
     return p;
 }
 
+namespace {
+
+// The choice of `greekVarParsers`, in their order, with the same outcomes
+// and errors. Where shortcuts are taken and a Greek name stands here, the
+// parser of the first such name alone runs: each one before it fails without
+// consuming input, and the choice gives the reply of the first that consumes
+// as that parser gave it. Elsewhere the choice runs as it is. Trying the
+// names in turn made a Greek variable late in the list cost dozens of failed
+// names, each with its error, at every place it was read.
+Parser<std::u32string> greekVarChoice() {
+    // The indexes of the texts by the letter after their backslash, in order.
+    std::array<std::vector<std::size_t>, 128> byLetter;
+    const auto& texts = greekVarTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i) byLetter.at(texts[i][1]).push_back(i);
+    return makeParser([plain = choice(greekVarParsers()), byLetter = std::move(byLetter)](State& s) -> Reply<std::u32string> {
+        const text::TextView rest = s.rest();
+        if (shortcutsTaken() && rest.size() > 1 && rest[0] == U'\\' && rest[1] < byLetter.size()) {
+            for (std::size_t i : byLetter[rest[1]]) {
+                if (rest.starts_with(std::u32string_view(greekVarTexts()[i]))) return greekVarParsers()[i].run(s);
+            }
+        }
+        return plain.run(s);
+    });
+}
+
+}  // namespace
+
 const Parser<std::string>& rawVar() {
     // Every form begins with a letter or a backslash.
     static const Parser<std::string> p = refusingQuickly(StartChars::lettersAnd(U"\\"), choice<std::string>({
         bind(varName(), varSuffix),
-        bind(choice(greekVarParsers()), varSuffix),
+        bind(greekVarChoice(), varSuffix),
         fboxVar(),
         mathsfVar(),
         mathrmVar(),

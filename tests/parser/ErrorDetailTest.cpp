@@ -202,6 +202,10 @@ const std::vector<std::u32string> formulas = {
     // begin with a backslash.
     U"\\{\\{\\alpha, \\{\\ZZ\\}\\}, \\{\\left( a \\right), \\{\\emptyset\\}\\} \\mid \\Theta_1 \\spot \\{\\{\\{b\\}\\}\\}\\} "
     U"\\cup \\{\\xi, \\fbox{c}, {(d)}, \\big( e \\big), \\{\\}\\}",
+    // Sets read as enumerations without a comprehension's attempt first, and sets where one may
+    // stand: its markers beside, in groups and in nested sets, braces in boxes.
+    U"\\{a, b, \\{c, d\\}\\} \\cup \\{x : \\{a, b\\}; y \\mid x\\} \\cup \\{\\fbox{\\}}, {e}\\} \\cap \\{f \\withspot g\\} "
+    U"\\cup \\left\\{ h, i \\right\\} \\cup \\{j, (k | l)\\}",
     // Names and subscripts with combining marks and jamo after ASCII characters (read as part of
     // the name's last character), and ASCII subscripts followed by other characters.
     U"x_1\u0301 + e\u0301 \\cdot x_e\u0301 - x_a\u0323\u0307 \\wedge a_1\u2264 b_2 \u2227 x_\u1112\u1161\u11AB "
