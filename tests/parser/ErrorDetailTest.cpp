@@ -18,6 +18,7 @@
 #include "parser/DocFile.h"
 #include "parser/GrammarExpr.h"
 #include "support/GrammarOutcome.h"
+#include "texreader/TeXParse.h"
 #include "text/Utf8.h"
 
 namespace provana::parser {
@@ -218,6 +219,34 @@ TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
 
 TEST(ReaderShortcuts, DocumentsAreReadAsByThePlainReaders) {
     expectShortcutsAnswerAsThePlainReaders(pFile(), brokenForms(document, 1));
+}
+
+// Set braces nested to the nesting limit and past it, plain and typed, with
+// a comprehension innermost, and never closed: the document reader (both
+// runs of a failed parse) reads them as the plain readers do.
+TEST(ReaderShortcuts, SetsNestedToTheLimitAreReadAsByThePlainReaders) {
+    auto repeat = [](std::u32string_view text, int n) {
+        std::u32string out;
+        for (int i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    auto calc = [](const std::u32string& formula) { return U"\\begin{calc}\n" + formula + U"\n\\end{calc}\n"; };
+    const int limit = texreader::maxNesting;
+    const std::vector<std::u32string> documents = {
+        calc(repeat(U"\\{x : ", limit - 2) + U"\\{y \\mid y\\}" + repeat(U"\\}", limit - 2) + U" \\cup \\{a, b\\}"),
+        calc(repeat(U"\\{x : ", limit - 1) + U"\\{y \\mid y\\}" + repeat(U"\\}", limit - 1)),
+        calc(U"x = " + repeat(U"\\{", limit) + U"1" + repeat(U"\\}", limit - 1)),
+    };
+    runOnLargeStack([&] {
+        for (const std::u32string& d : documents) {
+            std::string plain;
+            {
+                ShortcutsOff off;
+                plain = twoPassOutcome(pFile(), d);
+            }
+            EXPECT_EQ(twoPassOutcome(pFile(), d), plain) << text::encodeUtf8(d.substr(0, 40));
+        }
+    });
 }
 
 TEST(ReaderShortcuts, FormulasAreReadAsByThePlainReaders) {
