@@ -347,7 +347,10 @@ void defineAtoms(const ExprRules& r) {
     r.pSetBody.define(setBodyOf(attempt(r.pRawSetCompr.parser()), map(texreader::commasep(e), [](std::vector<Expr> xs) {
                                     return model::mkSetEnum(std::move(xs));
                                 })));
-    r.pSet.define(label(pSetParen(r.pSetBody.parser()), "<set expression>"));
+    // A set is tried at every atom that begins with a backslash and refused
+    // at once where no opening brace can begin: at the closing "\\}" after
+    // every operand of nested sets, and at the other control sequences.
+    r.pSet.define(refusingQuickly(setOpeningStarts(), label(pSetParen(r.pSetBody.parser()), "<set expression>")));
 
     auto unaryMacro = combine([](model::UnBuilder b, Expr x) { return b(x); }, pUnOpMacro(), texreader::braceP(e));
     auto angleTuple = label(then(langleToken(), before(r.pRawTuple.parser(), rangleToken())), "<pair>");

@@ -10,6 +10,7 @@
 #include "model/Builders.h"
 #include "parser/GrammarAtoms.h"
 #include "parser/GrammarExpr.h"
+#include "parser/LexSeparators.h"
 #include "support/GrammarOutcome.h"
 #include "texreader/TeXParse.h"
 
@@ -310,6 +311,18 @@ TEST(GrammarAtoms, SetExpressions) {
         {U"\\{x \\mid a \\mid b\\}", "fail consumed @1:13 unexpected '\\\\' | expecting operator"},
         {U"\\{x | R • a | b\\}", "fail consumed @1:14 unexpected '|' | expecting operator"},
     });
+}
+
+// A set's first-character check (a backslash followed by "{", "l" or "b")
+// answers as the braces' readers do, where an opening stands and where none
+// does.
+TEST(GrammarAtoms, SetsAreRefusedAsTheirBracesRefuse) {
+    const Parser<model::Expr> plain = combinator::label(pSetParen(pSetBody()), "<set expression>");
+    for (std::u32string input : {U"\\{a\\}", U"\\left\\{ a \\right\\}", U"\\big\\{ a \\big\\}", U"\\}", U"\\,", U"\\\\",
+                                 U"\\", U"\\ ", U"\\lambda", U"\\left( a \\right)", U"\\left\\", U"\\bigcup", U"\\big(",
+                                 U"\\beta", U"\\é", U"\\{", U"{a}", U"x", U"", U"\x01"}) {
+        EXPECT_EQ(outcome(pSet(), input), outcome(plain, input)) << grammartest::utf8(input);
+    }
 }
 
 // Where no "|", \mid, \with or \withspot stands before a set's closing
