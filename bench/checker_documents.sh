@@ -5,10 +5,13 @@
 #   bench/checker_documents.sh [PROGRAM] [RUNS]
 #   bench/checker_documents.sh --write FOLDER
 #   bench/checker_documents.sh --check-growth [PROGRAM]
+#   bench/checker_documents.sh --reading-cost [PROGRAM]
 #
 # PROGRAM defaults to build-bench/provana (`make bench`), RUNS to 5. With
 # --write the documents are only written to FOLDER (as calculations.tex,
 # checker-*.tex and the others named below), for other benchmarks to run on.
+# --reading-cost prints the instructions of reading each of the reader's
+# documents (below), in all and per byte (callgrind).
 # --check-growth runs the documents of long names, numerals, numbers,
 # one-point steps and absorption beside other operands (below) against their
 # limits (see the check itself, after --write).
@@ -38,6 +41,13 @@
 #                 read as text and reported with its line;
 #                 calcs-as-text-lines-32000, the same 32,000 each on a line
 #                 of its own after $x$.
+# The reader's documents of nested set braces and of large sets (one step each
+# by (3.36), written by this script), whose reading cost many thousand
+# instructions a byte where the rest of the grammar costs hundreds:
+#   nested-braces-N     x = \{\{…\{1\}…\}\} ∧ p to p ∧ x = …, braces N deep,
+#                       N = 1,000, 4,000 and 11,900 (OK);
+#   set-elements-N      x ∈ \{a0, …, a(N−1)\} ∧ p to p ∧ x ∈ …, N = 1,000,
+#                       10,000 and 100,000 elements (OK).
 # The search's documents (one step each, written by this script), whose
 # search grew exponentially or with the square of the depth:
 #   substituted-set     x ∈ {a, b}[a := c] by (11.2e), beside the twenty
@@ -378,6 +388,26 @@ write_reader_documents() {
 
 reader_documents="long-chains nested-sets open-braces negations implications differences substitutions bold-name huge-chain
   calcs-as-text-line-8000 calcs-as-text-line-32000 calcs-as-text-line-128000 calcs-as-text-lines-32000"
+
+# The reader's documents of nested set braces and of large sets. -------------
+
+write_braces_documents() {
+  local n A S
+  for n in $braces_depths; do
+    A="$(repeat_text "$n" '\{')1$(repeat_text "$n" '\}')"
+    one_step "x = $A \\wedge p" '(3.36)' "p \\wedge x = $A" >"$1/nested-braces-$n.tex"
+  done
+  for n in $set_sizes; do
+    S=$(numbered "$n" 'a%d' ', ')
+    one_step "x \\in \\{$S\\} \\wedge p" '(3.36)' "p \\wedge x \\in \\{$S\\}" >"$1/set-elements-$n.tex"
+  done
+}
+
+braces_depths="1000 4000 11900"
+set_sizes="1000 10000 100000"
+braces_documents=""
+for n in $braces_depths; do braces_documents+=" nested-braces-$n"; done
+for n in $set_sizes; do braces_documents+=" set-elements-$n"; done
 
 # The search's documents. ---------------------------------------------------
 
@@ -980,6 +1010,7 @@ if [ "${1:-}" = --write ]; then
   mkdir -p "$2"
   write_documents "$2"
   write_reader_documents "$2"
+  write_braces_documents "$2"
   write_search_documents "$2"
   write_wide_documents "$2"
   write_thisis_documents "$2"
@@ -994,6 +1025,29 @@ if [ "${1:-}" = --write ]; then
   write_decls_documents "$2"
   write_values_documents "$2"
   exit 0
+fi
+
+# The cost of reading the reader's documents: each run once under callgrind,
+# counting the instructions of reading the document alone (readDocument),
+# printed in millions and per byte of the document.
+if [ "${1:-}" = --reading-cost ]; then
+  program=$(realpath "${2:-build-bench/provana}")
+  command -v valgrind >/dev/null || { echo "$0: needs valgrind (apt-get install valgrind)" >&2; exit 2; }
+  work=$(mktemp -d "${TMPDIR:-/tmp}/provana-bench.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  write_reader_documents "$work"
+  write_braces_documents "$work"
+  printf '%-28s %9s %14s %10s\n' document bytes reading 'a byte'
+  for name in $reader_documents $braces_documents; do
+    doc="$work/$name.tex"
+    valgrind --tool=callgrind --toggle-collect='*readDocument*' --callgrind-out-file="$work/callgrind.out" \
+      "$program" -q --noVersion "$doc" >/dev/null 2>"$work/valgrind.log" || true
+    count=$(sed -n 's/^summary: //p' "$work/callgrind.out")
+    bytes=$(stat -c %s "$doc")
+    printf '%-28s %9d %12.1f M %10.0f\n' "$name" "$bytes" "$(awk -v n="$count" 'BEGIN { print n / 1e6 }')" \
+      "$(awk -v n="$count" -v b="$bytes" 'BEGIN { print n / b }')"
+  done
+  exit
 fi
 
 # The check of the documents of long names, numerals, numbers, one-point
@@ -1087,6 +1141,10 @@ time_group_with_memory() {
 # The reader's documents.
 write_reader_documents "$work"
 for name in $reader_documents; do time_runs "$work/$name.tex" "$name"; done
+
+# The reader's documents of nested set braces and of large sets.
+write_braces_documents "$work"
+for name in $braces_documents; do time_runs "$work/$name.tex" "$name"; done
 
 # The search's documents.
 time_group_with_memory write_search_documents "$search_documents"

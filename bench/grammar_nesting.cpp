@@ -10,6 +10,11 @@
 // Typed set enumerations \{x : \{x : ... y\}...\} nested 10, 14, 18 and 100
 // deep: each set is read first as the type of a comprehension's bound
 // variable and, when no "|" follows, again as an enumeration's element.
+//
+// Set braces \{\{...\{x\}...\}\} nested 10, 100 and 1,000 deep, where every
+// atom that begins with a backslash is tried at each brace; and one set of
+// 100, 1,000 and 10,000 variables, read as an enumeration alone where no
+// comprehension can stand.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -58,6 +63,19 @@ void NestedTypedSets(benchmark::State& state) {
     parse(state, nested(static_cast<int>(state.range(0)), U"\\{x : ", U"\\}"));
 }
 BENCHMARK(NestedTypedSets)->Arg(10)->Arg(14)->Arg(18)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void NestedSetBraces(benchmark::State& state) {
+    parse(state, nested(static_cast<int>(state.range(0)), U"\\{", U"\\}"));
+}
+BENCHMARK(NestedSetBraces)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void SetElements(benchmark::State& state) {
+    std::u32string s = U"\\{a0";
+    for (int i = 1; i < state.range(0); ++i) s += U", a" + std::u32string(1, static_cast<char32_t>(U'0' + i % 10));
+    s += U"\\}";
+    parse(state, s);
+}
+BENCHMARK(SetElements)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void FlatSum(benchmark::State& state) {
     std::u32string s = U"x";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "combinator/ControlWordFailures.h"
@@ -23,6 +24,7 @@
 #include "parser/OpRelations.h"
 #include "parser/OpUnary.h"
 #include "texreader/TeXParse.h"
+#include "text/Unicode.h"
 
 namespace provana::parser {
 
@@ -216,6 +218,82 @@ Parser<Expr> dummyTypeOf(Parser<Expr> full) {
     });
 }
 
+// Whether the "|", \\mid, \\with or \\withspot that ends a comprehension's
+// bound variables may stand in the body of a set that begins at `rest`.
+// Answers false only where none of them stands before the set's closing
+// "\\}", the first one outside groups and nested sets (the closings of
+// "\\left\\{" and "\\big\\{" end in it too), which no bound variable and
+// no type reads past: an expression reads a "\\}" only as the closing of a
+// set it opened, or inside a group. Answers true at anything it does not
+// follow: a "%" comment, a "}" that closes a group begun before the body,
+// the end of the input, and groups and sets nested more than a few levels
+// inside the body (so that the look-ahead of each of many nested sets stays
+// short).
+bool comprehensionMayStand(text::TextView rest) {
+    constexpr int deepest = 4;
+    int groups = 0, sets = 0;
+    const std::size_t n = rest.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char32_t c = rest[i];
+        if (c == U'|' || c == U'%') return true;
+        if (c == U'{') {
+            if (groups + sets >= deepest) return true;
+            ++groups;
+            ++i;
+        } else if (c == U'}') {
+            if (groups == 0) return true;
+            --groups;
+            ++i;
+        } else if (c != U'\\') {
+            ++i;
+        } else if (i + 1 == n) {
+            return true;
+        } else if (text::isAsciiLetter(rest[i + 1])) {
+            // A control word, read as far as its ASCII letters go: \midé is
+            // taken for \mid.
+            std::size_t end = i + 1;
+            while (end < n && text::isAsciiLetter(rest[end])) ++end;
+            const text::TextView word = rest.substr(i + 1, end - i - 1);
+            using namespace std::string_view_literals;
+            if (word == U"mid"sv || word == U"with"sv || word == U"withspot"sv) return true;
+            i = end;
+        } else {
+            // A control symbol.
+            if (groups == 0 && rest[i + 1] == U'{') {
+                if (groups + sets >= deepest) return true;
+                ++sets;
+            } else if (groups == 0 && rest[i + 1] == U'}') {
+                if (sets == 0) return false;
+                --sets;
+            }
+            i += 2;
+        }
+    }
+    return true;
+}
+
+// The body of a set: the comprehension, else the enumeration, as
+// `orElse(comprehension, enumeration)` reads it (the comprehension
+// backtracks: it fails without consuming input). Where shortcuts are taken
+// and no comprehension can end its bound variables in the body
+// (`comprehensionMayStand`), the comprehension can only fail, and the
+// enumeration is read alone: when it consumes input, its reply is the one
+// the choice gives after that failure. Otherwise the choice runs as it is.
+// A set of many elements that are variables was read twice: as bound
+// variables until the closing brace, and again as elements.
+Parser<Expr> setBodyOf(Parser<Expr> comprehension, Parser<Expr> enumeration) {
+    Parser<Expr> plain = orElse(std::move(comprehension), enumeration);
+    return makeParser([plain = std::move(plain), enumeration = std::move(enumeration)](State& s) -> Reply<Expr> {
+        if (shortcutsTaken() && !comprehensionMayStand(s.rest())) {
+            Reply<Expr> r = enumeration.run(s);
+            // Having consumed nothing, it left the input where it began.
+            if (r.consumed) return r;
+        }
+        return plain.run(s);
+    });
+}
+
 }  // namespace
 
 std::vector<Dummy> propagateGroupTypes(std::vector<Dummy> group) {
@@ -266,9 +344,13 @@ void defineAtoms(const ExprRules& r) {
             return model::mkSetCompr(std::move(vars), std::move(tail.first), std::move(tail.second));
         },
         attempt(r.pQuantVars.parser()), makeSetComprTail(e)));
-    r.pSetBody.define(orElse(attempt(r.pRawSetCompr.parser()),
-                             map(texreader::commasep(e), [](std::vector<Expr> xs) { return model::mkSetEnum(std::move(xs)); })));
-    r.pSet.define(label(pSetParen(r.pSetBody.parser()), "<set expression>"));
+    r.pSetBody.define(setBodyOf(attempt(r.pRawSetCompr.parser()), map(texreader::commasep(e), [](std::vector<Expr> xs) {
+                                    return model::mkSetEnum(std::move(xs));
+                                })));
+    // A set is tried at every atom that begins with a backslash and refused
+    // at once where no opening brace can begin: at the closing "\\}" after
+    // every operand of nested sets, and at the other control sequences.
+    r.pSet.define(refusingQuickly(setOpeningStarts(), label(pSetParen(r.pSetBody.parser()), "<set expression>")));
 
     auto unaryMacro = combine([](model::UnBuilder b, Expr x) { return b(x); }, pUnOpMacro(), texreader::braceP(e));
     auto angleTuple = label(then(langleToken(), before(r.pRawTuple.parser(), rangleToken())), "<pair>");

@@ -56,10 +56,12 @@ const Parser<model::Expr>& pConstRest() {
 
 const Parser<model::Expr>& pConst() {
     static const Parser<model::Expr> p = [] {
-        // A control word, or one of the characters of the table.
+        // A control word of the table, or one of its characters. At any other
+        // control sequence, such as the set braces "\\}" after an operand, the
+        // check refuses at once, without trying each control word in turn.
         StartChars starts;
-        starts.addFirst(U'\\');
         for (const ConstRow& row : constTable()) {
+            starts.addAfterBackslash(row.controlWord.front());
             if (row.character != 0) starts.addFirst(row.character);
         }
         return refusingQuickly(starts, label(orElse(pConstFalse(), pConstRest()), "<constant entity>"));

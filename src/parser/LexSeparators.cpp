@@ -54,6 +54,12 @@ const std::vector<SetBraces>& setBraces() {
     return pairs;
 }
 
+StartChars setOpeningStarts() {
+    StartChars starts;
+    for (const auto& texts : setBraceTexts) starts.addAfterBackslash(texts[0][1]);
+    return starts;
+}
+
 bool beginsWithSetOpening(text::TextView rest) {
     if (rest.empty() || rest[0] != U'\\') return false;
     for (const auto& texts : setBraceTexts) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "combinator/Parser.h"
+#include "combinator/QuickRefusal.h"
 
 namespace provana::parser {
 
@@ -41,6 +42,9 @@ struct SetBraces {
 };
 // "\{" "\}", then "\left\{" "\right\}", then "\big\{" "\big\}".
 const std::vector<SetBraces>& setBraces();
+// What the opening tokens begin with: a backslash followed by "{", "l" or
+// "b", the first-character check of a reader of sets.
+combinator::StartChars setOpeningStarts();
 // Whether `rest` begins with the opening token of a pair of set braces.
 bool beginsWithSetOpening(text::TextView rest);
 

@@ -1,7 +1,9 @@
 #include "parser/LexVariables.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <string_view>
 
 #include "combinator/QuickRefusal.h"
 #include "model/TeX.h"
@@ -103,6 +105,20 @@ const Parser<std::u32string>& subscriptCharacter() {
     return p;
 }
 
+// What a variable can begin with: a letter, a group's "{", or a backslash
+// followed by the first letter of a Greek name, of a styled or boxed form
+// (\fbox, \mathsf, \mathrm, \mathbf) or of a group's prefix (\only,
+// \mathop). At any other control sequence, such as the set braces "\{" and
+// "\}" that stand around the operands of nested sets and after every element
+// of a set, the first-character check refuses at once, without trying each
+// Greek name and form in turn.
+StartChars varStarts() {
+    StartChars starts = StartChars::lettersAnd(U"{");
+    for (const std::u32string& name : greek()) starts.addAfterBackslash(name[0]);
+    for (char32_t c : std::u32string_view(U"fmo")) starts.addAfterBackslash(c);
+    return starts;
+}
+
 // p, with plain identifiers read directly (`plainIdentifier`).
 Parser<std::string> readingPlainIdentifiers(Parser<std::string> p) {
     return makeParser([p = std::move(p), spacing = texreader::mspace()](State& s) -> Reply<std::string> {
@@ -133,14 +149,24 @@ const std::vector<std::u32string>& nonVarGreek() {
     return names;
 }
 
-const std::vector<Parser<std::u32string>>& greekVarParsers() {
-    static const std::vector<Parser<std::u32string>> parsers = [] {
-        std::vector<Parser<std::u32string>> ps;
+// The texts that `greekVarParsers` read, in their order.
+const std::vector<std::u32string>& greekVarTexts() {
+    static const std::vector<std::u32string> texts = [] {
+        std::vector<std::u32string> out;
         const auto& excluded = nonVarGreek();
         for (const auto& name : greek()) {
             if (std::find(excluded.begin(), excluded.end(), name) != excluded.end()) continue;
-            ps.push_back(attempt(string(U"\\" + name)));
+            out.push_back(U"\\" + name);
         }
+        return out;
+    }();
+    return texts;
+}
+
+const std::vector<Parser<std::u32string>>& greekVarParsers() {
+    static const std::vector<Parser<std::u32string>> parsers = [] {
+        std::vector<Parser<std::u32string>> ps;
+        for (const auto& text : greekVarTexts()) ps.push_back(attempt(string(text)));
         return ps;
     }();
     return parsers;
@@ -199,11 +225,38 @@ const Parser<std::string>& mathbfVar() {
     return p;
 }
 
+namespace {
+
+// The choice of `greekVarParsers`, in their order, with the same outcomes
+// and errors. Where shortcuts are taken and a Greek name stands here, the
+// parser of the first such name alone runs: each one before it fails without
+// consuming input, and the choice gives the reply of the first that consumes
+// as that parser gave it. Elsewhere the choice runs as it is. Trying the
+// names in turn made a Greek variable late in the list cost dozens of failed
+// names, each with its error, at every place it was read.
+Parser<std::u32string> greekVarChoice() {
+    // The indexes of the texts by the letter after their backslash, in order.
+    std::array<std::vector<std::size_t>, 128> byLetter;
+    const auto& texts = greekVarTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i) byLetter.at(texts[i][1]).push_back(i);
+    return makeParser([plain = choice(greekVarParsers()), byLetter = std::move(byLetter)](State& s) -> Reply<std::u32string> {
+        const text::TextView rest = s.rest();
+        if (shortcutsTaken() && rest.size() > 1 && rest[0] == U'\\' && rest[1] < byLetter.size()) {
+            for (std::size_t i : byLetter[rest[1]]) {
+                if (rest.starts_with(std::u32string_view(greekVarTexts()[i]))) return greekVarParsers()[i].run(s);
+            }
+        }
+        return plain.run(s);
+    });
+}
+
+}  // namespace
+
 const Parser<std::string>& rawVar() {
     // Every form begins with a letter or a backslash.
     static const Parser<std::string> p = refusingQuickly(StartChars::lettersAnd(U"\\"), choice<std::string>({
         bind(varName(), varSuffix),
-        bind(choice(greekVarParsers()), varSuffix),
+        bind(greekVarChoice(), varSuffix),
         fboxVar(),
         mathsfVar(),
         mathrmVar(),
@@ -213,9 +266,8 @@ const Parser<std::string>& rawVar() {
 }
 
 const Parser<std::string>& var() {
-    // A group begins with "{" or with a backslash (\only, \mathop).
     static const Parser<std::string> p = readingPlainIdentifiers(
-        refusingQuickly(StartChars::lettersAnd(U"\\{"), label(texreader::wrapped(rawVar()), "<variable>")));
+        refusingQuickly(varStarts(), label(texreader::wrapped(rawVar()), "<variable>")));
     return p;
 }
 

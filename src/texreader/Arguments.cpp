@@ -89,6 +89,12 @@ Parser<Unit> detail::macroParenOpen(std::u32string_view openingWord) {
     return detail::dropped(wrapped(then(macro(openingWord), charP(U'('))));
 }
 
+StartChars detail::mparenStarts() {
+    StartChars starts = StartChars::of(U"({");
+    for (char32_t c : std::u32string_view(U"lbom")) starts.addAfterBackslash(c);
+    return starts;
+}
+
 Parser<Unit> detail::macroParenClose(std::u32string_view closingWord) {
     Text closing = joinTexts({U"\\", closingWord, U")"});
     return label(detail::dropped(wrapped(string(closing))), text::encodeUtf8(closing));

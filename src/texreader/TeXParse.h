@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "combinator/Parser.h"
+#include "combinator/QuickRefusal.h"
 #include "model/TeX.h"
 
 namespace provana::texreader {
@@ -394,12 +395,23 @@ Parser<T> macroParen(std::u32string_view openingWord, std::u32string_view closin
     auto close = combinator::before(detail::macroParenClose(closingWord), mspace());
     return combinator::before(combinator::then(std::move(open), std::move(p)), std::move(close));
 }
+namespace detail {
+// What `mparen` can begin with: "(", a group's "{", and a backslash followed
+// by the first letter of \left, \big, \only or \mathop.
+combinator::StartChars mparenStarts();
+}  // namespace detail
+
 // p between "\left(" "\right)", "\big(" "\big)" or "(" ")"; labelled "(".
+// It is tried at every atom that begins with a backslash, set braces among
+// them: at any other control sequence its first-character check refuses at
+// once, without trying each of the three forms inside groups.
 template <class T>
 Parser<T> mparen(Parser<T> p) {
-    return combinator::label(combinator::choice<T>({macroParen(U"left", U"right", p), macroParen(U"big", U"big", p),
-                                                    parenP(p)}),
-                             "(");
+    return combinator::refusingQuickly(
+        detail::mparenStarts(),
+        combinator::label(combinator::choice<T>({macroParen(U"left", U"right", p), macroParen(U"big", U"big", p),
+                                                 parenP(p)}),
+                          "("));
 }
 
 // ---------------------------------------------------------------------------

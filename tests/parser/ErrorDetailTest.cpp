@@ -18,6 +18,7 @@
 #include "parser/DocFile.h"
 #include "parser/GrammarExpr.h"
 #include "support/GrammarOutcome.h"
+#include "texreader/TeXParse.h"
 #include "text/Utf8.h"
 
 namespace provana::parser {
@@ -198,6 +199,14 @@ const std::vector<std::u32string> formulas = {
     U"\\cdot a \\cdot b \\cdot a \\cdot b \\star a \\cdot b \\oplus c \\oplus d",
     // Groups and quantified variables that begin with non-ASCII letters, constants and other symbols.
     U"{\u03b1} \u2227 {\u2115} \u2228 {\u00ac p} \u2261 {\u00b7} \\wedge (\\forall \u00e9, \u2200 \\mid \u03b2 \\spot {\u2205})",
+    // Nested set braces, and beside them the variables, constants and parenthesised forms that
+    // begin with a backslash.
+    U"\\{\\{\\alpha, \\{\\ZZ\\}\\}, \\{\\left( a \\right), \\{\\emptyset\\}\\} \\mid \\Theta_1 \\spot \\{\\{\\{b\\}\\}\\}\\} "
+    U"\\cup \\{\\xi, \\fbox{c}, {(d)}, \\big( e \\big), \\{\\}\\}",
+    // Sets read as enumerations without a comprehension's attempt first, and sets where one may
+    // stand: its markers beside, in groups and in nested sets, braces in boxes.
+    U"\\{a, b, \\{c, d\\}\\} \\cup \\{x : \\{a, b\\}; y \\mid x\\} \\cup \\{\\fbox{\\}}, {e}\\} \\cap \\{f \\withspot g\\} "
+    U"\\cup \\left\\{ h, i \\right\\} \\cup \\{j, (k | l)\\}",
     // Names and subscripts with combining marks and jamo after ASCII characters (read as part of
     // the name's last character), and ASCII subscripts followed by other characters.
     U"x_1\u0301 + e\u0301 \\cdot x_e\u0301 - x_a\u0323\u0307 \\wedge a_1\u2264 b_2 \u2227 x_\u1112\u1161\u11AB "
@@ -210,6 +219,34 @@ TEST(ErrorDetail, FormulasGiveTheErrorsOfAFullParse) {
 
 TEST(ReaderShortcuts, DocumentsAreReadAsByThePlainReaders) {
     expectShortcutsAnswerAsThePlainReaders(pFile(), brokenForms(document, 1));
+}
+
+// Set braces nested to the nesting limit and past it, plain and typed, with
+// a comprehension innermost, and never closed: the document reader (both
+// runs of a failed parse) reads them as the plain readers do.
+TEST(ReaderShortcuts, SetsNestedToTheLimitAreReadAsByThePlainReaders) {
+    auto repeat = [](std::u32string_view text, int n) {
+        std::u32string out;
+        for (int i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    auto calc = [](const std::u32string& formula) { return U"\\begin{calc}\n" + formula + U"\n\\end{calc}\n"; };
+    const int limit = texreader::maxNesting;
+    const std::vector<std::u32string> documents = {
+        calc(repeat(U"\\{x : ", limit - 2) + U"\\{y \\mid y\\}" + repeat(U"\\}", limit - 2) + U" \\cup \\{a, b\\}"),
+        calc(repeat(U"\\{x : ", limit - 1) + U"\\{y \\mid y\\}" + repeat(U"\\}", limit - 1)),
+        calc(U"x = " + repeat(U"\\{", limit) + U"1" + repeat(U"\\}", limit - 1)),
+    };
+    runOnLargeStack([&] {
+        for (const std::u32string& d : documents) {
+            std::string plain;
+            {
+                ShortcutsOff off;
+                plain = twoPassOutcome(pFile(), d);
+            }
+            EXPECT_EQ(twoPassOutcome(pFile(), d), plain) << text::encodeUtf8(d.substr(0, 40));
+        }
+    });
 }
 
 TEST(ReaderShortcuts, FormulasAreReadAsByThePlainReaders) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "combinator/QuickRefusal.h"
 #include "model/Builders.h"
 #include "parser/GrammarAtoms.h"
 #include "parser/GrammarExpr.h"
+#include "parser/LexSeparators.h"
 #include "support/GrammarOutcome.h"
 #include "texreader/TeXParse.h"
 
@@ -308,6 +311,51 @@ TEST(GrammarAtoms, SetExpressions) {
         {U"\\{x \\mid a \\mid b\\}", "fail consumed @1:13 unexpected '\\\\' | expecting operator"},
         {U"\\{x | R • a | b\\}", "fail consumed @1:14 unexpected '|' | expecting operator"},
     });
+}
+
+// A set's first-character check (a backslash followed by "{", "l" or "b")
+// answers as the braces' readers do, where an opening stands and where none
+// does.
+TEST(GrammarAtoms, SetsAreRefusedAsTheirBracesRefuse) {
+    const Parser<model::Expr> plain = combinator::label(pSetParen(pSetBody()), "<set expression>");
+    for (std::u32string input : {U"\\{a\\}", U"\\left\\{ a \\right\\}", U"\\big\\{ a \\big\\}", U"\\}", U"\\,", U"\\\\",
+                                 U"\\", U"\\ ", U"\\lambda", U"\\left( a \\right)", U"\\left\\", U"\\bigcup", U"\\big(",
+                                 U"\\beta", U"\\é", U"\\{", U"{a}", U"x", U"", U"\x01"}) {
+        EXPECT_EQ(outcome(pSet(), input), outcome(plain, input)) << grammartest::utf8(input);
+    }
+}
+
+// Where no "|", \mid, \with or \withspot stands before a set's closing
+// brace, the enumeration is read without the comprehension's attempt first:
+// outcomes, values, places and the errors of both readings of a whole parse
+// are those of the plain choice. Sets that read, and sets broken at varied
+// places: markers of a comprehension in groups, in nested sets, behind
+// comments and control words that begin alike, braces in boxes, sets nested
+// past the look-ahead's depth, sets never closed.
+TEST(GrammarAtoms, SetBodiesReadAsThePlainChoiceReadsThem) {
+    const std::vector<std::u32string> inputs = {
+        U"\\{a, b, c\\}", U"\\{a, b, c\\} \\cup \\{d\\}", U"\\{\\}", U"\\{ \\}", U"\\{a, b", U"\\{a, b}",
+        U"\\{a, b,\\}", U"\\{a b\\}", U"\\{a; b\\}", U"\\{a; b \\mid c\\}", U"\\{a, b | c\\}",
+        U"\\{x : \\ZZ, y : \\NN\\}", U"\\{x : \\ZZ, y : \\NN \\mid x < y\\}", U"\\{x |• x\\}",
+        U"\\{x \\withspot x\\}", U"\\{x \\with x\\}", U"\\{x \\withx\\}", U"\\{x \\midx\\}", U"\\{x \\midé\\}",
+        U"\\{x, \\{a, b\\} \\mid x\\}", U"\\{x : \\{a, b\\} \\mid x\\}", U"\\{x : \\{a \\mid b\\}\\}",
+        U"\\{\\{a\\}, \\{b\\}, \\{c\\}\\}", U"\\{\\{a\\}, \\{b\\} | c\\}", U"\\{a, {|}, b\\}", U"\\{a, {b} | c\\}",
+        U"\\{\\fbox{\\}} \\mid c\\}", U"\\{\\fbox{\\}}, c\\}", U"\\{\\fbox{\\{}, c\\} | d", U"\\{x : \\{a, \\fbox{\\}}\\} | c\\}",
+        U"\\{a, % c\n b\\}", U"\\{a % |\n \\}", U"\\{a \\% b\\}", U"\\{a \\| b\\}", U"\\{a \\\\ | b\\}", U"\\{a \\\\\\}",
+        U"\\left\\{ a, b \\right\\}", U"\\left\\{ a \\mid b \\right\\}", U"\\big\\{ a, \\big\\{ b \\big\\} \\big\\} | c",
+        U"\\{x : \\{y : \\{z : \\{w : \\{v\\}\\}\\}\\} \\mid x\\}", U"\\{x : \\{y : \\{z : \\{w : \\{v\\}\\}\\}\\}\\}",
+        U"\\{{{{{a}}}} | b\\}", U"\\{{{{{a}}}}, b\\}", U"\\{a, b\\", U"\\{a, (b | c)\\}", U"\\{\\alpha, \\beta_1 \\mid \\gamma\\}",
+    };
+    for (const std::u32string& input : inputs) {
+        std::string plain, plainText;
+        {
+            combinator::ShortcutsOff off;
+            plain = outcome(expr(), input);
+            plainText = grammartest::errorText(expr(), input);
+        }
+        EXPECT_EQ(outcome(expr(), input), plain) << grammartest::utf8(input);
+        EXPECT_EQ(grammartest::errorText(expr(), input), plainText) << grammartest::utf8(input);
+    }
 }
 
 }  // namespace

@@ -135,7 +135,11 @@ TEST(LexConstants, GivesExactlyWhatItsDefinitionGivesAlsoWhereNoConstantStands) 
     const Parser<model::Expr> plain =
         combinator::label(combinator::orElse(pConstFalse(), pConstRest()), "<constant entity>");
     for (std::u32string input : {U"x", U"(", U"1", U"", U" ", U"\x01", U"Ⓣ", U"ℕ", U"𝐔 ", U"\\true", U"\\fo",
-                                 U"\\truex", U"+"}) {
+                                 U"\\truex", U"+",
+                                 // Control sequences where no constant begins (the set braces after and
+                                 // around operands), and control words that begin as one does.
+                                 U"\\}", U"\\{", U"\\,", U"\\\\", U"\\", U"\\ ", U"\\é", U"\\wedge", U"\\false",
+                                 U"\\emptyset", U"\\Universe", U"\\relId", U"\\neg", U"\\RR"}) {
         EXPECT_EQ(lextest::reply(pConst(), input), lextest::reply(plain, input)) << lextest::utf8(input);
     }
 }

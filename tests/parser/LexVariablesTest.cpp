@@ -305,7 +305,12 @@ TEST(LexVar, GivesExactlyWhatItsDefinitionGivesAlsoWhereNoVariableStands) {
     const Parser<std::string> plainVar = combinator::label(texreader::wrapped(plainRawVar), "<variable>");
     for (std::u32string input : {U"1", U"(", U"+", U")", U"}", U"", U" x", U"_x", U"'", U"∅", U"\u0301", U"\x01",
                                  U"x", U"\\alpha", U"\\Sigma", U"\\land", U"{x}", U"{1}", U"\\only{x}",
-                                 U"\\mathsf{x}", U"true"}) {
+                                 U"\\mathsf{x}", U"true",
+                                 // Control sequences where no form begins (the set braces after and
+                                 // around operands), and those where one may.
+                                 U"\\{", U"\\}", U"\\{x\\}", U"\\,", U"\\|", U"\\\\", U"\\ ", U"\\", U"\\1", U"\\\x01",
+                                 U"\\é", U"\\wedge", U"\\Theta", U"\\xi_1", U"\\varphi", U"\\fbox{x}",
+                                 U"\\mathop{x}", U"\\only<2>{x}", U"\\mathrm", U"\\Omikron"}) {
         EXPECT_EQ(lextest::reply(rawVar(), input), lextest::reply(plainRawVar, input)) << lextest::utf8(input);
         EXPECT_EQ(lextest::reply(var(), input), lextest::reply(plainVar, input)) << lextest::utf8(input);
     }

@@ -92,6 +92,23 @@ expecting <spacing> or letter)-"},
     }
 }
 
+TEST(ParenTest, TheFirstCharacterCheckAnswersAsTheThreeForms) {
+    // mparen without its check: the three forms in order, labelled.
+    const Parser<char32_t> plain = combinator::label(
+        combinator::choice<char32_t>({macroParen(U"left", U"right", token()), macroParen(U"big", U"big", token()),
+                                      parenP(token())}),
+        "(");
+    const Parser<char32_t> checked = mparen(token());
+    // Where a form begins, and control sequences and characters where none does (set braces among them).
+    for (std::string input : {R"-(\left( x \right))-", R"-(\big(x\big))-", "(x)", R"-({\left(}x{\right)})-",
+                              R"-(\only<1>{(}x))-", R"-(\mathop{(}x))-", R"-(\left\{x\right\})-", R"-(\big\{)-",
+                              R"-(\lambda)-", R"-(\bigcup)-", R"-(\mathsf{x})-", R"-(\{x\})-", R"-(\})-", R"-(\,)-",
+                              R"-(\\)-", R"-(\ )-", "\\", R"-(\é)-", R"-(\wedge)-", "x", "", " (", "{x}", "\x01"}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(outcome(checked, input), outcome(plain, input));
+    }
+}
+
 TEST(ParenTest, EachSizedPairMatchesItsOwnKind) {
     combinator::Rule<char32_t> atom("atom");
     atom.define(combinator::orElse(token(), mparen(atom.parser())));
