@@ -234,6 +234,21 @@
 #   absorption-beside-apart-N
 #                       the same with the last operand of the second A
 #                       changed (could not justify).
+# The documents of the step search's hint order and matching places (one
+# step each, written by this script; A and B the first and the second half
+# of the chain), whose check once depended on the order of the hint's laws,
+# or rebuilt the target's argument list at each place:
+#   hint-order-two-N    p0 ∧ … ∧ p(N−1) by (3.35), (3.12) to ¬¬(A) ≡ (B) ≡
+#                       (A) ∨ (B), N = 15, 20, 24 (the Golden Rule cited
+#                       first; OK);
+#   hint-order-equiv-N  (a0 ∧ … ∧ a(N−1)) ≡ c the same way to … ≡ c (OK);
+#   places-LAW-N        N operands, each an instance of the law's left side,
+#                       by the law to the same with the last one rewritten,
+#                       N = 1,000, 2,500, 5,000: negation ¬¬ai by (3.12),
+#                       or-over-and ai ∨ (bi ∧ ci) by (3.45), times-over-plus
+#                       ai · (bi + ci) by (15.5a) (a + chain), membership
+#                       ai ∈ {x | r • f.x} by (11.3), range-split
+#                       (∀ y | qi ∨ ri • P) by (8.18) (OK).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -848,6 +863,42 @@ write_beside_documents() {
 
 beside_series="absorption-beside absorption-beside-apart"
 
+# The documents of the step search's hint order and matching places. --------
+
+write_search_order_documents() {
+  local n m h A B hint='(3.35), (3.12)'
+  for n in $(series_sizes hint-order-two); do
+    h=$((n / 2))
+    A=$(numbered "$h" 'p%d' ' \wedge ')
+    B=$(numbered_from "$h" $((n - h)) 'p%d' ' \wedge ')
+    one_step "$(numbered "$n" 'p%d' ' \wedge ')" "$hint" "\\neg\\neg($A) \\equiv ($B) \\equiv ($A) \\vee ($B)" \
+      >"$1/hint-order-two-$n.tex"
+    A=$(numbered "$h" 'a%d' ' \wedge ')
+    B=$(numbered_from "$h" $((n - h)) 'a%d' ' \wedge ')
+    one_step "($(numbered "$n" 'a%d' ' \wedge ')) \\equiv c" "$hint" \
+      "\\neg\\neg($A) \\equiv ($B) \\equiv ($A) \\vee ($B) \\equiv c" >"$1/hint-order-equiv-$n.tex"
+  done
+  for n in $(series_sizes places-negation); do
+    m=$((n - 1))
+    one_step "$(numbered "$n" '\neg\neg a%d' ' \wedge ')" '(3.12)' "$(numbered $m '\neg\neg a%d \wedge ')a$m" \
+      >"$1/places-negation-$n.tex"
+    one_step "$(numbered "$n" '(a%d \vee (b%d \wedge c%d))' ' \wedge ')" '(3.45)' \
+      "$(numbered $m '(a%d \vee (b%d \wedge c%d)) \wedge ')(a$m \\vee b$m) \\wedge (a$m \\vee c$m)" \
+      >"$1/places-or-over-and-$n.tex"
+    one_step "$(numbered "$n" 'a%d \cdot (b%d + c%d)' ' + ')" '(15.5a)' \
+      "$(numbered $m 'a%d \cdot (b%d + c%d) + ')a$m \\cdot b$m + a$m \\cdot c$m" >"$1/places-times-over-plus-$n.tex"
+    one_step "$(numbered "$n" '(a%d \in \{x \mid r \bullet f.x\})' ' \wedge ')" '(11.3)' \
+      "$(numbered $m '(a%d \in \{x \mid r \bullet f.x\}) \wedge ')(\\exists x \\mid r \\bullet f.x = a$m)" \
+      >"$1/places-membership-$n.tex"
+    one_step "$(numbered "$n" '(\forall y \mid q%d \vee r%d \bullet P)' ' \wedge ')" '(8.18)' \
+      "$(numbered $m '(\forall y \mid q%d \vee r%d \bullet P) \wedge ')(\\forall y \\mid q$m \\bullet P) \\wedge (\\forall y \\mid r$m \\bullet P)" \
+      >"$1/places-range-split-$n.tex"
+  done
+}
+
+search_order_series="hint-order-two hint-order-equiv places-negation places-or-over-and places-times-over-plus
+  places-membership places-range-split"
+
 # The sizes of a series of the growth check.
 series_sizes() {
   case $1 in
@@ -856,6 +907,8 @@ series_sizes() {
     one-point-shadowed) echo "500 2000 5000" ;;
     one-point-nested) echo "1500 3000 4500" ;;
     absorption-beside*) echo "18 24 30" ;;
+    hint-order-*) echo "15 20 24" ;;
+    places-*) echo "1000 2500 5000" ;;
     numeral-*) echo "$numeral_digit_sizes" ;;
     fraction-*) echo "$fraction_counts" ;;
     *) echo "$long_sizes" ;;
@@ -874,11 +927,15 @@ beside_documents=""
 for s in $beside_series; do
   for n in $(series_sizes "$s"); do beside_documents+=" $s-$n"; done
 done
+search_order_documents=""
+for s in $search_order_series; do
+  for n in $(series_sizes "$s"); do search_order_documents+=" $s-$n"; done
+done
 
 # What a right run of the series ends with.
 long_expected() {
   case $1 in
-    *-swapped | numeral-* | one-point-* | absorption-beside) echo OK ;;
+    *-swapped | numeral-* | one-point-* | absorption-beside | hint-order-* | places-*) echo OK ;;
     absorption-beside-apart) echo 'could not justify' ;;
     fraction-product) echo 'proviso violated' ;;
     *) echo 'not decided' ;;
@@ -922,6 +979,7 @@ if [ "${1:-}" = --write ]; then
   write_numeral_documents "$2"
   write_onepoint_documents "$2"
   write_beside_documents "$2"
+  write_search_order_documents "$2"
   exit 0
 fi
 
@@ -947,11 +1005,12 @@ if [ "${1:-}" = --check-growth ]; then
   write_numeral_documents "$work"
   write_onepoint_documents "$work"
   write_beside_documents "$work"
+  write_search_order_documents "$work"
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
   printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
-  for series in $long_series $numeral_series $onepoint_series $beside_series; do
+  for series in $long_series $numeral_series $onepoint_series $beside_series $search_order_series; do
     previous=""
     for n in $(series_sizes "$series"); do
       doc="$work/$series-$n.tex"
@@ -985,9 +1044,9 @@ if [ "${1:-}" = --check-growth ]; then
     done
   done
   count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents") +
-    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents")))
-  echo "$((count - failed)) of $count documents of long names, numerals, numbers, one-point steps" \
-    "and absorption beside other operands within their limits"
+    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents") + $(wc -w <<<"$search_order_documents")))
+  echo "$((count - failed)) of $count documents of long names, numerals, numbers, one-point steps," \
+    "absorption beside other operands, the hint's order and matching places within their limits"
   [ "$failed" = 0 ]
   exit
 fi
@@ -1048,3 +1107,6 @@ time_group_with_memory write_onepoint_documents "$onepoint_documents"
 
 # The documents of absorption beside other operands.
 time_group_with_memory write_beside_documents "$beside_documents"
+
+# The documents of the step search's hint order and matching places.
+time_group_with_memory write_search_order_documents "$search_order_documents"
