@@ -244,6 +244,21 @@
 #   absorption-beside-apart-N
 #                       the same with the last operand of the second A
 #                       changed (could not justify).
+# The documents of the step search's hint order and matching places (one
+# step each, written by this script; A and B the first and the second half
+# of the chain), whose check once depended on the order of the hint's laws,
+# or rebuilt the target's argument list at each place:
+#   hint-order-two-N    p0 ∧ … ∧ p(N−1) by (3.35), (3.12) to ¬¬(A) ≡ (B) ≡
+#                       (A) ∨ (B), N = 15, 20, 24 (the Golden Rule cited
+#                       first; OK);
+#   hint-order-equiv-N  (a0 ∧ … ∧ a(N−1)) ≡ c the same way to … ≡ c (OK);
+#   places-LAW-N        N operands, each an instance of the law's left side,
+#                       by the law to the same with the last one rewritten,
+#                       N = 1,000, 2,500, 5,000: negation ¬¬ai by (3.12),
+#                       or-over-and ai ∨ (bi ∧ ci) by (3.45), times-over-plus
+#                       ai · (bi + ci) by (15.5a) (a + chain), membership
+#                       ai ∈ {x | r • f.x} by (11.3), range-split
+#                       (∀ y | qi ∨ ri • P) by (8.18) (OK).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -947,6 +962,8 @@ series_sizes() {
     decls-names) echo "1000 10000 100000" ;;
     decls-calcs | decls-blocks) echo "1000 3000 10000" ;;
     values-*) echo "1000 4000 10000" ;;
+    hint-order-*) echo "15 20 24" ;;
+    places-*) echo "1000 2500 5000" ;;
     numeral-*) echo "$numeral_digit_sizes" ;;
     fraction-*) echo "$fraction_counts" ;;
     *) echo "$long_sizes" ;;
@@ -973,11 +990,15 @@ values_documents=""
 for s in $values_series; do
   for n in $(series_sizes "$s"); do values_documents+=" $s-$n"; done
 done
+search_order_documents=""
+for s in $search_order_series; do
+  for n in $(series_sizes "$s"); do search_order_documents+=" $s-$n"; done
+done
 
 # What a right run of the series ends with.
 long_expected() {
   case $1 in
-    *-swapped | numeral-* | one-point-* | absorption-beside | decls-* | values-*) echo OK ;;
+    *-swapped | numeral-* | one-point-* | absorption-beside | decls-* | values-* | hint-order-* | places-*) echo OK ;;
     absorption-beside-apart) echo 'could not justify' ;;
     fraction-product) echo 'proviso violated' ;;
     *) echo 'not decided' ;;
@@ -1024,6 +1045,7 @@ if [ "${1:-}" = --write ]; then
   write_beside_documents "$2"
   write_decls_documents "$2"
   write_values_documents "$2"
+  write_search_order_documents "$2"
   exit 0
 fi
 
@@ -1074,11 +1096,12 @@ if [ "${1:-}" = --check-growth ]; then
   write_beside_documents "$work"
   write_decls_documents "$work"
   write_values_documents "$work"
+  write_search_order_documents "$work"
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
   printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
-  for series in $long_series $numeral_series $onepoint_series $beside_series $decls_series $values_series; do
+  for series in $long_series $numeral_series $onepoint_series $beside_series $decls_series $values_series $search_order_series; do
     previous=""
     for n in $(series_sizes "$series"); do
       doc="$work/$series-$n.tex"
@@ -1112,9 +1135,11 @@ if [ "${1:-}" = --check-growth ]; then
     done
   done
   count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents") +
-    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents") + $(wc -w <<<"$decls_documents") + $(wc -w <<<"$values_documents")))
+    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents") + $(wc -w <<<"$decls_documents") +
+    $(wc -w <<<"$values_documents") + $(wc -w <<<"$search_order_documents")))
   echo "$((count - failed)) of $count documents of long names, numerals, numbers, one-point steps," \
-    "absorption beside other operands, declared names and compared values within their limits"
+    "absorption beside other operands, declared names, compared values, the hint's order and matching" \
+    "places within their limits"
   [ "$failed" = 0 ]
   exit
 fi
@@ -1186,3 +1211,5 @@ time_group_with_memory write_decls_documents "$decls_documents"
 # The documents of compared values.
 time_group_with_memory write_values_documents "$values_documents"
 
+# The documents of the step search's hint order and matching places.
+time_group_with_memory write_search_order_documents "$search_order_documents"

@@ -409,7 +409,7 @@ private:
 
 std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                           const Term& target, const StepEndFacts* ends, TraceWanted wanted,
-                                          NearMisses* misses) {
+                                          NearMisses* misses, const LawRewriters* expanding) {
     const Search search(rewriters, target, ends, misses);
     if (levels == 0) return std::nullopt;
     {
@@ -490,6 +490,7 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
             const SymbolSet keptMissing =
                 beforeLast && facts.hasSubst ? keptLacking(element.term, search.targetFacts()) : SymbolSet{};
             for (LawRewriters& law : rewriters.laws()) {
+                if (expanding && &law != expanding) continue;
                 if (!law.mayApply(facts) || !law.mayMatchIn(element.term, facts)) continue;
                 for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
                     if (!r->mayApply(facts)) continue;
@@ -510,13 +511,13 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
 
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target, TraceWanted wanted) {
-    return searchWith(rewriters, levels, start, target, nullptr, wanted, nullptr);
+    return searchWith(rewriters, levels, start, target, nullptr, wanted, nullptr, nullptr);
 }
 
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target, const StepEndFacts& ends, TraceWanted wanted,
-                                           NearMisses* misses) {
-    return searchWith(rewriters, levels, start, target, &ends, wanted, misses);
+                                           NearMisses* misses, const LawRewriters* expanding) {
+    return searchWith(rewriters, levels, start, target, &ends, wanted, misses, expanding);
 }
 
 }  // namespace provana::checker

@@ -64,9 +64,12 @@ struct NearMisses {
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target, TraceWanted wanted = TraceWanted::First);
 // The same, reading the facts of the step's terms where start, target or a
-// term of the frontier is one of them.
+// term of the frontier is one of them. Where `expanding` is given (one of
+// the rewriters' laws), the levels before the last rewrite by that law alone:
+// the traces whose steps but the last are that law's.
 std::optional<matching::Trace> searchTrace(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                            const Term& target, const StepEndFacts& ends,
-                                           TraceWanted wanted = TraceWanted::First, NearMisses* misses = nullptr);
+                                           TraceWanted wanted = TraceWanted::First, NearMisses* misses = nullptr,
+                                           const LawRewriters* expanding = nullptr);
 
 }  // namespace provana::checker

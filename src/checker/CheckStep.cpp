@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace provana::checker {
 
@@ -254,6 +255,35 @@ Report verdictOfTrace(const matching::Trace& trace, const Term& before, const Te
     return verdict;
 }
 
+// Where several laws are cited and every trace gives the same verdict, the
+// tries that follow those of the whole search in each direction whose try
+// ran out: for each law in turn, in an order that does not depend on the
+// order of the citations, a search whose rewrites before the last are that
+// law's alone, within the share. A law that splits a long chain in every
+// way thus delays, by its share, a trace whose first rewrite is another
+// law's, whatever the order of the hint; no trace is left out, since the
+// full searches follow, and what a step that is not justified is told of
+// its near misses is theirs alone. The first trace found, if any.
+std::optional<matching::Trace> lawByLawTries(CitedRewriters& rewriters, const Term& before, const Term& after,
+                                             const StepEndFacts& ends, std::uint64_t share, bool forwardRanOut,
+                                             bool backwardRanOut) {
+    const std::vector<LawRewriters*> laws = rewriters.lawsOnceOrdered();
+    if (laws.size() < 2) return std::nullopt;
+    constexpr std::size_t levels = 2;
+    NearMisses misses;
+    for (const auto& [ranOut, from, to] : {std::tuple{forwardRanOut, &before, &after},
+                                           std::tuple{backwardRanOut, &after, &before}}) {
+        if (!ranOut) continue;
+        for (const LawRewriters* law : laws) {
+            std::optional<SearchOutcome> tried = searchWithin(share, [&, from = from, to = to] {
+                return searchTrace(rewriters, levels, *from, *to, ends, TraceWanted::Any, &misses, law);
+            });
+            if (tried && *tried) return std::move(**tried);
+        }
+    }
+    return std::nullopt;
+}
+
 // The verdict of a step, within the budget in force.
 Report justifyWithin(const Term& before, const Term& after, char32_t relation, const HintAnalysis& hint) {
     const conditions::RefusalLog refusals;
@@ -279,6 +309,9 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
         if (!fromBefore) fromAfter = searchWithin(share, backward);
         for (const auto* tried : {&fromBefore, &fromAfter})
             if (*tried && **tried) return byTrace(***tried);
+        if (std::optional<matching::Trace> trace = lawByLawTries(rewriters, before, after, ends, share, !fromBefore,
+                                                                 !fromBefore && !fromAfter))
+            return byTrace(*trace);
     }
     if (!fromBefore) fromBefore = forward();
     if (*fromBefore) return byTrace(**fromBefore);

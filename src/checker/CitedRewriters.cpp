@@ -9,6 +9,7 @@
 #include "model/Variants.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -445,6 +446,26 @@ CitedRewriters::CitedRewriters(const std::vector<model::Law>& citedLaws) {
     }
     for (const model::Law& law : citedLaws)
         if (!model::isSymEquiv(law)) laws_.emplace_back(law);
+}
+
+bool LawRewriters::before(const LawRewriters& other) const {
+    const std::vector<model::Law>& a = made_->law;
+    const std::vector<model::Law>& b = other.made_->law;
+    if (a.empty() || b.empty()) return a.empty() && !b.empty();
+    const model::Law& x = a.front();
+    const model::Law& y = b.front();
+    if (x.numbers != y.numbers) return x.numbers < y.numbers;
+    if (x.names != y.names) return x.names < y.names;
+    return std::less<const model::ExprNode*>()(x.formula.get(), y.formula.get());
+}
+
+std::vector<LawRewriters*> CitedRewriters::lawsOnceOrdered() {
+    std::vector<LawRewriters*> out;
+    for (LawRewriters& law : laws_)
+        if (std::none_of(out.begin(), out.end(), [&](const LawRewriters* seen) { return seen->sameLaw(law); }))
+            out.push_back(&law);
+    std::stable_sort(out.begin(), out.end(), [](const LawRewriters* a, const LawRewriters* b) { return a->before(*b); });
+    return out;
 }
 
 std::vector<matching::Rewriter> CitedRewriters::all() {

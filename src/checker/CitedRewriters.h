@@ -61,6 +61,12 @@ public:
     // Whether no rule of the law has a proviso or a stated condition, so that
     // every entry of its rules has the empty outcome.
     bool entriesPlain() const;
+    // Whether the two are the rewriters of one law (cited twice).
+    bool sameLaw(const LawRewriters& other) const { return made_ == other.made_; }
+    // Orders laws by their numbers, then their names, then their formulas;
+    // the canceller's group first. Two rewriters of one law are neither
+    // before the other.
+    bool before(const LawRewriters& other) const;
 
 private:
     void extend();
@@ -87,6 +93,9 @@ public:
     bool everyTraceAlike() const;
     // All rewriters (makes every rule).
     std::vector<matching::Rewriter> all();
+    // The laws once each (a law cited twice at its first place), in an order
+    // that does not depend on the order of the citations (LawRewriters::before).
+    std::vector<LawRewriters*> lawsOnceOrdered();
 
 private:
     std::vector<LawRewriters> laws_;

@@ -178,12 +178,11 @@ public:
                     spendWork(1 + (a.args.size() + ta->args.size()) / 4);
                     argDifferences(a.args, ta->args, extra, missing);
                 };
+                pair();
                 if (becomes_) {
-                    pair();
                     if (!extensionBecoming(a, t, extra, missing, s, compare)) return false;
                 } else {
-                    if (!extension(a, *ta, t, target, s, compare)) return false;
-                    pair();
+                    if (!extension(a, *ta, t, target, extra, missing, s, compare)) return false;
                 }
                 // A rewrite inside one argument keeps the others: they must all
                 // be the target's, and the argument must become the rest of it.
@@ -228,39 +227,50 @@ private:
     }
 
     // The extension at the AC node t towards the AC node target of the same
-    // operator. An extension keeps the arguments its rest variable takes and
-    // puts the right side's instance beside them. When that instance is one
-    // argument (the right side is neither a variable nor a node of the
-    // operator) and every match gives the same entry (the rule has no
-    // provisos), a hit is the target less one of its arguments c kept from t,
-    // and the left side matching the arguments of t that this leaves, with c
-    // as the right side's instance: only those matches are tried.
-    // Otherwise the extension's pattern and right side are matched together
-    // against t and the target (see RuleRewriter::bothSidesMatch), for the
-    // first match whose result is the target.
+    // operator, t's arguments that the target lacks (extra) and the target's
+    // that t lacks (missing) given. An extension keeps the arguments its
+    // rest variable takes and puts the right side's instance beside them.
+    // When that instance is one argument (the right side is neither a
+    // variable nor a node of the operator) and every match gives the same
+    // entry (the rule has no provisos), a hit is the target less one of its
+    // arguments c kept from t, and the left side matching the arguments of t
+    // that this leaves (the extra ones and c), with c as the right side's
+    // instance: only those matches are tried, and only the c that leave no
+    // missing argument out (c is the one missing argument, or any where
+    // none is missing). Otherwise, where the left side takes one argument of
+    // its head, only a match taking the one extra argument may hit (see
+    // extensionTakingOne). Otherwise the extension's pattern and right side
+    // are matched together against t and the target (see
+    // RuleRewriter::bothSidesMatch), for the first match whose result is the
+    // target.
     template <class Compare>
-    bool extension(const AC& a, const AC& ta, const Term& t, const Term& target, FreshSupply s, Compare& compare) {
+    bool extension(const AC& a, const AC& ta, const Term& t, const Term& target, const std::vector<Term>& extra,
+                   const std::vector<Term>& missing, FreshSupply s, Compare& compare) {
         const Term& left = rewriter_.left();
         const Term& right = rewriter_.right();
         const bool oneArgument = right.kind() != TermKind::Var && !(right.kind() == TermKind::AC && right.op() == a.op);
+        const bool leftSpreads = left.kind() == TermKind::Var || (left.kind() == TermKind::AC && left.op() == a.op);
         if (!oneArgument || rewriter_.hasProvisos()) {
             if (!s.unbounded() || !rewriter_.rightHoldsNoNewVariable()) return rewriter_.atExtension(a.op, t, s, compare);
+            if (!leftSpreads && !extra.empty()) return extensionTakingOne(a, t, extra, missing, s);
             std::optional<Subst> first;
             if (!rewriter_.extensionGiving(a.op, t, target, s, rewriter_.hasProvisos() ? &first : nullptr)) return true;
             hit = first ? rewriter_.outcomeOf(*first) : LazyNOR();
             return false;
         }
-        const bool leftSpreads = left.kind() == TermKind::Var || (left.kind() == TermKind::AC && left.op() == a.op);
+        // More than one missing argument: no single instance c brings them all.
+        if (missing.size() > 1) return true;
         for (std::size_t i = 0; i < ta.args.size(); ++i) {
             const Term& c = ta.args[i];
             if (i > 0 && termEquals(c, ta.args[i - 1])) continue;
             if (!(headEqual(right, c) || (right.kind() == TermKind::C && c.kind() == TermKind::C && right.op() == c.op())))
                 continue;
-            // The kept arguments: the target's less c; they must be t's, and leave some.
-            spendWork(1 + (ta.args.size() + a.args.size()) / 4);
-            std::vector<Term> kept = withoutPosition(ta.args, i);
-            if (kept.empty()) continue;
-            auto matched = sortedListDiff([](const Term& x, const Term& y) { return compareTerm(x, y); }, a.args, kept);
+            // The target's less c are t's only where c is the one missing
+            // argument, or none is missing; t's arguments that they leave
+            // are then the extra ones, with c where none is missing.
+            if (!missing.empty() && !termEquals(c, missing.front())) continue;
+            spendWork(1 + extra.size() / 4);
+            std::optional<std::vector<Term>> matched = missing.empty() ? sortedWith(extra, c) : extra;
             if (!matched || matched->empty()) continue;
             // A left side that is not a variable or a node of the operator takes one argument.
             if (!leftSpreads && matched->size() != 1) continue;
@@ -273,6 +283,37 @@ private:
             if (!hitAt(part, c, s, compareWithC)) return false;
         }
         return true;
+    }
+
+    // The matches at the extension of the AC node t whose left side takes
+    // one argument of its head (neither a variable nor a node of the
+    // operator): a match keeps every other argument, so where t has extra
+    // arguments (those the target lacks) only one taking the one extra
+    // argument may hit, and it hits where the right side's instance is the
+    // missing arguments (flattened into the node where it is one of its
+    // operator). Equal arguments give equal matches, so the first of them
+    // is tried; the matches come in the order of the whole extension's.
+    bool extensionTakingOne(const AC& a, const Term& t, const std::vector<Term>& extra,
+                            const std::vector<Term>& missing, FreshSupply s) {
+        if (extra.size() > 1 || missing.empty()) return true;
+        std::size_t at = 0;
+        while (at < a.args.size() && !termEquals(a.args[at], extra.front())) ++at;
+        spendWork(comparisonWork(at));
+        if (at == a.args.size() || !mayMatchAt(rewriter_.left(), a.args[at])) return true;
+        const Term want = partOf(a.op, missing, nullptr);
+        auto equal = [](const Term& u, const Term& w) { return termEquals(u, w); };
+        return rewriter_.extensionAt(a.op, t, at, want, s, equal, hit);
+    }
+
+    // The sorted list with one more element sorted in.
+    static std::vector<Term> sortedWith(const std::vector<Term>& sorted, const Term& x) {
+        std::vector<Term> out;
+        out.reserve(sorted.size() + 1);
+        const auto at = std::upper_bound(sorted.begin(), sorted.end(), x, termOrder);
+        out.insert(out.end(), sorted.begin(), at);
+        out.push_back(x);
+        out.insert(out.end(), at, sorted.end());
+        return out;
     }
 
     // The extension at the AC node t towards the target (an AC node of the

@@ -182,6 +182,52 @@ TEST(JustifyStep, TwoRewritesFoundFromTheCheaperEnd) {
     }
 }
 
+// Where every trace gives the same verdict, the verdict of a step does not
+// depend on the order in which its hint cites the laws, and its check spends
+// a small part of its budget in either order: the Golden Rule cited first
+// splits the long chain every way, which once ran the budget out before the
+// other law's rewrite was tried.
+TEST(JustifyStep, TwoRewritesAlikeInEitherOrderOfTheHint) {
+    auto chain = [](char32_t op, int from, int to) {
+        std::vector<Term> ts;
+        for (int i = from; i < to; ++i) ts.push_back(v("p" + std::to_string(i)));
+        return ac(op, ts);
+    };
+    auto neg2 = [](const Term& t) { return f(U'¬', {f(U'¬', {t})}); };
+    const std::string golden = "(3.35) Golden rule";
+    const Law& negation = lawNumbered("(3.12)");
+    const Law& rule = lawNumbered("(3.35)");
+    for (int n : {15, 20}) {
+        const int h = n / 2;
+        const Term all = chain(U'∧', 0, n), left = chain(U'∧', 0, h), right = chain(U'∧', h, n);
+        const Term either = ac(U'∨', {left, right});
+        const Term c = v("c");
+        struct Case {
+            const char* name;
+            Term before, after;
+            std::vector<Law> cited;
+        };
+        const std::vector<Case> cases = {
+            {"double negation around a half", all, ac(U'≡', {neg2(left), right, either}), {negation, rule}},
+            {"the same beside c", ac(U'≡', {all, c}), ac(U'≡', {neg2(left), right, either, c}), {negation, rule}},
+            {"double negation around the disjunction", all, ac(U'≡', {left, right, neg2(either)}), {negation, rule}},
+            {"idempotency of the disjunction", all, ac(U'≡', {left, right, ac(U'∨', {left, left, right})}),
+             {lawNumbered("(3.26)"), rule}},
+            {"a law cited twice", all, ac(U'≡', {neg2(left), right, either}), {negation, rule, negation}},
+        };
+        for (const Case& tc : cases) {
+            std::vector<Law> reversed(tc.cited.rbegin(), tc.cited.rend());
+            for (const std::vector<Law>& cited : {tc.cited, reversed}) {
+                const std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+                const matching::Budget measure(unlimited, unlimited);
+                const Report r = justifyStep(tc.before, tc.after, U'=', citing(golden, cited));
+                EXPECT_EQ(r.message, std::vector<std::string>{golden + "   ─   OK"}) << tc.name << ", " << n;
+                EXPECT_LT(measure.spent(), checkWork() / 32) << tc.name << ", " << n;
+            }
+        }
+    }
+}
+
 // Sets a divisor of the checks' work for as long as it lives, then the program's again.
 struct LoweredCheckWork {
     explicit LoweredCheckWork(std::uint64_t divisor) { setCheckWorkDivisor(divisor); }

@@ -48,6 +48,7 @@ Term nestedChain(std::size_t n, const Term& leaf) {
 TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
     const Term p = v("p"), q = v("q"), r = v("r"), a = v("a"), b = v("b"), cc = v("c"), d = v("d");
     auto neg = [](const Term& t) { return f(NOT, {t}); };
+    auto h = [](const Term& x, const Term& y) { return f(U'h', {x, y}); };
     // Wide lists, whose differences the matcher finds by one merge rather than by pairing.
     std::vector<Term> wide, wideNegated;
     for (int i = 0; i < 10; ++i) {
@@ -113,6 +114,22 @@ TEST(RewriteTo, FindsTheFirstRewriteEqualToTheTarget) {
         {"wide lists", {neg(neg(p)), p}, {}, ac(AND, {ac(OR, wideNegated), ac(OR, wide), neg(neg(a))})},
         {"wide lists with repeats", {neg(neg(p)), p}, {},
          ac(AND, {ac(OR, wideNegated), ac(OR, wideNegated), ac(OR, wide), ac(OR, wide), a, a, b, cc, d})},
+        // At an extension, a left side that takes one argument keeps all
+        // the others: only the match taking the one extra argument may hit;
+        // a right side of one argument brings the one missing argument.
+        {"a left side taking one argument, a right side of the node's operator",
+         {h(p, q), ac(AND, {p, q})}, {}, ac(AND, {h(a, b), h(b, a), h(a, b), h(cc, cc), d})},
+        {"the same under a proviso", {h(p, q), ac(AND, {p, q})}, {{{"p"}, q}},
+         ac(AND, {h(a, b), h(a, f(U'g', {a})), h(a, f(U'g', {a})), d})},
+        {"a left side taking one argument, one right argument under a proviso", {h(p, q), f(U'g', {q})},
+         {{{"p"}, q}}, ac(AND, {h(a, b), h(a, a), h(b, f(U'g', {a})), cc, cc})},
+        {"one right argument among repeated ones", {neg(neg(p)), neg(p)}, {},
+         ac(AND, {neg(neg(a)), neg(neg(a)), neg(a), neg(a), b})},
+        {"a variable left side among repeated arguments", {p, neg(p)}, {}, ac(OR, {a, a, b, neg(a), neg(b)})},
+        {"a left side of the node's operator", {ac(AND, {neg(p), q}), f(U'g', {p, q})}, {},
+         ac(AND, {neg(a), neg(b), cc, cc})},
+        {"wide lists, one operand distributed", {ac(AND, {p, ac(OR, {q, r})}), ac(OR, {ac(AND, {p, q}), ac(AND, {p, r})})},
+         {}, ac(OR, {ac(AND, wide), ac(AND, {a, ac(OR, {b, cc})}), d})},
     };
     for (const auto& tc : cases) {
         const auto all = everyRewrite(tc.sides, tc.provisos, tc.term);
