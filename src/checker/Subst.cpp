@@ -658,6 +658,17 @@ Term carriedOut(const Term& t) {
     }
 }
 
+bool someVariantIs(const Term& t, const Term& target) {
+    if (isSubstNode(t) && !isSubstNode(target)) {
+        // Passing over the node's own variants costs what listing one does.
+        matching::spendWork();
+        for (const Term& r : doSubst(t))
+            if (someVariantIs(r, target)) return true;
+        return false;
+    }
+    return !trySubst(t, [&](const Term& z) { return !matching::termEquals(z, target); });
+}
+
 bool someVariantsEqual(const Term& a, const Term& b) {
     if (matching::termEquals(carriedOut(a), carriedOut(b))) return true;
     // A term without pending substitutions is its only variant and its own carried-out form.

@@ -68,6 +68,12 @@ private:
 // subterms are kept as the same nodes.
 Term carriedOut(const Term& t);
 
+// Whether some variant of t equals the target: the same answer as listing
+// every variant (trySubst) and comparing each, in another order. A variant
+// that keeps a ⇇ node at the top is a ⇇ node, so where the target is none
+// only the variants of the node's carried-out form are looked at.
+bool someVariantIs(const Term& t, const Term& target);
+
 // Whether some variant of a equals some variant of b. The last variants are
 // compared first, which decides most steps without listing the variants;
 // then the variants are listed only where their symbols may meet (see

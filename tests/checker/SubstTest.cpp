@@ -303,6 +303,37 @@ TEST(SomeVariantsEqual, AgreesWithEveryPair) {
     EXPECT_FALSE(someVariantsEqual(ac(AND, carriedButOne), ac(AND, substituted)));
 }
 
+// Every variant of every term of the table against each term of the table
+// and each of their variants: the same answer as listing the variants.
+TEST(SomeVariantIs, AgreesWithListingTheVariants) {
+    const Term x = v("x"), y = v("y"), z = v("z"), q = v("q"), r = v("r"), a = v("a"), zero = k(0);
+    const Term fx = f(U'f', {x});
+    const Term kept = sub(q, {"q"}, {r});
+    const Term quantBody = f(U'∀', {v("w"), tru(), ac(AND, {x, v("w")})});
+    const std::vector<Term> terms = {
+        ac(AND, {fx, kept}),
+        sub(ac(AND, {fx, kept}), {"x"}, {zero}),
+        sub(ac(AND, {sub(fx, {"x"}, {y}), sub(f(U'g', {x}), {"x"}, {y})}), {"y"}, {zero}),
+        sub(sub(fx, {"x"}, {y}), {"y"}, {zero}),
+        sub(sub(f(U'f', {x, y}), {"x"}, {y}), {"y"}, {zero}),
+        sub(sub(ac(AND, {x, quantBody}), {"x"}, {y}), {"y"}, {z}),
+        sub(kept, {"q"}, {a}),
+        ac(OR, {sub(x, {"x"}, {ac(OR, {a, y})}), sub(sub(y, {"y"}, {x}), {"x"}, {z})}),
+        f(U'g', {sub(x, {"x"}, {y}), sub(sub(x, {"x"}, {y}), {"y"}, {z})}),
+    };
+    std::vector<Term> targets;
+    for (const Term& t : terms)
+        for (const Term& u : trySubstList(t)) targets.push_back(u);
+    for (const Term& t : terms) {
+        const std::vector<Term> listed = trySubstList(t);
+        for (const Term& target : targets) {
+            const bool plain = std::any_of(listed.begin(), listed.end(),
+                                           [&](const Term& u) { return matching::termEquals(u, target); });
+            EXPECT_EQ(someVariantIs(t, target), plain) << show(t) << " to " << show(target);
+        }
+    }
+}
+
 std::int64_t leavesOf(const Term& t) {
     if (auto* cc = t.get<matching::C>()) return leavesOf(cc->left) + leavesOf(cc->right);
     if (t.is<matching::Var>() || t.is<matching::Const>() || t.args().empty()) return 1;
