@@ -50,27 +50,34 @@ struct StepSortScope::State {
     // Where the sort of a node that a sorted read keeps stands: the first
     // such read (in the order read) that holds it, in its nodes' sorts
     // before its snapshots. Made as the reads are kept, so that a node is
-    // looked up once whatever the number of reads.
-    struct Placed {
-        Id sort = -1;
-        const SortSolver::Snapshot* snapshot = nullptr;  // where the read kept a snapshot instead
-    };
-    NodeTable<Placed> placed;
+    // looked up once whatever the number of reads: a sort (at least 0), or
+    // a snapshot, -2 - k for the k-th of `snapshotsPlaced`.
+    NodeTable<Id> placed;
+    std::vector<const SortSolver::Snapshot*> snapshotsPlaced;
 
     const Read* readOf(const Term& root) const {
         auto at = byRoot.find(&root.node());
         return at == byRoot.end() ? nullptr : at->second;
     }
     // Keeps the read, and the places of its nodes' sorts not kept before:
-    // a unit per eight entries it holds.
+    // a unit per eight entries it holds. The first read's sorts are taken
+    // whole.
     void keep(std::unique_ptr<Read> read) {
         if (read->sorted) {
             matching::spendWork((read->nodes.size() + read->snapshots.size()) / 8);
-            read->nodes.forEach([&](const matching::TermNode* node, Id sort) {
-                if (!placed.find(node)) placed.set(node, Placed{sort, nullptr});
-            });
+            if (placed.empty()) {
+                placed = read->nodes;
+            } else {
+                placed.reserve(placed.size() + read->nodes.size());
+                read->nodes.forEach([&](const matching::TermNode* node, Id sort) {
+                    if (!placed.find(node)) placed.set(node, sort);
+                });
+            }
             for (const auto& [node, snapshot] : read->snapshots)
-                if (!placed.find(node)) placed.set(node, Placed{-1, &snapshot});
+                if (!placed.find(node)) {
+                    placed.set(node, -2 - static_cast<Id>(snapshotsPlaced.size()));
+                    snapshotsPlaced.push_back(&snapshot);
+                }
         }
         byRoot.emplace(&read->root.node(), read.get());
         reads.push_back(std::move(read));
@@ -98,6 +105,7 @@ StepSortScope::StepSortScope(const Term& before, const Term& after, std::size_t 
 
 StepSortScope::~StepSortScope() {
     state_->placed = {};
+    state_->snapshotsPlaced.clear();
     state_->byRoot.clear();
     state_->reads.clear();
     state_->env->solver.rollback(state_->mark);
@@ -264,10 +272,10 @@ bool DocNames::asMadeBefore(SortSolver& solver, const Term& quantification,
 std::optional<Id> DocNames::nodeSort(const Term& t) {
     StepSortScope::State* st = currentStep;
     if (!st || plainReading()) return std::nullopt;
-    const StepSortScope::State::Placed* at = st->placed.find(&t.node());
+    const Id* at = st->placed.find(&t.node());
     if (!at) return std::nullopt;
-    if (at->snapshot) return st->env->solver.make(*at->snapshot);
-    return at->sort;
+    if (*at <= -2) return st->env->solver.make(*st->snapshotsPlaced[static_cast<std::size_t>(-2 - *at)]);
+    return *at;
 }
 
 std::optional<Id> DocNames::sortOf(const Term& var) {
