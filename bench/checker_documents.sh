@@ -10,8 +10,9 @@
 # --write the documents are only written to FOLDER (as calculations.tex,
 # checker-*.tex and the others named below), for other benchmarks to run on.
 # --check-growth runs the documents of long names, numerals, numbers,
-# one-point steps and absorption beside other operands (below) against their
-# limits (see the check itself, after --write).
+# one-point steps, absorption beside other operands and substitutions written
+# inside a one-point rule's body (below) against their limits (see the check
+# itself, after --write).
 # The documents:
 #   calculations  200 calculations as an author writes them: propositional and
 #                 integer laws, goals and \ThisIs statements, mostly justified
@@ -234,6 +235,14 @@
 #   absorption-beside-apart-N
 #                       the same with the last operand of the second A
 #                       changed (could not justify).
+# The documents of substitutions written inside a one-point rule's body (one
+# step each by (8.14), written by this script), whose search listed 2^N
+# variants of each term and read every kept sort of the step for each node
+# an instance test asked for, and refused the right step:
+#   one-point-through-N (∀ y | y = 0 • (f0.x)[x := y] ∧ …) to (f0.x)[x := 0]
+#                       ∧ …, N = 4, 16, 64 operands (OK);
+#   one-point-kept-N    (∀ x | x = 0 • f.x ∧ q0[q0 := r0] ∧ …) to f.0 ∧
+#                       q0[q0 := r0] ∧ …, N = 7, 28, 112 of them (OK).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -848,6 +857,29 @@ write_beside_documents() {
 
 beside_series="absorption-beside absorption-beside-apart"
 
+# The documents of substitutions written inside a one-point rule's body. ----
+
+# one-point-through-N: (∀ y | y = 0 • (f0.x)[x := y] ∧ …) by (8.14) to
+# (f0.x)[x := 0] ∧ … (N operands), the substitution carried through the
+# written ones into their replacements; one-point-kept-N: (∀ x | x = 0 • f.x
+# ∧ q0[q0 := r0] ∧ …) by (8.14) to f.0 ∧ q0[q0 := r0] ∧ … (N written ones),
+# which it leaves as they stand. Both justified.
+write_written_substitution_documents() {
+  local n
+  for n in $written_substitution_sizes; do
+    one_step "(\\forall y \\mid y = 0 \\bullet $(numbered "$n" '(f%d.x)[x := y]' ' \wedge '))" '(8.14)' \
+      "$(numbered "$n" '(f%d.x)[x := 0]' ' \wedge ')" >"$1/one-point-through-$n.tex"
+  done
+  for n in $written_substitution_kept_sizes; do
+    one_step "(\\forall x \\mid x = 0 \\bullet f.x$(numbered "$n" ' \wedge q%d[q%d := r%d]'))" '(8.14)' \
+      "f.0$(numbered "$n" ' \wedge q%d[q%d := r%d]')" >"$1/one-point-kept-$n.tex"
+  done
+}
+
+written_substitution_sizes="4 16 64"
+written_substitution_kept_sizes="7 28 112"
+written_substitution_series="one-point-through one-point-kept"
+
 # The sizes of a series of the growth check.
 series_sizes() {
   case $1 in
@@ -856,6 +888,8 @@ series_sizes() {
     one-point-shadowed) echo "500 2000 5000" ;;
     one-point-nested) echo "1500 3000 4500" ;;
     absorption-beside*) echo "18 24 30" ;;
+    one-point-through) echo "$written_substitution_sizes" ;;
+    one-point-kept) echo "$written_substitution_kept_sizes" ;;
     numeral-*) echo "$numeral_digit_sizes" ;;
     fraction-*) echo "$fraction_counts" ;;
     *) echo "$long_sizes" ;;
@@ -873,6 +907,10 @@ done
 beside_documents=""
 for s in $beside_series; do
   for n in $(series_sizes "$s"); do beside_documents+=" $s-$n"; done
+done
+written_substitution_documents=""
+for s in $written_substitution_series; do
+  for n in $(series_sizes "$s"); do written_substitution_documents+=" $s-$n"; done
 done
 
 # What a right run of the series ends with.
@@ -922,6 +960,7 @@ if [ "${1:-}" = --write ]; then
   write_numeral_documents "$2"
   write_onepoint_documents "$2"
   write_beside_documents "$2"
+  write_written_substitution_documents "$2"
   exit 0
 fi
 
@@ -947,11 +986,12 @@ if [ "${1:-}" = --check-growth ]; then
   write_numeral_documents "$work"
   write_onepoint_documents "$work"
   write_beside_documents "$work"
+  write_written_substitution_documents "$work"
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
   printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
-  for series in $long_series $numeral_series $onepoint_series $beside_series; do
+  for series in $long_series $numeral_series $onepoint_series $beside_series $written_substitution_series; do
     previous=""
     for n in $(series_sizes "$series"); do
       doc="$work/$series-$n.tex"
@@ -985,7 +1025,7 @@ if [ "${1:-}" = --check-growth ]; then
     done
   done
   count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents") +
-    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents")))
+    $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents") + $(wc -w <<<"$written_substitution_documents")))
   echo "$((count - failed)) of $count documents of long names, numerals, numbers, one-point steps" \
     "and absorption beside other operands within their limits"
   [ "$failed" = 0 ]
@@ -1048,3 +1088,6 @@ time_group_with_memory write_onepoint_documents "$onepoint_documents"
 
 # The documents of absorption beside other operands.
 time_group_with_memory write_beside_documents "$beside_documents"
+
+# The documents of substitutions written inside a one-point rule's body.
+time_group_with_memory write_written_substitution_documents "$written_substitution_documents"
