@@ -13,8 +13,9 @@
 # --reading-cost prints the instructions of reading each of the reader's
 # documents (below), in all and per byte (callgrind).
 # --check-growth runs the documents of long names, numerals, numbers,
-# one-point steps and absorption beside other operands (below) against their
-# limits (see the check itself, after --write).
+# one-point steps, absorption beside other operands and substitutions written
+# inside a one-point rule's body (below) against their limits (see the check
+# itself, after --write).
 # The documents:
 #   calculations  200 calculations as an author writes them: propositional and
 #                 integer laws, goals and \ThisIs statements, mostly justified
@@ -259,6 +260,14 @@
 #                       ai · (bi + ci) by (15.5a) (a + chain), membership
 #                       ai ∈ {x | r • f.x} by (11.3), range-split
 #                       (∀ y | qi ∨ ri • P) by (8.18) (OK).
+# The documents of substitutions written inside a one-point rule's body (one
+# step each by (8.14), written by this script), whose search listed 2^N
+# variants of each term and read every kept sort of the step for each node
+# an instance test asked for, and refused the right step:
+#   one-point-through-N (∀ y | y = 0 • (f0.x)[x := y] ∧ …) to (f0.x)[x := 0]
+#                       ∧ …, N = 4, 16, 64 operands (OK);
+#   one-point-kept-N    (∀ x | x = 0 • f.x ∧ q0[q0 := r0] ∧ …) to f.0 ∧
+#                       q0[q0 := r0] ∧ …, N = 7, 28, 112 of them (OK).
 # Prints the fastest and the median wall time of the runs of each document,
 # and for the search's documents and those of wide and deep terms the
 # resident memory of one more run.
@@ -964,6 +973,8 @@ series_sizes() {
     values-*) echo "1000 4000 10000" ;;
     hint-order-*) echo "15 20 24" ;;
     places-*) echo "1000 2500 5000" ;;
+    one-point-through) echo "$written_substitution_sizes" ;;
+    one-point-kept) echo "$written_substitution_kept_sizes" ;;
     numeral-*) echo "$numeral_digit_sizes" ;;
     fraction-*) echo "$fraction_counts" ;;
     *) echo "$long_sizes" ;;
@@ -993,6 +1004,10 @@ done
 search_order_documents=""
 for s in $search_order_series; do
   for n in $(series_sizes "$s"); do search_order_documents+=" $s-$n"; done
+done
+written_substitution_documents=""
+for s in $written_substitution_series; do
+  for n in $(series_sizes "$s"); do written_substitution_documents+=" $s-$n"; done
 done
 
 # What a right run of the series ends with.
@@ -1046,6 +1061,7 @@ if [ "${1:-}" = --write ]; then
   write_decls_documents "$2"
   write_values_documents "$2"
   write_search_order_documents "$2"
+  write_written_substitution_documents "$2"
   exit 0
 fi
 
@@ -1097,11 +1113,12 @@ if [ "${1:-}" = --check-growth ]; then
   write_decls_documents "$work"
   write_values_documents "$work"
   write_search_order_documents "$work"
+  write_written_substitution_documents "$work"
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
   printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
-  for series in $long_series $numeral_series $onepoint_series $beside_series $decls_series $values_series $search_order_series; do
+  for series in $long_series $numeral_series $onepoint_series $beside_series $decls_series $values_series $search_order_series $written_substitution_series; do
     previous=""
     for n in $(series_sizes "$series"); do
       doc="$work/$series-$n.tex"
@@ -1136,10 +1153,11 @@ if [ "${1:-}" = --check-growth ]; then
   done
   count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents") +
     $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents") + $(wc -w <<<"$decls_documents") +
-    $(wc -w <<<"$values_documents") + $(wc -w <<<"$search_order_documents")))
+    $(wc -w <<<"$values_documents") + $(wc -w <<<"$search_order_documents") +
+    $(wc -w <<<"$written_substitution_documents")))
   echo "$((count - failed)) of $count documents of long names, numerals, numbers, one-point steps," \
-    "absorption beside other operands, declared names, compared values, the hint's order and matching" \
-    "places within their limits"
+    "absorption beside other operands, declared names, compared values, the hint's order, matching" \
+    "places and written substitutions within their limits"
   [ "$failed" = 0 ]
   exit
 fi
@@ -1213,3 +1231,6 @@ time_group_with_memory write_values_documents "$values_documents"
 
 # The documents of the step search's hint order and matching places.
 time_group_with_memory write_search_order_documents "$search_order_documents"
+
+# The documents of substitutions written inside a one-point rule's body.
+time_group_with_memory write_written_substitution_documents "$written_substitution_documents"

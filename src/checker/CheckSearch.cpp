@@ -121,11 +121,7 @@ public:
                 return !found;
             }
             r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
-                trySubst(result, [&](const Term& z) {
-                    if (!matching::termEquals(z, target_) || !asRead(u)) return true;
-                    hit(step);
-                    return false;
-                });
+                if (someVariantIs(result, target_) && asRead(u)) hit(step);
                 return !found && !firstOnly;
             });
             return !found;

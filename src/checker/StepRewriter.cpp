@@ -473,9 +473,7 @@ std::optional<matching::Entry> StepRewriter::rewriteTo(const Term& t, const Term
 
 std::optional<matching::Entry> StepRewriter::rewriteToVariant(const Term& t, const Term& target) const {
     if (cancelsEquiv_) return rewriteTo(t, target);
-    auto becomes = [](const Term& result, const Term& want) {
-        return !trySubst(result, [&](const Term& z) { return !matching::termEquals(z, want); });
-    };
+    auto becomes = [](const Term& result, const Term& want) { return someVariantIs(result, want); };
     auto nor = matching::rewriteToBecoming(model::termLeafPrinters(), provisoNames(), rewriteFresh(),
                                            model::freshVars(), rule_->sides, rule_->provisos, t, target, becomes,
                                            model::bindsArgument, rule_->extras.get(), &memo_);

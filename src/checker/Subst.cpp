@@ -33,6 +33,60 @@ struct Changed {
 };
 
 Changed replaceIn(const SubstMap& map, const Term& t);
+Outcome replaceInList(const SubstMap& map, const std::vector<Term>& ts, std::vector<Term>& out);
+
+// Whether the term holds no binder: no quantification and no pending
+// substitution (by the bits that say so exactly).
+bool holdsNoBinder(const Term& t) {
+    return (t.symbolBits() & (matching::substitutionBit | matching::binderBit)) == 0;
+}
+
+// Whether a variable of the name occurs in t; a unit per node walked.
+bool occursIn(const Term& t, const matching::Name& name) {
+    matching::spendWork();
+    switch (t.kind()) {
+        case TermKind::Const: return false;
+        case TermKind::Var: return t.get<matching::Var>()->name == name;
+        case TermKind::C: {
+            auto& c = *t.get<matching::C>();
+            return occursIn(c.left, name) || occursIn(c.right, name);
+        }
+        default:
+            return std::any_of(t.args().begin(), t.args().end(), [&](const Term& a) { return occursIn(a, name); });
+    }
+}
+
+// The step of applySubstE at a pending substitution E[ys := Fs] inside the
+// term it replaces in. Where E holds no binder and no variable of the map
+// but the ys occurs in E, what the map replaces lies in the Fs alone:
+// (E[ys := Fs])[xs := Gs] is E[ys := Fs[xs := Gs]], E left as written (a
+// name of the Gs cannot be caught in E, which binds none). Elsewhere the
+// substitution cannot be carried through it.
+Changed intoPending(const SubstMap& map, const Term& t) {
+    auto split = model::splitSubstArgs(t.args());
+    if (auto* error = std::get_if<std::string>(&split))
+        throw InternalError("Internal error, please report: applySubstE: " + *error);
+    const auto& parts = std::get<model::SubstArgs<Term>>(split);
+    if (!holdsNoBinder(parts.body)) return {Outcome::Fail, {}};
+    for (const Term& v : parts.variables)
+        if (v.kind() != TermKind::Var) return {Outcome::Fail, {}};
+    for (const auto& [name, replacement] : map) {
+        const bool bound = std::any_of(parts.variables.begin(), parts.variables.end(),
+                                       [&](const Term& v) { return v.get<matching::Var>()->name == name; });
+        if (!bound && occursIn(parts.body, name)) return {Outcome::Fail, {}};
+    }
+    // The node's arguments are the variables, the replacements and the body.
+    const std::vector<Term>& args = t.args();
+    const std::size_t n = parts.variables.size();
+    const std::vector<Term> replacements(args.begin() + static_cast<std::ptrdiff_t>(n),
+                                         args.begin() + static_cast<std::ptrdiff_t>(2 * n));
+    std::vector<Term> replaced;
+    const Outcome o = replaceInList(map, replacements, replaced);
+    if (o != Outcome::Changed) return {o, {}};
+    std::vector<Term> out(args.begin(), args.end());
+    std::copy(replaced.begin(), replaced.end(), out.begin() + static_cast<std::ptrdiff_t>(n));
+    return {Outcome::Changed, matching::apply(t.op(), std::move(out))};
+}
 
 // The step over a list: fails at the first failing element, without visiting
 // the later ones; unchanged when no element changed.
@@ -60,12 +114,7 @@ Changed replaceIn(const SubstMap& map, const Term& t) {
             return {Outcome::Changed, hit->second};
         }
         case TermKind::Appl: {
-            if (isSubstNode(t)) {
-                auto split = model::splitSubstArgs(t.args());
-                if (auto* error = std::get_if<std::string>(&split))
-                    throw InternalError("Internal error, please report: applySubstE: " + *error);
-                return {Outcome::Fail, {}};
-            }
+            if (isSubstNode(t)) return intoPending(map, t);
             if (isQuantNode(t)) return {Outcome::Fail, {}};
             std::vector<Term> args;
             Outcome o = replaceInList(map, t.args(), args);
@@ -323,9 +372,21 @@ namespace {
 
 // What one walk finds out about a term for mostVariantLeaves.
 struct LeafBound {
-    std::int64_t most;      // leaves of any variant at most
-    bool blocksSubst;       // holds a ⇇ node or a quantification: no substitution around it is carried out
+    std::int64_t most;  // leaves of any variant at most
+    // Holds a quantification, or a ⇇ node that holds a binder: no
+    // substitution around it is carried out.
+    bool blocksSubst;
 };
+
+// Whether t is a ⇇ node that holds a binder in its parts, or a
+// quantification: no substitution whose body holds it can be carried out
+// (applySubstE carries one through a ⇇ node whose parts hold none).
+bool blocksAround(const Term& t) {
+    if (t.kind() != TermKind::Appl) return false;
+    if (isQuantNode(t)) return true;
+    return isSubstNode(t) &&
+           std::any_of(t.args().begin(), t.args().end(), [](const Term& a) { return !holdsNoBinder(a); });
+}
 
 LeafBound leafBound(const Term& t);
 
@@ -333,9 +394,13 @@ LeafBound leafBound(const Term& t);
 template <class Bound>
 using ByName = std::unordered_map<matching::Name, Bound, matching::NameHash>;
 
-// The leaves of a body without pending substitutions once the map's variables
-// are replaced, each replacement counted with its own bound.
+std::int64_t leavesReplacedInPending(const Term& t, const ByName<std::int64_t>& most);
+
+// The leaves of a body once the map's variables are replaced, each
+// replacement counted with its own bound, at most; the body holds no
+// quantification, and a ⇇ node in it no binder.
 std::int64_t leavesReplaced(const Term& t, const ByName<std::int64_t>& most) {
+    if (isSubstNode(t)) return leavesReplacedInPending(t, most);
     switch (t.kind()) {
         case TermKind::Const: return 1;
         case TermKind::Var: {
@@ -355,6 +420,29 @@ std::int64_t leavesReplaced(const Term& t, const ByName<std::int64_t>& most) {
     }
 }
 
+// The same for a ⇇ node E[ys := Fs] of such a body: the map's variables
+// are replaced in the Fs alone (applySubstE), and the node then stands as it
+// is or carried out, E with the ys replaced by the Fs so made.
+std::int64_t leavesReplacedInPending(const Term& t, const ByName<std::int64_t>& most) {
+    auto split = model::splitSubstArgs(t.args());
+    auto* parts = std::get_if<model::SubstArgs<Term>>(&split);
+    std::int64_t own = 0;
+    if (!parts) {
+        for (const Term& a : t.args()) own += leavesReplaced(a, most);
+        return own;
+    }
+    const std::int64_t body = leavesReplaced(parts->body, {});
+    own = static_cast<std::int64_t>(parts->variables.size()) + body;
+    ByName<std::int64_t> inner;
+    for (std::size_t i = 0; i < parts->variables.size(); ++i) {
+        const std::int64_t replacement = leavesReplaced(parts->replacements[i], most);
+        own += replacement;
+        // The pairs come last written first, so the first written one stays.
+        if (const auto* v = parts->variables[i].get<matching::Var>()) inner.insert_or_assign(v->name, replacement);
+    }
+    return std::max(own, leavesReplaced(parts->body, inner));
+}
+
 LeafBound leafBound(const Term& t) {
     switch (t.kind()) {
         case TermKind::Const:
@@ -367,7 +455,7 @@ LeafBound leafBound(const Term& t) {
         default: break;
     }
     const auto& args = t.args();
-    LeafBound out{args.empty() ? 1 : 0, t.kind() == TermKind::Appl && (isSubstNode(t) || isQuantNode(t))};
+    LeafBound out{args.empty() ? 1 : 0, blocksAround(t)};
     std::vector<std::int64_t> most;
     most.reserve(args.size());
     bool bodyBlocks = false;
@@ -443,9 +531,10 @@ struct WidthBound {
 // The bounds of the variables that a substitution being carried out replaces.
 using Replaced = ByName<WidthBound>;
 
-// Whether t holds a ⇇ node or a quantification, so that no substitution
-// whose body it is can be carried out.
+// Whether t holds a quantification, or a ⇇ node that holds a binder, so
+// that no substitution whose body it is can be carried out.
 bool blocksSubst(const Term& t) {
+    if (holdsNoBinder(t)) return false;
     switch (t.kind()) {
         case TermKind::Const:
         case TermKind::Var: return false;
@@ -454,14 +543,16 @@ bool blocksSubst(const Term& t) {
             return blocksSubst(c.left) || blocksSubst(c.right);
         }
         default:
-            if (isSubstNode(t) || isQuantNode(t)) return true;
+            if (blocksAround(t)) return true;
             return std::any_of(t.args().begin(), t.args().end(), [](const Term& a) { return blocksSubst(a); });
     }
 }
 
 // The bound of t, its variables in `replaced` standing for their
 // replacements (only within a body that a substitution being carried out
-// replaces in, which holds no ⇇ node). A variant of an AC node flattens into
+// replaces in, which holds no quantification, and a ⇇ node in it no binder:
+// the variables of the map stand in the parts of such a node but its body,
+// where counting them replaced only raises the bound). A variant of an AC node flattens into
 // it the arguments' variants that are nodes of its operator; a variant of
 // a ⇇ node is the node over variants of its parts, or a variant of its body
 // with the substitution carried out.
@@ -565,6 +656,17 @@ Term carriedOut(const Term& t) {
         }
         default: return t;
     }
+}
+
+bool someVariantIs(const Term& t, const Term& target) {
+    if (isSubstNode(t) && !isSubstNode(target)) {
+        // Passing over the node's own variants costs what listing one does.
+        matching::spendWork();
+        for (const Term& r : doSubst(t))
+            if (someVariantIs(r, target)) return true;
+        return false;
+    }
+    return !trySubst(t, [&](const Term& z) { return !matching::termEquals(z, target); });
 }
 
 bool someVariantsEqual(const Term& a, const Term& b) {

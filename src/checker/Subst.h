@@ -3,8 +3,10 @@
 // and the body; a step may carry such substitutions out. `trySubst` lists the
 // variants of a term obtained by carrying out a selection of its pending
 // substitutions, the term itself first, on demand. A substitution is carried
-// out only when its body holds no quantification and no other pending
-// substitution; no bound variable is ever renamed.
+// out only when its body holds no quantification; a pending substitution
+// E[ys := Fs] in the body is carried through where E holds no binder and no
+// substituted variable but the ys: its Fs take the replacements and E stays
+// as written. No bound variable is ever renamed.
 #pragma once
 
 #include "matching/FunctionRef.h"
@@ -28,7 +30,9 @@ using matching::Term;
 using SubstMap = std::unordered_map<matching::Name, Term, matching::NameHash>;
 
 // The term with every variable of the map replaced by its term, all at once;
-// nothing when the term holds a pending substitution or a quantification.
+// nothing when the term holds a quantification, or a pending substitution
+// that the map cannot be carried through (see above: one whose body holds a
+// binder or a variable of the map that it does not substitute for).
 // Unchanged subterms are kept as the same nodes, and an unchanged term is
 // returned as itself.
 std::optional<Term> applySubstE(const SubstMap& map, const Term& t);
@@ -63,6 +67,12 @@ private:
 // carried out that a variant carries out, the inner ones first. Unchanged
 // subterms are kept as the same nodes.
 Term carriedOut(const Term& t);
+
+// Whether some variant of t equals the target: the same answer as listing
+// every variant (trySubst) and comparing each, in another order. A variant
+// that keeps a ⇇ node at the top is a ⇇ node, so where the target is none
+// only the variants of the node's carried-out form are looked at.
+bool someVariantIs(const Term& t, const Term& target);
 
 // Whether some variant of a equals some variant of b. The last variants are
 // compared first, which decides most steps without listing the variants;

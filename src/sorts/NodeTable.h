@@ -39,8 +39,18 @@ public:
         }
         slots_[i].value = value;
     }
+    // Room for n entries in all, made at once.
+    void reserve(std::size_t n) {
+        while (2 * n > slots_.size()) grow();
+    }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    // Calls f(node, value) for every node kept, in no particular order.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const Slot& s : slots_)
+            if (s.node) f(s.node, s.value);
+    }
 
 private:
     struct Slot {

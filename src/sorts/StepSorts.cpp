@@ -4,6 +4,7 @@
 #include "model/Builders.h"
 #include "model/ExprPrint.h"
 #include "model/Operators.h"
+#include "sorts/NodeTable.h"
 #include "sorts/StandingDummies.h"
 
 #include <algorithm>
@@ -44,11 +45,42 @@ struct StepSortScope::State {
         bool sorted = false;
     };
     std::vector<std::unique_ptr<Read>> reads;
+    // The reads by their roots' nodes.
+    std::unordered_map<const matching::TermNode*, const Read*> byRoot;
+    // Where the sort of a node that a sorted read keeps stands: the first
+    // such read (in the order read) that holds it, in its nodes' sorts
+    // before its snapshots. Made as the reads are kept, so that a node is
+    // looked up once whatever the number of reads: a sort (at least 0), or
+    // a snapshot, -2 - k for the k-th of `snapshotsPlaced`.
+    NodeTable<Id> placed;
+    std::vector<const SortSolver::Snapshot*> snapshotsPlaced;
 
     const Read* readOf(const Term& root) const {
-        for (const auto& r : reads)
-            if (sameNode(r->root, root)) return r.get();
-        return nullptr;
+        auto at = byRoot.find(&root.node());
+        return at == byRoot.end() ? nullptr : at->second;
+    }
+    // Keeps the read, and the places of its nodes' sorts not kept before:
+    // a unit per eight entries it holds. The first read's sorts are taken
+    // whole.
+    void keep(std::unique_ptr<Read> read) {
+        if (read->sorted) {
+            matching::spendWork((read->nodes.size() + read->snapshots.size()) / 8);
+            if (placed.empty()) {
+                placed = read->nodes;
+            } else {
+                placed.reserve(placed.size() + read->nodes.size());
+                read->nodes.forEach([&](const matching::TermNode* node, Id sort) {
+                    if (!placed.find(node)) placed.set(node, sort);
+                });
+            }
+            for (const auto& [node, snapshot] : read->snapshots)
+                if (!placed.find(node)) {
+                    placed.set(node, -2 - static_cast<Id>(snapshotsPlaced.size()));
+                    snapshotsPlaced.push_back(&snapshot);
+                }
+        }
+        byRoot.emplace(&read->root.node(), read.get());
+        reads.push_back(std::move(read));
     }
     bool boundInStep(std::string_view name) const {
         for (std::size_t i = index; i < index + 2 && i < env->bound.size(); ++i)
@@ -72,6 +104,9 @@ StepSortScope::StepSortScope(const Term& before, const Term& after, std::size_t 
 }
 
 StepSortScope::~StepSortScope() {
+    state_->placed = {};
+    state_->snapshotsPlaced.clear();
+    state_->byRoot.clear();
     state_->reads.clear();
     state_->env->solver.rollback(state_->mark);
     currentStep = outer_;
@@ -141,7 +176,7 @@ void readRoot(const Term& root) {
     if (read->sorted) read->sorted = env.solver.finishReading(mark);
     env.solver.settleClashes().clear();
     env.solver.commit(mark);
-    st->reads.push_back(std::move(read));
+    st->keep(std::move(read));
 }
 
 void readStep() {
@@ -237,13 +272,10 @@ bool DocNames::asMadeBefore(SortSolver& solver, const Term& quantification,
 std::optional<Id> DocNames::nodeSort(const Term& t) {
     StepSortScope::State* st = currentStep;
     if (!st || plainReading()) return std::nullopt;
-    for (const auto& read : st->reads) {
-        if (!read->sorted) continue;
-        if (const Id* at = read->nodes.find(&t.node())) return *at;
-        if (auto at = read->snapshots.find(&t.node()); at != read->snapshots.end())
-            return st->env->solver.make(at->second);
-    }
-    return std::nullopt;
+    const Id* at = st->placed.find(&t.node());
+    if (!at) return std::nullopt;
+    if (*at <= -2) return st->env->solver.make(*st->snapshotsPlaced[static_cast<std::size_t>(-2 - *at)]);
+    return *at;
 }
 
 std::optional<Id> DocNames::sortOf(const Term& var) {

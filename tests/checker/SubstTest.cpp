@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -302,6 +303,37 @@ TEST(SomeVariantsEqual, AgreesWithEveryPair) {
     EXPECT_FALSE(someVariantsEqual(ac(AND, carriedButOne), ac(AND, substituted)));
 }
 
+// Every variant of every term of the table against each term of the table
+// and each of their variants: the same answer as listing the variants.
+TEST(SomeVariantIs, AgreesWithListingTheVariants) {
+    const Term x = v("x"), y = v("y"), z = v("z"), q = v("q"), r = v("r"), a = v("a"), zero = k(0);
+    const Term fx = f(U'f', {x});
+    const Term kept = sub(q, {"q"}, {r});
+    const Term quantBody = f(U'∀', {v("w"), tru(), ac(AND, {x, v("w")})});
+    const std::vector<Term> terms = {
+        ac(AND, {fx, kept}),
+        sub(ac(AND, {fx, kept}), {"x"}, {zero}),
+        sub(ac(AND, {sub(fx, {"x"}, {y}), sub(f(U'g', {x}), {"x"}, {y})}), {"y"}, {zero}),
+        sub(sub(fx, {"x"}, {y}), {"y"}, {zero}),
+        sub(sub(f(U'f', {x, y}), {"x"}, {y}), {"y"}, {zero}),
+        sub(sub(ac(AND, {x, quantBody}), {"x"}, {y}), {"y"}, {z}),
+        sub(kept, {"q"}, {a}),
+        ac(OR, {sub(x, {"x"}, {ac(OR, {a, y})}), sub(sub(y, {"y"}, {x}), {"x"}, {z})}),
+        f(U'g', {sub(x, {"x"}, {y}), sub(sub(x, {"x"}, {y}), {"y"}, {z})}),
+    };
+    std::vector<Term> targets;
+    for (const Term& t : terms)
+        for (const Term& u : trySubstList(t)) targets.push_back(u);
+    for (const Term& t : terms) {
+        const std::vector<Term> listed = trySubstList(t);
+        for (const Term& target : targets) {
+            const bool plain = std::any_of(listed.begin(), listed.end(),
+                                           [&](const Term& u) { return matching::termEquals(u, target); });
+            EXPECT_EQ(someVariantIs(t, target), plain) << show(t) << " to " << show(target);
+        }
+    }
+}
+
 std::int64_t leavesOf(const Term& t) {
     if (auto* cc = t.get<matching::C>()) return leavesOf(cc->left) + leavesOf(cc->right);
     if (t.is<matching::Var>() || t.is<matching::Const>() || t.args().empty()) return 1;
@@ -322,6 +354,8 @@ TEST(MostVariantLeaves, IsTheMostOfAnyVariant) {
         {"a replacement that is a leaf", sub(ac(AND, {x, y}), {"x"}, {tru()})},
         {"a quantification blocks it", sub(ac(AND, {x, x, quantBody}), {"x"}, {pair})},
         {"chained substitutions", sub(sub(ac(AND, {x, x, y}), {"x"}, {pair}), {"y"}, {pair})},
+        {"carried through a pending substitution, then that one",
+         sub(sub(f(U'g', {y, y, y}), {"y"}, {x}), {"x"}, {ac(AND, {a, b, z, v("d"), v("e")})})},
         {"a substitution in a replacement", sub(ac(EQV, {x, x}), {"x"}, {sub(ac(OR, {y, y}), {"y"}, {pair})})},
         {"the first written replacement counts", sub(ac(AND, {x, x}), {"x", "x"}, {pair, a})},
         {"side by side", f(U'f', {sub(ac(AND, {x, x}), {"x"}, {pair}), sub(y, {"y"}, {tru()})})},
@@ -367,6 +401,7 @@ TEST(MostVariantWidths, HoldsEveryVariant) {
         {"the body is the variable", ac(OR, {sub(x, {"x"}, {three}), z})},
         {"a substitution in a replacement", sub(ac(OR, {x, y}), {"x"}, {sub(ac(OR, {z, a}), {"z"}, {three})})},
         {"chained substitutions", sub(sub(ac(OR, {x, y}), {"x"}, {three}), {"y"}, {three})},
+        {"carried through a pending substitution, then that one", sub(sub(ac(OR, {y, z}), {"y"}, {x}), {"x"}, {three})},
         {"a quantification blocks it", sub(ac(OR, {x, quantBody}), {"x"}, {three})},
         {"a rewritten substituted variable", f(U'⇇', {f(U'¬', {x}), three, ac(OR, {x, x})})},
         {"a variable replaced twice", sub(ac(OR, {x, y}), {"x", "x"}, {three, ac(OR, {a, b})}), false},
@@ -389,6 +424,51 @@ TEST(MostVariantWidths, HoldsEveryVariant) {
     }
     // Parts that cannot be told apart leave the widths unknown.
     EXPECT_FALSE(mostVariantWidths(ac(OR, {f(U'⇇', {x, v("body")}), y})));
+}
+
+// A pending substitution E[ys := Fs] in the term is carried through where E
+// holds no binder and no variable of the map but the ys: the Fs take the
+// replacements, E stays as written; elsewhere the whole fails.
+TEST(ApplySubstE, CarriesThroughAPendingSubstitutionOrFails) {
+    const Term x = v("x"), y = v("y"), z = v("z"), q = v("q"), r = v("r"), zero = k(0);
+    const Term fx = f(U'f', {x});
+    const Term kept = sub(q, {"q"}, {r});
+    const SubstMap xZero{{matching::Name("x"), zero}};
+    const SubstMap yZero{{matching::Name("y"), zero}};
+    const SubstMap qS{{matching::Name("q"), v("s")}};
+    const SubstMap yZ{{matching::Name("y"), z}};
+    const Term binder = f(U'∀', {z, f(U'<', {z, k(1)}), f(U'<', {x, z})});
+    struct Case {
+        const char* name;
+        const SubstMap& map;
+        Term term;
+        std::optional<Term> result;
+    };
+    const std::vector<Case> cases = {
+        {"one that the map does not reach stays as written", xZero, ac(AND, {fx, kept}),
+         ac(AND, {f(U'f', {zero}), kept})},
+        {"its replacement takes the map's", yZero, sub(fx, {"x"}, {y}), sub(fx, {"x"}, {zero})},
+        {"into a replacement that is a larger term", xZero, sub(q, {"q"}, {f(U'g', {x, y})}),
+         sub(q, {"q"}, {f(U'g', {zero, y})})},
+        {"a variable it substitutes is its own in the body", qS, ac(AND, {x, kept}), ac(AND, {x, kept})},
+        {"the same variable: only its replacement takes the map's", xZero, sub(x, {"x"}, {f(U'g', {x})}),
+         sub(x, {"x"}, {f(U'g', {zero})})},
+        {"a variable of the map in its body, not substituted there", yZero, sub(f(U'f', {x, y}), {"x"}, {y}),
+         std::nullopt},
+        {"a binder in its body, whose dummy the map would bring in", yZ, sub(binder, {"x"}, {y}), std::nullopt},
+        {"a pending substitution in its body", yZero, sub(sub(fx, {"x"}, {y}), {"q"}, {y}), std::nullopt},
+        {"a substituted variable that a rewrite made another term", yZero, f(U'⇇', {f(U'¬', {x}), y, fx}),
+         std::nullopt},
+    };
+    for (const Case& tc : cases) {
+        EXPECT_EQ(applySubstE(tc.map, tc.term), tc.result) << tc.name;
+        // Carried out in full, the result is the term carried out under the map.
+        if (tc.result) {
+            EXPECT_EQ(carriedOut(*tc.result), *applySubstE(tc.map, carriedOut(tc.term))) << tc.name;
+        }
+    }
+    // What the map does not change is kept as the same node.
+    EXPECT_TRUE(sameNode(applySubstE(xZero, ac(AND, {fx, kept}))->args()[1], kept));
 }
 
 TEST(TrySubst, FirstVariantIsTheTermItselfAndStopsEarly) {
@@ -440,8 +520,7 @@ TEST(ApplySubstE, ReplacesAtOnceAndKeepsUnchangedParts) {
     const std::string prefix(1000, 'x');
     EXPECT_EQ(applySubstE(SubstMap{{matching::Name(prefix + "a"), z}}, f(U'g', {v(prefix + "a"), v(prefix + "b")})),
               f(U'g', {z, v(prefix + "b")}));
-    // A pending substitution or a quantification anywhere fails.
-    EXPECT_FALSE(applySubstE(swap, f(U'g', {sub(x, {"x"}, {y})})));
+    // A quantification anywhere fails.
     EXPECT_FALSE(applySubstE(swap, f(U'∃', {x, tru(), y})));
     // A quantifier symbol over another number of arguments is an ordinary application.
     EXPECT_EQ(applySubstE(swap, f(U'∃', {x, y})), f(U'∃', {y, x}));
