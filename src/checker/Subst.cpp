@@ -70,7 +70,8 @@ Changed intoPending(const SubstMap& map, const Term& t) {
     if (!holdsNoBinder(parts.body)) return {Outcome::Fail, {}};
     for (const Term& v : parts.variables)
         if (v.kind() != TermKind::Var) return {Outcome::Fail, {}};
-    for (const auto& [name, replacement] : map) {
+    for (const auto& entry : map) {
+        const auto& name = entry.first;
         const bool bound = std::any_of(parts.variables.begin(), parts.variables.end(),
                                        [&](const Term& v) { return v.get<matching::Var>()->name == name; });
         if (!bound && occursIn(parts.body, name)) return {Outcome::Fail, {}};
