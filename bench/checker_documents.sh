@@ -13,8 +13,9 @@
 # --reading-cost prints the instructions of reading each of the reader's
 # documents (below), in all and per byte (callgrind).
 # --check-growth runs the documents of long names, numerals, numbers,
-# one-point steps, absorption beside other operands and substitutions written
-# inside a one-point rule's body (below) against their limits (see the check
+# one-point steps, absorption beside other operands, declared names, compared
+# values, the hint's order, matching places and substitutions written inside
+# a one-point rule's body (below) against their limits (see the check
 # itself, after --write).
 # The documents:
 #   calculations  200 calculations as an author writes them: propositional and
@@ -959,6 +960,65 @@ write_values_documents() {
 }
 
 values_series="values-rising values-falling"
+
+# The documents of the step search's hint order and matching places. --------
+
+write_search_order_documents() {
+  local n m h A B hint='(3.35), (3.12)'
+  for n in $(series_sizes hint-order-two); do
+    h=$((n / 2))
+    A=$(numbered "$h" 'p%d' ' \wedge ')
+    B=$(numbered_from "$h" $((n - h)) 'p%d' ' \wedge ')
+    one_step "$(numbered "$n" 'p%d' ' \wedge ')" "$hint" "\\neg\\neg($A) \\equiv ($B) \\equiv ($A) \\vee ($B)" \
+      >"$1/hint-order-two-$n.tex"
+    A=$(numbered "$h" 'a%d' ' \wedge ')
+    B=$(numbered_from "$h" $((n - h)) 'a%d' ' \wedge ')
+    one_step "($(numbered "$n" 'a%d' ' \wedge ')) \\equiv c" "$hint" \
+      "\\neg\\neg($A) \\equiv ($B) \\equiv ($A) \\vee ($B) \\equiv c" >"$1/hint-order-equiv-$n.tex"
+  done
+  for n in $(series_sizes places-negation); do
+    m=$((n - 1))
+    one_step "$(numbered "$n" '\neg\neg a%d' ' \wedge ')" '(3.12)' "$(numbered $m '\neg\neg a%d \wedge ')a$m" \
+      >"$1/places-negation-$n.tex"
+    one_step "$(numbered "$n" '(a%d \vee (b%d \wedge c%d))' ' \wedge ')" '(3.45)' \
+      "$(numbered $m '(a%d \vee (b%d \wedge c%d)) \wedge ')(a$m \\vee b$m) \\wedge (a$m \\vee c$m)" \
+      >"$1/places-or-over-and-$n.tex"
+    one_step "$(numbered "$n" 'a%d \cdot (b%d + c%d)' ' + ')" '(15.5a)' \
+      "$(numbered $m 'a%d \cdot (b%d + c%d) + ')a$m \\cdot b$m + a$m \\cdot c$m" >"$1/places-times-over-plus-$n.tex"
+    one_step "$(numbered "$n" '(a%d \in \{x \mid r \bullet f.x\})' ' \wedge ')" '(11.3)' \
+      "$(numbered $m '(a%d \in \{x \mid r \bullet f.x\}) \wedge ')(\\exists x \\mid r \\bullet f.x = a$m)" \
+      >"$1/places-membership-$n.tex"
+    one_step "$(numbered "$n" '(\forall y \mid q%d \vee r%d \bullet P)' ' \wedge ')" '(8.18)' \
+      "$(numbered $m '(\forall y \mid q%d \vee r%d \bullet P) \wedge ')(\\forall y \\mid q$m \\bullet P) \\wedge (\\forall y \\mid r$m \\bullet P)" \
+      >"$1/places-range-split-$n.tex"
+  done
+}
+
+search_order_series="hint-order-two hint-order-equiv places-negation places-or-over-and places-times-over-plus
+  places-membership places-range-split"
+
+# The documents of substitutions written inside a one-point rule's body. ----
+
+# one-point-through-N: (∀ y | y = 0 • (f0.x)[x := y] ∧ …) by (8.14) to
+# (f0.x)[x := 0] ∧ … (N operands), the substitution carried through the
+# written ones into their replacements; one-point-kept-N: (∀ x | x = 0 • f.x
+# ∧ q0[q0 := r0] ∧ …) by (8.14) to f.0 ∧ q0[q0 := r0] ∧ … (N written ones),
+# which it leaves as they stand. Both justified.
+write_written_substitution_documents() {
+  local n
+  for n in $written_substitution_sizes; do
+    one_step "(\\forall y \\mid y = 0 \\bullet $(numbered "$n" '(f%d.x)[x := y]' ' \wedge '))" '(8.14)' \
+      "$(numbered "$n" '(f%d.x)[x := 0]' ' \wedge ')" >"$1/one-point-through-$n.tex"
+  done
+  for n in $written_substitution_kept_sizes; do
+    one_step "(\\forall x \\mid x = 0 \\bullet f.x$(numbered "$n" ' \wedge q%d[q%d := r%d]'))" '(8.14)' \
+      "f.0$(numbered "$n" ' \wedge q%d[q%d := r%d]')" >"$1/one-point-kept-$n.tex"
+  done
+}
+
+written_substitution_sizes="4 16 64"
+written_substitution_kept_sizes="7 28 112"
+written_substitution_series="one-point-through one-point-kept"
 
 # The sizes of a series of the growth check.
 series_sizes() {
