@@ -278,7 +278,7 @@ void SortSolver::rollback(const Mark& m) {
     structured_ = m.structured;
     equate_.clear();
     order_.clear();
-    forgetOrderedParts();
+    orderedParts_.clear();
     redo_.clear();
     raise_.clear();
     lower_.clear();
@@ -578,10 +578,7 @@ void SortSolver::relate(Id a, Id b, int edge) {
             ok_ = false;
             return;
         }
-        const std::uint64_t pair = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-                                   static_cast<std::uint32_t>(b);
-        if (!orderedParts_.insert(pair).second) return;
-        orderedKeys_.push_back(pair);
+        if (!orderedParts_.insert(a, b)) return;
         for (std::uint32_t i = 0; i < ca.argCount; ++i) {
             const Id x = args_[ca.argStart + i], y = args_[cb.argStart + i];
             if (ka == Kind::Fun && i == 0)
@@ -688,13 +685,6 @@ void SortSolver::equateRoots(Id a, Id b) {
     if (r.rigid && !(shape.rigid && ca.rigid) && r.argCount > 0) markParts(root, &Cell::rigid);
 }
 
-void SortSolver::forgetOrderedParts() {
-    // Each key taken out alone: clearing the set would pass over every
-    // bucket that a large relation once made.
-    for (const std::uint64_t key : orderedKeys_) orderedParts_.erase(key);
-    orderedKeys_.clear();
-}
-
 bool SortSolver::settle() {
     while (ok_) {
         if (!equate_.empty()) {
@@ -727,7 +717,7 @@ bool SortSolver::settle() {
     const bool held = ok_;
     equate_.clear();
     order_.clear();
-    forgetOrderedParts();
+    orderedParts_.clear();
     redo_.clear();
     raise_.clear();
     lower_.clear();

@@ -62,13 +62,14 @@
 // last one closes.
 #pragma once
 
+#include "sorts/PairSet.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -447,9 +448,7 @@ private:
     // Parts to order (soft reading), and the pairs of classes whose parts
     // were ordered in this relation.
     std::vector<std::pair<Id, Id>> order_;
-    std::unordered_set<std::uint64_t> orderedParts_;
-    std::vector<std::uint64_t> orderedKeys_;  // orderedParts_'s keys, in the order inserted
-    void forgetOrderedParts();
+    PairSet orderedParts_;
     std::vector<int> redo_;
     // A rise carries the cause of the class it comes from (0: the edge's
     // own, or the relation in force), and the edge it came along (-1: none).
