@@ -153,6 +153,15 @@ public:
     const std::vector<std::string_view>& added() const { return added_; }
 
 protected:
+    // Whether a part's sort is its value's own, to be shared with an equal
+    // part elsewhere: decided (a number or a boolean), with no parts. An open
+    // sort takes the sort of its places, and the parts of a set or a tuple
+    // are made one with what their context relates them to.
+    bool valueSort(Id sort) const {
+        const SortSolver::Kind kind = solver_.kind(sort);
+        return kind == SortSolver::Kind::Num || kind == SortSolver::Kind::Bool;
+    }
+
     SortSolver& solver_;
     NameSorts& free_;
     const NameSorts* outer_;

@@ -1,9 +1,10 @@
+// The sorts of a term's nodes (TermSorter): the reads of a step's terms
+// and of a law's instance, with the ground parts, enumerations and
+// snapshots that let a large term be read once.
 #include "sorts/SortInference.h"
 
 #include "matching/Budget.h"
-#include "model/Builders.h"
 #include "model/ExprPrint.h"
-#include "model/Operators.h"
 #include "model/Terms.h"
 #include "sorts/SortRules.h"
 
@@ -13,111 +14,15 @@
 namespace provana::sorts {
 
 using matching::Term;
-using model::Expr;
-using model::ExprKind;
 
 namespace m = matching;
 using Id = SortSolver::Id;
 
-int SortWalk::boundIndex(std::string_view name) {
-    if (bound_.empty()) return -1;
-    // The bindings not in the table are looked through, innermost first,
-    // until looking through has cost more than entering them all would.
-    if (indexed_ < bound_.size() && scanned_ > 4 * bindings_.size() + 64) index();
-    for (std::size_t i = bound_.size(); i > indexed_; --i) {
-        ++scanned_;
-        if (bound_[i - 1].name == name) return static_cast<int>(i - 1);
-    }
-    if (indexed_ > 0)
-        if (auto in = scope_.find(name); in != scope_.end()) return in->second;
-    return -1;
-}
-
-SortSolver::Id SortWalk::freeSort(std::string_view name) {
-    // A free name met again and again (p ⇒ p ⇒ …) is looked up once.
-    if (lastFreeSet_ && lastFree_ == name) return lastFreeSort_;
-    Id sort = -1;
-    if (outer_) {
-        // Under the sorts of a calculation: its names are not new here.
-        if (auto hit = free_.find(name); hit != free_.end())
-            sort = hit->second;
-        else if (auto outer = outer_->find(name); outer != outer_->end())
-            sort = outer->second;
-    }
-    if (sort < 0) {
-        auto [hit, fresh] = free_.try_emplace(name, -1);
-        if (fresh) {
-            added_.push_back(name);
-            hit->second = solver_.variable();
-        }
-        sort = hit->second;
-    }
-    lastFree_ = name;
-    lastFreeSet_ = true;
-    lastFreeSort_ = sort;
-    return sort;
-}
-
-SortSolver::Id SortWalk::nameSort(std::string_view name) {
-    const Id bound = boundSort(name);
-    return bound >= 0 ? bound : freeSort(name);
-}
-
-void SortWalk::bind(std::string_view name, Id sort, bool dummy) {
-    bound_.push_back({name, sort, -1, dummy});
-    bindings_.emplace_back(name, sort);
-}
-
-void SortWalk::index() {
-    for (; indexed_ < bound_.size(); ++indexed_) {
-        Binding& b = bound_[indexed_];
-        const int at = static_cast<int>(indexed_);
-        auto [it, fresh] = scope_.try_emplace(b.name, at);
-        b.hidden = fresh ? -1 : it->second;
-        it->second = at;
-    }
-}
-
-void SortWalk::keepClash(Id found, Id needed, const std::string& whole, const std::string& part) {
-    std::vector<Id> names;
-    clash_ = "sort clash in ‘" + whole + "’: ‘" + part + "’ is ";
-    solver_.shows(found, names, clash_, SortSolver::Role::Found);
-    clash_ += " but must be ";
-    solver_.shows(needed, names, clash_, SortSolver::Role::Needed);
-}
-
-const Expr* SortWalk::differenceApplied(const Expr& whole, const Expr& part) {
-    const auto* app = model::as<model::Bin>(whole);
-    const auto* diff = model::as<model::Bin>(part);
-    if (!app || app->op != U'.' || !diff || diff->op != U'-' || app->right.get() != part.get()) return nullptr;
-    return &app->left;
-}
-
-const Term* SortWalk::differenceApplied(const Term& whole, const Term& part) {
-    if (whole.kind() != m::TermKind::Appl || whole.op() != U'.' || whole.args().size() != 2) return nullptr;
-    if (&whole.args()[1] != &part || part.kind() != m::TermKind::Appl || part.op() != U'-') return nullptr;
-    return &whole.args()[0];
-}
-
-void SortWalk::adviseDifference(Id found, Id needed, const std::string& function) {
-    if (solver_.kind(found) != SortSolver::Kind::Num || solver_.lowest(found) != NumLevel::Int ||
-        solver_.kind(needed) != SortSolver::Kind::Num || solver_.highest(needed) != NumLevel::Nat)
-        return;
-    // A difference is an integer even where it is not negative (n - 1 for
-    // n ≥ 1): the argument is written as a natural, or the function taken
-    // on the integers.
-    clash_ += " (a difference is an integer: write the argument without -, such as " + function +
-              ".m for m + 1 = n, or declare " + function + " on ℤ)";
-}
-
 namespace {
 
 std::string termText(const Term& t) { return model::showTermText(t); }
-std::string exprText(const Expr& e) { return model::showExpr(e); }
 
 }  // namespace
-
-// ---- terms ---------------------------------------------------------------------
 
 bool TermSorter::dummies(const Term& d, std::vector<std::pair<std::string_view, Id>>& out) {
     if (d.kind() == m::TermKind::Var) {
@@ -224,19 +129,7 @@ std::optional<Id> TermSorter::substitution(const Term& t) {
     unbindTo(outer);
     return body;
 }
-
 namespace {
-
-bool plainOnly = false;
-
-// Whether a part's sort is its value's own, to be shared with an equal part
-// elsewhere: decided (a number or a boolean), with no parts. An open sort
-// takes the sort of its places, and the parts of a set or a tuple are made
-// one with what their context relates them to.
-bool valueSort(const SortSolver& solver, Id sort) {
-    const SortSolver::Kind kind = solver.kind(sort);
-    return kind == SortSolver::Kind::Num || kind == SortSolver::Kind::Bool;
-}
 
 // Whether the term is {x} (a singleton, ︷x).
 bool isSingleton(const Term& t) {
@@ -244,10 +137,6 @@ bool isSingleton(const Term& t) {
 }
 
 }  // namespace
-
-bool plainReading() { return plainOnly; }
-PlainReading::PlainReading() : before_(plainOnly) { plainOnly = true; }
-PlainReading::~PlainReading() { plainOnly = before_; }
 
 std::optional<Id> TermSorter::keptGround(const Term& t) const {
     for (const GroundSorts* read : earlier_) {
@@ -382,8 +271,8 @@ void TermSorter::keepRead(const Term& t, const std::optional<Id>& sort, const Re
         const std::uint64_t nodes = nodesMet_ - start.nodes;
         if (solver_.arity(*sort) == 0) {
             nodes_->set(&t.node(), *sort);
-            if (ground_ && namesMet_ == start.names && nodes >= snapshotFrom && !plainOnly &&
-                valueSort(solver_, *sort))
+            if (ground_ && namesMet_ == start.names && nodes >= snapshotFrom && !plainReading() &&
+                valueSort(*sort))
                 ground = GroundSort{t, *sort, nodes};
         } else if (start.snapshot && namesMet_ == start.names && nodes >= snapshotFrom) {
             // A snapshot costs at most snapshotClasses units, and is taken
@@ -496,7 +385,7 @@ std::optional<Id> TermSorter::inferNode(const Term& t) {
     if (t.kind() == m::TermKind::AC && t.op() == U'∾') return solver_.any();
     // A set enumeration in a step's read, where clashes are not told and no
     // relation is refused at once (SortSolver::failAt), is read at once.
-    if (nodes_ && !explain_ && !equalities_ && t.kind() == m::TermKind::Appl && t.op() == U'⊍' && !plainOnly)
+    if (nodes_ && !explain_ && !equalities_ && t.kind() == m::TermKind::Appl && t.op() == U'⊍' && !plainReading())
         if (auto read = enumeration(t)) return *read;
     const m::C* pair = t.kind() == m::TermKind::C ? t.get<m::C>() : nullptr;
     if (!pair && t.kind() == m::TermKind::Appl) {
@@ -546,280 +435,4 @@ std::optional<Id> TermSorter::applyOperator(const Term& t, const m::C* pair, con
     clashAt(sorts[clash.operand], clash.needed, t, part, termText);
     return std::nullopt;
 }
-
-// ---- expressions ---------------------------------------------------------------
-
-std::optional<Id> ExprSorter::apply(const Expr& whole, char32_t op, const Expr& first, const Expr* second) {
-    const Expr* operands[2] = {&first, second};
-    Id sorts[2];
-    const std::size_t n = second ? 2 : 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        auto s = infer(*operands[i]);
-        if (!s) return std::nullopt;
-        sorts[i] = *s;
-    }
-    OperandClash clash{};
-    const SortSolver::Cause parts[2] = {causeOf(first), second ? causeOf(*second) : SortSolver::Cause{}};
-    if (auto r = applySortRule(solver_, op, sorts, n, clash, causeOf(whole), parts)) return r;
-    clashAt(sorts[clash.operand], clash.needed, whole, *operands[clash.operand], exprText);
-    return std::nullopt;
-}
-
-namespace {
-
-// The operator of a connective node, or 0.
-char32_t connectiveOf(const Expr& e) {
-    if (const auto* b = model::as<model::Bin>(e)) return isConnective(b->op) ? b->op : 0;
-    if (const auto* u = model::as<model::Un>(e)) return isConnective(u->op) ? u->op : 0;
-    return 0;
-}
-
-}  // namespace
-
-std::optional<Id> ExprSorter::connectives(const Expr& e) {
-    const Id b = solver_.boolean();
-    // Each connective with the next of its operands to walk: left to right,
-    // depth first, as the recursive walk goes.
-    struct Frame {
-        const Expr* node;
-        int next;
-    };
-    std::vector<Frame> pending{{&e, 0}};
-    while (!pending.empty()) {
-        Frame& f = pending.back();
-        const Expr& x = *f.node;
-        const model::Bin* bin = model::as<model::Bin>(x);
-        if (f.next == (bin ? 2 : 1)) {
-            pending.pop_back();
-            continue;
-        }
-        const Expr& o = bin ? (f.next++ == 0 ? bin->left : bin->right) : (++f.next, model::as<model::Un>(x)->operand);
-        if (connectiveOf(o)) {
-            m::spendWork();
-            pending.push_back({&o, 0});
-            continue;
-        }
-        auto sort = model::kindOf(o) == ExprKind::Var ? std::optional<Id>(nameSort(model::as<model::Var>(o)->name)) : infer(o);
-        if (!sort) return std::nullopt;
-        if (solver_.find(*sort) != solver_.find(b) && !expect(*sort, b, x, o, exprText)) return std::nullopt;
-    }
-    return b;
-}
-
-std::optional<Id> ExprSorter::binder(const Expr& whole, char32_t q, const std::vector<model::Dummy>& dummies,
-                                     const std::optional<Expr>& range, const Expr* body, bool comprehension) {
-    // The types are read outside the binder: a name free in a type is free in the whole.
-    std::vector<Id> sorts;
-    for (const model::Dummy& d : dummies) {
-        // A dummy without a type is a variable of the reader's sorts; a
-        // declared type is the dummy's sort, its number sorts fixed.
-        const Id element = d.second ? solver_.any() : solver_.variable();
-        if (d.second) {
-            auto type = infer(*d.second);
-            if (!type || !expect(*type, solver_.set(element), whole, *d.second, exprText))
-                return std::nullopt;
-            solver_.fix(element);
-        }
-        sorts.push_back(element);
-    }
-    const std::size_t outer = depth();
-    for (std::size_t i = 0; i < dummies.size(); ++i) bind(dummies[i].first, sorts[i]);
-    std::optional<Id> result;
-    const InBinder scope(*this);
-    auto inside = [&]() -> std::optional<Id> {
-        if (range) {
-            std::optional<Id> r;
-            {
-                const InRange drawn(solver_);
-                r = infer(*range);
-            }
-            if (!r || !expect(*r, solver_.boolean(), whole, *range, exprText)) return std::nullopt;
-        }
-        if (comprehension) {
-            // The elements lie below a sort of their own, as those of an enumeration do.
-            Id term;
-            if (body) {
-                auto b = infer(*body);
-                if (!b) return std::nullopt;
-                term = *b;
-            } else if (sorts.size() == 1) {
-                term = sorts.front();
-            } else {
-                std::vector<Id> parts;
-                for (Id s : sorts) {
-                    auto part = above(s);
-                    if (!part) return std::nullopt;
-                    parts.push_back(*part);
-                }
-                term = solver_.tuple(parts);
-            }
-            const Id element = resultCell();
-            if (!expect(term, element, whole, body ? *body : whole, exprText, true)) return std::nullopt;
-            return solver_.set(element);
-        }
-        // The value of a sum or a union is a result above its body's (see
-        // TermSorter::quantification).
-        const Id value = quantifierSort(solver_, model::binToQuant(q).value_or(q));
-        solver_.result(value);
-        auto b = infer(*body);
-        if (!b || !expect(*b, value, whole, *body, exprText, true)) return std::nullopt;
-        return value;
-    };
-    result = inside();
-    unbindTo(outer);
-    return result;
-}
-
-namespace {
-
-// Whether an expression opens an atom (SortWalk): an operator's
-// application that is no connective, a tuple, a typed value, a chain of
-// relations, a set enumeration.
-bool exprAtom(const Expr& e) {
-    switch (model::kindOf(e)) {
-        case ExprKind::Bin: return !isConnective(model::as<model::Bin>(e)->op);
-        case ExprKind::Un: return !isConnective(model::as<model::Un>(e)->op);
-        case ExprKind::VarArgs:
-        case ExprKind::TypeAnn:
-        case ExprKind::ConjChain:
-        case ExprKind::SetEnum: return true;
-        default: return false;
-    }
-}
-
-}  // namespace
-
-std::optional<Id> ExprSorter::infer(const Expr& e) {
-    m::spendWork();
-    if (atomOpen_ || !exprAtom(e)) return inferRead(e);
-    const SortSolver::Cause was = solver_.cause();
-    const bool opened = openAtom(e, true);
-    auto sort = inferRead(e);
-    closeAtom(opened, was);
-    return sort;
-}
-
-std::optional<Id> ExprSorter::inferRead(const Expr& e) {
-    if (shared_ && shared_->watched(e.get())) return sharedPart(e);
-    return inferNode(e);
-}
-
-std::optional<Id> ExprSorter::sharedPart(const Expr& e) {
-    if (auto kept = shared_->kept(e)) return kept;
-    auto sort = inferNode(e);
-    if (sort && valueSort(solver_, *sort)) shared_->keep(e, *sort);
-    return sort;
-}
-
-std::optional<Id> ExprSorter::inferNode(const Expr& e) {
-    // The operators, which nest as deep as the expression, in a frame of
-    // their own; the other nodes in inferOther's.
-    if (const auto* b = model::as<model::Bin>(e)) {
-        if (isConnective(b->op)) return connectives(e);
-        return apply(e, b->op, b->left, &b->right);
-    }
-    if (const auto* u = model::as<model::Un>(e)) {
-        if (isConnective(u->op)) return connectives(e);
-        return apply(e, u->op, u->operand);
-    }
-    return inferOther(e);
-}
-
-std::optional<Id> ExprSorter::inferOther(const Expr& e) {
-    switch (model::kindOf(e)) {
-        case ExprKind::Var: return nameSort(model::as<model::Var>(e)->name);
-        case ExprKind::IntLit: return solver_.num(sgn(model::as<model::IntLit>(e)->value) >= 0 ? NumLevel::Nat : NumLevel::Int);
-        case ExprKind::Const: return constantSort(solver_, model::as<model::Const>(e)->constant);
-        case ExprKind::Un:
-        case ExprKind::Bin: return infer(e);
-        case ExprKind::VarArgs: {
-            // Each component lies below a sort of its own (see TermSorter).
-            std::vector<Id> sorts;
-            for (const Expr& a : model::as<model::VarArgs>(e)->args) {
-                auto s = infer(a);
-                if (!s) return std::nullopt;
-                sorts.push_back(*s);
-            }
-            if (sorts.size() == 1) return sorts.front();
-            for (std::size_t i = 0; i < sorts.size(); ++i) {
-                const Id part = resultCell();
-                if (!expect(sorts[i], part, e, model::as<model::VarArgs>(e)->args[i], exprText, true)) return std::nullopt;
-                sorts[i] = part;
-            }
-            return solver_.tuple(sorts);
-        }
-        case ExprKind::TypeAnn: {
-            // A value of the type: it lies below the type's elements.
-            const model::TypeAnn& t = *model::as<model::TypeAnn>(e);
-            auto value = infer(t.expr);
-            if (!value) return std::nullopt;
-            auto type = infer(t.type);
-            const Id element = solver_.any();
-            if (!type || !expect(*type, solver_.set(element), e, t.type, exprText)) return std::nullopt;
-            solver_.fix(element);
-            if (!expect(*value, element, e, t.expr, exprText, true)) return std::nullopt;
-            return value;
-        }
-        case ExprKind::ConjChain: {
-            // Each operand once; each link as its relation between its two operands.
-            const model::ConjChain& c = *model::as<model::ConjChain>(e);
-            const Expr* left = &c.first;
-            auto leftSort = infer(c.first);
-            for (const model::ChainPair& link : c.links) {
-                auto rightSort = leftSort ? infer(link.second) : std::nullopt;
-                if (!rightSort) return std::nullopt;
-                OperandClash clash{};
-                const Id pair[2] = {*leftSort, *rightSort};
-                const SortSolver::Cause parts[2] = {causeOf(*left), causeOf(link.second)};
-                if (!applySortRule(solver_, link.first, pair, 2, clash, causeOf(e), parts)) {
-                    const Expr* part = clash.operand == 0 ? left : &link.second;
-                    clashAt(clash.operand == 0 ? *leftSort : *rightSort, clash.needed,
-                            model::mkBin(link.first, *left, link.second), *part, exprText);
-                    // The relation is the chain's, whose node the next walk meets again.
-                    clashNodes_ = SortSolver::nodesOf(causeOf(e), causeOf(*part));
-                    return std::nullopt;
-                }
-                left = &link.second;
-                leftSort = rightSort;
-            }
-            return solver_.boolean();
-        }
-        case ExprKind::Subst: {
-            const model::Subst& s = *model::as<model::Subst>(e);
-            std::vector<Id> replaced;
-            for (const Expr& r : s.replacements) {
-                auto sort = infer(r);
-                if (!sort) return std::nullopt;
-                replaced.push_back(*sort);
-            }
-            const std::size_t outer = depth();
-            for (std::size_t i = 0; i < s.vars.size(); ++i) bind(s.vars[i], i < replaced.size() ? replaced[i] : solver_.any());
-            std::optional<Id> body;
-            {
-                const InBinder inside(*this);
-                body = infer(s.body);
-            }
-            unbindTo(outer);
-            return body;
-        }
-        case ExprKind::Quant: {
-            const model::Quant& q = *model::as<model::Quant>(e);
-            return binder(e, q.quantifier, q.dummies, q.range, &q.body, false);
-        }
-        case ExprKind::SetEnum: {
-            const Id element = resultCell();
-            for (const Expr& x : model::as<model::SetEnum>(e)->elements) {
-                auto s = infer(x);
-                if (!s || !expect(*s, element, e, x, exprText, true)) return std::nullopt;
-            }
-            return solver_.set(element);
-        }
-        case ExprKind::SetCompr: {
-            const model::SetCompr& s = *model::as<model::SetCompr>(e);
-            return binder(e, U'⨃', s.dummies, s.range, s.term ? &*s.term : nullptr, true);
-        }
-    }
-    model::unexpectedKind("inferOther");
-}
-
 }  // namespace provana::sorts
