@@ -47,15 +47,12 @@ public:
     static constexpr std::size_t maxSkipped = 8;
 
     using Skips = std::vector<SortSolver::RelationNodes>;
-    // Reads each formula once, without the relations made at these nodes,
-    // and stops at its first clash.
-    void firstClashOnly(Skips skips) {
-        firstOnly_ = true;
-        preset_ = std::move(skips);
-    }
+    // Reads each formula once and stops at its first clash, without telling
+    // which relation made it: only whether there is one counts.
+    void firstClashOnly() { firstOnly_ = true; }
 
     std::optional<Id> infer(const Formula& f, std::string& clash, BoundNames* bound = nullptr) {
-        skips_ = preset_;
+        skips_.clear();
         solver_.relating({}, {});
         for (;;) {
             const SortSolver::Mark mark = solver_.mark();
@@ -80,6 +77,11 @@ public:
                 return sort;
             }
             if (parts_) parts_->dropFormula();
+            if (firstOnly_) {
+                takeBack(mark, w);
+                clash = "sort clash";
+                return std::nullopt;
+            }
             std::string text;
             SortSolver::RelationNodes failed{nullptr, nullptr};
             if (cyclic) {
@@ -96,11 +98,6 @@ public:
                 if (replay > base && explain_) text = clashAtRelation(f, replay - base).first;
             }
             if (text.empty()) text = "sort clash";
-            if (firstOnly_) {
-                clash = text;
-                firstClash_ = failed;
-                return std::nullopt;
-            }
             if (clash.empty()) clash = text;
             if (!failed.first || skips_.size() >= maxSkipped ||
                 std::binary_search(skips_.begin(), skips_.end(), failed)) {
@@ -183,9 +180,7 @@ private:
     SortSolver& solver_;
     bool explain_, checkCycles_;
     bool dropped_ = false;
-    SortSolver::RelationNodes firstClash_{nullptr, nullptr};
     bool firstOnly_ = false;
-    Skips preset_;
     NameSorts free_;
     // The relations of the formula being read that clashed, by their nodes,
     // sorted: each later walk of it holds them at once.
@@ -459,7 +454,7 @@ bool clashesAlone(const Expr& f, const DeclaredTypes& declared) {
     SortEnv env;
     std::string clash;
     SharedWalk<ExprSorter, Expr> walk(env.solver, false, true);
-    walk.firstClashOnly({});
+    walk.firstClashOnly();
     for (const auto& [name, type] : inForce({&f}, declared))
         walk.declare(name, *type, env.declarations.emplace_back(SortSolver::Declaration{name, type}));
     walk.infer(f, clash);
