@@ -564,13 +564,14 @@ CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
             }
             // A formula without a clash among all the others has none alone;
             // the one read first met its clash alone.
-            const std::size_t readFirst = readingOrder(formulas.size(), nullptr).front();
+            const std::vector<std::size_t> order = readingOrder(formulas.size(), nullptr);
+            const std::size_t readFirst = order.front();
             std::vector<bool> alone;
             for (std::size_t k = 0; k < formulas.size(); ++k) {
                 const std::string& met = k > n ? out.goalClash : out.formulaClash[k];
                 alone.push_back(!met.empty() && (k == readFirst || clashesAlone(*formulas[k], declared)));
             }
-            if (readingOrder(formulas.size(), &alone) != readingOrder(formulas.size(), nullptr)) {
+            if (readingOrder(formulas.size(), &alone) != order) {
                 s.rollback(first);
                 readAll(checkCycles, &alone);
                 return;
@@ -579,7 +580,7 @@ CalcSorts calcSorts(const model::Calc& calc, const DeclaredTypes& declared) {
             // same clashes: those of formulas without a clash alone are
             // between formulas.
             s.commit(first);
-            for (const std::size_t k : readingOrder(formulas.size(), nullptr)) {
+            for (const std::size_t k : order) {
                 std::string& met = k > n ? out.goalClash : out.formulaClash[k];
                 if (met.empty() || alone[k]) continue;
                 if (conflict.empty()) conflict = met;
