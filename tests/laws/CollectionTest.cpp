@@ -298,49 +298,67 @@ TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
             << law.first.numbers.front() << " " << model::showTermText(law.second);
 }
 
-// Every law has sorts, narrowed to the integers for the laws stated for them
-// and raised to them for the laws stated from them up: a law without sorts
-// would give no rules at all, and one whose sorts were wider than its truth
-// would apply where it is false. The laws so narrowed are these, each with
-// its reason; every other law of chapter 15 applies at every number sort its
-// operators take (the law test in small models checks them at the naturals
-// and the rationals, and the reasons of these).
+// Every law has sorts, each number sort of it within the number sorts of its
+// row: a law without sorts would give no rules at all, and one whose sorts
+// were wider than its truth would apply where it is false. A row narrows a
+// bound with a reason, and only then (the law test in small models checks
+// the reasons); a law narrowed from above is a law of numbers, which leaves
+// no operand of - open to sets.
 TEST(LawCollection, EveryLawHasSorts) {
-    std::vector<std::string> overIntegers, fromIntegers;
+    std::size_t narrowed = 0;
     for (const LawTerm& law : lawsP()) {
+        const std::string& number = law.first.numbers.front();
+        const model::NumberSorts& within = law.first.numberSorts;
         const auto sorts = sorts::lawSorts(law.second, sorts::lawSortMarks(law.first));
-        EXPECT_TRUE(sorts.has_value()) << law.first.numbers.front() << " " << model::showTermText(law.second);
-        EXPECT_EQ(law.first.integersBecause.empty(), !law.first.overIntegers)
-            << law.first.numbers.front() << ": a law is stated for the integers with a reason, and only then";
-        EXPECT_EQ(law.first.fromIntegersBecause.empty(), !law.first.fromIntegers)
-            << law.first.numbers.front() << ": a law is stated from the integers up with a reason, and only then";
-        if (!sorts) continue;
-        if (law.first.fromIntegers) {
-            fromIntegers.push_back(law.first.numbers.front());
-            // Every number sort of it is ℤ at least.
-            for (const auto& node : sorts->nodes)
-                if (node.kind == sorts::SortSolver::Kind::Num || node.kind == sorts::SortSolver::Kind::SetOrNum) {
-                    EXPECT_GE(node.lo, sorts::NumLevel::Int) << law.first.numbers.front();
-                }
-        }
-        if (!law.first.overIntegers) continue;
-        overIntegers.push_back(law.first.numbers.front());
-        // Every number sort of an integer law is ℤ at most, and it leaves no
-        // operand of - open to sets.
+        EXPECT_TRUE(sorts.has_value()) << number << " " << model::showTermText(law.second);
+        EXPECT_EQ(law.first.leastBecause.empty(), within.least == model::NumberSort::Nat)
+            << number << ": its least number sort is " << model::nameOf(within.least).symbol
+            << ", and a row narrows it with a reason, and only then";
+        EXPECT_EQ(law.first.highestBecause.empty(), within.highest == model::NumberSort::Complex)
+            << number << ": its highest number sort is " << model::nameOf(within.highest).symbol
+            << ", and a row narrows it with a reason, and only then";
+        EXPECT_LE(within.least, within.highest) << number << ": its number sorts are empty";
+        if (!sorts || within == model::NumberSorts{}) continue;
+        ++narrowed;
         for (const auto& node : sorts->nodes) {
-            EXPECT_NE(node.kind, sorts::SortSolver::Kind::SetOrNum) << law.first.numbers.front();
-            if (node.kind == sorts::SortSolver::Kind::Num) {
-                EXPECT_LE(node.hi, sorts::NumLevel::Int) << law.first.numbers.front();
+            if (node.kind != sorts::SortSolver::Kind::Num && node.kind != sorts::SortSolver::Kind::SetOrNum) continue;
+            EXPECT_GE(node.lo, sorts::numLevel(within.least))
+                << number << ": a number sort of it is below " << model::nameOf(within.least).symbol;
+            EXPECT_LE(node.hi, sorts::numLevel(within.highest))
+                << number << ": a number sort of it is above " << model::nameOf(within.highest).symbol;
+            if (within.highest != model::NumberSort::Complex) {
+                EXPECT_NE(node.kind, sorts::SortSolver::Kind::SetOrNum)
+                    << number << ": an operand of it is open to sets though it holds up to "
+                    << model::nameOf(within.highest).symbol;
             }
         }
     }
-    // Positivity, which has no meaning at ℂ, and the ranges of integers.
-    const std::vector<std::string> expected = {"(15.30)", "(15.31)", "(15.33)", "(15.201.4)", "(15.201.5)",
-                                               "(15.201.6)"};
-    EXPECT_EQ(overIntegers, expected);
-    // The additive inverse (15.6a) and (15.6b), which needs negatives; its
-    // form over a typed dummy states that the inverse is in the type.
-    EXPECT_EQ(fromIntegers, (std::vector<std::string>{"(15.6)", "(15.6)"}));
+    EXPECT_GT(narrowed, 0u);
+}
+
+// A law that holds from the integers up (or from a higher sort) and binds a
+// dummy takes no dummy of a narrower type: a step over one, such as an
+// additive inverse among the naturals, uses its form over typed dummies,
+// which states the membership it assumes.
+TEST(LawCollection, ALawFromTheIntegersUpHasATypedForm) {
+    std::size_t raised = 0;
+    for (std::size_t i = 0; i < laws().size(); ++i) {
+        const model::Law& law = laws()[i];
+        const matching::Term& term = lawsP()[i].second;
+        if (law.numberSorts.least == model::NumberSort::Nat || isTypedForm(law)) continue;
+        DummyUses uses;
+        collectDummyUses(term, uses);
+        if (uses.dummies.empty()) continue;
+        ++raised;
+        const bool hasTypedForm = std::any_of(typedLaws().begin(), typedLaws().end(), [&](const model::Law& form) {
+            return form.numbers == law.numbers && form.names == law.names &&
+                   model::sameTerm(withoutTypes(model::toTerm(form.formula)), term);
+        });
+        EXPECT_TRUE(hasTypedForm) << law.numbers.front() << ": holds from the "
+                                  << model::nameOf(law.numberSorts.least).numbers
+                                  << " up but has no typed row in src/laws/TypedLaws.cpp";
+    }
+    EXPECT_GT(raised, 0u);
 }
 
 // A variable of a law compared with the bounds of a range takes their sort,
@@ -351,7 +369,7 @@ TEST(LawCollection, ARangeNarrowsWhatItsBoundsAreComparedWith) {
         if (law.first.numbers.front() != "(15.201.2)") continue;
         const auto sorts = sorts::lawSorts(law.second, sorts::lawSortMarks(law.first));
         ASSERT_TRUE(sorts.has_value());
-        ASSERT_FALSE(law.first.overIntegers);
+        ASSERT_EQ(law.first.numberSorts, model::NumberSorts{});
         for (const char* name : {"a", "b", "x"}) {
             const auto* root = sorts->root(name);
             ASSERT_NE(root, nullptr) << name;
