@@ -3,8 +3,9 @@
 // under each table's heading), with its numbers, its names (their TeX written
 // out, constants as the reports name them), its formula (as the reports print
 // it, with the grouping of associative operators kept) and provisos, the laws
-// whose number sorts their rows narrow with the reason, the sorts of the laws, and the notes on the laws whose form differs from the
-// textbook's statement. The test laws_md compares the committed file with this
+// whose number sorts their rows narrow with the reason, the sorts of the
+// laws, and the notes on the laws whose form differs from the textbook's
+// statement. The test laws_md compares the committed file with this
 // output; after a change to the collection, run `build/law_list >
 // docs/laws.md`. A note names its law by number and printed formula, so a
 // change to a noted law stops this program until its note is looked at again.
@@ -155,7 +156,9 @@ std::string chapterAnchor(int chapter, int occurrence) {
 // The marks of a law's number sorts: "integers only" where they are ℤ at
 // most, "from the integers up" where they are ℤ at least.
 std::string highestMark(model::NumberSort highest) { return std::string(model::nameOf(highest).numbers) + " only"; }
-std::string leastMark(model::NumberSort least) { return "from the " + std::string(model::nameOf(least).numbers) + " up"; }
+std::string leastMark(model::NumberSort least) {
+    return "from the " + std::string(model::nameOf(least).numbers) + " up";
+}
 
 // One row of a table: numbers (marked † when a note follows, with the anchor
 // of its chapter when it opens one), names, formula, provisos, conditions and
@@ -489,7 +492,8 @@ void showsNarrowed(Bound bound, model::NumberSort sort, std::string& out) {
         if (boundOf(law, bound) != sort) continue;
         const std::string& because = bound == Bound::Least ? law.leastBecause : law.highestBecause;
         const std::string mark = bound == Bound::Least ? leastMark(sort) : highestMark(sort);
-        if (because.empty()) throw InternalError("the law " + law.numbers.front() + " is marked " + mark + " without a reason");
+        if (because.empty())
+            throw InternalError("the law " + law.numbers.front() + " is marked " + mark + " without a reason");
         out += "| " + joined(law.numbers, ", ") + " | " + code(model::showExprGrouped(law.formula)) + " | " +
                cell(because) + " |\n";
     }
