@@ -99,6 +99,8 @@ TEST(LawNumberSorts, TheSortTestHoldsALawToItsNumberSorts) {
         {"ℕ at most, a natural", naturals, atMost(model::mkIntLit(mpz_class(2))), true, ""},
         {"ℕ at most, a size", naturals, atMost(size), true, ""},
         {"ℕ at most, a negative", naturals, atMost(minusOne), false, "‘₋1’ is ℤ here but (0.8) takes ℕ at most"},
+        {"ℕ at most, a negative numeral", naturals, atMost(model::mkIntLit(mpz_class(-1))), false,
+         "‘-1’ is ℤ here but (0.8) takes ℕ at most"},
         {"ℕ at most, a rational", naturals, atMost(half), false, "‘1 / 2’ is ℚ here but (0.8) takes ℕ at most"},
         {"ℤ at most, a negative", integers, atMost(minusOne), true, ""},
         {"ℤ at most, a rational", integers, atMost(half), false, "‘1 / 2’ is ℚ here but (0.8) takes ℤ at most"},
