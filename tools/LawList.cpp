@@ -1,10 +1,11 @@
 // Prints docs/laws.md: a list of contents by chapter, then every law of the
-// built-in collection, table by table in collection order, with its numbers,
-// its names (their TeX written out, constants as the reports name them), its
-// formula (as the reports print it, with the grouping of associative operators
-// kept) and provisos, the laws stated for the integers alone with the reason,
-// the sorts of the laws, and the notes on the laws whose form differs from the
-// textbook's statement. The test laws_md compares the committed file with this
+// built-in collection, table by table in collection order (laws::lawTables,
+// under each table's heading), with its numbers, its names (their TeX written
+// out, constants as the reports name them), its formula (as the reports print
+// it, with the grouping of associative operators kept) and provisos, the laws
+// whose number sorts their rows narrow with the reason, the sorts of the
+// laws, and the notes on the laws whose form differs from the textbook's
+// statement. The test laws_md compares the committed file with this
 // output; after a change to the collection, run `build/law_list >
 // docs/laws.md`. A note names its law by number and printed formula, so a
 // change to a noted law stops this program until its note is looked at again.
@@ -33,26 +34,6 @@ using provana::model::Law;
 namespace laws = provana::laws;
 namespace model = provana::model;
 namespace conditions = provana::conditions;
-
-// One table of the collection under its heading.
-struct Section {
-    std::string_view heading;
-    const std::vector<Law>& (*table)();
-};
-
-const Section sections[] = {
-    {"Equality and propositional calculus", laws::propLaws},
-    {"Leibniz, replacement by true and false, Shannon", laws::substLaws},
-    {"Quantification: distributivity, range split, permutation of dummies", laws::quantLaws},
-    {"Quantification: substitution, one-point rule, interchange, nesting, renaming and change of dummies",
-     laws::quantLawsP},
-    {"Predicate calculus", laws::predLaws},
-    {"Predicate calculus: laws with provisos", laws::predLawsP},
-    {"Sets", laws::setLaws},
-    {"Pairs, cross products and relations", laws::relLaws},
-    {"Integers", laws::integerLaws},
-    {"Laws over typed dummies", laws::typedLaws},
-};
 
 // Laws whose form in the collection differs from the textbook's statement:
 // their first number, their formulas as printed, and what to know about them.
@@ -172,6 +153,13 @@ std::string chapterAnchor(int chapter, int occurrence) {
     return anchor;
 }
 
+// The marks of a law's number sorts: "integers only" where they are ℤ at
+// most, "from the integers up" where they are ℤ at least.
+std::string highestMark(model::NumberSort highest) { return std::string(model::nameOf(highest).numbers) + " only"; }
+std::string leastMark(model::NumberSort least) {
+    return "from the " + std::string(model::nameOf(least).numbers) + " up";
+}
+
 // One row of a table: numbers (marked † when a note follows, with the anchor
 // of its chapter when it opens one), names, formula, provisos, conditions and
 // whether its bound names stay apart.
@@ -195,8 +183,8 @@ void showsLawRow(const Law& law, const std::string& anchor, std::string& out) {
         provisos.push_back(code(text));
     }
     if (law.boundNamesApart) provisos.push_back("bound names apart");
-    if (law.overIntegers) provisos.push_back("integers only");
-    if (law.fromIntegers) provisos.push_back("from the integers up");
+    if (law.numberSorts.highest != model::NumberSort::Complex) provisos.push_back(highestMark(law.numberSorts.highest));
+    if (law.numberSorts.least != model::NumberSort::Nat) provisos.push_back(leastMark(law.numberSorts.least));
     out += joined(provisos, ", ");
     out += " |\n";
 }
@@ -326,7 +314,7 @@ void writeOut(const std::string& text) {
 
 // Where the laws of one chapter stand in one table.
 struct ChapterPart {
-    const Section* section;
+    const laws::LawTable* section;
     std::string anchor;
     std::size_t laws = 0;
 };
@@ -368,13 +356,17 @@ std::string otherSorts(const Law& law) {
     const auto sorts = provana::sorts::lawSorts(provana::model::toTerm(law.formula), provana::sorts::lawSortMarks(law));
     if (!sorts) throw InternalError("the law " + law.numbers.front() + " has no sorts");
     const bool numbers = ofNumbers(law);
+    // A number variable's sort in a law of numbers, which the table leaves out.
+    const model::NumberSort highest = law.numberSorts.highest;
+    const std::string plainNumber =
+        highest <= model::NumberSort::Int ? std::string(model::nameOf(highest).symbol) : std::string("a number");
     // The variables grouped by the text of their sort, in the order first met.
     std::vector<std::pair<std::string, std::vector<std::string>>> groups;
     bool plain = true;
     for (const auto& [name, node] : sorts->roots) {
         std::string text;
         provana::sorts::showsSchemaSort(*sorts, node, text);
-        plain = plain && (text == "Bool" || (numbers && text == (law.overIntegers ? "ℤ" : "a number")));
+        plain = plain && (text == "Bool" || (numbers && text == plainNumber));
         auto at = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == text; });
         if (at == groups.end()) at = groups.insert(groups.end(), {text, {}});
         at->second.push_back(name);
@@ -461,8 +453,8 @@ The rationals stand for the reals and the complex numbers too:
   and the reals, but no order comparison in them stops their numbers at ℝ,
   and at ℂ no ⒫ satisfies them together: they give ⒫.(₋1) from i or ₋i,
   since i · i = ₋i · ₋i = ₋1, then ⒫.1 from ₋1 · ₋1 and ⒫.0 from 1 + ₋1,
-  against (15.32). The program has no mark narrower than `integers only`,
-  so they apply to no rational or real number either.
+  against (15.32). They are marked `integers only` all the same, so they
+  apply to no rational or real number either.
 )";
 
 const char* const sortsIntroduction = R"(
@@ -481,10 +473,36 @@ law; set(α) is a set of elements of sort α, α × β a pair, α → β a funct
 |---|---|
 )";
 
+// The bound of a law's number sorts that its row narrows.
+enum class Bound { Least, Highest };
+
+model::NumberSort boundOf(const Law& law, Bound bound) {
+    return bound == Bound::Least ? law.numberSorts.least : law.numberSorts.highest;
+}
+
+bool anyNarrowed(Bound bound, model::NumberSort sort) {
+    return std::any_of(laws::laws().begin(), laws::laws().end(),
+                       [&](const Law& law) { return boundOf(law, bound) == sort; });
+}
+
+// The rows of the laws whose number sorts the bound narrows to the sort, with
+// the reason of each.
+void showsNarrowed(Bound bound, model::NumberSort sort, std::string& out) {
+    for (const Law& law : laws::laws()) {
+        if (boundOf(law, bound) != sort) continue;
+        const std::string& because = bound == Bound::Least ? law.leastBecause : law.highestBecause;
+        const std::string mark = bound == Bound::Least ? leastMark(sort) : highestMark(sort);
+        if (because.empty())
+            throw InternalError("the law " + law.numbers.front() + " is marked " + mark + " without a reason");
+        out += "| " + joined(law.numbers, ", ") + " | " + code(model::showExprGrouped(law.formula)) + " | " +
+               cell(because) + " |\n";
+    }
+}
+
 std::string lawList() {
     std::map<int, std::vector<ChapterPart>> chapters;
     std::string tables;
-    for (const Section& section : sections) {
+    for (const laws::LawTable& section : laws::lawTables()) {
         tables += "\n## ";
         tables += section.heading;
         tables += "\n\n| Numbers | Names | Formula | Provisos and conditions |\n|---|---|---|---|\n";
@@ -505,19 +523,25 @@ std::string lawList() {
     showsContents(chapters, out);
     out += tables;
     out += numbersIntroduction;
-    for (const Law& law : laws::laws()) {
-        if (!law.overIntegers) continue;
-        if (law.integersBecause.empty()) throw InternalError("the law " + law.numbers.front() + " is stated for the integers without a reason");
-        out += "| " + joined(law.numbers, ", ") + " | " + code(model::showExprGrouped(law.formula)) + " | " +
-               cell(law.integersBecause) + " |\n";
-    }
+    showsNarrowed(Bound::Highest, model::NumberSort::Int, out);
     out += numbersFromIntegers;
-    for (const Law& law : laws::laws()) {
-        if (!law.fromIntegers) continue;
-        if (law.fromIntegersBecause.empty())
-            throw InternalError("the law " + law.numbers.front() + " is stated from the integers up without a reason");
-        out += "| " + joined(law.numbers, ", ") + " | " + code(model::showExprGrouped(law.formula)) + " | " +
-               cell(law.fromIntegersBecause) + " |\n";
+    showsNarrowed(Bound::Least, model::NumberSort::Int, out);
+    // The other marks, which no text above describes.
+    for (const model::NumberSort sort : {model::NumberSort::Nat, model::NumberSort::Rat, model::NumberSort::Real}) {
+        if (!anyNarrowed(Bound::Highest, sort)) continue;
+        const std::string mark = highestMark(sort);
+        out += "\nThe laws marked `" + mark + "` hold at the " + std::string(model::nameOf(sort).numbers) +
+               " at most: their number sorts are " + std::string(model::nameOf(sort).symbol) +
+               " at most.\n\n| Numbers | Formula | Why " + mark + " |\n|---|---|---|\n";
+        showsNarrowed(Bound::Highest, sort, out);
+    }
+    for (const model::NumberSort sort : {model::NumberSort::Rat, model::NumberSort::Real, model::NumberSort::Complex}) {
+        if (!anyNarrowed(Bound::Least, sort)) continue;
+        const std::string mark = leastMark(sort);
+        out += "\nThe laws marked `" + mark + "` hold from the " + std::string(model::nameOf(sort).numbers) +
+               " up: their number sorts are " + std::string(model::nameOf(sort).symbol) +
+               " at least.\n\n| Numbers | Formula | Why " + mark + " |\n|---|---|---|\n";
+        showsNarrowed(Bound::Least, sort, out);
     }
     out += numbersArgument;
     out += sortsIntroduction;

@@ -12,8 +12,8 @@ using model::Expr;
 // The laws of a commutative ring and of an ordered field hold at every number
 // sort their operators take: the ring laws up to ℂ, the laws of order up to
 // ℝ, where the sorts of < ≤ > ≥ ↓ ↑ stop, and down to ℕ. Only the rows
-// wrapped in overIntegers(row, why) are stated for the integers alone, and
-// those wrapped in fromIntegers(row, why) from the integers up, each with the
+// wrapped in holdsUpTo(row, ℤ, why) are stated for the integers alone, and
+// those wrapped in holdsFrom(row, ℤ, why) from the integers up, each with the
 // reason; the law test in small models evaluates every other law at small
 // rationals and at the naturals as well.
 const std::vector<model::Law>& integerLaws() {
@@ -23,6 +23,7 @@ const std::vector<model::Law>& integerLaws() {
             "positivity has no meaning at ℂ, and nothing else in the law stops its numbers at ℝ: "
             "no ⒫ on ℂ satisfies (15.30), (15.31) and (15.33) together";
         const char* const rangeBounds = "each of its variables is a bound of a range a ⋯ b, which takes integers";
+        const model::NumberSort ints = model::NumberSort::Int;
         const char* const inverse = "false at the naturals: no natural number but 0 has an additive inverse among them";
         const Expr a = var("a"), b = var("b"), c = var("c"), d = var("d"), x = var("x"), y = var("y"), z = var("z");
         const Expr& empty = model::emptyset();  // ∅
@@ -39,8 +40,8 @@ const std::vector<model::Law>& integerLaws() {
         rows.push_back(law({"(15.4)", "(15.4b)"}, {"Axiom, Multiplicative identity", "Identity of ·"}, bin(bin(a, U'·', lit(1)), U'=', a)));
         rows.push_back(law({"(15.5)", "(15.5a)"}, {"Axiom, Distributivity of · over +", "Distributivity"}, bin(bin(a, U'·', bin(b, U'+', c)), U'=', bin(bin(a, U'·', b), U'+', bin(a, U'·', c)))));
         rows.push_back(law({"(15.5)", "(15.5b)"}, {"Axiom, Distributivity of · over +", "Distributivity"}, bin(bin(bin(b, U'+', c), U'·', a), U'=', bin(bin(b, U'·', a), U'+', bin(c, U'·', a)))));
-        rows.push_back(fromIntegers(law({"(15.6)", "(15.6a)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(x, U'+', a), U'=', lit(0))), {notOccurs({"x"}, "a")}), inverse));
-        rows.push_back(fromIntegers(law({"(15.6)", "(15.6b)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(a, U'+', x), U'=', lit(0))), {notOccurs({"x"}, "a")}), inverse));
+        rows.push_back(holdsFrom(law({"(15.6)", "(15.6a)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(x, U'+', a), U'=', lit(0))), {notOccurs({"x"}, "a")}), ints, inverse));
+        rows.push_back(holdsFrom(law({"(15.6)", "(15.6b)"}, {"Axiom, Additive inverse"}, quant(U'∃', {"x"}, none, bin(bin(a, U'+', x), U'=', lit(0))), {notOccurs({"x"}, "a")}), ints, inverse));
         rows.push_back(law({"(15.7)", "(15.7a)"}, {"Axiom, Cancellation of ·", "Cancellation"}, bin(bin(c, U'≠', lit(0)), U'⇒', bin(bin(bin(c, U'·', a), U'=', bin(c, U'·', b)), U'≡', bin(a, U'=', b)))));
         rows.push_back(law({"(15.7)", "(15.7a)"}, {"Axiom, Cancellation of ·", "Cancellation"}, bin(bin(c, U'≠', lit(0)), U'⇒', bin(bin(bin(a, U'·', c), U'=', bin(b, U'·', c)), U'≡', bin(a, U'=', b)))));
         rows.push_back(law({"(15.8)", "(15.8a)"}, {"Cancellation of +", "Cancellation"}, bin(bin(bin(a, U'+', b), U'=', bin(a, U'+', c)), U'≡', bin(b, U'=', c))));
@@ -72,10 +73,10 @@ const std::vector<model::Law>& integerLaws() {
         rows.push_back(law({"(15.28)"}, {}, bin(bin(bin(a, U'-', b), U'=', bin(c, U'-', d)), U'≡', bin(bin(a, U'+', d), U'=', bin(b, U'+', c)))));
         rows.push_back(law({"(15.29)"}, {}, bin(bin(bin(a, U'-', b), U'·', c), U'=', bin(bin(a, U'·', c), U'-', bin(b, U'·', c)))));
         rows.push_back(law({"(15.29a)"}, {}, bin(bin(bin(a, U'+', b), U'·', bin(a, U'-', b)), U'=', bin(bin(a, U'·', a), U'-', bin(b, U'·', b)))));
-        rows.push_back(overIntegers(law({"(15.30)"}, {"Axiom, Addition", "Additivity of $\\pos$"}, bin(bin(bin(pos, U'.', a), U'∧', bin(pos, U'.', b)), U'⇒', bin(pos, U'.', bin(a, U'+', b)))), positivity));
-        rows.push_back(overIntegers(law({"(15.31)"}, {"Axiom, Multiplication", "Multiplicativity of $\\pos$"}, bin(bin(bin(pos, U'.', a), U'∧', bin(pos, U'.', b)), U'⇒', bin(pos, U'.', bin(a, U'·', b)))), positivity));
+        rows.push_back(holdsUpTo(law({"(15.30)"}, {"Axiom, Addition", "Additivity of $\\pos$"}, bin(bin(bin(pos, U'.', a), U'∧', bin(pos, U'.', b)), U'⇒', bin(pos, U'.', bin(a, U'+', b)))), ints, positivity));
+        rows.push_back(holdsUpTo(law({"(15.31)"}, {"Axiom, Multiplication", "Multiplicativity of $\\pos$"}, bin(bin(bin(pos, U'.', a), U'∧', bin(pos, U'.', b)), U'⇒', bin(pos, U'.', bin(a, U'·', b)))), ints, positivity));
         rows.push_back(law({"(15.32)"}, {"Zero is not positive"}, un(U'¬', bin(pos, U'.', lit(0)))));
-        rows.push_back(overIntegers(law({"(15.33)"}, {"Axiom, Addition", "Additivity of $\\pos$"}, bin(bin(bin(b, U'≠', lit(0)), U'⇒', bin(pos, U'.', b)), U'≡', un(U'¬', bin(pos, U'.', un(U'₋', b))))), positivity));
+        rows.push_back(holdsUpTo(law({"(15.33)"}, {"Axiom, Addition", "Additivity of $\\pos$"}, bin(bin(bin(b, U'≠', lit(0)), U'⇒', bin(pos, U'.', b)), U'≡', un(U'¬', bin(pos, U'.', un(U'₋', b))))), ints, positivity));
         rows.push_back(law({"(15.36)"}, {"Axiom, Less", "Definition of <"}, bin(bin(a, U'<', b), U'≡', bin(pos, U'.', bin(b, U'-', a)))));
         rows.push_back(law({"(15.37)"}, {"Axiom, Greater", "Definition of >"}, bin(bin(a, U'>', b), U'≡', bin(pos, U'.', bin(a, U'-', b)))));
         rows.push_back(law({"(15.37.1)"}, {"Greater as dual of less", "> as dual of <"}, bin(bin(a, U'>', b), U'≡', bin(b, U'<', a))));
@@ -113,9 +114,9 @@ const std::vector<model::Law>& integerLaws() {
         // x is compared with the bounds of a range, which are integers: its
         // sort is theirs, so the law needs no narrowing to stay false of 1/2.
         rows.push_back(law({"(15.201.2)"}, {"Upto Sets"}, bin(bin(x, U'∈', bin(a, U'⋯', b)), U'≡', bin(bin(a, U'≤', x), U'∧', bin(x, U'≤', b)))));
-        rows.push_back(overIntegers(law({"(15.201.4)"}, {}, bin(bin(bin(b, U'∈', bin(a, U'⋯', d)), U'∧', bin(c, U'∈', bin(b, U'⋯', d))), U'≡', bin(bin(c, U'∈', bin(a, U'⋯', d)), U'∧', bin(b, U'∈', bin(a, U'⋯', c))))), rangeBounds));
-        rows.push_back(overIntegers(law({"(15.201.5)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(bin(a, U'⋯', b), U'=', empty))), rangeBounds));
-        rows.push_back(overIntegers(law({"(15.201.6)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(un(U'#', bin(a, U'⋯', b)), U'=', lit(0)))), rangeBounds));
+        rows.push_back(holdsUpTo(law({"(15.201.4)"}, {}, bin(bin(bin(b, U'∈', bin(a, U'⋯', d)), U'∧', bin(c, U'∈', bin(b, U'⋯', d))), U'≡', bin(bin(c, U'∈', bin(a, U'⋯', d)), U'∧', bin(b, U'∈', bin(a, U'⋯', c))))), ints, rangeBounds));
+        rows.push_back(holdsUpTo(law({"(15.201.5)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(bin(a, U'⋯', b), U'=', empty))), ints, rangeBounds));
+        rows.push_back(holdsUpTo(law({"(15.201.6)"}, {}, bin(bin(b, U'<', a), U'⇒', bin(un(U'#', bin(a, U'⋯', b)), U'=', lit(0)))), ints, rangeBounds));
         return rows;
     }();
     return table;

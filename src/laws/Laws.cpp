@@ -9,16 +9,17 @@ namespace provana::laws {
 
 const std::vector<LawTable>& lawTables() {
     static const std::vector<LawTable> tables = {
-        {"propLaws", propLaws, {"1", "2", "3", "4", "6"}},
-        {"substLaws", substLaws, {"3"}},
-        {"quantLaws", quantLaws, {"8"}},
-        {"quantLawsP", quantLawsP, {"8"}},
-        {"predLaws", predLaws, {"8", "9"}},
-        {"predLawsP", predLawsP, {"8", "9"}},
-        {"setLaws", setLaws, {"11"}},
-        {"relLaws", relLaws, {"11", "14"}},
-        {"integerLaws", integerLaws, {"1", "15"}},
-        {"typedLaws", typedLaws, {"8", "9", "11", "14", "15"}},
+        {"propLaws", propLaws, {"1", "2", "3", "4", "6"}, "Equality and propositional calculus"},
+        {"substLaws", substLaws, {"3"}, "Leibniz, replacement by true and false, Shannon"},
+        {"quantLaws", quantLaws, {"8"}, "Quantification: distributivity, range split, permutation of dummies"},
+        {"quantLawsP", quantLawsP, {"8"},
+         "Quantification: substitution, one-point rule, interchange, nesting, renaming and change of dummies"},
+        {"predLaws", predLaws, {"8", "9"}, "Predicate calculus"},
+        {"predLawsP", predLawsP, {"8", "9"}, "Predicate calculus: laws with provisos"},
+        {"setLaws", setLaws, {"11"}, "Sets"},
+        {"relLaws", relLaws, {"11", "14"}, "Pairs, cross products and relations"},
+        {"integerLaws", integerLaws, {"1", "15"}, "Integers"},
+        {"typedLaws", typedLaws, {"8", "9", "11", "14", "15"}, "Laws over typed dummies"},
     };
     return tables;
 }

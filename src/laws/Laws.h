@@ -34,17 +34,20 @@ const std::vector<model::Law>& integerLaws();
 // the name of its untyped form and the memberships it assumes.
 const std::vector<model::Law>& typedLaws();
 
-// One table of the collection: the name of its function, the function, and
-// the chapters of the numbers its laws carry (the part of a number before its
-// first full stop, "3" of "(3.44a)"). A citation looks only into the tables
-// of its number's chapter, so that citing (3.2) builds the propositional and
-// the substitution tables and no other.
+// One table of the collection: the name of its function, the function, the
+// chapters of the numbers its laws carry (the part of a number before its
+// first full stop, "3" of "(3.44a)"), and its heading in the law list
+// (docs/laws.md). A citation looks only into the tables of its number's
+// chapter, so that citing (3.2) builds the propositional and the substitution
+// tables and no other.
 struct LawTable {
     std::string_view name;
     const std::vector<model::Law>& (*table)();
     std::vector<std::string_view> chapters;
+    std::string_view heading;
 };
-// Every table, in the order in which `laws` joins them.
+// Every table, in the order in which `laws` joins them: the one list of the
+// tables, which the tests and the law list read as well.
 const std::vector<LawTable>& lawTables();
 
 // Whether the law is one of typedLaws(): the form over typed dummies of a law

@@ -204,7 +204,11 @@ struct LawRules {
     static constexpr std::uint64_t unlimitedWork = std::numeric_limits<std::uint64_t>::max();
 };
 
-bool sameHeader(const model::Law& a, const model::Law& b) { return a.numbers == b.numbers && a.names == b.names; }
+// Whether two laws of one formula are one law: their rules' sort tests read
+// the number sorts too.
+bool sameHeader(const model::Law& a, const model::Law& b) {
+    return a.numbers == b.numbers && a.names == b.names && a.numberSorts == b.numberSorts;
+}
 
 // The rules made so far of every law seen in this run, by formula.
 LawRules& rulesOf(const model::Law& law) {

@@ -84,15 +84,15 @@ model::Law law(std::initializer_list<const char*> numbers, std::initializer_list
     return row;
 }
 
-model::Law overIntegers(model::Law row, const char* because) {
-    row.overIntegers = true;
-    row.integersBecause = because;
+model::Law holdsUpTo(model::Law row, model::NumberSort highest, const char* because) {
+    row.numberSorts.highest = highest;
+    row.highestBecause = because;
     return row;
 }
 
-model::Law fromIntegers(model::Law row, const char* because) {
-    row.fromIntegers = true;
-    row.fromIntegersBecause = because;
+model::Law holdsFrom(model::Law row, model::NumberSort least, const char* because) {
+    row.numberSorts.least = least;
+    row.leastBecause = because;
     return row;
 }
 

@@ -55,12 +55,12 @@ model::Law law(std::initializer_list<const char*> numbers, std::initializer_list
                const Expr& formula, std::vector<model::NotOccurs> provisos,
                std::vector<model::LawCondition> conditions = {});
 
-// The row stated for the integers only, for the reason given
-// (model::Law::overIntegers, integersBecause).
-model::Law overIntegers(model::Law row, const char* because);
-// The row that holds from the integers up only, for the reason given
-// (model::Law::fromIntegers, fromIntegersBecause).
-model::Law fromIntegers(model::Law row, const char* because);
+// The row whose number sorts lie within `highest` at most, for the reason
+// given (model::Law::numberSorts, highestBecause).
+model::Law holdsUpTo(model::Law row, model::NumberSort highest, const char* because);
+// The row whose number sorts lie within `least` at least, for the reason
+// given (model::Law::numberSorts, leastBecause).
+model::Law holdsFrom(model::Law row, model::NumberSort least, const char* because);
 
 // The proviso that none of the dummies occurs free in what the meta-variable stands for.
 model::NotOccurs notOccurs(std::initializer_list<const char*> dummies, const char* metaVariable);

@@ -3,15 +3,16 @@
 // is the main name, and names may hold LaTeX), its formula, the not-occurs
 // provisos its row states beside those its formula implies, the conditions
 // that the program cannot decide, whether its bound names must stand for
-// distinct names, and whether it is stated for the integers only or from the
-// integers up. Laws are constants shared by every check; the tables that hold
-// them live in laws/.
+// distinct names, and the number sorts at which it holds. Laws are constants
+// shared by every check; the tables that hold them live in laws/.
 #pragma once
 
 #include "model/Calc.h"
 #include "model/Expr.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace provana::model {
@@ -32,6 +33,27 @@ struct LawCondition {
     std::vector<Expr> operands;
 };
 
+// The number sorts, each lying within the next: ℕ, ℤ, ℚ, ℝ, ℂ.
+enum class NumberSort : std::uint8_t { Nat, Int, Rat, Real, Complex };
+
+// Each number sort's symbol and the name of its numbers, by NumberSort: "ℤ",
+// "integers".
+struct NumberSortName {
+    std::string_view symbol, numbers;
+};
+inline constexpr NumberSortName numberSortNames[] = {
+    {"ℕ", "naturals"}, {"ℤ", "integers"}, {"ℚ", "rationals"}, {"ℝ", "reals"}, {"ℂ", "complex numbers"}};
+inline constexpr const NumberSortName& nameOf(NumberSort sort) { return numberSortNames[static_cast<int>(sort)]; }
+
+// The number sorts at which a law holds: every number sort of the law lies
+// within least … highest, wherever else its operators put it. The whole range,
+// ℕ to ℂ, narrows nothing: the law holds wherever its operators take it.
+struct NumberSorts {
+    NumberSort least = NumberSort::Nat;
+    NumberSort highest = NumberSort::Complex;
+    bool operator==(const NumberSorts&) const = default;
+};
+
 struct Law {
     std::vector<std::string> numbers;
     std::vector<std::string> names;
@@ -44,19 +66,15 @@ struct Law {
     // substituted variables) are one name, so that a match keeps them apart;
     // where not, two of them may stand for the same dummy.
     bool boundNamesApart = false;
-    // Whether the law is stated for the integers: its number sorts are ℤ at
-    // most, so that it applies to no rational, real or complex number; and
-    // why, as the law list shows it: "false at the rationals: ..." where it
-    // is (the law test in small models checks that it is, and that a law
-    // narrowed for another reason is not), else the other reason.
-    bool overIntegers = false;
-    std::string integersBecause = {};
-    // Whether the law holds from the integers up only: its number sorts are ℤ
-    // at least, so that no dummy of it ranges over the natural numbers; and
-    // why, as the law list shows it: "false at the naturals: ..." (the law
-    // test in small models checks that it is, without the mark).
-    bool fromIntegers = false;
-    std::string fromIntegersBecause = {};
+    // The number sorts at which it holds; and why a bound narrows them, as
+    // the law list shows it (empty where it does not): "false at the
+    // rationals: ..." beside a highest sort ℤ where the law is false one sort
+    // above, "false at the naturals: ..." beside a least sort ℤ where it is
+    // false one sort below (the law test in small models checks that it is,
+    // and that a law narrowed for another reason is not), else the other reason.
+    NumberSorts numberSorts = {};
+    std::string leastBecause = {};
+    std::string highestBecause = {};
 };
 
 }  // namespace provana::model

@@ -48,15 +48,17 @@ int exportSort(const SortSolver& s, Id id, const LawSortMarks& marks, std::vecto
             node.var = it->second;
             node.lo = s.lowest(id);
             node.hi = s.highest(id);
-            if (marks.overIntegers) {
+            // A law that holds up to a sort below ℂ is a law of numbers: no
+            // operand of - is a set there, and no number above the sort.
+            if (marks.numbers.highest != model::NumberSort::Complex) {
                 node.kind = Kind::Num;
-                node.hi = std::min(node.hi, NumLevel::Int);
+                node.hi = std::min(node.hi, numLevel(marks.numbers.highest));
             }
-            // A law that needs negatives takes no natural numbers: its
-            // number sorts are ℤ at least, so that a dummy read at ℕ does not
-            // match one of its binders, while a natural value still lies
-            // below the sort of its variable.
-            if (marks.fromIntegers) node.lo = std::max(node.lo, NumLevel::Int);
+            // A law that holds from a sort up takes nothing below it: from
+            // ℤ up (one that needs negatives) a dummy read at ℕ does not match
+            // one of its binders, while a natural value still lies below the
+            // sort of its variable.
+            node.lo = std::max(node.lo, numLevel(marks.numbers.least));
             break;
         }
         case Kind::Set:
@@ -90,8 +92,6 @@ SortedNames sortedNames(const NameSorts& names) {
 SortSchema exportNames(const SortSolver& s, const SortedNames& names, const LawSortMarks& marks) {
     SortSchema out;
     out.label = marks.label;
-    out.overIntegers = marks.overIntegers;
-    out.fromIntegers = marks.fromIntegers;
     out.roots.reserve(names.size());
     std::vector<std::pair<Id, int>> vars, numbers;
     for (const auto& [name, id] : names)
@@ -138,7 +138,7 @@ void showsSchemaSort(const SortSchema& schema, int node, std::string& out) {
             }
             return;
         case Kind::SetOrNum: out += "a set or a number"; return;
-        case Kind::Num: out += n.hi <= NumLevel::Int ? "ℤ" : "a number"; return;
+        case Kind::Num: out += n.hi == NumLevel::Nat ? "ℕ" : n.hi == NumLevel::Int ? "ℤ" : "a number"; return;
         case Kind::Bool: out += "Bool"; return;
         case Kind::Set:
             out += "set(";
@@ -187,7 +187,18 @@ Id instantiateSchema(SortSolver& s, const SortSchema& schema, int node, std::vec
 }
 
 LawSortMarks lawSortMarks(const model::Law& law) {
-    return {law.overIntegers, law.numbers.empty() ? std::string() : law.numbers.front(), law.fromIntegers};
+    return {law.numbers.empty() ? std::string() : law.numbers.front(), law.numberSorts};
+}
+
+NumLevel numLevel(model::NumberSort sort) {
+    switch (sort) {
+        case model::NumberSort::Nat: return NumLevel::Nat;
+        case model::NumberSort::Int: return NumLevel::Int;
+        case model::NumberSort::Rat: return NumLevel::Rat;
+        case model::NumberSort::Real: return NumLevel::Real;
+        case model::NumberSort::Complex: return NumLevel::Complex;
+    }
+    return NumLevel::Complex;
 }
 
 LawSortBase::LawSortBase(const Term& law, LawSortMarks marks) : marks_(std::move(marks)) {

@@ -1,8 +1,8 @@
 // The sorts of the laws: each law variable's sort, dummies included (the
 // binders of one dummy of a law are one variable), inferred from the law's
 // formula by the walk of terms, apart from any solver (SortSchema), for each
-// reading of its = nodes as ≡; the laws over the integers have their number
-// sorts narrowed to ℤ at most, and the laws from the integers up to ℤ at least.
+// reading of its = nodes as ≡; each number sort narrowed to the number sorts
+// at which its law holds (model::NumberSorts).
 #pragma once
 
 #include "matching/Term.h"
@@ -35,27 +35,26 @@ struct SortSchema {
     int vars = 0, numbers = 0;
     // The law's label in messages, "(15.201.2)"; empty for none.
     std::string label;
-    // Whether its number sorts were narrowed to the integers by its table.
-    bool overIntegers = false;
-    // Whether its number sorts were raised to ℤ at least by its table.
-    bool fromIntegers = false;
 
     // The root of the variable, or null.
     const std::pair<std::string, int>* root(std::string_view name) const;
 };
 
-// The text of a schema's sort, as a law list shows it: Bool, ℤ (a number
-// sort of the integers at most), "a number" (any other), set(α), α × β,
-// α → β, "a set or a number"; variables α, β, … by their number.
+// The text of a schema's sort, as a law list shows it: Bool, ℕ or ℤ (a number
+// sort of the naturals or of the integers at most), "a number" (any other),
+// set(α), α × β, α → β, "a set or a number"; variables α, β, … by their
+// number.
 void showsSchemaSort(const SortSchema& schema, int node, std::string& out);
 
 // What a law's table says of its sorts beside its formula, and its label.
 struct LawSortMarks {
-    bool overIntegers = false;  // its number sorts are ℤ at most
-    std::string label;          // its first number, "(15.201.2)", for messages
-    bool fromIntegers = false;  // its number sorts are ℤ at least
+    std::string label;              // its first number, "(15.201.2)", for messages
+    model::NumberSorts numbers = {};  // where its number sorts lie
 };
 LawSortMarks lawSortMarks(const model::Law& law);
+
+// The level of the solver that stands for the number sort.
+NumLevel numLevel(model::NumberSort sort);
 
 // The sorts of a law's term (or of one of its readings): nothing when it has
 // none, else the sorts of all its variables, narrowed as the marks say.

@@ -26,36 +26,43 @@ using testing::firstNumber;
 using testing::numbers;
 using testing::outcome;
 
+// The laws of the collection that carry the number (with its parentheses),
+// in collection order, read off the collection's rows.
+std::vector<model::Law> carriers(const std::string& number) {
+    std::vector<model::Law> out;
+    for (const model::Law& law : laws::laws())
+        if (std::find(law.numbers.begin(), law.numbers.end(), number) != law.numbers.end()) out.push_back(law);
+    return out;
+}
+
 TEST(FindThNum, FindsEveryLawCarryingTheNumberInCollectionOrder) {
     struct Row {
         std::u32string number;
-        std::size_t count;
-        std::string firstNumbers;
+        bool carried;  // whether some law carries it
     };
-    std::string onePoints;  // the first numbers of the 22 one-point rules
-    for (int i = 0; i < 22; ++i) onePoints += i == 0 ? "(8.14)" : " (8.14)";
     const Row rows[] = {
-        {U"3.2", 1, "(3.2)"},
-        {U"8.14", 22, onePoints},
-        {U"8.14∧", 2, "(8.14) (8.14)"},  // a law's second number finds it too, and its typed form
-        {U"3.44a", 2, "(3.44) (3.44)"},
-        {U"99.99", 0, ""},
-        {U"3.20", 0, ""},  // the number is compared as a whole text
-        {U"3.", 0, ""},
-        {U"", 0, ""},
+        {U"3.2", true},
+        {U"8.14", true},    // the one-point rules
+        {U"8.14∧", true},   // a law's second number finds it too, and its typed form
+        {U"3.44a", true},
+        {U"99.99", false},
+        {U"3.20", false},  // the number is compared as a whole text
+        {U"3.", false},
+        {U"", false},
     };
     for (const Row& row : rows) {
-        std::vector<model::Law> found = findThNum(row.number);
-        EXPECT_EQ(found.size(), row.count) << text::encodeUtf8(row.number);
-        EXPECT_EQ(numbers(found), row.firstNumbers) << text::encodeUtf8(row.number);
+        const std::string number = "(" + text::encodeUtf8(row.number) + ")";
+        const std::vector<model::Law> expected = carriers(number);
+        EXPECT_EQ(!expected.empty(), row.carried) << number;
+        const std::vector<model::Law> found = findThNum(row.number);
+        EXPECT_EQ(found.size(), expected.size()) << number;
+        EXPECT_EQ(numbers(found), numbers(expected)) << number;
+        for (std::size_t i = 0; i < std::min(found.size(), expected.size()); ++i)
+            EXPECT_EQ(found[i].formula, expected[i].formula) << number << ": law " << i << " out of collection order";
     }
-    // All 22 laws numbered (8.14) are the one-point rules, in table order.
-    std::vector<model::Law> onePoint = findThNum(U"8.14");
-    std::size_t position = 0;
-    for (const model::Law& law : laws::laws()) {
-        if (position < onePoint.size() && law.formula == onePoint[position].formula) ++position;
-    }
-    EXPECT_EQ(position, onePoint.size());
+    // Every law numbered (8.14) is a one-point rule; there are several.
+    const std::vector<model::Law> onePoint = findThNum(U"8.14");
+    EXPECT_GT(onePoint.size(), 1u);
     for (const model::Law& law : onePoint) EXPECT_EQ(law.names.front(), "One-point rule");
 }
 

@@ -415,7 +415,7 @@ TEST(SortsOfInstances, ALawFromTheIntegersUpTakesNoNaturalDummy) {
     const model::Expr x = model::mkVar("x");
     const matching::Term inverse = model::toTerm(model::mkQuant(
         U'∃', {{"x", std::nullopt}}, std::nullopt, model::mkBin(U'=', model::mkBin(U'+', x, model::mkVar("a")), model::mkVar("b"))));
-    sorts::LawSortMarks marked{false, "(0.6)", true}, unmarked{false, "(0.6)", false};
+    sorts::LawSortMarks marked{"(0.6)", {model::NumberSort::Int}}, unmarked{"(0.6)"};
     struct Row {
         const char* formula;  // a ∀ around the instance, or the instance
         bool marked, admitted;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -288,8 +289,27 @@ std::vector<std::size_t> selectedPositions(const std::string& number) {
     return positions;
 }
 
-// The numbers that several laws share select all of them, in collection order,
-// across tables where two tables share a number.
+// What a citation of the number selects, counted by the table that holds
+// each law selected, as carriersByTable counts the rows: "propLaws 2,
+// typedLaws 1".
+std::string selectedByTable(const std::string& number) {
+    const std::vector<std::size_t> positions = selectedPositions(number);
+    if (std::adjacent_find(positions.begin(), positions.end(), std::greater_equal<>()) != positions.end())
+        return "laws out of collection order";
+    std::string text;
+    std::size_t first = 0;
+    for (const LawTable& table : lawTables()) {
+        const std::size_t end = first + table.table().size();
+        const auto count =
+            std::count_if(positions.begin(), positions.end(), [&](std::size_t p) { return p >= first && p < end; });
+        first = end;
+        if (count == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += std::string(table.name) + " " + std::to_string(count);
+    }
+    return text;
+}
+
 TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
     // ≡ joins booleans only: a law that joined numbers, sets or pairs by ≡
     // would have no rules, and nothing regroups across such an operand.
@@ -298,49 +318,67 @@ TEST(LawCollection, NoLawMakesEquivalenceOfNonBooleans) {
             << law.first.numbers.front() << " " << model::showTermText(law.second);
 }
 
-// Every law has sorts, narrowed to the integers for the laws stated for them
-// and raised to them for the laws stated from them up: a law without sorts
-// would give no rules at all, and one whose sorts were wider than its truth
-// would apply where it is false. The laws so narrowed are these, each with
-// its reason; every other law of chapter 15 applies at every number sort its
-// operators take (the law test in small models checks them at the naturals
-// and the rationals, and the reasons of these).
+// Every law has sorts, each number sort of it within the number sorts of its
+// row: a law without sorts would give no rules at all, and one whose sorts
+// were wider than its truth would apply where it is false. A row narrows a
+// bound with a reason, and only then (the law test in small models checks
+// the reasons); a law narrowed from above is a law of numbers, which leaves
+// no operand of - open to sets.
 TEST(LawCollection, EveryLawHasSorts) {
-    std::vector<std::string> overIntegers, fromIntegers;
+    std::size_t narrowed = 0;
     for (const LawTerm& law : lawsP()) {
+        const std::string& number = law.first.numbers.front();
+        const model::NumberSorts& within = law.first.numberSorts;
         const auto sorts = sorts::lawSorts(law.second, sorts::lawSortMarks(law.first));
-        EXPECT_TRUE(sorts.has_value()) << law.first.numbers.front() << " " << model::showTermText(law.second);
-        EXPECT_EQ(law.first.integersBecause.empty(), !law.first.overIntegers)
-            << law.first.numbers.front() << ": a law is stated for the integers with a reason, and only then";
-        EXPECT_EQ(law.first.fromIntegersBecause.empty(), !law.first.fromIntegers)
-            << law.first.numbers.front() << ": a law is stated from the integers up with a reason, and only then";
-        if (!sorts) continue;
-        if (law.first.fromIntegers) {
-            fromIntegers.push_back(law.first.numbers.front());
-            // Every number sort of it is ℤ at least.
-            for (const auto& node : sorts->nodes)
-                if (node.kind == sorts::SortSolver::Kind::Num || node.kind == sorts::SortSolver::Kind::SetOrNum) {
-                    EXPECT_GE(node.lo, sorts::NumLevel::Int) << law.first.numbers.front();
-                }
-        }
-        if (!law.first.overIntegers) continue;
-        overIntegers.push_back(law.first.numbers.front());
-        // Every number sort of an integer law is ℤ at most, and it leaves no
-        // operand of - open to sets.
+        EXPECT_TRUE(sorts.has_value()) << number << " " << model::showTermText(law.second);
+        EXPECT_EQ(law.first.leastBecause.empty(), within.least == model::NumberSort::Nat)
+            << number << ": its least number sort is " << model::nameOf(within.least).symbol
+            << ", and a row narrows it with a reason, and only then";
+        EXPECT_EQ(law.first.highestBecause.empty(), within.highest == model::NumberSort::Complex)
+            << number << ": its highest number sort is " << model::nameOf(within.highest).symbol
+            << ", and a row narrows it with a reason, and only then";
+        EXPECT_LE(within.least, within.highest) << number << ": its number sorts are empty";
+        if (!sorts || within == model::NumberSorts{}) continue;
+        ++narrowed;
         for (const auto& node : sorts->nodes) {
-            EXPECT_NE(node.kind, sorts::SortSolver::Kind::SetOrNum) << law.first.numbers.front();
-            if (node.kind == sorts::SortSolver::Kind::Num) {
-                EXPECT_LE(node.hi, sorts::NumLevel::Int) << law.first.numbers.front();
+            if (node.kind != sorts::SortSolver::Kind::Num && node.kind != sorts::SortSolver::Kind::SetOrNum) continue;
+            EXPECT_GE(node.lo, sorts::numLevel(within.least))
+                << number << ": a number sort of it is below " << model::nameOf(within.least).symbol;
+            EXPECT_LE(node.hi, sorts::numLevel(within.highest))
+                << number << ": a number sort of it is above " << model::nameOf(within.highest).symbol;
+            if (within.highest != model::NumberSort::Complex) {
+                EXPECT_NE(node.kind, sorts::SortSolver::Kind::SetOrNum)
+                    << number << ": an operand of it is open to sets though it holds up to "
+                    << model::nameOf(within.highest).symbol;
             }
         }
     }
-    // Positivity, which has no meaning at ℂ, and the ranges of integers.
-    const std::vector<std::string> expected = {"(15.30)", "(15.31)", "(15.33)", "(15.201.4)", "(15.201.5)",
-                                               "(15.201.6)"};
-    EXPECT_EQ(overIntegers, expected);
-    // The additive inverse (15.6a) and (15.6b), which needs negatives; its
-    // form over a typed dummy states that the inverse is in the type.
-    EXPECT_EQ(fromIntegers, (std::vector<std::string>{"(15.6)", "(15.6)"}));
+    EXPECT_GT(narrowed, 0u);
+}
+
+// A law that holds from the integers up (or from a higher sort) and binds a
+// dummy takes no dummy of a narrower type: a step over one, such as an
+// additive inverse among the naturals, uses its form over typed dummies,
+// which states the membership it assumes.
+TEST(LawCollection, ALawFromTheIntegersUpHasATypedForm) {
+    std::size_t raised = 0;
+    for (std::size_t i = 0; i < laws().size(); ++i) {
+        const model::Law& law = laws()[i];
+        const matching::Term& term = lawsP()[i].second;
+        if (law.numberSorts.least == model::NumberSort::Nat || isTypedForm(law)) continue;
+        DummyUses uses;
+        collectDummyUses(term, uses);
+        if (uses.dummies.empty()) continue;
+        ++raised;
+        const bool hasTypedForm = std::any_of(typedLaws().begin(), typedLaws().end(), [&](const model::Law& form) {
+            return form.numbers == law.numbers && form.names == law.names &&
+                   model::sameTerm(withoutTypes(model::toTerm(form.formula)), term);
+        });
+        EXPECT_TRUE(hasTypedForm) << law.numbers.front() << ": holds from the "
+                                  << model::nameOf(law.numberSorts.least).numbers
+                                  << " up but has no typed row in src/laws/TypedLaws.cpp";
+    }
+    EXPECT_GT(raised, 0u);
 }
 
 // A variable of a law compared with the bounds of a range takes their sort,
@@ -351,7 +389,7 @@ TEST(LawCollection, ARangeNarrowsWhatItsBoundsAreComparedWith) {
         if (law.first.numbers.front() != "(15.201.2)") continue;
         const auto sorts = sorts::lawSorts(law.second, sorts::lawSortMarks(law.first));
         ASSERT_TRUE(sorts.has_value());
-        ASSERT_FALSE(law.first.overIntegers);
+        ASSERT_EQ(law.first.numberSorts, model::NumberSorts{});
         for (const char* name : {"a", "b", "x"}) {
             const auto* root = sorts->root(name);
             ASSERT_NE(root, nullptr) << name;
@@ -362,130 +400,23 @@ TEST(LawCollection, ARangeNarrowsWhatItsBoundsAreComparedWith) {
     }
 }
 
-// The numbers that several laws share, and the tables that hold their laws:
-// a citation of one selects all of them (LawLookup.EveryNumberSelects...
-// checks which and in what order).
+// The numbers that several laws share select every law that carries them, in
+// collection order, across tables where two tables share a number: what a
+// citation selects is counted table by table and compared with the rows of
+// the tables, "quantLawsP 12, typedLaws 10" for (8.14).
 TEST(LawLookup, SharedNumbersSelectEveryCarrier) {
-    struct Row {
-        std::string number;
-        std::string tables;
-    };
-    const std::vector<Row> rows = {
-        {"(3.43)", "propLaws 2"},
-        {"(3.44)", "propLaws 4"},
-        {"(3.44a)", "propLaws 2"},
-        {"(3.44b)", "propLaws 2"},
-        {"(3.47)", "propLaws 4"},
-        {"(3.47a)", "propLaws 2"},
-        {"(3.47b)", "propLaws 2"},
-        {"(3.59)", "propLaws 2"},
-        {"(3.75)", "propLaws 2"},
-        {"(3.76)", "propLaws 5"},
-        {"(3.82)", "propLaws 3"},
-        {"(3.84)", "substLaws 3"},
-        {"(3.85)", "substLaws 2"},
-        {"(3.86)", "substLaws 2"},
-        {"(8.15)", "quantLaws 1, predLaws 2"},
-        {"(8.18)", "quantLaws 1, predLaws 2"},
-        {"(8.20.1)", "quantLaws 3"},
-        {"(8.11)", "quantLawsP 1, typedLaws 1"},
-        {"(8.14)", "quantLawsP 12, typedLaws 10"},
-        {"(8.14∧)", "quantLawsP 1, typedLaws 1"},
-        {"(8.14∨)", "quantLawsP 1, typedLaws 1"},
-        {"(8.14+)", "quantLawsP 1, typedLaws 1"},
-        {"(8.14·)", "quantLawsP 1, typedLaws 1"},
-        {"(8.14∩)", "quantLawsP 1, typedLaws 1"},
-        {"(8.14∪)", "quantLawsP 1, typedLaws 1"},
-        {"(8.14↓)", "quantLawsP 1, typedLaws 1"},
-        {"(8.14↑)", "quantLawsP 1, typedLaws 1"},
-        {"(8.14⊍)", "quantLawsP 1, typedLaws 1"},
-        {"(8.14≡)", "quantLawsP 1, typedLaws 1"},
-        {"(8.19)", "quantLawsP 3, predLawsP 2"},
-        {"(8.19∧)", "quantLawsP 1, predLawsP 1"},
-        {"(8.19∨)", "quantLawsP 1, predLawsP 1"},
-        {"(8.20)", "quantLawsP 9"},
-        {"(8.21)", "quantLawsP 3, typedLaws 3"},
-        {"(8.21∧)", "quantLawsP 1, typedLaws 1"},
-        {"(8.21∨)", "quantLawsP 1, typedLaws 1"},
-        {"(8.21p)", "quantLawsP 3, typedLaws 3"},
-        {"(8.21p∧)", "quantLawsP 1, typedLaws 1"},
-        {"(8.21p∨)", "quantLawsP 1, typedLaws 1"},
-        {"(8.22)", "quantLawsP 1, typedLaws 1"},
-        {"(8.13)", "predLaws 8"},
-        {"(9.3)", "predLaws 3"},
-        {"(9.4)", "predLaws 4"},
-        {"(9.12)", "predLaws 2"},
-        {"(9.13)", "predLaws 1, typedLaws 1"},
-        {"(9.18)", "predLaws 3"},
-        {"(9.19)", "predLaws 2"},
-        {"(9.21)", "predLaws 1, predLawsP 1"},
-        {"(9.27)", "predLaws 2"},
-        {"(9.28)", "predLaws 1, typedLaws 1"},
-        {"(9.7)", "predLawsP 2"},
-        {"(11.2e)", "setLaws 20"},
-        {"(11.2f)", "setLaws 2"},
-        {"(11.4)", "setLaws 1, typedLaws 1"},
-        {"(11.7)", "setLaws 1, typedLaws 1"},
-        {"(11.9)", "setLaws 1, typedLaws 1"},
-        {"(11.12)", "setLaws 1, typedLaws 1"},
-        {"(11.13)", "setLaws 1, typedLaws 1"},
-        {"(11.17)", "setLaws 2, relLaws 2"},
-        {"(11.20)", "setLaws 1, relLaws 1"},
-        {"(11.21)", "setLaws 1, relLaws 1"},
-        {"(11.22)", "setLaws 2, relLaws 1"},
-        {"(11.48)", "setLaws 1, typedLaws 1"},
-        {"(11.56)", "setLaws 1, typedLaws 1"},
-        {"(11.62)", "setLaws 1, typedLaws 1"},
-        {"(11.70)", "setLaws 3"},
-        {"(14.3)", "relLaws 1, typedLaws 1"},
-        {"(14.4p)", "relLaws 2"},
-        {"(14.6)", "relLaws 4"},
-        {"(14.8)", "relLaws 2"},
-        {"(14.9)", "relLaws 2"},
-        {"(14.10)", "relLaws 2"},
-        {"(14.11)", "relLaws 2"},
-        {"(14.16)", "relLaws 1, typedLaws 1"},
-        {"(14.17)", "relLaws 1, typedLaws 1"},
-        {"(11.13r)", "relLaws 1, typedLaws 1"},
-        {"(11.17r)", "relLaws 2"},
-        {"(14.19)", "relLaws 5"},
-        {"(14.20)", "relLaws 1, typedLaws 1"},
-        {"(14.22i)", "relLaws 2"},
-        {"(15.1)", "integerLaws 2"},
-        {"(15.2)", "integerLaws 2"},
-        {"(15.3)", "integerLaws 2"},
-        {"(15.4)", "integerLaws 2"},
-        {"(15.5)", "integerLaws 2"},
-        {"(15.6)", "integerLaws 2, typedLaws 2"},
-        {"(15.6a)", "integerLaws 1, typedLaws 1"},
-        {"(15.6b)", "integerLaws 1, typedLaws 1"},
-        {"(15.7)", "integerLaws 2"},
-        {"(15.7a)", "integerLaws 2"},
-        {"(15.8)", "integerLaws 2"},
-        {"(15.10)", "integerLaws 2"},
-        {"(15.41)", "integerLaws 8"},
-        {"(15.42)", "integerLaws 4"},
-        {"(15.43)", "integerLaws 4"},
-        {"(15.45)", "integerLaws 2"},
-        {"(15.45a)", "integerLaws 2"},
-        {"(15.46)", "integerLaws 2"},
-        {"(15.46a)", "integerLaws 2"},
-        {"(15.53)", "integerLaws 2"},
-    };
-    for (const Row& row : rows) EXPECT_EQ(carriersByTable(row.number), row.tables) << row.number;
-
-    // These are all the shared numbers: every other number selects exactly one law.
     std::map<std::string, int> carriers;
-    for (const model::Law& law : laws()) {
-        for (const std::string& number : law.numbers) ++carriers[number];
-    }
-    std::set<std::string> listed;
-    for (const Row& row : rows) listed.insert(row.number);
+    for (const LawTable& table : lawTables())
+        for (const model::Law& law : table.table())
+            for (const std::string& number : law.numbers) ++carriers[number];
+    std::size_t shared = 0;
     for (const auto& [number, count] : carriers) {
-        if (count > 1 && !listed.count(number))
-            ADD_FAILURE() << number << " is carried by " << count << " laws (" << carriersByTable(number)
-                          << ") but is not a row of this test";
+        if (count < 2) continue;
+        ++shared;
+        EXPECT_EQ(selectedByTable(number), carriersByTable(number))
+            << number << ": a citation selects these laws of the tables, but the tables' rows that carry it are those";
     }
+    EXPECT_GT(shared, 0u);
 }
 
 // A citation looks only into the tables of its number's chapter: for every

@@ -18,7 +18,8 @@
 //
 // A law is read at every sort its program sorts admit: each number sort at
 // the integers, at the naturals where its least sort is ℕ and at the
-// rationals where it reaches ℚ, in sets, pairs and functions too; each open
+// rationals where it reaches ℚ (at the naturals alone where it is ℕ at
+// most), in sets, pairs and functions too; each open
 // sort variable over the atoms. The atoms stand for every sort a variable
 // may take, numbers and sets and pairs of them among them: a law whose sort
 // is open applies no operator that tells one sort from another, so that
@@ -79,22 +80,10 @@ const Listed* find(const std::vector<Listed>& list, const Law& law) {
     return nullptr;
 }
 
-struct Table {
-    const char* name;
-    const std::vector<Law>& (*laws)();
-};
-
-const Table tables[] = {
-    {"propLaws", propLaws},   {"substLaws", substLaws}, {"quantLaws", quantLaws},
-    {"quantLawsP", quantLawsP}, {"predLaws", predLaws}, {"predLawsP", predLawsP},
-    {"setLaws", setLaws},     {"relLaws", relLaws},     {"integerLaws", integerLaws},
-    {"typedLaws", typedLaws},
-};
-
 // The position in the collection of the table's first law.
 std::size_t firstPosition(std::size_t table) {
     std::size_t p = 0;
-    for (std::size_t t = 0; t < table; ++t) p += tables[t].laws().size();
+    for (std::size_t t = 0; t < table; ++t) p += lawTables()[t].table().size();
     return p;
 }
 
@@ -104,7 +93,7 @@ class EveryLawOfTheTable : public testing::TestWithParam<std::size_t> {};
 // false or not evaluable, which are false or not evaluable.
 TEST_P(EveryLawOfTheTable, HoldsInTheSmallModels) {
     const std::size_t t = GetParam();
-    const std::vector<Law>& table = tables[t].laws();
+    const std::vector<Law>& table = lawTables()[t].table();
     const std::size_t first = firstPosition(t);
     std::uint64_t models = 0;
     std::string perLaw;
@@ -149,11 +138,13 @@ TEST_P(EveryLawOfTheTable, HoldsInTheSmallModels) {
                 break;
         }
     }
-    std::cout << tables[t].name << ": " << table.size() << " laws evaluated in " << models << " models" << perLaw << "\n";
+    std::cout << lawTables()[t].name << ": " << table.size() << " laws evaluated in " << models << " models" << perLaw << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(LawModels, EveryLawOfTheTable, testing::Range<std::size_t>(0, std::size(tables)),
-                         [](const testing::TestParamInfo<std::size_t>& info) { return std::string(tables[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(LawModels, EveryLawOfTheTable, testing::Range<std::size_t>(0, lawTables().size()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(lawTables()[info.param].name);
+                         });
 
 // Every entry of the two lists names a law of the collection.
 TEST(LawModels, ListsNameLawsOfTheCollection) {
@@ -309,7 +300,7 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
         model::mkBin(U'=', minus(a, minus(b, c)), minus(minus(a, b), minus(minus(c, c), c)));
     const Law overSetsToo{{"(0.1)"}, {"Planted subtraction"}, subtraction};
     Law overIntegers = overSetsToo;
-    overIntegers.overIntegers = true;
+    overIntegers.numberSorts.highest = model::NumberSort::Int;
     auto plus = [](const Expr& l, const Expr& r) { return model::mkBin(U'+', l, r); };
     auto power = [](const Expr& l, const Expr& r) { return model::mkBin(U'＾', l, r); };
     const Expr one = model::mkIntLit(mpz_class(1)), two = model::mkIntLit(mpz_class(2));
@@ -317,7 +308,7 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
     const Law successor{{"(0.4)"}, {"Planted successor"},
                         model::mkBin(U'≡', model::mkBin(U'<', a, b), model::mkBin(U'≤', plus(a, one), b))};
     Law successorOverIntegers = successor;
-    successorOverIntegers.overIntegers = true;
+    successorOverIntegers.numberSorts.highest = model::NumberSort::Int;
     // (a ＾ 2) ≥ a: no number lies strictly between 0 and 1.
     const Law square{{"(0.5)"}, {"Planted square"}, model::mkBin(U'≥', power(a, two), a)};
     // ((a ＾ b) · (a ＾ c)) = (a ＾ (b + c)), where the exponents are natural numbers.
@@ -420,59 +411,138 @@ TEST(LawModels, FindsPlantedFaultsOfSorts) {
     }
 }
 
-// The laws whose number sorts their rows narrow are so for their reason,
-// checked both ways with their numbers not narrowed. A law stated for the
-// integers alone whose reason is "false at the rationals: ..." is false in
-// some model of the rationals, and one narrowed for another reason is not (it
-// holds there); a law stated from the integers up whose reason is "false at
-// the naturals: ..." is false in some model of the naturals, and one raised
-// for another reason holds there. Every law not narrowed holds at the
-// rationals and the naturals by EveryLawOfTheTable.
-TEST(LawModels, TheNarrowedLawsAreFalseWhereTheySaySo) {
-    struct Mark {
-        const char* name;
-        bool Law::*marked;
+// What the reasons of a table's narrowed laws say, checked: each bound that
+// a row narrows is taken back (its highest sort to ℂ, its least to ℕ, the
+// other kept). A reason "false at the <numbers>: ..." must name the sort one
+// beyond the bound, "false at the rationals" beside a highest sort ℤ, "false
+// at the integers" beside ℕ, "false at the naturals" beside a least sort ℤ,
+// and the law must then be false read there; a law narrowed for another
+// reason must hold. One line per fault, naming the law; and how many bounds
+// were narrowed.
+struct NarrowedReasons {
+    std::vector<std::string> faults;
+    std::size_t narrowed = 0;
+};
+
+NarrowedReasons checkNarrowedReasons(const std::vector<Law>& table, std::size_t first) {
+    using model::NumberSort;
+    // The number sorts that the models read, and how.
+    struct Place {
+        NumberSort sort;
+        models::ReadAs way;
+    };
+    const Place places[] = {{NumberSort::Nat, models::ReadAs::Nat},
+                            {NumberSort::Int, models::ReadAs::Int},
+                            {NumberSort::Rat, models::ReadAs::Rat}};
+    struct Bound {
+        const char* holds;  // "up to", "from"
+        NumberSort model::NumberSorts::*bound;
         std::string Law::*because;
-        std::string falseThere;  // the start of a reason that says where the law is false
-        std::string readThere;   // the end of the first line of a verdict false there
+        NumberSort whole;  // the bound that narrows nothing
+        int beyond;        // the step from the bound to the sort where the law is false
     };
-    const Mark marks[] = {
-        {"integers only", &Law::overIntegers, &Law::integersBecause, "false at the rationals", " rational:"},
-        {"from the integers up", &Law::fromIntegers, &Law::fromIntegersBecause, "false at the naturals", " natural:"},
-    };
-    for (const Mark& mark : marks) {
-        std::size_t narrowed = 0;
-        for (std::size_t position = 0; position < laws().size(); ++position) {
-            const Law& law = laws()[position];
-            if (!(law.*mark.marked)) continue;
-            ++narrowed;
-            const std::string label = models::lawLabel(law, position);
-            // The law's sorts with this mark taken off, the other kept.
-            sorts::LawSortMarks unmarked = sorts::lawSortMarks(law);
-            (mark.marked == &Law::overIntegers ? unmarked.overIntegers : unmarked.fromIntegers) = false;
-            const std::optional<sorts::SortSchema> sorts = sorts::lawSorts(model::toTerm(law.formula), unmarked);
-            if (!sorts) {
-                ADD_FAILURE() << "the program finds no sorts for " << label << " without the mark " << mark.name;
+    const Bound bounds[] = {{"up to", &model::NumberSorts::highest, &Law::highestBecause, NumberSort::Complex, 1},
+                            {"from", &model::NumberSorts::least, &Law::leastBecause, NumberSort::Nat, -1}};
+    NarrowedReasons out;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Law& law = table[i];
+        const std::string label = models::lawLabel(law, first + i);
+        for (const Bound& bound : bounds) {
+            const NumberSort sort = law.numberSorts.*bound.bound;
+            if (sort == bound.whole) continue;
+            ++out.narrowed;
+            const std::string marked =
+                label + " holds " + bound.holds + " " + std::string(model::nameOf(sort).symbol) + " (" + law.*bound.because + ")";
+            Law unmarked = law;
+            unmarked.numberSorts.*bound.bound = bound.whole;
+            const Verdict v = models::checkInModels(unmarked, first + i);
+            const std::string& because = law.*bound.because;
+            if (!because.starts_with("false at the ")) {
+                if (v.kind != Verdict::Kind::Holds)
+                    out.faults.push_back(marked + ", for a reason other than where it is false, but without the mark: " +
+                                         v.text);
                 continue;
             }
-            const Verdict v = models::checkInModels(law, position, model::lawProvisos(law), *sorts);
-            const std::string firstLine = v.text.substr(0, v.text.find('\n'));
-            const bool falseThere = v.kind == Verdict::Kind::False && firstLine.size() >= mark.readThere.size() &&
-                                    firstLine.compare(firstLine.size() - mark.readThere.size(), mark.readThere.size(),
-                                                      mark.readThere) == 0;
-            const std::string& because = law.*mark.because;
-            if (because.compare(0, mark.falseThere.size(), mark.falseThere) == 0) {
-                EXPECT_TRUE(falseThere) << label << " is marked " << mark.name << " as " << mark.falseThere
-                                        << ", but without the mark it "
-                                        << (v.kind == Verdict::Kind::Holds ? "holds there" : "gives: " + v.text);
-                if (falseThere) std::cout << mark.name << ": " << v.text << "\n";
+            const NumberSort beyond = static_cast<NumberSort>(static_cast<int>(sort) + bound.beyond);
+            const std::string there = "false at the " + std::string(model::nameOf(beyond).numbers);
+            const Place* place = nullptr;
+            for (const Place& p : places)
+                if (p.sort == beyond) place = &p;
+            if (!because.starts_with(there + ":")) {
+                out.faults.push_back(marked + ", but the sort beyond its bound is " +
+                                     std::string(model::nameOf(beyond).symbol) + ": its reason must begin \"" + there +
+                                     ":\" or give another reason");
+            } else if (!place) {
+                out.faults.push_back(marked + ", but the models read no " + std::string(model::nameOf(beyond).numbers));
+            } else if (v.kind != Verdict::Kind::False || v.falseAs != place->way) {
+                out.faults.push_back(marked + ", but without the mark it " +
+                                     (v.kind == Verdict::Kind::Holds ? std::string("holds there") : "gives: " + v.text));
             } else {
-                EXPECT_EQ(v.kind, Verdict::Kind::Holds)
-                    << label << " is marked " << mark.name << " for another reason (" << because
-                    << "), but without the mark: " << v.text;
+                std::cout << marked << ": " << v.text << "\n";
             }
         }
-        EXPECT_GT(narrowed, 0u) << mark.name;
+    }
+    return out;
+}
+
+// The laws whose number sorts their rows narrow are so for their reason,
+// checked both ways with each bound taken back (checkNarrowedReasons). Every
+// law not narrowed holds at the rationals and the naturals by
+// EveryLawOfTheTable.
+TEST(LawModels, TheNarrowedLawsAreFalseWhereTheySaySo) {
+    const NarrowedReasons found = checkNarrowedReasons(laws(), 0);
+    for (const std::string& fault : found.faults) ADD_FAILURE() << fault;
+    EXPECT_GT(found.narrowed, 0u);
+}
+
+// A law that holds at the naturals alone, 0 ≤ a, is read there: with its
+// mark it holds in the models of ℕ (a from 0 to 3), without it it is false at
+// the integers, and its reason is checked as the collection's are. A law of
+// a small table of its own: the collection holds no such law.
+TEST(LawModels, ALawOfTheNaturalsAloneIsReadAtTheNaturals) {
+    const Expr a = model::mkVar("a");
+    const Law unmarked{{"(0.8)"}, {"Planted naturals"}, model::mkBin(U'≤', model::mkIntLit(mpz_class(0)), a)};
+    Law atNaturals = unmarked, elsewhere = unmarked, otherReason = unmarked;
+    atNaturals.numberSorts.highest = model::NumberSort::Nat;
+    atNaturals.highestBecause = "false at the integers: 0 ≤ ₋1 is false";
+    elsewhere.numberSorts.highest = model::NumberSort::Nat;
+    elsewhere.highestBecause = "false at the rationals: 0 ≤ ₋1/2 is false";
+    otherReason.numberSorts.highest = model::NumberSort::Nat;
+    otherReason.highestBecause = "a law of counting";
+    struct Case {
+        const char* what;
+        const Law& law;
+        Verdict::Kind expected;
+        std::string text;            // the verdict's text after the law's label, or empty for any
+        std::uint64_t evaluated;     // where it holds
+        std::string fault;           // the end of the one fault of its reason, or empty for none
+    };
+    const std::vector<Case> cases = {
+        {"ℕ at most", atNaturals, Verdict::Kind::Holds, "", 4, ""},
+        {"no mark", unmarked, Verdict::Kind::False, " is false:\n  a = -1\n  left side 0, right side -1", 0, ""},
+        {"a reason that names the rationals", elsewhere, Verdict::Kind::Holds, "", 4,
+         "but the sort beyond its bound is ℤ: its reason must begin \"false at the integers:\" or give another reason"},
+        {"another reason", otherReason, Verdict::Kind::Holds, "", 4,
+         "for a reason other than where it is false, but without the mark: (0.8) Planted naturals [position 0] is "
+         "false:\n  a = -1\n  left side 0, right side -1"},
+    };
+    for (const Case& c : cases) {
+        const Verdict v = models::checkInModels(c.law, 0);
+        EXPECT_EQ(v.kind, c.expected) << c.what << "\n" << v.text;
+        const std::string label = models::lawLabel(c.law, 0);
+        if (!c.text.empty()) {
+            EXPECT_EQ(v.text, label + c.text) << c.what;
+        }
+        if (c.evaluated) {
+            EXPECT_EQ(v.evaluated, c.evaluated) << c.what;
+        }
+        const NarrowedReasons reasons = checkNarrowedReasons({c.law}, 0);
+        if (c.fault.empty()) {
+            EXPECT_TRUE(reasons.faults.empty()) << c.what << ": " << (reasons.faults.empty() ? "" : reasons.faults[0]);
+        } else {
+            ASSERT_EQ(reasons.faults.size(), 1u) << c.what;
+            EXPECT_TRUE(reasons.faults[0].ends_with(c.fault)) << c.what << ": " << reasons.faults[0];
+        }
     }
 }
 
@@ -576,8 +646,7 @@ TEST(LawModels, ReadsConditionsAndProvisos) {
         if (!found) continue;
         Law law{found->numbers, found->names, found->formula, c.provisos, c.conditions};
         // The sorts are the row's: a condition does not stand for a mark of them.
-        law.overIntegers = found->overIntegers;
-        law.fromIntegers = found->fromIntegers;
+        law.numberSorts = found->numberSorts;
         const Verdict v = models::checkInModels(law, position, fewModels);
         EXPECT_EQ(v.kind, c.expected) << c.mend << "\n" << v.text;
     }

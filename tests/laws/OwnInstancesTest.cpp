@@ -59,12 +59,17 @@ std::string whyNotOwnInstance(const LawTerm& law, const Term& t) {
     return why;
 }
 
+// Every law is compared with some instance of its own: at least the one with
+// its variables in reverse order, which widens no node, unless the law's own
+// widest node is too wide for the matcher's test of every split (the
+// enumerations (11.2e) of 7 elements and more).
 TEST(OwnInstances, EveryLawTakesItsInstances) {
-    std::size_t compared = 0;
+    constexpr std::size_t widest = 6;  // the widest node of an instance compared
     for (const LawTerm& law : lawsP()) {
+        std::size_t compared = 0;
         for (const auto& [what, instance] : testing::lawInstanceMakers()) {
             const Term t = testing::lawInstance(law.second, instance);
-            if (testing::widestNode(t) > 6) continue;
+            if (testing::widestNode(t) > widest) continue;
             // Bound names replaced by terms are no instance of a law that binds
             // two, nor made one name of a law that keeps them apart; an
             // instance without sorts (x ∧ w for an integer) is no instance.
@@ -79,8 +84,11 @@ TEST(OwnInstances, EveryLawTakesItsInstances) {
                                << model::showTermText(t) << ", is no instance of the law itself";
             ++compared;
         }
+        if (testing::widestNode(law.second) <= widest) {
+            EXPECT_GT(compared, 0u) << firstNumber(law.first) << ": no instance of it was compared, "
+                                    << model::showTermText(law.second);
+        }
     }
-    EXPECT_GT(compared, 400u);
 }
 
 }  // namespace

@@ -203,8 +203,10 @@ Verdict checkInModels(const model::Law& law, std::size_t position, const std::ve
                         verdict.kind = Verdict::Kind::False;
                         if (generic) verdict.falseReadings.push_back(showReading(reading));
                         readingFalse = true;
-                        if (firstCounter.empty())
+                        if (firstCounter.empty()) {
                             firstCounter = lawLabel(law, position) + " is false" + under + ":" + ev.describe(*r.counter);
+                            verdict.falseAs = way;
+                        }
                         break;
                     }
                 }

@@ -45,6 +45,9 @@ struct Verdict {
     // The readings under which the law is false, such as "∑ and +"; empty for a
     // law without ⋆ or a law that holds.
     std::vector<std::string> falseReadings;
+    // False: how the first counter-model read the program's sorts (at the
+    // integers, with sets, at the rationals or at the naturals).
+    ReadAs falseAs = ReadAs::Int;
     // Models in which the law was evaluated: its conditions held and every term had a value.
     std::uint64_t evaluated = 0;
     // The universes that were sampled, such as "∑ and +, 3 atoms: 4000 of

@@ -166,4 +166,9 @@ Sort ProgramSorts::naturals(const Sort& solved, int node, bool& changed) const {
                       [](const sorts::SortSchema::Node& n) { return n.lo == NumLevel::Nat; }, changed);
 }
 
+Sort ProgramSorts::naturalsOnly(const Sort& solved, int node, bool& changed) const {
+    return renumbered(sorts_, solved, node, SortKind::Nat,
+                      [](const sorts::SortSchema::Node& n) { return n.hi == NumLevel::Nat; }, changed);
+}
+
 }  // namespace provana::laws::models

@@ -1,9 +1,9 @@
 // The program's sorts of a law's variables (sorts::lawSorts), read as sorts of
 // the small models, so that the law test evaluates each law at the sorts the
-// program applies it at: 𝔹 is bool; a number sort is int or, in the models
-// of the naturals, nat where it admits ℕ, or, in the models of the
-// rationals, rat where it reaches ℚ (the rationals stand for ℚ, ℝ and ℂ
-// alike); a set sort is a set, a tuple sort of two components a pair, a
+// program applies it at: 𝔹 is bool; a number sort is nat where it is ℕ at
+// most (a law of the naturals alone), else int or, in the models of the
+// naturals, nat where it admits ℕ, or, in the models of the rationals, rat
+// where it reaches ℚ (the rationals stand for ℚ, ℝ and ℂ alike); a set sort is a set, a tuple sort of two components a pair, a
 // function sort a function; an open sort variable stays open to the test's
 // own inference and defaults, one variable per variable of the program. A
 // sort that the program leaves open to a set or a number is read as int, as
@@ -67,6 +67,10 @@ public:
     // The same with nat for int at each place where the node's number sort
     // admits ℕ.
     Sort naturals(const Sort& solved, int node, bool& changed) const;
+    // The same with nat for int at each place where the node's number sort
+    // is ℕ at most: the law holds at the naturals only, and every reading
+    // reads it there.
+    Sort naturalsOnly(const Sort& solved, int node, bool& changed) const;
 
 private:
     const sorts::SortSchema& sorts_;

@@ -133,7 +133,7 @@ public:
             m.sort = solver_.resolve(m.sortVar);
             out.usesAtoms = out.usesAtoms || mentionsAtom(m.sort);
         }
-        if (as_ == ReadAs::Rat || as_ == ReadAs::Nat) out.renumbered = renumber();
+        out.renumbered = renumber();
         dependencies(provisos);
         out.names = std::move(names_);
         out.metas = std::move(metas_);
@@ -210,14 +210,14 @@ private:
         }
     }
 
-    // At the rationals, makes rat the number sorts of the law variables and
-    // bound names that reach ℚ in the program's sorts, but those of the
-    // operands of ⋯; at the naturals, makes nat those that admit ℕ. The
-    // names made so.
+    // Makes nat, in every reading, the number sorts of the law variables and
+    // bound names that are ℕ at most in the program's sorts. Then at the
+    // rationals makes rat those that reach ℚ, but those of the operands of ⋯;
+    // at the naturals makes nat those that admit ℕ. The names made so by the
+    // reading (not those ℕ at most), at the rationals or the naturals.
     std::vector<std::string> renumber() {
         std::vector<std::string> out;
         for (const auto& [name, node] : sorts_.roots) {
-            if (as_ == ReadAs::Rat && integerOperands_.count(name)) continue;
             Sort* sort = nullptr;
             if (auto s = slotOf_.find(name); s != slotOf_.end()) {
                 // A dummy replaced by a pair has the program's sort in the pairs only.
@@ -226,10 +226,11 @@ private:
             } else if (auto m = metaOf_.find(name); m != metaOf_.end()) {
                 sort = &metas_[static_cast<std::size_t>(m->second)].sort;
             }
-            bool changed = false;
-            if (sort)
-                *sort = as_ == ReadAs::Rat ? programSorts_.rationals(*sort, node, changed)
-                                           : programSorts_.naturals(*sort, node, changed);
+            if (!sort) continue;
+            bool natural = false, changed = false;
+            *sort = programSorts_.naturalsOnly(*sort, node, natural);
+            if (as_ == ReadAs::Rat && !integerOperands_.count(name)) *sort = programSorts_.rationals(*sort, node, changed);
+            if (as_ == ReadAs::Nat) *sort = programSorts_.naturals(*sort, node, changed);
             if (changed) out.push_back(name);
         }
         std::sort(out.begin(), out.end());

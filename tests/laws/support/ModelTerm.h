@@ -25,7 +25,8 @@
 //   program sort reaches ℚ has rat for int there, and ranges over the small
 //   rationals; but an operand of ⋯, which takes integers only, stays an
 //   integer. Read at the naturals (ReadAs::Nat), each one whose program sort
-//   admits ℕ has nat for int there, and ranges over 0 to maxNat.
+//   admits ℕ has nat for int there, and ranges over 0 to maxNat. In every
+//   reading, each one whose program sort is ℕ at most has nat for int.
 #pragma once
 
 #include "laws/support/ModelLawSorts.h"
