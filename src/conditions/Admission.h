@@ -66,7 +66,7 @@ std::vector<std::string> refusalTexts(const std::vector<Refusal>& refusals);
 // The refusals told on this thread while the record lives, in the order told
 // (every refusal that a report's "proviso violated: " may print): what kind
 // of refusal a report's text is, for a reader that must know without
-// reading the words. One record at a time on a thread.
+// reading the words. Records nest: the innermost in force takes them.
 class ToldRefusals {
 public:
     ToldRefusals();
