@@ -4,6 +4,7 @@
 #include "checker/CheckStep.h"
 #include "checker/HintLaws.h"
 #include "checker/StatementMatch.h"
+#include "conditions/Admission.h"
 #include "conditions/LawConditions.h"
 #include "laws/Laws.h"
 #include "model/FreeVars.h"
@@ -12,7 +13,6 @@
 #include "model/Terms.h"
 #include "model/Variants.h"
 #include "model/Version.h"
-#include "sorts/SortInstance.h"
 #include "sorts/StepSorts.h"
 #include "text/Utf8.h"
 
@@ -69,22 +69,21 @@ std::vector<model::Law> lawsWithNumber(const std::string& number) {
 }
 
 // A law that a statement may stand for, with its provisos in term form, what
-// else a match of it must meet, and the conditions it states.
+// else a match of it must meet to be an instance, and the conditions it
+// states.
 struct StatementLaw {
     model::Expr formula;
     Term term;  // of the formula
     std::vector<matching::NotOccursAC> provisos;
-    conditions::DecidedConditions decided;
+    conditions::Admission admission;
     std::vector<matching::Assumed> assumed;
-    sorts::SortCheck sorts;
 };
 
 StatementLaw statementLaw(const model::Law& law) {
     Term term = model::toTerm(law.formula);
-    conditions::DecidedConditions decided = conditions::statementConditions(law, term);
-    sorts::SortCheck sorts = sorts::statementSortCheck(term, sorts::lawSortMarks(law));
-    return {law.formula, std::move(term), model::notOccursToAC(model::lawProvisos(law)), std::move(decided),
-            conditions::assumedConditions(law), std::move(sorts)};
+    conditions::Admission admission = conditions::Admission::ofStatement(law, term);
+    return {law.formula, std::move(term), model::notOccursToAC(model::lawProvisos(law)), std::move(admission),
+            conditions::assumedConditions(law)};
 }
 
 // The laws of which a stated formula is an instance: of those that carry the
@@ -101,7 +100,7 @@ std::vector<StatementLaw> lawsOfFormula(const Expr& formula, const std::optional
 }
 
 bool hasNoProvisos(const StatementLaw& law) {
-    return law.provisos.empty() && law.decided.empty() && law.assumed.empty() && !law.sorts;
+    return law.provisos.empty() && law.assumed.empty() && !law.admission.asksSomething();
 }
 
 // How a target stands to the laws a statement may stand for: an instance of
@@ -114,7 +113,7 @@ struct LawFit {
     ProvisoOutcome provisos;
     // Refused for what the law asks beside its provisos (bound names apart,
     // sorts): what the first such match fails.
-    std::vector<std::string> failed;
+    std::vector<conditions::Refusal> failed;
 };
 
 // The first law, in order, of which the target is an instance under a match
@@ -134,12 +133,11 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
             // A match that makes two bound names one, or that is not
             // well-sorted at the law's sorts, is no instance: the first such
             // says why where no match holds.
-            if (!conditions::holdsUnder(law.decided, sigma) || !sorts::sortsAdmit(law.sorts, sigma)) {
+            const conditions::Tell tell = fit.refused ? conditions::Tell::VerdictOnly : conditions::Tell::Why;
+            if (conditions::AdmissionVerdict verdict = law.admission.admit(sigma, tell); !verdict.admitted) {
                 if (!fit.refused) {
                     fit.refused = true;
-                    fit.failed = conditions::failedConditions(law.decided, sigma);
-                    if (std::string clash = sorts::sortRefusal(law.sorts, sigma); !clash.empty())
-                        fit.failed.push_back(std::move(clash));
+                    fit.failed = std::move(verdict.refusals);
                 }
                 return true;
             }
@@ -162,6 +160,15 @@ LawFit lawFit(const std::vector<StatementLaw>& laws, const Expr& target) {
     return fit;
 }
 
+// The texts of the refusals, each once, joined by ", ".
+void showsRefusals(const std::vector<conditions::Refusal>& refusals, std::string& out) {
+    for (std::size_t i = 0; i < refusals.size(); ++i) {
+        bool told = false;
+        for (std::size_t j = 0; j < i && !told; ++j) told = refusals[j].text == refusals[i].text;
+        if (!told) out += (i > 0 ? ", " : "") + refusals[i].text;
+    }
+}
+
 // The text of a statement refused for the provisos of its law, or for what
 // else it asks.
 void showsRefusal(const LawFit& fit, std::string& out) {
@@ -170,10 +177,7 @@ void showsRefusal(const LawFit& fit, std::string& out) {
     out += ": ";
     if (!fit.failed.empty()) {
         out += provisoViolatedWords;
-        for (std::size_t i = 0; i < fit.failed.size(); ++i)
-            if (std::find(fit.failed.begin(), fit.failed.begin() + static_cast<std::ptrdiff_t>(i), fit.failed[i]) ==
-                fit.failed.begin() + static_cast<std::ptrdiff_t>(i))
-                out += (i > 0 ? ", " : "") + fit.failed[i];
+        showsRefusals(fit.failed, out);
         return;
     }
     if (!provisos.errors.empty()) {
@@ -347,19 +351,24 @@ std::vector<Term> goalCandidates(const model::CalcGoal& goal) {
 
 namespace {
 
-// Whether the laws of a goal's number that state this term hold at the
-// sorts the calculation gives their variables: a law of the integers is not
-// proved by a calculation over other numbers or sets.
-// Why not (the sort that does not fit), where not; empty where they do.
-std::string goalLawsUnsorted(const model::CalcGoal& goal, const Term& candidate) {
-    if (goal.goalExpr || !goal.goalNr) return {};
+// Whether the laws of a goal's number that state this term admit their
+// formula as it stands, at the sorts the calculation gives their variables:
+// a law of the integers is not proved by a calculation over other numbers or
+// sets. Why not (the sort that does not fit), where not; nothing where they
+// do.
+std::optional<std::string> goalLawsRefuse(const model::CalcGoal& goal, const Term& candidate) {
+    if (goal.goalExpr || !goal.goalNr) return std::nullopt;
     for (const model::Law& law : lawsWithNumber(*goal.goalNr)) {
         const Term t = model::toTerm(law.formula);
         if (!matching::termEquals(t, candidate)) continue;
-        const sorts::SortCheck check = sorts::statementSortCheck(t, sorts::lawSortMarks(law));
-        if (!sorts::sortsAdmitAsWritten(check)) return sorts::sortRefusalAsWritten(check);
+        const conditions::AdmissionVerdict verdict =
+            conditions::Admission::ofStatement(law, t).admitAsWritten(conditions::Tell::Why);
+        if (verdict.admitted) continue;
+        std::string why;
+        showsRefusals(verdict.refusals, why);
+        return why;
     }
-    return {};
+    return std::nullopt;
 }
 
 // The stated-goal report, worked out within the budget in force.
@@ -373,10 +382,10 @@ std::optional<Report> compareGoal(const model::CalcGoal& goal, char32_t r, const
     if (candidates.size() > 1) return report(goalAmbiguous, false);
     for (const Term& statement : provedStatementTerms(r, s, e, thisIsProved))
         if (matching::termEquals(candidates.front(), statement)) {
-            const std::string unsorted = goalLawsUnsorted(goal, candidates.front());
-            if (unsorted.empty()) return report(goalMatches, true);
+            const std::optional<std::string> refused = goalLawsRefuse(goal, candidates.front());
+            if (!refused) return report(goalMatches, true);
             // The proof is the law's formula, read at sorts where the law does not hold.
-            return Report{{std::string(goalNotMatched), std::string(provisoViolatedWords) + unsorted}, false};
+            return Report{{std::string(goalNotMatched), std::string(provisoViolatedWords) + *refused}, false};
         }
     return report(goalNotMatched, false);
 }

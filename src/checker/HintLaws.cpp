@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "checker/CheckStep.h"
-#include "conditions/LawConditions.h"
+#include "conditions/Admission.h"
 #include "matching/Match.h"
 #include "model/Terms.h"
 #include "parser/GrammarExpr.h"
@@ -354,42 +354,34 @@ std::vector<const laws::LawTerm*> findExprInLaws(const model::Expr& e) { return 
 
 namespace {
 
-// What a match of a law of the collection must meet: keep the law's
+// What a match of a law of the collection must meet (keep the law's
 // distinct bound names apart and its dummies' types out of other scopes, and
-// be well-sorted at its sorts; each worked out when first needed (most laws
-// never match a quoted formula).
-struct StatementConditions {
-    std::once_flag decidedOnce, sortedOnce;
-    conditions::DecidedConditions decided;
-    sorts::SortCheck sorts;
+// be well-sorted at its sorts), worked out when first needed: most laws
+// never match a quoted formula.
+struct StatementAdmission {
+    std::once_flag once;
+    std::optional<conditions::Admission> admission;
 
-    const conditions::DecidedConditions& decidedOf(const laws::LawTerm& law) {
-        std::call_once(decidedOnce, [&] { decided = conditions::statementConditions(law.first, law.second); });
-        return decided;
-    }
-    const sorts::SortCheck& sortsOf(const laws::LawTerm& law) {
-        std::call_once(sortedOnce, [&] { sorts = sorts::statementSortCheck(law.second, sorts::lawSortMarks(law.first)); });
-        return sorts;
+    const conditions::Admission& of(const laws::LawTerm& law) {
+        std::call_once(once, [&] { admission.emplace(conditions::Admission::ofStatement(law.first, law.second)); });
+        return *admission;
     }
 };
 
-// Those of each law of the collection, in collection order.
-StatementConditions& conditionsOf(const laws::LawTerm& law) {
-    static std::vector<StatementConditions> all(laws::lawsP().size());
-    return all[static_cast<std::size_t>(&law - laws::lawsP().data())];
+// That of the law, each law of the collection's kept in collection order.
+const conditions::Admission& admissionOf(const laws::LawTerm& law) {
+    static std::vector<StatementAdmission> all(laws::lawsP().size());
+    return all[static_cast<std::size_t>(&law - laws::lawsP().data())].of(law);
 }
 
-// Whether t is an instance of the law's term under a match that meets the
-// law's conditions, in the sorts in force.
+// Whether t is an instance of the law's term under a match that the law
+// admits, in the sorts in force.
 bool instanceOfLaw(const laws::LawTerm& law, const Term& t) {
-    StatementConditions& c = conditionsOf(law);
-    const conditions::DecidedConditions& decided = c.decidedOf(law);
-    if (decided.empty() && !c.sortsOf(law)) return matches(law.second, t);
+    const conditions::Admission& admission = admissionOf(law);
+    if (!admission.asksSomething()) return matches(law.second, t);
     return !matching::matchesSkippingRepeats(
         model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law.second, t}}),
-        [&](const matching::Subst& sigma) {
-            return !(conditions::holdsUnder(decided, sigma) && sorts::sortsAdmit(c.sortsOf(law), sigma));
-        });
+        [&](const matching::Subst& sigma) { return !admission.admit(sigma).admitted; });
 }
 
 // Appends the laws of which t is an instance to `found`, in collection

@@ -1,10 +1,12 @@
 #include "conditions/LawConditions.h"
 
+#include "conditions/Admission.h"
 #include "matching/Budget.h"
 #include "model/Operators.h"
 #include "model/TermVars.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -85,10 +87,6 @@ Positions positionsOf(const Term& t) {
 // "‘t’" for a text of what a condition names.
 std::string quoted(const Term& t) { return "‘" + model::showTermText(t) + "’"; }
 
-// Whether the law variables stand for pairwise disjoint names, or, where
-// `mayBeOne`, each two for disjoint names or for the same dummy. Where not,
-// and `why` is given, what fails: "distinct(‘c’, ‘c’)", or "variable(‘e’)"
-// for what stands for no bound names.
 // The names of a list of dummies, without their types, quoted: ‘x, y’.
 std::string quotedNames(const Term& dummies) {
     std::vector<std::string> names;
@@ -98,8 +96,13 @@ std::string quotedNames(const Term& dummies) {
     return out + "’";
 }
 
-bool boundNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma, bool mayBeOne,
-                    std::string* why = nullptr) {
+// Whether the law variables stand for pairwise disjoint names, or, where
+// `mayBeOne`, each two for disjoint names or for the same dummy: nothing
+// where they do, else what fails (a term that is no list of names, two law
+// variables whose names are made one) and, where `why` is given, its text:
+// "distinct(‘c’, ‘c’)", or "variable(‘e’)" for what stands for no bound names.
+std::optional<RefusalKind> boundNamesFail(const std::vector<std::string>& vars, const m::Subst& sigma, bool mayBeOne,
+                                          std::string* why = nullptr) {
     // Which law variable each name belongs to: one name for two of them fails,
     // unless both stand for the same term and may.
     std::unordered_map<std::string, const m::Term*> owner;
@@ -112,7 +115,7 @@ bool boundNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma,
         // A term that is no list of names stands for no bound names.
         if (model::varListNames(*term, names) != nullptr) {
             if (why) *why = "variable(" + quoted(*term) + ")";
-            return false;
+            return RefusalKind::NotOneVariable;
         }
         m::spendWork(names.size());
         for (const std::string& n : names) {
@@ -120,12 +123,12 @@ bool boundNamesHold(const std::vector<std::string>& vars, const m::Subst& sigma,
             if (fresh || it->second == term) continue;
             if (!mayBeOne || !(*it->second == *term)) {
                 if (why) *why = "distinct(" + quotedNames(*it->second) + ", " + quotedNames(*term) + ")";
-                return false;
+                return RefusalKind::NamesMadeOne;
             }
             break;  // the same dummy: every name of it is the other's
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 // Calls f with the type of every typed dummy that a term bound to a dummy
@@ -205,8 +208,8 @@ std::vector<std::string> boundNames(const Term& t) {
 namespace {
 
 // Goes through the decided conditions under the match and calls `failed` for
-// each that fails, with its text where `explain` asks for the texts (else an
-// empty one); `failed` says whether to go on.
+// each that fails, with its kind and, where `explain` asks for the texts,
+// its text (else an empty one); `failed` says whether to go on.
 template <class Failed>
 void eachFailure(const DecidedConditions& conditions, const m::Subst& sigma, bool explain, Failed failed) {
     std::string why;
@@ -214,28 +217,29 @@ void eachFailure(const DecidedConditions& conditions, const m::Subst& sigma, boo
     for (const std::string& v : conditions.plainNames)
         if (auto hit = sigma.find(v); hit != sigma.end() && hit->second.kind() != m::TermKind::Var) {
             if (explain) why = "variable(" + quoted(hit->second) + ")";
-            if (!failed(why)) return;
+            if (!failed(RefusalKind::NotOneVariable, why)) return;
         }
     for (const model::DummyTypeScope& d : conditions.dummyTypes)
-        if (!dummyTypesHold(d, sigma, text) && !failed(why)) return;
-    if (!conditions.distinctNames.empty() && !boundNamesHold(conditions.distinctNames, sigma, false, text) &&
-        !failed(why))
-        return;
-    if (!conditions.oneOrApart.empty() && !boundNamesHold(conditions.oneOrApart, sigma, true, text)) failed(why);
+        if (!dummyTypesHold(d, sigma, text) && !failed(RefusalKind::NameInDummyType, why)) return;
+    if (!conditions.distinctNames.empty())
+        if (auto kind = boundNamesFail(conditions.distinctNames, sigma, false, text); kind && !failed(*kind, why))
+            return;
+    if (!conditions.oneOrApart.empty())
+        if (auto kind = boundNamesFail(conditions.oneOrApart, sigma, true, text)) failed(*kind, why);
 }
 
 }  // namespace
 
 bool holdsUnder(const DecidedConditions& conditions, const m::Subst& sigma) {
     bool holds = true;
-    eachFailure(conditions, sigma, false, [&](const std::string&) { return holds = false; });
+    eachFailure(conditions, sigma, false, [&](RefusalKind, const std::string&) { return holds = false; });
     return holds;
 }
 
-std::vector<std::string> failedConditions(const DecidedConditions& conditions, const m::Subst& sigma) {
-    std::vector<std::string> out;
-    eachFailure(conditions, sigma, true, [&](const std::string& why) {
-        out.push_back(why);
+std::vector<Refusal> failedConditions(const DecidedConditions& conditions, const m::Subst& sigma) {
+    std::vector<Refusal> out;
+    eachFailure(conditions, sigma, true, [&](RefusalKind kind, const std::string& why) {
+        out.push_back({kind, why});
         return true;
     });
     return out;
@@ -257,13 +261,6 @@ void RefusalLog::note(const m::RuleExtras* extras) {
 }
 
 std::uint64_t RefusalLog::notesInForce() { return refusalLogInForce ? refusalLogInForce->notes_ : 0; }
-
-std::vector<std::string> refusalOf(const DecidedConditions& decided, const sorts::RuleSorts* sorts, const m::Subst& sigma) {
-    std::vector<std::string> out = failedConditions(decided, sigma);
-    if (sorts)
-        if (std::string clash = sorts->refusal(sigma); !clash.empty()) out.push_back(std::move(clash));
-    return out;
-}
 
 LawConditions::LawConditions(const model::Law& law) : apart_(law.boundNamesApart), assumed_(assumedConditions(law)) {
     const Term term = model::toTerm(law.formula);
@@ -292,21 +289,23 @@ DecidedConditions LawConditions::ofRule(const m::Equation& sides) const {
 }
 
 std::shared_ptr<const m::RuleExtras> LawConditions::extrasOfRule(const m::Equation& sides,
-                                                                  std::shared_ptr<const sorts::RuleSorts> sorts) const {
+                                                                  sorts::SortCheck sorts) const {
     DecidedConditions decided = ofRule(sides);
     if (decided.empty() && assumed_.empty() && !sorts) return nullptr;
     auto extras = std::make_shared<m::RuleExtras>();
     extras->assumed = assumed_;
     if (!decided.empty() || sorts) {
         const m::RuleExtras* self = extras.get();
-        // One copy of the conditions for the filter and its explanation.
-        auto shared = std::make_shared<const DecidedConditions>(std::move(decided));
-        extras->admits = [shared, sorts, self](const m::Subst& sigma) {
-            const bool holds = holdsUnder(*shared, sigma) && (!sorts || sorts->admits(sigma));
+        // One admission for the filter and its explanation.
+        auto admission = std::make_shared<const Admission>(std::move(decided), std::move(sorts));
+        extras->admits = [admission, self](const m::Subst& sigma) {
+            const bool holds = admission->admit(sigma).admitted;
             if (!holds) RefusalLog::note(self);
             return holds;
         };
-        extras->refusal = [shared, sorts](const m::Subst& sigma) { return refusalOf(*shared, sorts.get(), sigma); };
+        extras->refusal = [admission](const m::Subst& sigma) {
+            return refusalTexts(admission->admit(sigma, Tell::Why).refusals);
+        };
     }
     return extras;
 }

@@ -29,6 +29,7 @@
 #include "model/Law.h"
 #include "model/TermVars.h"
 #include "model/Terms.h"
+#include "conditions/Refusal.h"
 #include "sorts/SortInstance.h"
 #include "sorts/Sorts.h"
 
@@ -68,9 +69,10 @@ public:
     // term, with some = read as ≡), given its two sides.
     DecidedConditions ofRule(const matching::Equation& sides) const;
     // What such a rule asks beside its provisos, with the sort test of its
-    // match (null: none); null when it asks nothing.
+    // match (null: none), its filter the admission of an instance
+    // (Admission.h); null when it asks nothing.
     std::shared_ptr<const matching::RuleExtras> extrasOfRule(const matching::Equation& sides,
-                                                             std::shared_ptr<const sorts::RuleSorts> sorts) const;
+                                                             sorts::SortCheck sorts) const;
 
 private:
     std::vector<std::string> bound_;  // dummies and substituted variables, sorted
@@ -82,12 +84,9 @@ private:
 // What the match fails of the decided conditions, each in the form of a
 // violated proviso: "distinct(‘c’, ‘c’)" (two bound names made one),
 // "variable(‘x, y’)" (a list where one variable must stand),
-// "occurs(‘x’, ‘{x}’)" (a name free in the type of another's dummy); empty
-// when it fails none.
-std::vector<std::string> failedConditions(const DecidedConditions& conditions, const matching::Subst& sigma);
-// The same with the sort test's clash ("‘m’ is ℤ but must be Bool").
-std::vector<std::string> refusalOf(const DecidedConditions& decided, const sorts::RuleSorts* sorts,
-                                   const matching::Subst& sigma);
+// "occurs(‘x’, ‘{x}’)" (a name free in the type of another's dummy), with
+// its kind; empty when it fails none.
+std::vector<Refusal> failedConditions(const DecidedConditions& conditions, const matching::Subst& sigma);
 // The rules whose filters refused a match on this thread while the log
 // lives, by their extras: a check that finds no justification explains a
 // refusal with those rules alone. One log at a time on a thread.

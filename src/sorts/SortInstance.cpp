@@ -77,7 +77,7 @@ Term instanceOf(const m::Subst& sigma, const Term& p) {
 
 class InstanceWalk {
 public:
-    InstanceWalk(SortSolver& s, const SortSchema& schema, const m::Subst& sigma, DocNames& names, std::string* why,
+    InstanceWalk(SortSolver& s, const SortSchema& schema, const m::Subst& sigma, DocNames& names, SortRefusal* why,
                  const std::vector<std::string>& severalPlaces)
         : s_(s), schema_(schema), sigma_(sigma), names_(names), why_(why), severalPlaces_(severalPlaces),
           vars_(static_cast<std::size_t>(schema.vars + schema.numbers), -1), cells_(schema.roots.size(), -1) {}
@@ -125,13 +125,22 @@ public:
     }
 
 private:
-    std::optional<Id> fail(const std::string& why) {
-        if (why_ && why_->empty()) *why_ = why;
-        return std::nullopt;
+    // Whether a refusal is to be told and none has been yet.
+    bool telling() const { return why_ && why_->empty(); }
+    // Tells why the instance fails, where telling (the caller makes the text
+    // only then).
+    void tell(SortFault fault, std::string text) {
+        if (telling()) *why_ = {fault, std::move(text)};
+    }
+
+    // A relation of the law's sorts that the instance breaks: false.
+    bool clash() {
+        if (telling()) tell(SortFault::Clash, "sort clash");
+        return false;
     }
 
     bool noSortHere(const Term& v) {
-        if (why_ && why_->empty()) *why_ = "‘" + model::showTermText(v) + "’ has no sort here";
+        if (telling()) tell(SortFault::NoSort, "‘" + model::showTermText(v) + "’ has no sort here");
         return false;
     }
 
@@ -195,11 +204,11 @@ private:
 
     // Why t read by the walk has no sort: the walk's clash where it names one.
     void noSortFrom(const TermSorter& w, const Term& t) {
-        if (!why_ || !why_->empty()) return;
+        if (!telling()) return;
         if (w.clash().empty() || w.clash() == "sort clash")
             noSortHere(t);
         else
-            *why_ = w.clash();
+            tell(SortFault::Clash, w.clash());
     }
 
     // "‘v’ is ℚ here (x ∈ {1/2})": the sort a value or a binder was read at,
@@ -217,36 +226,43 @@ private:
     // Why a sort read (of a value, or of a binder: `exact`) does not fit the
     // law variable's cell; the cell as it stood before the relation was tried.
     void refuse(const std::string& text, Id read, Id cell, int node, bool exact) {
-        if (!why_ || !why_->empty()) return;
+        if (!telling()) return;
         std::vector<Id> names;
         const SortSchema::Node& law = schema_.nodes[static_cast<std::size_t>(node)];
         const bool levels = s_.kind(read) == Kind::Num && s_.kind(cell) == Kind::Num;
+        const bool bounded = law.kind == Kind::Num || law.kind == Kind::SetOrNum;
         const std::string label = schema_.label.empty() ? std::string("the law") : schema_.label;
-        if (levels && s_.lowest(read) > s_.highest(cell) && s_.highest(cell) == law.hi &&
-            (law.kind == Kind::Num || law.kind == Kind::SetOrNum)) {
-            *why_ = readAt(text, read, names) + " but " + label + " takes " + std::string(levelSymbol(law.hi)) +
-                    " at most";
+        std::string out;
+        SortFault fault = SortFault::Clash;
+        if (levels && s_.lowest(read) > s_.highest(cell) && s_.highest(cell) == law.hi && bounded) {
+            out = readAt(text, read, names) + " but " + label + " takes " + std::string(levelSymbol(law.hi)) +
+                  " at most";
+            fault = SortFault::Bound;
         } else if (levels && exact && s_.lowest(read) < s_.lowest(cell)) {
-            *why_ = readAt(text, read, names) + " but ";
+            out = readAt(text, read, names) + " but ";
             // The law's own bound, or the sort the instance takes elsewhere.
-            if (s_.lowest(cell) == law.lo && (law.kind == Kind::Num || law.kind == Kind::SetOrNum))
-                *why_ += label + " takes " + std::string(levelSymbol(law.lo)) + " at least";
-            else
-                *why_ += std::string(levelSymbol(s_.lowest(cell))) + " there";
+            if (s_.lowest(cell) == law.lo && bounded) {
+                out += label + " takes " + std::string(levelSymbol(law.lo)) + " at least";
+                fault = SortFault::Bound;
+            } else {
+                out += std::string(levelSymbol(s_.lowest(cell))) + " there";
+            }
         } else if (s_.kind(read) == Kind::SetOrNum && s_.kind(cell) != Kind::SetOrNum) {
             // Nothing tells whether an operand of - is a set or a number.
-            *why_ = "nothing tells whether ‘" + text + "’ is a set or a number, and " + label + " takes ";
-            s_.shows(cell, names, *why_, SortSolver::Role::Needed);
+            out = "nothing tells whether ‘" + text + "’ is a set or a number, and " + label + " takes ";
+            s_.shows(cell, names, out, SortSolver::Role::Needed);
+            fault = SortFault::Undecided;
         } else if (exact) {
-            *why_ = readAt(text, read, names) + " but ";
-            s_.shows(cell, names, *why_, SortSolver::Role::Found);
-            *why_ += " there";
+            out = readAt(text, read, names) + " but ";
+            s_.shows(cell, names, out, SortSolver::Role::Found);
+            out += " there";
         } else {
-            *why_ = "‘" + text + "’ is ";
-            s_.shows(read, names, *why_, SortSolver::Role::Found);
-            *why_ += " but must be ";
-            s_.shows(cell, names, *why_, SortSolver::Role::Needed);
+            out = "‘" + text + "’ is ";
+            s_.shows(read, names, out, SortSolver::Role::Found);
+            out += " but must be ";
+            s_.shows(cell, names, out, SortSolver::Role::Needed);
         }
+        tell(fault, std::move(out));
     }
 
     // A law variable where it stands: its value lies below its sort.
@@ -261,7 +277,7 @@ private:
         // Where the refusal is to be told, the sorts as they were before the
         // relation are kept to tell it from.
         std::optional<SortSolver::Mark> before;
-        if (why_ && why_->empty()) before = s_.mark();
+        if (telling()) before = s_.mark();
         s_.strict(true);
         const bool ok = s_.below(*sort, cell);
         s_.strict(false);
@@ -376,8 +392,8 @@ private:
             // where its occurrences could not be placed (a law variable at
             // two places holds them).
             if (placing_ && !placed && !names_.asMadeBefore(s_, instance, own)) {
-                if (why_ && why_->empty() && !own.empty())
-                    *why_ = "‘" + std::string(own.front().first) + "’ takes different sorts here";
+                if (telling() && !own.empty())
+                    tell(SortFault::Clash, "‘" + std::string(own.front().first) + "’ takes different sorts here");
                 return false;
             }
             // The reading of the binder is over: its dummies take their sorts.
@@ -401,12 +417,12 @@ private:
                 if (d.type) {
                     auto type = sortOf(*d.type);
                     if (!type) return false;
-                    if (!typeWithin(*type, cell)) return fail("sort clash").has_value();
+                    if (!typeWithin(*type, cell)) return clash();
                 }
                 auto binder = binderSort(hit->second, byName, bound);
                 if (!binder) return noSortHere(hit->second);
                 std::optional<SortSolver::Mark> before;
-                if (why_ && why_->empty()) before = s_.mark();
+                if (telling()) before = s_.mark();
                 if (d.type ? s_.below(*binder, cell) : s_.unify(*binder, cell)) {
                     if (before) s_.commit(*before);
                     continue;
@@ -440,7 +456,7 @@ private:
             if (args[i].kind() != m::TermKind::Var) continue;
             const auto* root = schema_.root(args[i].name());
             const Id sort = root ? cellOf(root) : s_.any();
-            if (!bindersOnly_ && !s_.below(*replaced, sort)) return fail("sort clash").has_value();
+            if (!bindersOnly_ && !s_.below(*replaced, sort)) return clash();
             auto hit = sigma_.find(args[i].name());
             if (hit != sigma_.end() && hit->second.kind() == m::TermKind::Var)
                 bound.push_back({hit->second.name(), sort, hit->second.symbolBits()});
@@ -455,7 +471,7 @@ private:
     const SortSchema& schema_;
     const m::Subst& sigma_;
     DocNames& names_;
-    std::string* why_;
+    SortRefusal* why_;
     const std::vector<std::string>& severalPlaces_;
     std::vector<Id> vars_;   // per schema variable and class of number sorts
     std::vector<Id> cells_;  // per law variable
@@ -482,7 +498,7 @@ InstanceSorts::InstanceSorts(LawSchema schema, Term left, std::optional<Term> ri
     }
 }
 
-bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
+bool InstanceSorts::test(const m::Subst& sigma, SortRefusal* why) const {
     SortSolver& s = solverInForce();
     // A pattern that binds reads its instance's binders, where the step's
     // terms are read first; one that binds nothing reads its values, most
@@ -513,11 +529,12 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
                 }
             }
         }
+        const SortRefusal selfHeld{SortFault::NoSort, "a sort that holds itself"};
         if (ok && s.cyclicSince(mark)) {
             ok = false;
-            if (why && why->empty()) *why = "a sort that holds itself";
+            if (why && why->empty()) *why = selfHeld;
         } else if (!ok && why && (s.selfHolding() != selfHolding || s.cyclicSince(mark))) {
-            *why = "a sort that holds itself";
+            *why = selfHeld;
         }
         s.strict(false);
         s.rollback(mark);
@@ -525,7 +542,7 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
         if (!names.needed) return ok;
         const Term* root = names.needed;
         names.needed = nullptr;
-        if (why) why->clear();
+        if (why) *why = {};
         readRoot(*root);
     }
     return false;
@@ -533,72 +550,89 @@ bool InstanceSorts::test(const m::Subst& sigma, std::string* why) const {
 
 bool InstanceSorts::admits(const m::Subst& sigma) const { return test(sigma, nullptr); }
 
-std::string InstanceSorts::refusal(const m::Subst& sigma) const {
-    std::string why;
+SortRefusal InstanceSorts::refusal(const m::Subst& sigma) const {
+    SortRefusal why;
     if (test(sigma, &why)) return {};
-    if (why.empty()) why = "no sort";
+    if (why.empty()) why = {SortFault::NoSort, "no sort"};
     return why;
 }
 
-const SortCheck& RuleSorts::check() const {
-    std::call_once(decided_, [this] {
-        // Worked out once for the run, apart from the budget of the check
-        // that first needs it: the rule's making paid for it.
-        constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
-        const m::SeparateBudget apart(unlimited, unlimited);
-        if (forced_ || !leftGivesLawSorts(*law_, left_)) check_ = std::make_shared<const InstanceSorts>(law_, left_, right_);
-    });
-    return check_;
+namespace {
+
+// Each law variable standing for its own name: the law's formula as written.
+m::Subst asWritten(const SortSchema& schema) {
+    m::Subst sigma;
+    for (const auto& root : schema.roots) sigma.emplace(root.first, m::var(root.first));
+    return sigma;
 }
 
-bool RuleSorts::admits(const m::Subst& sigma) const { return sortsAdmit(check(), sigma); }
-std::string RuleSorts::refusal(const m::Subst& sigma) const { return sortRefusal(check(), sigma); }
+}  // namespace
 
-std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const Term& left, const Term& right,
-                                           const std::vector<m::NotOccursAC>& provisos) {
+// Each law variable stands for its own name: the test reads the names' sorts
+// in the calculation.
+bool InstanceSorts::admitsAsWritten() const { return test(asWritten(*schema_), nullptr); }
+SortRefusal InstanceSorts::refusalAsWritten() const { return refusal(asWritten(*schema_)); }
+
+SortTestNeed sortTestNeed(const SortSchema& law, const Term& left, const Term* right,
+                          const std::vector<m::NotOccursAC>& provisos) {
+    if (dummyOfTwoBinders(left) || dummySharesSort(law, left, right) || nameBoundAndFree(left, right) ||
+        (right && bindersSeeApart(left, *right, provisos)))
+        return SortTestNeed::Always;
+    if (placesGiveSorts(law, left)) return SortTestNeed::None;
+    return right ? SortTestNeed::UnlessLeftGivesSorts : SortTestNeed::Always;
+}
+
+PatternSorts::PatternSorts(LawSchema law, Term left, std::optional<Term> right, SortTestNeed need)
+    : law_(std::move(law)), left_(std::move(left)), right_(std::move(right)), need_(need) {}
+
+const InstanceSorts* PatternSorts::check() const {
+    std::call_once(decided_, [this] {
+        if (need_ == SortTestNeed::None) return;
+        // Worked out once for the run, apart from the budget of the check
+        // that first needs it: the pattern's making paid for it.
+        constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+        const m::SeparateBudget apart(unlimited, unlimited);
+        if (need_ == SortTestNeed::Always || !leftGivesLawSorts(*law_, left_))
+            check_ = std::make_unique<const InstanceSorts>(law_, left_, right_);
+    });
+    return check_.get();
+}
+
+bool PatternSorts::admits(const m::Subst& sigma) const {
+    const InstanceSorts* c = check();
+    return !c || c->admits(sigma);
+}
+
+SortRefusal PatternSorts::refusal(const m::Subst& sigma) const {
+    const InstanceSorts* c = check();
+    return c ? c->refusal(sigma) : SortRefusal{};
+}
+
+bool PatternSorts::admitsAsWritten() const {
+    const InstanceSorts* c = check();
+    return !c || c->admitsAsWritten();
+}
+
+SortRefusal PatternSorts::refusalAsWritten() const {
+    const InstanceSorts* c = check();
+    return c ? c->refusalAsWritten() : SortRefusal{};
+}
+
+SortCheck ruleSorts(const LawSchema& law, const Term& left, const Term& right,
+                    const std::vector<m::NotOccursAC>& provisos) {
     if (!law) return nullptr;
-    const bool forced = dummyOfTwoBinders(left) || dummySharesSort(*law, left, &right) ||
-                        nameBoundAndFree(left, &right) || bindersSeeApart(left, right, provisos);
-    if (!forced && placesGiveSorts(*law, left)) return nullptr;
-    return std::make_shared<const RuleSorts>(law, left, right, forced);
+    const SortTestNeed need = sortTestNeed(*law, left, &right, provisos);
+    if (need == SortTestNeed::None) return nullptr;
+    return std::make_shared<const PatternSorts>(law, left, right, need);
 }
 
 SortCheck statementSortCheck(const Term& law, const LawSortMarks& marks) {
     auto sorts = lawSorts(law, marks);
     if (!sorts) return nullptr;
-    // A formula that has sorts of its own may still not have the law's: a
-    // number sort the law bounds, a sort two variables share, a dummy of two
-    // binders, a name both bound and free.
-    if (!placesGiveSorts(*sorts, law) || dummyOfTwoBinders(law) || nameBoundAndFree(law, nullptr) ||
-        dummySharesSort(*sorts, law, nullptr)) {
-        return std::make_shared<const InstanceSorts>(std::make_shared<const SortSchema>(std::move(*sorts)), law,
-                                                     std::nullopt);
-    }
-    return nullptr;
+    const SortTestNeed need = sortTestNeed(*sorts, law, nullptr, {});
+    if (need == SortTestNeed::None) return nullptr;
+    return std::make_shared<const PatternSorts>(std::make_shared<const SortSchema>(std::move(*sorts)), law,
+                                                std::nullopt, need);
 }
-
-bool sortsAdmit(const SortCheck& check, const m::Subst& sigma) { return !check || check->admits(sigma); }
-
-std::string sortRefusal(const SortCheck& check, const m::Subst& sigma) {
-    return check ? check->refusal(sigma) : std::string();
-}
-
-bool InstanceSorts::admitsAsWritten() const {
-    // Each law variable stands for its own name: the test reads the names'
-    // sorts in the calculation.
-    m::Subst asWritten;
-    for (const auto& root : schema_->roots) asWritten.emplace(root.first, m::var(root.first));
-    return test(asWritten, nullptr);
-}
-
-bool sortsAdmitAsWritten(const SortCheck& check) { return !check || check->admitsAsWritten(); }
-
-std::string InstanceSorts::refusalAsWritten() const {
-    m::Subst asWritten;
-    for (const auto& root : schema_->roots) asWritten.emplace(root.first, m::var(root.first));
-    return refusal(asWritten);
-}
-
-std::string sortRefusalAsWritten(const SortCheck& check) { return check ? check->refusalAsWritten() : std::string(); }
 
 }  // namespace provana::sorts

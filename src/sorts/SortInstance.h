@@ -12,11 +12,22 @@
 // Undecided operands of - in the term stay undecided: the test does not
 // decide for the term it reads.
 //
-// The test is made only where a match could fail it: a rule needs it where
-// its left side's own places and operators do not give every variable its
-// law sort, or where a dummy of the law binds two binders of the left side;
-// a law matched whole needs it where the law is narrowed to the integers or
-// one of its dummies binds two binders (SortTestNeeds.h).
+// Whether the test is made is decided once per pattern, from its shape, by
+// one gate for a rule and for a law matched whole (sortTestNeed, with the
+// walks of SortTestNeeds.h). The test is needed always where two binders of
+// one dummy could be read at different sorts: a dummy of the law at two
+// binders of the left side (a law matched whole: of its formula), a dummy
+// of a number sort or that shares its sort with another variable, a name
+// both bound and free,
+// binders of one dummy on the two sides of a rule whose readings see
+// different values. Else it is not needed where the places of the left side
+// give every variable its law sort (boolean places, and variables that alone
+// hold a sort variable). Else a rule needs it unless its left side's own
+// reading gives every variable its law sort, which is worked out on the
+// rule's first match (so that a rule never matched costs no more); a law
+// matched whole needs it: over the whole formula that reading is the law's
+// own, which gives nearly every law its sorts, and the shortcut is taken for
+// the sides of rules alone.
 #pragma once
 
 #include "matching/Match.h"
@@ -24,30 +35,48 @@
 #include "sorts/Sorts.h"
 #include "sorts/StepSorts.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace provana::sorts {
 
 using LawSchema = std::shared_ptr<const SortSchema>;
+
+// What makes a match no instance at the law's sorts.
+enum class SortFault : std::uint8_t {
+    Bound,      // a value's number sort lies past the law's own bound (ℤ at most, ℤ at least)
+    Clash,      // a value's sort is not its law variable's, or one variable is read at two sorts
+    Undecided,  // nothing tells whether a value is a set or a number
+    NoSort,     // a part of the instance has no sort there (or a sort that holds itself)
+};
+
+// Why a match is no instance at the law's sorts: "‘m’ is ℤ but must be
+// Bool", "‘y’ is Bool here but a number there"; empty text where it is one.
+struct SortRefusal {
+    SortFault fault = SortFault::NoSort;
+    std::string text;
+
+    bool empty() const { return text.empty(); }
+};
 
 // The test of a match of a law's pattern.
 class InstanceSorts {
 public:
     InstanceSorts(LawSchema schema, matching::Term left, std::optional<matching::Term> right);
     bool admits(const matching::Subst& sigma) const;
-    // Whether the law's formula as it stands, each variable its own name, is one.
+    // Why the match fails the test; empty where it passes.
+    SortRefusal refusal(const matching::Subst& sigma) const;
+    // The same for the law's formula as it stands, each variable its own
+    // name (a goal given by number).
     bool admitsAsWritten() const;
-    // Why it is not one (refusal); empty where it is.
-    std::string refusalAsWritten() const;
-    // Why the match fails the test: "‘m’ is ℤ but must be Bool", "‘y’ is Bool
-    // here but a number there"; empty where it passes.
-    std::string refusal(const matching::Subst& sigma) const;
+    SortRefusal refusalAsWritten() const;
 
 private:
-    bool test(const matching::Subst& sigma, std::string* why) const;
+    bool test(const matching::Subst& sigma, SortRefusal* why) const;
     LawSchema schema_;
     matching::Term left_;
     std::optional<matching::Term> right_;
@@ -57,46 +86,46 @@ private:
     std::vector<std::string> severalPlaces_;
 };
 
-// What a match must meet as to sorts: nothing (null), or the test.
-using SortCheck = std::shared_ptr<const InstanceSorts>;
+// Whether the matches of a pattern need the test (see the top of this file).
+enum class SortTestNeed : std::uint8_t { None, UnlessLeftGivesSorts, Always };
 
-// The test of a rule's matches, where it may be needed: whether the left
-// side alone gives the variables their law sorts is worked out on the
-// rule's first match (so that a rule never matched costs no more).
-class RuleSorts {
-public:
-    RuleSorts(LawSchema law, matching::Term left, matching::Term right, bool forced)
-        : law_(std::move(law)), left_(std::move(left)), right_(std::move(right)), forced_(forced) {}
-    bool admits(const matching::Subst& sigma) const;
-    std::string refusal(const matching::Subst& sigma) const;
-
-private:
-    const SortCheck& check() const;
-    LawSchema law_;
-    matching::Term left_, right_;
-    bool forced_;  // a dummy of the law binds two binders of the left side
-    mutable std::once_flag decided_;
-    mutable SortCheck check_;
-};
-
-// What the matches of a rule with these sides, of a law of these sorts (null:
-// none), must test: null where they cannot fail it.
+// The gate: what the matches of a pattern of a law of these sorts need, its
+// left side (a law matched whole: its formula) and right side (null: none).
 // `provisos`: the law's not-occurs provisos, whose variables' values hold no
 // dummy they name and so do not bear on its binders' sorts.
-std::shared_ptr<const RuleSorts> ruleSorts(const LawSchema& law, const matching::Term& left, const matching::Term& right,
-                                           const std::vector<matching::NotOccursAC>& provisos = {});
+SortTestNeed sortTestNeed(const SortSchema& law, const matching::Term& left, const matching::Term* right,
+                          const std::vector<matching::NotOccursAC>& provisos);
 
-// What a match of the law's whole formula must test: null where none can fail it.
+// The test of a pattern's matches as the gate needs it: whether the left side
+// alone gives the variables their law sorts is worked out on the first match.
+class PatternSorts {
+public:
+    PatternSorts(LawSchema law, matching::Term left, std::optional<matching::Term> right, SortTestNeed need);
+    bool admits(const matching::Subst& sigma) const;
+    SortRefusal refusal(const matching::Subst& sigma) const;
+    bool admitsAsWritten() const;
+    SortRefusal refusalAsWritten() const;
+
+private:
+    const InstanceSorts* check() const;
+    LawSchema law_;
+    matching::Term left_;
+    std::optional<matching::Term> right_;
+    SortTestNeed need_;
+    mutable std::once_flag decided_;
+    mutable std::unique_ptr<const InstanceSorts> check_;
+};
+
+// What a match must meet as to sorts: nothing (null), or the test.
+using SortCheck = std::shared_ptr<const PatternSorts>;
+
+// The test of the matches of a rule with these sides, of a law of these
+// sorts (null: none); null where the gate finds none needed.
+SortCheck ruleSorts(const LawSchema& law, const matching::Term& left, const matching::Term& right,
+                    const std::vector<matching::NotOccursAC>& provisos = {});
+
+// The test of the matches of a law's whole formula (a statement, a formula
+// in a hint); null where the gate finds none needed or the law has no sorts.
 SortCheck statementSortCheck(const matching::Term& law, const LawSortMarks& marks);
-
-// Whether the match is an instance at the law's sorts, in the sorts in force.
-bool sortsAdmit(const SortCheck& check, const matching::Subst& sigma);
-// Why not (InstanceSorts::refusal); empty where it is.
-std::string sortRefusal(const SortCheck& check, const matching::Subst& sigma);
-// The same for the law's formula standing as it is (a goal given by number):
-// each variable its own name.
-bool sortsAdmitAsWritten(const SortCheck& check);
-// Why not; empty where it does.
-std::string sortRefusalAsWritten(const SortCheck& check);
 
 }  // namespace provana::sorts

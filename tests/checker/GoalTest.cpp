@@ -1,6 +1,7 @@
 #include "checker/Goal.h"
 
 #include "checker/CheckStep.h"
+#include "conditions/Admission.h"
 #include "laws/Laws.h"
 #include "matching/Budget.h"
 #include "model/FreeVars.h"
@@ -8,6 +9,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace provana::checker {
 namespace {
@@ -239,6 +242,7 @@ TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
                 EXPECT_NE(ok.find("} matches ─ OK"), std::string::npos) << where << ": " << ok;
                 EXPECT_EQ(holds.thisIsProved.size(), 1u) << where;
 
+                const conditions::ToldRefusals told;
                 const ThisIsOutcome refused = check(violated, st.violated);
                 ASSERT_TRUE(refused.report) << where;
                 const std::string& no = refused.report->message.front();
@@ -248,7 +252,11 @@ TEST(GoalReports, AThisIsHoldsOnlyWhereItsLawsProvisosHold) {
                     std::string::npos;
                 const bool noInstance = !violatedSorted && st.violated.goalExpr && no.find("} is no instance of ") != std::string::npos;
                 // A formula without sorts may be refused for them first.
-                const bool bySorts = !violatedSorted && no.find("} does not match: proviso violated: a sort that holds itself") != std::string::npos;
+                const bool bySorts =
+                    !violatedSorted && std::any_of(told.all().begin(), told.all().end(), [&](const conditions::Refusal& r) {
+                        return conditions::isSortRefusal(r.kind) &&
+                               no.find("} does not match: proviso violated: " + r.text) != std::string::npos;
+                    });
                 EXPECT_TRUE(byProviso || noInstance || bySorts) << where << ": " << no;
                 EXPECT_TRUE(refused.thisIsProved.empty()) << where;
             }

@@ -2,7 +2,7 @@
 #include "checker/HintLaws.h"
 
 #include "common/LawInstances.h"
-#include "conditions/LawConditions.h"
+#include "conditions/Admission.h"
 #include "laws/Laws.h"
 #include "matching/Match.h"
 #include "model/Builders.h"
@@ -219,12 +219,11 @@ std::string foundByTryingEveryLaw(const matching::Term& t) {
     if (!clash.empty()) return "";
     const sorts::SortScope scope(*sorts);
     for (const laws::LawTerm& law : laws::lawsP()) {
-        const conditions::DecidedConditions decided = conditions::statementConditions(law.first, law.second);
-        const sorts::SortCheck sorted = sorts::statementSortCheck(law.second, sorts::lawSortMarks(law.first));
+        const conditions::Admission admission = conditions::Admission::ofStatement(law.first, law.second);
         bool any = false;
         matching::matchResults(model::termLeafPrinters(), model::freshVars(),
                                matching::initSMP({{law.second, t}}), [&](const matching::Subst& sigma) {
-                                   any = conditions::holdsUnder(decided, sigma) && sorts::sortsAdmit(sorted, sigma);
+                                   any = admission.admit(sigma).admitted;
                                    return !any;
                                });
         if (any) laws.push_back(law.first);

@@ -3,10 +3,12 @@
 // on every route (support/SortBoundRows.h says which). Each document is read
 // back first and must read as the formulas it was written from; then:
 //  - a value outside the bound is refused on the route's own report (the
-//    step, the \ThisIs or the goal), which names a sort: a clash, or the
-//    sort the law does not take. The form of a law over typed dummies may
-//    take a dummy outside the bound where it states the membership it
-//    assumes (₋a ∈ ℕ for (15.6a) over x : ℕ).
+//    step, the \ThisIs or the goal), which names a sort: it prints a
+//    refusal of the instance whose kind is one of sorts (the sort the law
+//    does not take, a clash), a clash of the calculation's own sorts, or
+//    the two sorts at which the step's sides read a dummy. The form of a
+//    law over typed dummies may take a dummy outside the bound where it
+//    states the membership it assumes (₋a ∈ ℕ for (15.6a) over x : ℕ).
 //  - a value that only raises an untyped name which an operator of the law
 //    holds at the bound (the bounds of a range at ℤ, the operands of an
 //    order at ℝ) may leave the name at the bound, where the calculation is
@@ -24,7 +26,9 @@
 #include "checker/support/CalcVerdicts.h"
 #include "checker/support/DocumentText.h"
 #include "checker/support/SortBoundRows.h"
+#include "conditions/Admission.h"
 #include "parser/Document.h"
+#include "sorts/Sorts.h"
 #include "text/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -77,16 +81,44 @@ struct KnownFault {
 // no row shows fails the test: remove it.
 const std::vector<KnownFault> knownFaults = {};
 
-// Whether the verdict lines name a sort: a clash, or a sort of the
-// instance that the law does not take.
-bool namesASort(const std::vector<std::string>& lines) {
+// A row's calculation checked: its reports, the refusals of instances told
+// while it was checked (each with its kind), and the clashes of its own
+// formulas' sorts.
+struct RowCheck {
+    CalcReports reports;
+    std::vector<conditions::Refusal> told;
+    std::vector<std::string> clashes;
+};
+
+bool printedIn(const std::vector<std::string>& lines, const std::string& text) {
+    if (text.empty()) return false;
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Whether the lines refuse a step because its two sides read one dummy at
+// two sorts ("sort clash: ‘x’ is ℚ in ‘…’ but ℤ in ‘…’").
+bool twoSortsOfOneDummy(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
-        if (line.find("sort clash") != std::string::npos) return true;
-        if (line.find("proviso violated: ‘") == std::string::npos) continue;
-        for (const char* why : {" at most", " at least", " but must be ", "takes different sorts", "has no sort"})
-            if (line.find(why) != std::string::npos) return true;
+        const std::size_t at = line.find("sort clash: ‘");
+        if (at != std::string::npos && line.find("’ but ", at) != std::string::npos &&
+            line.find(" in ‘", at) != std::string::npos)
+            return true;
     }
     return false;
+}
+
+// Whether the verdict lines name a sort: they print a refusal of an instance
+// for its sorts (by its kind: a sort the law does not take, a clash, no
+// sort), a clash of the calculation's own sorts, or the two sorts at which
+// the step's sides read one dummy.
+bool namesASort(const std::vector<std::string>& lines, const RowCheck& c) {
+    for (const conditions::Refusal& r : c.told)
+        if (conditions::isSortRefusal(r.kind) && printedIn(lines, r.text)) return true;
+    for (const std::string& clash : c.clashes)
+        if (printedIn(lines, clash)) return true;
+    return twoSortsOfOneDummy(lines);
 }
 
 std::string allLines(const CalcReports& c) {
@@ -103,8 +135,8 @@ std::string described(const BoundRow& row) {
 }
 
 // The document read, and compared with what it was written from; the
-// calculation's reports, or nothing (with a failure) where it reads otherwise.
-std::optional<CalcReports> readAndCheck(const BoundRow& row) {
+// calculation checked, or nothing (with a failure) where it reads otherwise.
+std::optional<RowCheck> readAndCheck(const BoundRow& row) {
     auto read = parser::readDocument(*text::decodeUtf8(row.document), "table.tex");
     if (const auto* error = std::get_if<std::string>(&read)) {
         ADD_FAILURE() << "a syntax error: " << *error << "\n" << described(row);
@@ -140,12 +172,25 @@ std::optional<CalcReports> readAndCheck(const BoundRow& row) {
         ADD_FAILURE() << "the document reads back as other formulas than it was written from\n" << described(row);
         return std::nullopt;
     }
-    const std::vector<CalcReports> reports = testing::checkReports(items);
+    RowCheck out;
+    std::vector<CalcReports> reports;
+    {
+        const conditions::ToldRefusals told;
+        reports = testing::checkReports(items);
+        out.told = told.all();
+    }
     if (reports.size() != 1) {
         ADD_FAILURE() << "not one calculation checked\n" << described(row);
         return std::nullopt;
     }
-    return reports.front();
+    out.reports = std::move(reports.front());
+    sorts::DeclaredTypes types;
+    for (const auto& [name, type] : declared) types[name] = &type;
+    const sorts::CalcSorts sorts = sorts::calcSorts(*calc, types);
+    for (const std::vector<std::string>* clashes : {&sorts.formulaClash, &sorts.relationClash})
+        out.clashes.insert(out.clashes.end(), clashes->begin(), clashes->end());
+    out.clashes.push_back(sorts.goalClash);
+    return out;
 }
 
 // The report that says whether the route took the law: the first step's,
@@ -159,26 +204,15 @@ const Verdict* routeVerdict(const BoundRow& row, const CalcReports& c) {
     return nullptr;
 }
 
-// Whether the lines refuse a step because its two sides read one dummy at
-// two sorts ("sort clash: ‘x’ is ℚ in ‘…’ but ℤ in ‘…’").
-bool twoSortsOfOneDummy(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        const std::size_t at = line.find("sort clash: ‘");
-        if (at != std::string::npos && line.find("’ but ", at) != std::string::npos &&
-            line.find(" in ‘", at) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // What the row shows where the program is wrong; nothing where it is right.
-std::optional<Fault> faultOf(const BoundRow& row, const CalcReports& reports, const Verdict& verdict,
+std::optional<Fault> faultOf(const BoundRow& row, const RowCheck& check, const Verdict& verdict,
                              testing::Tally& tally) {
+    const CalcReports& reports = check.reports;
     bool fully = true, sortNamed = false;
     std::string stated;
     auto read = [&](const Verdict& v) {
         fully = fully && v.ok;
-        sortNamed = sortNamed || namesASort(v.lines);
+        sortNamed = sortNamed || namesASort(v.lines, check);
         stated += testing::statedOf(v.lines);
     };
     for (const Verdict& v : reports.steps) read(v);
@@ -207,7 +241,7 @@ std::optional<Fault> faultOf(const BoundRow& row, const CalcReports& reports, co
         ++tally["rows outside accepted under the membership they state"];
         return std::nullopt;
     }
-    return namesASort(verdict.lines) ? std::nullopt : std::optional(Fault::NoSortReason);
+    return namesASort(verdict.lines, check) ? std::nullopt : std::optional(Fault::NoSortReason);
 }
 
 TEST(SortBoundTable, EveryBoundOnEveryRouteEveryWay) {
@@ -226,9 +260,9 @@ TEST(SortBoundTable, EveryBoundOnEveryRouteEveryWay) {
         SCOPED_TRACE(described(row));
         const auto reports = readAndCheck(row);
         if (!reports) continue;
-        const Verdict* verdict = routeVerdict(row, *reports);
+        const Verdict* verdict = routeVerdict(row, reports->reports);
         if (!verdict) {
-            ADD_FAILURE() << "the route's report is missing\n" << allLines(*reports);
+            ADD_FAILURE() << "the route's report is missing\n" << allLines(reports->reports);
             continue;
         }
         const std::optional<Fault> fault = faultOf(row, *reports, *verdict, tally);
@@ -237,10 +271,10 @@ TEST(SortBoundTable, EveryBoundOnEveryRouteEveryWay) {
         for (const KnownFault& k : knownFaults)
             if (!known && k.covers(*fault, row)) known = &k;
         if (known) {
-            if (shown[known]++ == 0) firstShown[known] = described(row) + allLines(*reports);
+            if (shown[known]++ == 0) firstShown[known] = described(row) + allLines(reports->reports);
             continue;
         }
-        ADD_FAILURE() << faultText(*fault) << "\n" << described(row) << allLines(*reports);
+        ADD_FAILURE() << faultText(*fault) << "\n" << described(row) << allLines(reports->reports);
     }
     for (const KnownFault& k : knownFaults) {
         if (shown.count(&k)) {

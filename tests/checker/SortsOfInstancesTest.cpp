@@ -369,6 +369,7 @@ std::optional<matching::Term> termOfTeX(const std::string& tex) {
 struct Admitted {
     bool admitted = false;
     std::string refusal;
+    sorts::SortFault fault = sorts::SortFault::NoSort;
 };
 Admitted admittedAt(const matching::Term& law, const sorts::LawSortMarks& marks, const matching::Term& formula,
                     const matching::Term& part) {
@@ -384,8 +385,12 @@ Admitted admittedAt(const matching::Term& law, const sorts::LawSortMarks& marks,
     const sorts::SortCheck check = sorts::statementSortCheck(law, marks);
     matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{law, part}}),
                            [&](const matching::Subst& sigma) {
-                               out.admitted = sorts::sortsAdmit(check, sigma);
-                               if (!out.admitted && out.refusal.empty()) out.refusal = sorts::sortRefusal(check, sigma);
+                               out.admitted = !check || check->admits(sigma);
+                               if (!out.admitted && out.refusal.empty()) {
+                                   const sorts::SortRefusal refusal = check->refusal(sigma);
+                                   out.refusal = refusal.text;
+                                   out.fault = refusal.fault;
+                               }
                                return !out.admitted;
                            });
     return out;
@@ -439,6 +444,7 @@ TEST(SortsOfInstances, ALawFromTheIntegersUpTakesNoNaturalDummy) {
                                               << got.refusal;
         if (!row.admitted) {
             EXPECT_EQ(got.refusal, row.refusal) << row.formula;
+            EXPECT_EQ(got.fault, sorts::SortFault::Bound) << row.formula;
         }
     }
 }

@@ -75,8 +75,8 @@ Admission byFormula(const model::Law& law, const Term& formula) {
     const Term term = model::toTerm(law.formula);
     const sorts::SortCheck check = sorts::statementSortCheck(term, sorts::lawSortMarks(law));
     return firstMatch(
-        term, formula, [&](const matching::Subst& sigma) { return sorts::sortsAdmit(check, sigma); },
-        [&](const matching::Subst& sigma) { return sorts::sortRefusal(check, sigma); });
+        term, formula, [&](const matching::Subst& sigma) { return !check || check->admits(sigma); },
+        [&](const matching::Subst& sigma) { return check ? check->refusal(sigma).text : std::string(); });
 }
 
 TEST(LawNumberSorts, TheSortTestHoldsALawToItsNumberSorts) {

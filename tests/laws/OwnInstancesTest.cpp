@@ -4,6 +4,7 @@
 // a law does not, the test says in words why (the instance's sorts, no match,
 // or which condition its first match fails).
 #include "common/LawInstances.h"
+#include "conditions/Admission.h"
 #include "conditions/LawConditions.h"
 #include "laws/Laws.h"
 #include "matching/Match.h"
@@ -37,19 +38,21 @@ std::string whyNotOwnInstance(const LawTerm& law, const Term& t) {
     std::string why;
     for (const LawTerm& other : lawsP()) {
         if (firstNumber(other.first) != firstNumber(law.first)) continue;
-        const conditions::DecidedConditions decided = conditions::statementConditions(other.first, other.second);
-        const sorts::SortCheck sorted = sorts::statementSortCheck(other.second, sorts::lawSortMarks(other.first));
+        const conditions::Admission admission = conditions::Admission::ofStatement(other.first, other.second);
         bool found = false, matched = false;
         std::string whyThis = "the law's formula does not match it";
         matching::matchResults(model::termLeafPrinters(), model::freshVars(), matching::initSMP({{other.second, t}}),
                                [&](const matching::Subst& sigma) {
-                                   found = conditions::holdsUnder(decided, sigma) && sorts::sortsAdmit(sorted, sigma);
+                                   const conditions::Tell tell =
+                                       matched ? conditions::Tell::VerdictOnly : conditions::Tell::Why;
+                                   const conditions::AdmissionVerdict verdict = admission.admit(sigma, tell);
+                                   found = verdict.admitted;
                                    if (!found && !matched) {
                                        matched = true;
                                        whyThis = "its first match fails";
-                                       for (const std::string& failed : conditions::failedConditions(decided, sigma))
-                                           whyThis += " " + failed;
-                                       if (!sorts::sortsAdmit(sorted, sigma)) whyThis += " the law's sorts";
+                                       for (const conditions::Refusal& r : verdict.refusals)
+                                           whyThis += (conditions::isSortRefusal(r.kind) ? " the law's sorts: " : " ") +
+                                                      r.text;
                                    }
                                    return !found;
                                });
