@@ -1,3 +1,7 @@
+// The operator printers, the layout printers and the character forms of
+// Print.h. The text and the HTML operator printers are one (showsOpWith) in
+// two modes, which differ only in how a character is written and in which
+// shapes without a form stop the program.
 #include "model/Print.h"
 
 #include "InternalError.h"
@@ -273,84 +277,117 @@ std::variant<std::string, SubstArgs<std::size_t>> splitSubstPlaces(std::size_t n
     emptyJoin();
 }
 
-void showsOpWith(const OpMode& mode, char32_t c, const Operands& xs, std::string& out) {
-    const std::size_t n = xs.size();
-    if (infixApplication(c, n)) {
+// The parts of showsOpWith below are inlined into it: a nested operand
+// passes through one frame per operator, which the special forms above,
+// out of line, keep small.
+
+// The general form of two operands: the first, the character between
+// blanks, the second.
+[[gnu::always_inline]] inline void showsInfix(const OpMode& mode, char32_t c, const Operands& xs, std::string& out) {
+    xs.show(0, out);
+    mode.infix(c, out);
+    xs.show(1, out);
+}
+
+// A tuple: "()" for none, the element alone for one, else "(" the elements
+// joined by ", " ")".
+[[gnu::always_inline]] inline void showsTuple(const Operands& xs, std::size_t n, std::string& out) {
+    if (n == 0) {
+        out += "()";
+    } else if (n == 1) {
         xs.show(0, out);
-        mode.infix(c, out);
-        xs.show(1, out);
-        return;
+    } else {
+        out += '(';
+        showsCommaSepOperands(xs, 0, n, out);
+        out += ')';
     }
+}
+
+// A quantification, written where c is a quantifier symbol over three
+// operands or more. Over one or two it has no form of its own and takes the
+// general one, except an incomplete ∀ or ∃ in text, which stops the program.
+[[gnu::always_inline]] inline bool showsQuantification(const OpMode& mode, char32_t c, const Operands& xs,
+                                                       std::size_t n, std::string& out) {
+    if (n == 0 || !isQuantifierSymbol(c)) return false;
+    if (n >= 3) {
+        showsBinder(mode, c, xs, n, out);
+        return true;
+    }
+    if (!mode.html && (c == U'∀' || c == U'∃'))
+        incomplete(c == U'∀' ? "LogicE.showsOp: incomplete universal quantification"
+                             : "LogicE.showsOp: incomplete existential quantification");
+    return false;
+}
+
+// The special form of c applied to n operands, written where c has one for
+// n (hasOwnForm); false where the general form applies. In text, an
+// incomplete comprehension, quantification or substitution stops the
+// program instead.
+[[gnu::always_inline]] inline bool showsSpecialForm(const OpMode& mode, char32_t c, const Operands& xs, std::size_t n,
+                                                    std::string& out) {
     switch (c) {
         case U'⒯':
-            if (n == 0) {
-                out += "()";
-            } else if (n == 1) {
-                xs.show(0, out);
-            } else {
-                out += '(';
-                showsCommaSepOperands(xs, 0, n, out);
-                out += ')';
-            }
-            return;
+            showsTuple(xs, n, out);
+            return true;
         case U'.':
-            if (n == 2) return showsApplication(xs, out);
-            break;
+            if (n != 2) return false;
+            showsApplication(xs, out);
+            return true;
         case U'≔':
-            if (n == 2) {
-                xs.show(0, out);
-                out += " := ";
-                xs.show(1, out);
-                return;
-            }
-            break;
+            if (n != 2) return false;
+            xs.show(0, out);
+            out += " := ";
+            xs.show(1, out);
+            return true;
         case U'¶':
-            if (n == 1) {
-                out += "set(";
-                xs.show(0, out);
-                out += ')';
-                return;
-            }
-            break;
+            if (n != 1) return false;
+            out += "set(";
+            xs.show(0, out);
+            out += ')';
+            return true;
         case U'ℙ':
-            if (n == 1) {
-                mode.symbol(c, out);
-                out += ' ';
-                xs.show(0, out);
-                return;
-            }
-            break;
+            if (n != 1) return false;
+            mode.symbol(c, out);
+            out += ' ';
+            xs.show(0, out);
+            return true;
         case U'˘':
         case U'⁺':
         case U'⁻':
-            if (n == 1) {
-                xs.show(0, out);
-                mode.postfix(c, out);
-                return;
-            }
-            break;
+            // A postfix operator.
+            if (n != 1) return false;
+            xs.show(0, out);
+            mode.postfix(c, out);
+            return true;
         case U'︷':
             // Invisible around its one operand in text; HTML follows the general rule.
-            if (n == 1 && !mode.html) return xs.show(0, out);
-            break;
+            if (n != 1 || mode.html) return false;
+            xs.show(0, out);
+            return true;
         case U'⨃':
-            if (n >= 3) return showsBinder(mode, std::nullopt, xs, n, out);
+            if (n >= 3) {
+                showsBinder(mode, std::nullopt, xs, n, out);
+                return true;
+            }
             // Alone it is the quantifier symbol of a quantification, written as itself.
             if (!mode.html && n != 0) incomplete("LogicE.showsOp: incomplete set comprehension");
-            break;
+            return false;
         case U'⇇':
-            if (n >= 3 && n % 2 == 1) return showsSubstitution(xs, n, out);
+            if (n >= 3 && n % 2 == 1) {
+                showsSubstitution(xs, n, out);
+                return true;
+            }
             if (!mode.html) malformedSubstitution(n);
-            break;
+            return false;
         default:
-            break;
+            return showsQuantification(mode, c, xs, n, out);
     }
-    if (n != 0 && isQuantifierSymbol(c)) {
-        if (n >= 3) return showsBinder(mode, c, xs, n, out);
-        if (!mode.html && (c == U'∀' || c == U'∃'))
-            incomplete(c == U'∀' ? "LogicE.showsOp: incomplete universal quantification"
-                                 : "LogicE.showsOp: incomplete existential quantification");
-    }
+}
+
+// The general form: the character alone, before its one operand, or between
+// its two; more operands stop the program.
+[[gnu::always_inline]] inline void showsGeneralForm(const OpMode& mode, char32_t c, const Operands& xs,
+                                                    std::size_t n, std::string& out) {
     switch (n) {
         case 0:
             mode.alone(c, out);
@@ -360,13 +397,18 @@ void showsOpWith(const OpMode& mode, char32_t c, const Operands& xs, std::string
             xs.show(0, out);
             return;
         case 2:
-            xs.show(0, out);
-            mode.infix(c, out);
-            xs.show(1, out);
+            showsInfix(mode, c, xs, out);
             return;
         default:
             mode.tooManyOperands(c, n);
     }
+}
+
+// c applied to its operands, in the mode's form.
+void showsOpWith(const OpMode& mode, char32_t c, const Operands& xs, std::string& out) {
+    const std::size_t n = xs.size();
+    if (infixApplication(c, n)) return showsInfix(mode, c, xs, out);
+    if (!showsSpecialForm(mode, c, xs, n, out)) showsGeneralForm(mode, c, xs, n, out);
 }
 
 constexpr OpMode textMode{false};
@@ -379,11 +421,6 @@ void opShows(char32_t c, std::string& out) {
         out += *s;
     else
         appendUtf8(c, out);
-}
-
-void charHex(char32_t c, std::string& out) {
-    out += "0x";
-    appendHexDigits(c, out);
 }
 
 void showsOp(char32_t c, const Operands& operands, std::string& out) { showsOpWith(textMode, c, operands, out); }
@@ -420,25 +457,6 @@ void infixOp(char32_t c, std::string& out) {
     out.append(text, n + 2);
 }
 
-void showsCommaJoin(const Printer& f, const Printer& g, std::string& out) {
-    f(out);
-    out += commaSepText;
-    g(out);
-}
-
-void showsSep1(const Printer& sep, const Printers& items, std::string& out) {
-    if (items.empty()) emptyJoin();
-    items.front()(out);
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        sep(out);
-        items[i](out);
-    }
-}
-
-void showsSep(const Printer& sep, const Printers& items, std::string& out) {
-    if (!items.empty()) showsSep1(sep, items, out);
-}
-
 void showsSep1(std::string_view sep, const Operands& items, std::string& out) {
     const std::size_t n = items.size();
     if (n == 0) emptyJoin();
@@ -452,56 +470,19 @@ void showsSep1(std::string_view sep, const Operands& items, std::string& out) {
 void showsCommaSep1(const Operands& items, std::string& out) { showsSep1(commaSepText, items, out); }
 
 void showsCommaSep1(const Printers& items, std::string& out) {
-    showsSep1([](std::string& o) { o += commaSepText; }, items, out);
+    if (items.empty()) emptyJoin();
+    items.front()(out);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        out += commaSepText;
+        items[i](out);
+    }
 }
 
 void showsCommaSep(const Printers& items, std::string& out) {
     if (!items.empty()) showsCommaSep1(items, out);
 }
 
-void showsQuant(const Printer& symbol, const Printers& dummies, const Printer& range,
-                const Printer& body, std::string& out) {
-    out += '(';
-    symbol(out);
-    out += ' ';
-    showsCommaSep1(dummies, out);
-    out += " |";
-    range(out);
-    out += "• ";
-    body(out);
-    out += ')';
-}
-
-void showsSetCompr(const Printers& dummies, const Printer& range, const std::optional<Printer>& term,
-                   std::string& out) {
-    out += '{';
-    showsCommaSep1(dummies, out);
-    out += " |";
-    range(out);
-    if (term) {
-        out += "• ";
-        (*term)(out);
-    }
-    out += '}';
-}
-
-void showsSubst(const Printer& middle, const Printers& xs, const Printers& ys, std::string& out) {
-    out += '[';
-    showsCommaSep1(xs, out);
-    middle(out);
-    showsCommaSep1(ys, out);
-    out += ']';
-}
-
 void showsVar(std::string_view name, std::string& out) { out += name; }
-
-void spaced(const Printer& x, std::string& out) {
-    out += ' ';
-    x(out);
-    out += ' ';
-}
-
-void showsSpace(std::string& out) { out += ' '; }
 
 namespace {
 
@@ -517,15 +498,6 @@ std::string_view writeEntity(char32_t c, EntityText& text) {
     return {text, static_cast<std::size_t>(end - text)};
 }
 
-}  // namespace
-
-void unicodeEntity(char32_t c, std::string& out) {
-    EntityText text;
-    out += writeEntity(c, text);
-}
-
-namespace {
-
 // The ASCII characters that opHTML writes as they are.
 constexpr std::array<bool, 128> asciiAsItself = [] {
     std::array<bool, 128> plain{};
@@ -539,10 +511,6 @@ constexpr std::array<bool, 128> asciiAsItself = [] {
 static_assert(std::is_sorted(std::begin(htmlNames), std::end(htmlNames),
                              [](const Name& a, const Name& b) { return a.first < b.first; }),
               "htmlNames is searched by halves");
-
-}  // namespace
-
-namespace {
 
 // The HTML form of c: its entry in htmlNames, or written to `own`.
 std::string_view htmlForm(char32_t c, EntityText& own) {
@@ -610,78 +578,6 @@ void showsTextHTML(std::string_view text, std::string& out) {
     }
 }
 
-namespace {
-
-// What a byte of report text is to the page outside markup.
-enum class PageByte : unsigned char { Plain, Blank, LineFeed, Markup };
-constexpr std::array<PageByte, 256> pageBytes = [] {
-    std::array<PageByte, 256> kinds{};
-    kinds[' '] = PageByte::Blank;
-    kinds['\n'] = PageByte::LineFeed;
-    kinds['<'] = PageByte::Markup;
-    return kinds;
-}();
-constexpr std::string_view pageBlank = "&nbsp;";
-constexpr std::string_view pageLineFeed = "\n<br/>\n";
-
-// The end of the markup that starts at p: after its ">", or the end of the text.
-const char* markupEnd(const char* p, const char* end) {
-    const void* close = std::memchr(p, '>', static_cast<std::size_t>(end - p));
-    return close ? static_cast<const char*>(close) + 1 : end;
-}
-
-}  // namespace
-
-void showsItemsHTML_f(std::string_view text, std::string& out) {
-    // The page text is written byte by byte into a buffer that a stretch of
-    // the text cannot overflow (the runs between blanks are short), and the
-    // buffer appended to `out` at the end of each stretch and before markup,
-    // which is appended as it stands.
-    constexpr std::size_t stretch = 2048;
-    constexpr std::size_t mostPerByte = std::max(pageBlank.size(), pageLineFeed.size());
-    char buffer[stretch * mostPerByte];
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    out.reserve(out.size() + text.size() + text.size() / 2);
-    while (p != end) {
-        const char* stop = p + std::min(stretch, static_cast<std::size_t>(end - p));
-        char* w = buffer;
-        while (p != stop) {
-            const PageByte kind = pageBytes[static_cast<unsigned char>(*p)];
-            if (kind == PageByte::Plain) [[likely]] {
-                *w++ = *p++;
-            } else if (kind == PageByte::Blank) {
-                std::memcpy(w, pageBlank.data(), pageBlank.size());
-                w += pageBlank.size();
-                ++p;
-            } else if (kind == PageByte::LineFeed) {
-                std::memcpy(w, pageLineFeed.data(), pageLineFeed.size());
-                w += pageLineFeed.size();
-                ++p;
-            } else {
-                out.append(buffer, static_cast<std::size_t>(w - buffer));
-                w = buffer;
-                const char* after = markupEnd(p, end);
-                out.append(p, static_cast<std::size_t>(after - p));
-                p = after;
-                stop = p + std::min(stretch, static_cast<std::size_t>(end - p));
-            }
-        }
-        out.append(buffer, static_cast<std::size_t>(w - buffer));
-    }
-}
-
-void wrapItemHtml(const Printer& p, std::string& out) {
-    std::string text;
-    p(text);
-    showsItemsHTML_f(text, out);
-}
-
-void htmlDashSeparator(std::string_view remark, std::string& out) {
-    out += " &nbsp; &mdash; &nbsp; ";
-    showsTextHTML(remark, out);
-}
-
 char* writeShortConst(const mpz_class& n, char* text) {
     const mpz_srcptr z = n.get_mpz_t();
     if (mpz_size(z) > 1) return nullptr;
@@ -696,15 +592,6 @@ void showsConst(const mpz_class& n, std::string& out) {
         out.append(text, static_cast<std::size_t>(end - text));
     else
         showsLongDecimal(n, out);
-}
-
-void showsConstList(const std::vector<mpz_class>& ns, std::string& out) {
-    out += '[';
-    for (std::size_t i = 0; i < ns.size(); ++i) {
-        if (i > 0) out += ',';
-        showsConst(ns[i], out);
-    }
-    out += ']';
 }
 
 void showsOccurs(const Printer& vars, const Printer& exprs, std::string& out) {

@@ -1,8 +1,10 @@
 // Printing of operator characters and operator applications, as text for the
-// terminal and as HTML for the page, with the small layout printers they share
-// and the escaping of report text for the page. A printer appends its text to
-// the string it is given; an operator printer receives its operands, each
-// printed on demand, in order, and decides where they stand.
+// terminal and as HTML for the page, with the small layout printers they
+// share, the HTML form of characters and of names, and the texts of integer
+// constants and of provisos. A printer appends its text to the string it is
+// given; an operator printer receives its operands, each printed on demand,
+// in order, and decides where they stand. (The page's escaper of whole
+// report texts is render/PageText.h.)
 #pragma once
 
 #include <gmpxx.h>
@@ -28,8 +30,6 @@ using Printers = std::vector<Printer>;
 // 𝔹 "Bool", ⁻ "^*", ...), every other character as itself (⒫ too, as the
 // formula lines print it).
 void opShows(char32_t c, std::string& out);
-// "0x" and the code of c in upper-case hexadecimal without leading zeros.
-void charHex(char32_t c, std::string& out);
 
 // --- operator applications ---
 
@@ -102,23 +102,8 @@ void showsCommaSep1(const Printers& items, std::string& out);
 void showsSep1(std::string_view sep, const Operands& items, std::string& out);
 // The operands joined by ", "; none stops the program.
 void showsCommaSep1(const Operands& items, std::string& out);
-// The joining step: f, ", ", g.
-void showsCommaJoin(const Printer& f, const Printer& g, std::string& out);
-// The items with the separator's text between neighbours; nothing for no items.
-void showsSep(const Printer& sep, const Printers& items, std::string& out);
-// The same for a list that must not be empty.
-void showsSep1(const Printer& sep, const Printers& items, std::string& out);
-// "(" q " " d1, ..., dk " |" r "• " b ")".
-void showsQuant(const Printer& symbol, const Printers& dummies, const Printer& range,
-                const Printer& body, std::string& out);
-// "{" d1, ..., dk " |" r ["• " t] "}".
-void showsSetCompr(const Printers& dummies, const Printer& range, const std::optional<Printer>& term,
-                   std::string& out);
-// "[" xs m ys "]".
-void showsSubst(const Printer& middle, const Printers& xs, const Printers& ys, std::string& out);
+// The name as it stands.
 void showsVar(std::string_view name, std::string& out);
-void spaced(const Printer& x, std::string& out);
-void showsSpace(std::string& out);
 
 // --- HTML ---
 
@@ -126,18 +111,9 @@ void showsSpace(std::string& out);
 // operators and constants, "&lt;" and "&gt;", the character itself up to '~',
 // and a decimal character reference above.
 void opHTML(char32_t c, std::string& out);
-// The decimal character reference of any character.
-void unicodeEntity(char32_t c, std::string& out);
 // Every character of UTF-8 text through opHTML; the form in which names and
 // other document text reach the page.
 void showsTextHTML(std::string_view text, std::string& out);
-// Report text made fit for the page body: outside markup every blank becomes
-// "&nbsp;" and every line feed "\n<br/>\n"; markup is copied untouched.
-void showsItemsHTML_f(std::string_view text, std::string& out);
-// The escaped text of a printer.
-void wrapItemHtml(const Printer& p, std::string& out);
-// A dash between no-break spaces, then the remark through opHTML.
-void htmlDashSeparator(std::string_view remark, std::string& out);
 
 // --- constants and provisos ---
 
@@ -150,8 +126,6 @@ inline constexpr std::size_t shortConstBytes = std::numeric_limits<mp_limb_t>::d
 // Writes the text of showsConst to `text` (room for shortConstBytes) and
 // gives its end, where n is a constant of one limb; else nothing (null).
 char* writeShortConst(const mpz_class& n, char* text);
-// "[" the constants separated by "," "]".
-void showsConstList(const std::vector<mpz_class>& ns, std::string& out);
 // "occurs(‘" vs "’, ‘" es "’)".
 void showsOccurs(const Printer& vars, const Printer& exprs, std::string& out);
 // "¬" and showsOccurs.

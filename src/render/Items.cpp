@@ -4,6 +4,7 @@
 #include "model/Print.h"
 #include "model/Version.h"
 #include "render/Calcs.h"
+#include "render/PageText.h"
 #include "render/Pieces.h"
 #include "render/Reports.h"
 #include "render/Summary.h"
@@ -78,13 +79,18 @@ void textDashSeparator(std::string_view remark, std::string& out) {
     out += remark;
 }
 
+void htmlDashSeparator(std::string_view remark, std::string& out) {
+    out += " &nbsp; &mdash; &nbsp; ";
+    model::showsTextHTML(remark, out);
+}
+
 void showsDecl(const model::Decl& decl, std::string& out) {
     genShowsDecl("\t", nameText, model::opShows, showsExprTop, rightText, textDashSeparator, decl, out);
 }
 
 void showsDeclHTML(const model::Decl& decl, std::string& out) {
     // Declared names are document text: they reach the page in their HTML form.
-    genShowsDecl("\t", showsHTMLChars, model::opHTML, model::showsExprHTML, rightTextHTML, model::htmlDashSeparator, decl, out);
+    genShowsDecl("\t", showsHTMLChars, model::opHTML, model::showsExprHTML, rightTextHTML, htmlDashSeparator, decl, out);
 }
 
 void showsItem(const model::ProvanaOpts& opts, const model::Item& item, std::string& out) {
@@ -126,13 +132,13 @@ void showsItemsHTML(const model::ProvanaOpts& opts, const std::vector<model::Ite
         if (!isShownItem(item)) continue;
         element.clear();
         showsItemHTML(opts, item, element);
-        model::showsItemsHTML_f(element, out);
+        showsItemsHTML_f(element, out);
         out += elementRule;
     }
     // The summary element closes the body, also when the document holds no calculation.
     element.clear();
     showsCalcGoalCheckHTML(opts, itemsSummary(items), element);
-    model::showsItemsHTML_f(element, out);
+    showsItemsHTML_f(element, out);
 }
 
 void showsSyntaxErrorHTML(const model::ProvanaOpts& opts, std::string_view error, std::string& out) {
@@ -147,7 +153,7 @@ void showsSyntaxErrorHTML(const model::ProvanaOpts& opts, std::string_view error
             o += '\n';
         },
         element);
-    model::showsItemsHTML_f(element, out);
+    showsItemsHTML_f(element, out);
 }
 
 std::string itemsSummaryP(const model::ProvanaOpts& opts, const std::vector<model::Item>& items) {

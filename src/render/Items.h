@@ -52,5 +52,8 @@ void showsDecl(const model::Decl& decl, std::string& out);
 void showsDeclHTML(const model::Decl& decl, std::string& out);
 // " ─ " and the remark unchanged.
 void textDashSeparator(std::string_view remark, std::string& out);
+// The HTML twin: a dash between no-break spaces, then the remark, every
+// character in its HTML form (model::opHTML).
+void htmlDashSeparator(std::string_view remark, std::string& out);
 
 }  // namespace provana::render

@@ -39,12 +39,13 @@ TEST(OpShows, InternalCharactersAsWords) {
                   expected);
 }
 
-TEST(CharHex, UpperCaseWithoutLeadingZeros) {
+// The code of a character in the failures of showsOp.
+TEST(AppendHexDigits, UpperCaseWithoutLeadingZeros) {
     const std::vector<std::pair<char32_t, std::string>> table = {
-        {U'≡', "0x2261"}, {U'+', "0x2B"}, {U'𝔹', "0x1D539"}, {U'\0', "0x0"}, {U'ÿ', "0xFF"},
+        {U'≡', "2261"}, {U'+', "2B"}, {U'𝔹', "1D539"}, {U'\0', "0"}, {U'ÿ', "FF"},
     };
     for (const auto& [c, expected] : table)
-        EXPECT_EQ(printed([c = c](std::string& o) { charHex(c, o); }), expected);
+        EXPECT_EQ(printed([c = c](std::string& o) { appendHexDigits(c, o); }), expected);
 }
 
 TEST(ShowsOp, GeneralAndSpecialForms) {
@@ -174,7 +175,7 @@ TEST(SplitSubstArgs, BodyThenReversedHalves) {
     EXPECT_EQ(two.variables, (std::vector<std::string>{"y", "x"}));
 }
 
-TEST(Layout, JoinsAndFrames) {
+TEST(Layout, CommaJoins) {
     const auto commaSep = [](std::vector<std::string> xs) {
         return printed([&](std::string& o) { showsCommaSep(texts(xs), o); });
     };
@@ -182,34 +183,11 @@ TEST(Layout, JoinsAndFrames) {
     EXPECT_EQ(commaSep({"a"}), "a");
     EXPECT_EQ(commaSep({"a", "b", "c"}), "a, b, c");
     EXPECT_EQ(commaSep({"a", "", "c"}), "a, , c");
-    EXPECT_EQ(printed([](std::string& o) { showsSep(text(" ∧ "), texts({"p", "q"}), o); }), "p ∧ q");
-    EXPECT_EQ(printed([](std::string& o) { showsSep(text(" ∧ "), {}, o); }), "");
-    EXPECT_EQ(printed([](std::string& o) { showsCommaJoin(text("f"), text("g"), o); }), "f, g");
-    EXPECT_EQ(printed([](std::string& o) {
-                  showsQuant(text("∑"), texts({"i", "j"}), text("R"), text("E"), o);
-              }),
-              "(∑ i, j |R• E)");
-    EXPECT_EQ(printed([](std::string& o) { showsSetCompr(texts({"x"}), text("R"), text("E"), o); }),
-              "{x |R• E}");
-    EXPECT_EQ(printed([](std::string& o) { showsSetCompr(texts({"x"}), text("R"), std::nullopt, o); }),
-              "{x |R}");
-    EXPECT_EQ(printed([](std::string& o) {
-                  showsSubst(text(" := "), texts({"x", "y"}), texts({"a", "b"}), o);
-              }),
-              "[x, y := a, b]");
-    EXPECT_EQ(printed([](std::string& o) { spaced(text(""), o); }), "  ");
+    EXPECT_EQ(printed([](std::string& o) { showsCommaSep1(texts({"a", "b"}), o); }), "a, b");
 }
 
 TEST(Layout, NonEmptyJoinsStopOnEmptyLists) {
     EXPECT_NE(internalErrorOf([] { printed([](std::string& o) { showsCommaSep1(Printers{}, o); }); }),
-              "<no error>");
-    EXPECT_NE(internalErrorOf([] {
-                  printed([](std::string& o) { showsQuant(text("∀"), {}, text("R"), text("P"), o); });
-              }),
-              "<no error>");
-    EXPECT_NE(internalErrorOf([] {
-                  printed([](std::string& o) { showsSetCompr({}, text("R"), std::nullopt, o); });
-              }),
               "<no error>");
 }
 
@@ -237,7 +215,6 @@ TEST(OpHTML, NamesReferencesAndPlainCharacters) {
                       for (char32_t c : in) opHTML(c, o);
                   }),
                   expected);
-    EXPECT_EQ(printed([](std::string& o) { unicodeEntity(U'A', o); }), "&#65;");
     EXPECT_EQ(printed([](std::string& o) { showsTextHTML("<b>x′", o); }), "&lt;b&gt;x&#8242;");
 }
 
@@ -263,74 +240,7 @@ TEST(ShowsTextHTML, EveryCharacterThroughOpHTML) {
     }
 }
 
-TEST(HtmlEscaper, BlanksAndLineFeedsOutsideMarkup) {
-    const std::vector<std::pair<std::string, std::string>> table = {
-        {"", ""},
-        {"a b", "a&nbsp;b"},
-        {"a  b", "a&nbsp;&nbsp;b"},
-        {"a\nb", "a\n<br/>\nb"},
-        {"\n\n", "\n<br/>\n\n<br/>\n"},
-        {"<font color=\"red\">no way</font> ok",
-         "<font color=\"red\">no&nbsp;way</font>&nbsp;ok"},
-        {"&lt; x", "&lt;&nbsp;x"},
-        {"a > b", "a&nbsp;>&nbsp;b"},
-        {"a <b c\nd", "a&nbsp;<b c\nd"},
-        {"<a\nb> c", "<a\nb>&nbsp;c"},
-        {"\tx\r", "\tx\r"},
-        {"≡ ≡", "≡&nbsp;≡"},
-    };
-    for (const auto& [in, expected] : table)
-        EXPECT_EQ(printed([&in = in](std::string& o) { showsItemsHTML_f(in, o); }), expected) << in;
-    EXPECT_EQ(printed([](std::string& o) { wrapItemHtml(text("a b"), o); }), "a&nbsp;b");
-}
-
-// The escaper writes long texts a stretch at a time: blanks, line feeds and
-// markup at and across the stretches' ends come out as character by
-// character, and what `out` held before is kept.
-TEST(HtmlEscaper, LongTextsAsCharacterByCharacter) {
-    auto oneByOne = [](const std::string& in) {
-        std::string out = "before";
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            if (in[i] == '<') {
-                const std::size_t close = in.find('>', i);
-                const std::size_t after = close == std::string::npos ? in.size() : close + 1;
-                out += in.substr(i, after - i);
-                i = after - 1;
-            } else if (in[i] == ' ') {
-                out += "&nbsp;";
-            } else if (in[i] == '\n') {
-                out += "\n<br/>\n";
-            } else {
-                out += in[i];
-            }
-        }
-        return out;
-    };
-    std::vector<std::string> inputs;
-    for (std::size_t length : {2046u, 2047u, 2048u, 2049u, 4095u, 4096u, 6000u}) {
-        inputs.push_back(std::string(length, ' '));
-        inputs.push_back(std::string(length, '\n'));
-        std::string words;
-        while (words.size() < length) words += "ab \n<font color=\"x\">c d</font> ";
-        inputs.push_back(words.substr(0, length));
-        inputs.push_back(std::string(length - 3, 'x') + "<a b c d e f>  \n");
-        inputs.push_back(std::string(length - 1, 'x') + "< never closed " + std::string(3000, ' '));
-        inputs.push_back("<" + std::string(length, ' ') + "> " + std::string(length, ' '));
-    }
-    for (const std::string& in : inputs) {
-        std::string out = "before";
-        showsItemsHTML_f(in, out);
-        EXPECT_EQ(out, oneByOne(in)) << in.size();
-    }
-}
-
-TEST(HtmlDashSeparator, RemarkThroughOpHTML) {
-    EXPECT_EQ(printed([](std::string& o) { htmlDashSeparator("", o); }), " &nbsp; &mdash; &nbsp; ");
-    EXPECT_EQ(printed([](std::string& o) { htmlDashSeparator("a<b & c", o); }),
-              " &nbsp; &mdash; &nbsp; a&lt;b & c");
-}
-
-TEST(Constants, DecimalWithSignAndLists) {
+TEST(Constants, DecimalWithSign) {
     EXPECT_EQ(printed([](std::string& o) { showsConst(0, o); }), "0");
     EXPECT_EQ(printed([](std::string& o) { showsConst(-12, o); }), "-12");
     const mpz_class big = mpz_class(1) << 100;
@@ -341,8 +251,6 @@ TEST(Constants, DecimalWithSignAndLists) {
                                mpz_class(-big), mpz_class(9), mpz_class(-10)})
         EXPECT_EQ(printed([&](std::string& o) { showsConst(n, o); }), n.get_str());
     EXPECT_EQ(printed([&](std::string& o) { showsConst(limb - 1, o); }), "18446744073709551615");
-    EXPECT_EQ(printed([](std::string& o) { showsConstList({1, -2}, o); }), "[1,-2]");
-    EXPECT_EQ(printed([](std::string& o) { showsConstList({}, o); }), "[]");
 }
 
 TEST(Occurs, QuotedListsOfVariablesAndExpressions) {

@@ -86,6 +86,16 @@ TEST(Declarations, GenericLayoutUsesTheGivenPrinters) {
     EXPECT_EQ(out, "[a], [b]| : E/r#E| :OP 't'");
 }
 
+TEST(Declarations, HtmlDashSeparatorWritesTheRemarkThroughOpHTML) {
+    const auto separated = [](std::string_view remark) {
+        std::string out;
+        htmlDashSeparator(remark, out);
+        return out;
+    };
+    EXPECT_EQ(separated(""), " &nbsp; &mdash; &nbsp; ");
+    EXPECT_EQ(separated("a<b & c"), " &nbsp; &mdash; &nbsp; a&lt;b & c");
+}
+
 const model::Item asText = model::CalcAsText{3, "\\begin{calc}"};
 
 TEST(ItemsText, ItemsAreJoinedByARuleLine) {
