@@ -1,6 +1,7 @@
 #include "checker/CheckStep.h"
 
 #include "checker/Subst.h"
+#include "conditions/Admission.h"
 #include "conditions/LawConditions.h"
 #include "laws/Rules.h"
 #include "laws/Laws.h"
@@ -345,7 +346,12 @@ Report justifyWithin(const Term& before, const Term& after, char32_t relation, c
         }
     }
     if (misses.middleClash) return oneLine(hint.hintMessage + "; " + *misses.middleClash, false);
-    if (misses.endClash) return oneLine(hint.hintMessage + "; sort clash: " + *misses.endClash, false);
+    if (misses.endClash) {
+        // A dummy that the step's two sides read at two sorts: a refusal of
+        // the step's own, told as such.
+        conditions::ToldRefusals::note({{conditions::RefusalKind::DummyAtTwoSorts, *misses.endClash}});
+        return oneLine(hint.hintMessage + "; sort clash: " + *misses.endClash, false);
+    }
     return oneLine(hint.hintMessage + std::string(notJustifiedText), false);
 }
 

@@ -64,7 +64,8 @@ private:
 std::vector<std::string> refusalTexts(const std::vector<Refusal>& refusals);
 
 // The refusals told on this thread while the record lives, in the order told
-// (every refusal that a report's "proviso violated: " may print): what kind
+// (every refusal that a report's "proviso violated: " may print, and a
+// step's own "sort clash: " of a dummy read at two sorts): what kind
 // of refusal a report's text is, for a reader that must know without
 // reading the words. Records nest: the innermost in force takes them.
 class ToldRefusals {

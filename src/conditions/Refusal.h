@@ -19,6 +19,8 @@ enum class RefusalKind : std::uint8_t {
     SortClash,      // a value's sort that is not its law variable's, or one variable read at two sorts
     SortUndecided,  // nothing tells whether a value is a set or a number
     NoSort,         // a part of the instance without a sort there, or with one that holds itself
+    // The step's own: its two sides read one dummy at two sorts (checker).
+    DummyAtTwoSorts,  // "‘x’ is ℚ in ‘…’ but ℤ in ‘…’"
 };
 
 // Whether the refusal is for the instance's sorts (else for a decided condition).

@@ -97,28 +97,23 @@ bool printedIn(const std::vector<std::string>& lines, const std::string& text) {
     return false;
 }
 
-// Whether the lines refuse a step because its two sides read one dummy at
-// two sorts ("sort clash: ‘x’ is ℚ in ‘…’ but ℤ in ‘…’").
-bool twoSortsOfOneDummy(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        const std::size_t at = line.find("sort clash: ‘");
-        if (at != std::string::npos && line.find("’ but ", at) != std::string::npos &&
-            line.find(" in ‘", at) != std::string::npos)
-            return true;
-    }
+// Whether the lines print a refusal of this kind told while the row was checked.
+bool printsTold(const std::vector<std::string>& lines, const RowCheck& c, conditions::RefusalKind kind) {
+    for (const conditions::Refusal& r : c.told)
+        if (r.kind == kind && printedIn(lines, r.text)) return true;
     return false;
 }
 
 // Whether the verdict lines name a sort: they print a refusal of an instance
 // for its sorts (by its kind: a sort the law does not take, a clash, no
-// sort), a clash of the calculation's own sorts, or the two sorts at which
-// the step's sides read one dummy.
+// sort, the two sorts at which the step's sides read one dummy), or a clash
+// of the calculation's own sorts.
 bool namesASort(const std::vector<std::string>& lines, const RowCheck& c) {
     for (const conditions::Refusal& r : c.told)
         if (conditions::isSortRefusal(r.kind) && printedIn(lines, r.text)) return true;
     for (const std::string& clash : c.clashes)
         if (printedIn(lines, clash)) return true;
-    return twoSortsOfOneDummy(lines);
+    return false;
 }
 
 std::string allLines(const CalcReports& c) {
@@ -222,7 +217,7 @@ std::optional<Fault> faultOf(const BoundRow& row, const RowCheck& check, const V
         // A dummy that the law's own operators raise (a division makes it
         // rational) reads at another sort on the side without the instance:
         // the two sides are two formulas, and the step says so.
-        if (twoSortsOfOneDummy(verdict.lines)) {
+        if (printsTold(verdict.lines, check, conditions::RefusalKind::DummyAtTwoSorts)) {
             ++tally["rows inside refused: the sides read the dummy at two sorts, the law's operators raising it on one"];
             return std::nullopt;
         }
