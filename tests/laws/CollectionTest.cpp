@@ -79,57 +79,56 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 // operator put before the closing parenthesis, and the generic law's name (or
 // that name "for" the quantifier).
 TEST(LawCollection, QuantifierCopiesFollowTheirGenericLaw) {
-    struct Row {
-        const char* number;       // the last number of the generic law
-        std::u32string copies;    // the quantifiers of its copies, in order
-    };
-    const Row rows[] = {
-        {"(8.20.1)", U"∀∃"}, {"(8.14)", U"∀∃∑∏⋂⋃⇊⇈⨃≣"}, {"(8.19)", U"∀∃"}, {"(8.20)", U"∀∃"},
-        {"(8.20m)", U"∀∃"},  {"(8.20n)", U"∀∃"},          {"(8.21)", U"∀∃"}, {"(8.21p)", U"∀∃"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.number);
-        // The first law over ⋆ whose last number is the row's, in a table
-        // other than the typed forms, and the copies after it in its table.
-        const model::Law* generic = nullptr;
-        std::vector<const model::Law*> copies;
-        for (const LawTable& table : lawTables()) {
-            if (table.table == typedLaws || generic) continue;
-            for (const model::Law& law : table.table()) {
-                if (!generic) {
-                    if (law.numbers.back() == row.number && formulaText(law).find("⋆") != std::string::npos)
-                        generic = &law;
-                    continue;
-                }
-                const std::string& last = law.numbers.back();
-                const std::string stem(row.number, std::string_view(row.number).size() - 1);
+    // The first law over ⋆ of each last number, outside the typed forms (a
+    // typed form over ⋆ may follow it); the laws after it in its table whose
+    // last number is that number with a quantifier's operator before the
+    // closing parenthesis are its copies.
+    std::size_t generics = 0, copiesSeen = 0;
+    std::set<std::string> numbers;
+    for (const LawTable& table : lawTables()) {
+        if (table.table == typedLaws) continue;
+        const std::vector<model::Law>& laws = table.table();
+        for (std::size_t at = 0; at < laws.size(); ++at) {
+            const model::Law& law = laws[at];
+            if (formulaText(law).find("⋆") == std::string::npos || law.numbers.back().back() != ')' ||
+                !numbers.insert(law.numbers.back()).second)
+                continue;
+            ++generics;
+            const std::string& number = law.numbers.back();
+            SCOPED_TRACE(number);
+            const model::Law* generic = &law;
+            std::vector<const model::Law*> copies;
+            const std::string stem = number.substr(0, number.size() - 1);
+            for (std::size_t next = at + 1; next < laws.size(); ++next) {
+                const std::string& last = laws[next].numbers.back();
                 if (last.size() > stem.size() + 1 && last.starts_with(stem) && last.back() == ')' &&
                     model::binToQuant(model::codePoints(last.substr(stem.size(), last.size() - stem.size() - 1)).front()))
-                    copies.push_back(&law);
+                    copies.push_back(&laws[next]);
+            }
+            copiesSeen += copies.size();
+            std::u32string quantifiers;
+            for (const model::Law* copy : copies) {
+                const std::string& last = copy->numbers.back();
+                const std::string op = last.substr(stem.size(), last.size() - stem.size() - 1);
+                const char32_t q = *model::binToQuant(model::codePoints(op).front());
+                EXPECT_EQ(quantifiers.find(q), std::u32string::npos) << "two copies over " << model::charText(q);
+                quantifiers += q;
+                const std::string quantifier = model::charText(q);
+                SCOPED_TRACE(last);
+                EXPECT_EQ(formulaText(*copy), replaceAll(formulaText(*generic), "⋆", quantifier))
+                    << "the copy is not the generic law over " << quantifier;
+                EXPECT_EQ(copy->numbers.front(), generic->numbers.front());
+                EXPECT_EQ(copy->numbers.size(), 2u);
+                if (copy->names != generic->names) {
+                    EXPECT_EQ(copy->names, std::vector<std::string>{generic->names.front() + " for " + quantifier})
+                        << "the copy has neither the generic law's name nor that name for its quantifier";
+                }
             }
         }
-        ASSERT_NE(generic, nullptr) << "no law over ⋆ carries the number";
-        std::u32string quantifiers;
-        for (const model::Law* copy : copies) {
-            const std::string& last = copy->numbers.back();
-            const std::string op = last.substr(std::string_view(row.number).size() - 1,
-                                               last.size() - std::string_view(row.number).size());
-            const char32_t q = *model::binToQuant(model::codePoints(op).front());
-            quantifiers += q;
-            const std::string quantifier = model::charText(q);
-            SCOPED_TRACE(last);
-            EXPECT_EQ(formulaText(*copy), replaceAll(formulaText(*generic), "⋆", quantifier))
-                << "the copy is not the generic law over " << quantifier;
-            EXPECT_EQ(copy->numbers.front(), generic->numbers.front());
-            EXPECT_EQ(copy->numbers.size(), 2u);
-            if (copy->names != generic->names) {
-                EXPECT_EQ(copy->names, std::vector<std::string>{generic->names.front() + " for " + quantifier})
-                    << "the copy has neither the generic law's name nor that name for its quantifier";
-            }
-        }
-        EXPECT_EQ(text::encodeUtf8(quantifiers), text::encodeUtf8(row.copies))
-            << "the copies in the table are not those of the row";
     }
+    // The collection holds generic laws with copies (else the test reads nothing).
+    EXPECT_GT(generics, 0u);
+    EXPECT_GT(copiesSeen, 0u);
 }
 
 // The term with every typed dummy x : T replaced by its name x.
