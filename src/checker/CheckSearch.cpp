@@ -69,6 +69,68 @@ bool oneStepMayGiveTop(const StepRewriter& r, const SymbolSet& tops, std::uint64
     return (!m.from || contains(tops, *m.from)) && (!m.to || *m.to == top);
 }
 
+// The places of u, a term with pending substitutions, at which a rewrite by
+// r may have a variant equal to the target, told by u's clean arguments
+// (those that hold no pending substitution). Where u and the target are AC
+// nodes of one operator, a rewrite below u's root leaves the arguments it
+// does not take or go into as they are, and every variant of the rewrite
+// keeps the clean ones among its arguments: the target must hold them. So
+// each clean argument that the target lacks (counted with its repeats) must
+// be taken or gone into. With one, only the places inside the first of its
+// copies and the extension's matches taking that copy are visited (those of
+// a left side that takes one argument; another's extension all); with
+// more, no place inside an argument, and the extension only for a left side
+// that may take several. Everywhere otherwise. The merge of the sorted
+// arguments spends a unit per four, and the places made one per 64.
+Places placesKeepingClean(const Term& u, const Term& target, const StepRewriter& r) {
+    Places places;
+    if (u.kind() != TermKind::AC || target.kind() != TermKind::AC || u.op() != target.op()) return places;
+    const auto& args = u.get<matching::AC>()->args;
+    const auto& wanted = target.get<matching::AC>()->args;
+    matching::spendWork(1 + (args.size() + wanted.size()) / 4);
+    std::size_t lacking = 0, first = 0;
+    for (std::size_t i = 0, j = 0; i < args.size() && lacking < 2; ++i) {
+        if (hasPendingSubst(args[i])) continue;
+        std::strong_ordering c = std::strong_ordering::greater;
+        while (j < wanted.size() && (c = matching::compareTerm(args[i], wanted[j])) > 0) ++j;
+        if (j < wanted.size() && c == 0) {
+            ++j;
+            continue;
+        }
+        if (lacking++ == 0) first = i;
+    }
+    // The same for an argument with pending substitutions that is no ⇇ node,
+    // which stays one argument in every variant: where none of the target's
+    // arguments may be one of its variants (variantMayBe), it has to be taken
+    // or gone into. Looked at only where there are a few such arguments.
+    constexpr std::size_t mostPinnedLooked = 4;
+    std::size_t pinned = 0;
+    for (std::size_t i = 0; i < args.size() && lacking < 2 && pinned <= mostPinnedLooked; ++i) {
+        if (!hasPendingSubst(args[i]) || (args[i].kind() == TermKind::Appl && args[i].op() == matching::substitutionOp))
+            continue;
+        if (++pinned > mostPinnedLooked) break;
+        if (std::any_of(wanted.begin(), wanted.end(), [&](const Term& w) { return variantMayBe(args[i], w); }))
+            continue;
+        if (lacking++ == 0) first = i;
+    }
+    if (lacking == 0) return places;
+    const bool takesOne = r.takesOneArgumentOf(u.op());
+    if (lacking > 1) {
+        places.inside = false;
+        places.extension = !takesOne;
+        return places;
+    }
+    // The first copy of the lacking argument: an equal argument before it is
+    // skipped by the places inside, and the extension's matches at equal
+    // arguments give the same rewrites.
+    while (first > 0 && matching::termEquals(args[first - 1], args[first])) --first;
+    if (takesOne) places.extensionTakes = first;
+    places.args.assign(args.size(), Places{false, false, false, {}, {}});
+    places.args[first] = Places{};
+    matching::spendWork(args.size() / 64);
+    return places;
+}
+
 // The parts of the search that look at one term and the target.
 class Search {
 public:
@@ -120,10 +182,13 @@ public:
                 if (step && asRead(u)) hit(*step);
                 return !found;
             }
-            r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
-                if (someVariantIs(result, target_) && asRead(u)) hit(step);
-                return !found && !firstOnly;
-            });
+            r.rewrite(
+                u,
+                [&](const matching::Entry& step, const Term& result) {
+                    if (someVariantIs(result, target_) && asRead(u)) hit(step);
+                    return !found && !firstOnly;
+                },
+                placesKeepingClean(u, target_, r));
             return !found;
         };
         if (facts.hasSubst)
@@ -233,7 +298,7 @@ public:
         places.extension = u.kind() == TermKind::AC && atArgs;
         places.inside = atArgs || underArgs;
         if (places.inside && !(atArgs && underArgs)) {
-            places.args.assign(argCount, Places{atArgs, underArgs, underArgs, {}});
+            places.args.assign(argCount, Places{atArgs, underArgs, underArgs, {}, {}});
             matching::spendWork(argCount / 64);
         }
         return places;

@@ -439,6 +439,12 @@ bool StepRewriter::mayReachFrom(const ResultFacts& z, const TermFacts& target) c
     return eachCounted(*z.gap, z.term->counts, z.by->sideCounted_, sideCounted_, someCountAllows);
 }
 
+bool StepRewriter::takesOneArgumentOf(char32_t op) const {
+    if (cancelsEquiv_) return false;
+    const Term& left = rule_->sides.first;
+    return left.kind() != matching::TermKind::Var && !(left.kind() == matching::TermKind::AC && left.op() == op);
+}
+
 bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places, matching::Mirrors mirrors) const {
     if (cancelsEquiv_) {
         return matching::removeSelfInverse(isEquivOp, t, [&](const Term& u) {
