@@ -98,6 +98,12 @@ public:
     // of op at its extension: neither a variable nor a node of op. (A
     // rewrite below the root of such a node then replaces one argument.)
     bool takesOneArgumentOf(char32_t op) const;
+    // Whether it is a rule whose left side is a lone variable that its right
+    // side holds, the right side being neither a variable nor a node of op
+    // and holding no pending substitution: a rewrite at the root of an AC
+    // node of op is no such node, and one at its extension keeps the
+    // arguments it takes inside the right side's instance.
+    bool keepsTakenArgumentsOf(char32_t op) const;
     // Whether its rewrites may hold pending substitutions that t lacks, or
     // change a term in ways its counts do not follow (the canceller).
     bool untracked() const { return bringsSubst_ || cancelsEquiv_; }

@@ -372,7 +372,9 @@ TEST(VariantMayBe, HoldsWhereAVariantIsTheTarget) {
             const bool some = std::any_of(listed.begin(), listed.end(),
                                           [&](const Term& u) { return matching::termEquals(u, target); });
             const bool may = variantMayBe(t, target);
-            if (some) EXPECT_TRUE(may) << plain(t) << " to " << plain(target);
+            if (some) {
+                EXPECT_TRUE(may) << plain(t) << " to " << plain(target);
+            }
             if (!may) ++ruledOut;
         }
     }

@@ -140,11 +140,19 @@ TEST(RewritePlaces, TheExtensionTakingOneArgument) {
             const Places whole{false, true, false, {}, {}};
             std::vector<std::string> byArgument;
             for (std::size_t i = 0; i < args.size(); ++i) {
-                const std::vector<std::string> taking = listed(c.term, Places{false, true, false, {}, i}, repeats);
+                const std::vector<std::string> taking = listed(c.term, Places{false, true, false, {}, std::vector<std::size_t>{i}}, repeats);
                 byArgument.insert(byArgument.end(), taking.begin(), taking.end());
             }
             EXPECT_EQ(byArgument, listed(c.term, whole, repeats))
                 << c.name << (repeats == Repeats::Skip ? ", repeats skipped" : "");
+            // Two arguments: the matches taking the first, then those taking the last.
+            const std::size_t last = args.size() - 1;
+            std::vector<std::string> both = listed(c.term, Places{false, true, false, {}, std::vector<std::size_t>{0}}, repeats);
+            const std::vector<std::string> atLast =
+                listed(c.term, Places{false, true, false, {}, std::vector<std::size_t>{last}}, repeats);
+            both.insert(both.end(), atLast.begin(), atLast.end());
+            EXPECT_EQ(listed(c.term, Places{false, true, false, {}, std::vector<std::size_t>{0, last}}, repeats), both)
+                << c.name;
         }
 }
 
