@@ -14,9 +14,9 @@
 # documents (below), in all and per byte (callgrind).
 # --check-growth runs the documents of long names, numerals, numbers,
 # one-point steps, absorption beside other operands, declared names, compared
-# values, the hint's order, matching places and substitutions written inside
-# a one-point rule's body (below) against their limits (see the check
-# itself, after --write).
+# values, the hint's order, matching places, substitutions written inside
+# a one-point rule's body and the step search's remaining shapes (below)
+# against their limits (see the check itself, after --write).
 # The documents:
 #   calculations  200 calculations as an author writes them: propositional and
 #                 integer laws, goals and \ThisIs statements, mostly justified
