@@ -14,9 +14,9 @@
 # documents (below), in all and per byte (callgrind).
 # --check-growth runs the documents of long names, numerals, numbers,
 # one-point steps, absorption beside other operands, declared names, compared
-# values, the hint's order, matching places and substitutions written inside
-# a one-point rule's body (below) against their limits (see the check
-# itself, after --write).
+# values, the hint's order, matching places, substitutions written inside
+# a one-point rule's body and the step search's remaining shapes (below)
+# against their limits (see the check itself, after --write).
 # The documents:
 #   calculations  200 calculations as an author writes them: propositional and
 #                 integer laws, goals and \ThisIs statements, mostly justified
@@ -997,6 +997,54 @@ write_search_order_documents() {
 search_order_series="hint-order-two hint-order-equiv places-negation places-or-over-and places-times-over-plus
   places-membership places-range-split"
 
+# The documents of the step search's remaining shapes: a rewrite beside a
+# pending substitution, one that renames a dummy, two rewrites in one chain,
+# and a \ThisIs whose law splits a chain. -----------------------------------
+
+# places-one-point-beside-N: p[p := q] ∧ (∀ x | x = 0 • f0.x) ∧ … (N
+# quantifications) by (8.14) to the same with f(N−1).(N−1) for the last;
+# places-renaming-N: (∀ x | r0 • f0.x) ∧ … by (8.21) to the same with
+# (∀ y | r(N−1)[x := y] • (f(N−1).x)[x := y]) for the last (the substitution
+# written); places-two-negations-N: ¬¬a0 ∧ … ∧ ¬¬a(N−1) by (3.12) to the same
+# with a(N−2) ∧ a(N−1) for the last two; places-negation-one-point-N,
+# ¬¬a0 ∧ … ∧ ¬¬a(N−1) ∧ (∀ x | x = 0 • f.x) by (3.12), (8.14) to the same
+# with a(N−1) ∧ f.0 for the last two, and places-one-point-negation-N, the
+# same with the hint (8.14), (3.12); thisis-golden-N: the Golden Rule's
+# instance a0 ∧ … ∧ a(N−1) ≡ (A ≡ B) ≡ (A) ∨ (B), A and B the chains of the
+# two halves, \ThisIs{(3.35)}, a calculation without steps. Each right.
+write_search_shape_documents() {
+  local n m l h A B
+  for n in $(series_sizes places-one-point-beside); do
+    m=$((n - 1))
+    one_step "p[p := q] \\wedge $(numbered "$n" '(\forall x \mid x = %d \bullet f%d.x)' ' \wedge ')" '(8.14)' \
+      "p[p := q] \\wedge $(numbered $m '(\forall x \mid x = %d \bullet f%d.x) \wedge ')f$m.$m" \
+      >"$1/places-one-point-beside-$n.tex"
+    one_step "$(numbered "$n" '(\forall x \mid r%d \bullet f%d.x)' ' \wedge ')" '(8.21)' \
+      "$(numbered $m '(\forall x \mid r%d \bullet f%d.x) \wedge ')(\\forall y \\mid r$m[x := y] \\bullet (f$m.x)[x := y])" \
+      >"$1/places-renaming-$n.tex"
+  done
+  for n in $(series_sizes places-two-negations); do
+    m=$((n - 1))
+    l=$((n - 2))
+    one_step "$(numbered "$n" '\neg\neg a%d' ' \wedge ')" '(3.12)' "$(numbered $l '\neg\neg a%d \wedge ')a$l \\wedge a$m" \
+      >"$1/places-two-negations-$n.tex"
+    one_step "$(numbered "$n" '\neg\neg a%d' ' \wedge ') \\wedge (\\forall x \\mid x = 0 \\bullet f.x)" '(3.12), (8.14)' \
+      "$(numbered $m '\neg\neg a%d \wedge ')a$m \\wedge f.0" >"$1/places-negation-one-point-$n.tex"
+    one_step "$(numbered "$n" '\neg\neg a%d' ' \wedge ') \\wedge (\\forall x \\mid x = 0 \\bullet f.x)" '(8.14), (3.12)' \
+      "$(numbered $m '\neg\neg a%d \wedge ')a$m \\wedge f.0" >"$1/places-one-point-negation-$n.tex"
+  done
+  for n in $(series_sizes thisis-golden); do
+    h=$((n / 2))
+    A=$(numbered "$h" 'a%d' ' \wedge ')
+    B=$(numbered_from "$h" $((n - h)) 'a%d' ' \wedge ')
+    document "$(printf '\\begin{calc}\n%s \\ThisIs{(3.35)}\n\\end{calc}' \
+      "$(numbered "$n" 'a%d' ' \wedge ') \\equiv ($A \\equiv $B) \\equiv ($A) \\vee ($B)")" >"$1/thisis-golden-$n.tex"
+  done
+}
+
+search_shape_series="places-one-point-beside places-renaming places-two-negations places-negation-one-point
+  places-one-point-negation thisis-golden"
+
 # The documents of substitutions written inside a one-point rule's body. ----
 
 # one-point-through-N: (∀ y | y = 0 • (f0.x)[x := y] ∧ …) by (8.14) to
@@ -1032,7 +1080,9 @@ series_sizes() {
     decls-calcs | decls-blocks) echo "1000 3000 10000" ;;
     values-*) echo "1000 4000 10000" ;;
     hint-order-*) echo "15 20 24" ;;
+    places-two-negations | places-negation-one-point | places-one-point-negation) echo "100 200 400" ;;
     places-*) echo "1000 2500 5000" ;;
+    thisis-golden) echo "100 200 300" ;;
     one-point-through) echo "$written_substitution_sizes" ;;
     one-point-kept) echo "$written_substitution_kept_sizes" ;;
     numeral-*) echo "$numeral_digit_sizes" ;;
@@ -1041,39 +1091,28 @@ series_sizes() {
   esac
 }
 
-numeral_documents=""
-for s in $numeral_series; do
-  for n in $(series_sizes "$s"); do numeral_documents+=" $s-$n"; done
-done
-onepoint_documents=""
-for s in $onepoint_series; do
-  for n in $(series_sizes "$s"); do onepoint_documents+=" $s-$n"; done
-done
-beside_documents=""
-for s in $beside_series; do
-  for n in $(series_sizes "$s"); do beside_documents+=" $s-$n"; done
-done
-decls_documents=""
-for s in $decls_series; do
-  for n in $(series_sizes "$s"); do decls_documents+=" $s-$n"; done
-done
-values_documents=""
-for s in $values_series; do
-  for n in $(series_sizes "$s"); do values_documents+=" $s-$n"; done
-done
-search_order_documents=""
-for s in $search_order_series; do
-  for n in $(series_sizes "$s"); do search_order_documents+=" $s-$n"; done
-done
-written_substitution_documents=""
-for s in $written_substitution_series; do
-  for n in $(series_sizes "$s"); do written_substitution_documents+=" $s-$n"; done
-done
+# The documents of the series named, each at its sizes.
+series_documents() {
+  local s n out=""
+  for s in "$@"; do
+    for n in $(series_sizes "$s"); do out+=" $s-$n"; done
+  done
+  echo "$out"
+}
+
+numeral_documents=$(series_documents $numeral_series)
+onepoint_documents=$(series_documents $onepoint_series)
+beside_documents=$(series_documents $beside_series)
+decls_documents=$(series_documents $decls_series)
+values_documents=$(series_documents $values_series)
+search_order_documents=$(series_documents $search_order_series)
+written_substitution_documents=$(series_documents $written_substitution_series)
+search_shape_documents=$(series_documents $search_shape_series)
 
 # What a right run of the series ends with.
 long_expected() {
   case $1 in
-    *-swapped | numeral-* | one-point-* | absorption-beside | decls-* | values-* | hint-order-* | places-*) echo OK ;;
+    *-swapped | numeral-* | one-point-* | absorption-beside | decls-* | values-* | hint-order-* | places-* | thisis-golden) echo OK ;;
     absorption-beside-apart) echo 'could not justify' ;;
     fraction-product) echo 'proviso violated' ;;
     *) echo 'not decided' ;;
@@ -1122,6 +1161,7 @@ if [ "${1:-}" = --write ]; then
   write_values_documents "$2"
   write_search_order_documents "$2"
   write_written_substitution_documents "$2"
+  write_search_shape_documents "$2"
   exit 0
 fi
 
@@ -1174,11 +1214,12 @@ if [ "${1:-}" = --check-growth ]; then
   write_values_documents "$work"
   write_search_order_documents "$work"
   write_written_substitution_documents "$work"
+  write_search_shape_documents "$work"
   pin=()
   command -v taskset >/dev/null && pin=(taskset -c "${CORE:-0}")
   failed=0
   printf '%-28s %9s %14s %9s  %s\n' document bytes check time verdict
-  for series in $long_series $numeral_series $onepoint_series $beside_series $decls_series $values_series $search_order_series $written_substitution_series; do
+  for series in $long_series $numeral_series $onepoint_series $beside_series $decls_series $values_series $search_order_series $written_substitution_series $search_shape_series; do
     previous=""
     for n in $(series_sizes "$series"); do
       doc="$work/$series-$n.tex"
@@ -1186,8 +1227,9 @@ if [ "${1:-}" = --check-growth ]; then
       "${pin[@]}" "$program" --noVersion "$doc" >"$work/out" 2>&1 || true
       t1=$(date +%s%N)
       ms=$(((t1 - t0) / 1000000))
-      verdict=$(grep -a -m1 -o -E '─   OK|not decided|could not justify|sort clash|proviso violated' "$work/out" || echo unknown)
-      [ "$verdict" = '─   OK' ] && verdict=OK
+      verdict=$(grep -a -m1 -o -E '─   OK|ThisIs\{[^}]*\} matches ─ OK|not decided|could not justify|sort clash|proviso violated' \
+        "$work/out" || echo unknown)
+      case $verdict in '─   OK' | *'matches ─ OK') verdict=OK ;; esac
       valgrind --tool=callgrind --toggle-collect='provana::checker::checkItems*' \
         --callgrind-out-file="$work/callgrind.out" "$program" -q --noVersion "$doc" >/dev/null 2>"$work/valgrind.log" || true
       count=$(sed -n 's/^summary: //p' "$work/callgrind.out")
@@ -1214,10 +1256,10 @@ if [ "${1:-}" = --check-growth ]; then
   count=$(($(wc -w <<<"$long_series") * $(wc -w <<<"$long_sizes") + $(wc -w <<<"$numeral_documents") +
     $(wc -w <<<"$onepoint_documents") + $(wc -w <<<"$beside_documents") + $(wc -w <<<"$decls_documents") +
     $(wc -w <<<"$values_documents") + $(wc -w <<<"$search_order_documents") +
-    $(wc -w <<<"$written_substitution_documents")))
+    $(wc -w <<<"$written_substitution_documents") + $(wc -w <<<"$search_shape_documents")))
   echo "$((count - failed)) of $count documents of long names, numerals, numbers, one-point steps," \
     "absorption beside other operands, declared names, compared values, the hint's order, matching" \
-    "places and written substitutions within their limits"
+    "places, written substitutions and the search's remaining shapes within their limits"
   [ "$failed" = 0 ]
   exit
 fi
@@ -1294,3 +1336,6 @@ time_group_with_memory write_search_order_documents "$search_order_documents"
 
 # The documents of substitutions written inside a one-point rule's body.
 time_group_with_memory write_written_substitution_documents "$written_substitution_documents"
+
+# The documents of the step search's remaining shapes.
+time_group_with_memory write_search_shape_documents "$search_shape_documents"

@@ -69,6 +69,68 @@ bool oneStepMayGiveTop(const StepRewriter& r, const SymbolSet& tops, std::uint64
     return (!m.from || contains(tops, *m.from)) && (!m.to || *m.to == top);
 }
 
+// The places of u, a term with pending substitutions, at which a rewrite by
+// r may have a variant equal to the target, told by u's clean arguments
+// (those that hold no pending substitution). Where u and the target are AC
+// nodes of one operator, a rewrite below u's root leaves the arguments it
+// does not take or go into as they are, and every variant of the rewrite
+// keeps the clean ones among its arguments: the target must hold them. So
+// each clean argument that the target lacks (counted with its repeats) must
+// be taken or gone into. With one, only the places inside the first of its
+// copies and the extension's matches taking that copy are visited (those of
+// a left side that takes one argument; another's extension all); with
+// more, no place inside an argument, and the extension only for a left side
+// that may take several. Everywhere otherwise. The merge of the sorted
+// arguments spends a unit per four, and the places made one per 64.
+Places placesKeepingClean(const Term& u, const Term& target, const StepRewriter& r) {
+    Places places;
+    if (u.kind() != TermKind::AC || target.kind() != TermKind::AC || u.op() != target.op()) return places;
+    const auto& args = u.get<matching::AC>()->args;
+    const auto& wanted = target.get<matching::AC>()->args;
+    matching::spendWork(1 + (args.size() + wanted.size()) / 4);
+    std::size_t lacking = 0, first = 0;
+    for (std::size_t i = 0, j = 0; i < args.size() && lacking < 2; ++i) {
+        if (hasPendingSubst(args[i])) continue;
+        std::strong_ordering c = std::strong_ordering::greater;
+        while (j < wanted.size() && (c = matching::compareTerm(args[i], wanted[j])) > 0) ++j;
+        if (j < wanted.size() && c == 0) {
+            ++j;
+            continue;
+        }
+        if (lacking++ == 0) first = i;
+    }
+    // The same for an argument with pending substitutions that is no ⇇ node,
+    // which stays one argument in every variant: where none of the target's
+    // arguments may be one of its variants (variantMayBe), it has to be taken
+    // or gone into. Looked at only where there are a few such arguments.
+    constexpr std::size_t mostPinnedLooked = 4;
+    std::size_t pinned = 0;
+    for (std::size_t i = 0; i < args.size() && lacking < 2 && pinned <= mostPinnedLooked; ++i) {
+        if (!hasPendingSubst(args[i]) || (args[i].kind() == TermKind::Appl && args[i].op() == matching::substitutionOp))
+            continue;
+        if (++pinned > mostPinnedLooked) break;
+        if (std::any_of(wanted.begin(), wanted.end(), [&](const Term& w) { return variantMayBe(args[i], w); }))
+            continue;
+        if (lacking++ == 0) first = i;
+    }
+    if (lacking == 0) return places;
+    const bool takesOne = r.takesOneArgumentOf(u.op());
+    if (lacking > 1) {
+        places.inside = false;
+        places.extension = !takesOne;
+        return places;
+    }
+    // The first copy of the lacking argument: an equal argument before it is
+    // skipped by the places inside, and the extension's matches at equal
+    // arguments give the same rewrites.
+    while (first > 0 && matching::termEquals(args[first - 1], args[first])) --first;
+    if (takesOne) places.extensionTakes = std::vector<std::size_t>{first};
+    places.args.assign(args.size(), Places{false, false, false, {}, {}});
+    places.args[first] = Places{};
+    matching::spendWork(args.size() / 64);
+    return places;
+}
+
 // The parts of the search that look at one term and the target.
 class Search {
 public:
@@ -120,10 +182,13 @@ public:
                 if (step && asRead(u)) hit(*step);
                 return !found;
             }
-            r.rewrite(u, [&](const matching::Entry& step, const Term& result) {
-                if (someVariantIs(result, target_) && asRead(u)) hit(step);
-                return !found && !firstOnly;
-            });
+            r.rewrite(
+                u,
+                [&](const matching::Entry& step, const Term& result) {
+                    if (someVariantIs(result, target_) && asRead(u)) hit(step);
+                    return !found && !firstOnly;
+                },
+                placesKeepingClean(u, target_, r));
             return !found;
         };
         if (facts.hasSubst)
@@ -233,7 +298,7 @@ public:
         places.extension = u.kind() == TermKind::AC && atArgs;
         places.inside = atArgs || underArgs;
         if (places.inside && !(atArgs && underArgs)) {
-            places.args.assign(argCount, Places{atArgs, underArgs, underArgs, {}});
+            places.args.assign(argCount, Places{atArgs, underArgs, underArgs, {}, {}});
             matching::spendWork(argCount / 64);
         }
         return places;
@@ -271,7 +336,76 @@ public:
         return it->second;
     }
 
+    // Where two rewrites of u (a term without pending substitutions), one
+    // below its root and one more, can reach the target only by taking or
+    // going into one of its arguments at these positions: the arguments
+    // that are no part of the target, where there are two (or three, when
+    // no place below the root can be the first). Nothing where that is not
+    // known. It is known where u and the target are AC nodes of one
+    // operator and every rule of the cited laws replaces one argument of
+    // such a node (StepRewriter::takesOneArgumentOf) or keeps the arguments
+    // it takes (keepsTakenArgumentsOf): a rewrite below the root keeps the
+    // arguments it does not take or go into, in every variant too; then a
+    // second rewrite, which no rule makes at the root of such a node into
+    // one, takes or goes into one argument that is no part of the target at
+    // most, and the first must leave no more than one such.
+    std::optional<std::vector<std::size_t>> partlessArgs(const Term& u) const {
+        if (u.kind() != TermKind::AC || target_.kind() != TermKind::AC || u.op() != target_.op() ||
+            hasPendingSubst(u) || !argumentsBound(u.op()))
+            return std::nullopt;
+        const std::vector<Term>& args = u.get<matching::AC>()->args;
+        const auto& parts = targetParts();
+        // A lookup of a term's hash among the parts for each argument, a unit per two.
+        matching::spendWork(1 + args.size() / 2);
+        std::vector<std::size_t> out;
+        for (std::size_t i = 0; i < args.size() && out.size() < 3; ++i)
+            if (!parts.contains(args[i])) out.push_back(i);
+        if (out.size() < 2) return std::nullopt;
+        return out;
+    }
+
 private:
+    // Whether every rule of the cited laws replaces one argument of an AC
+    // node of op or keeps the arguments it takes; not where the laws have
+    // too many rules to look through. Worked out once for each operator.
+    bool argumentsBound(char32_t op) const {
+        auto [it, fresh] = argumentsBound_.try_emplace(op, false);
+        if (!fresh) return it->second;
+        std::size_t read = 0;
+        for (LawRewriters& law : rewriters_.laws())
+            for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
+                if (++read > rulesLookedAhead) return false;
+                if (!r->takesOneArgumentOf(op) && !r->keepsTakenArgumentsOf(op)) return false;
+            }
+        return it->second = true;
+    }
+
+    // Every subterm of the target, the target too, made once: a unit for each.
+    const std::unordered_set<Term, matching::TermHash, matching::TermEquality>& targetParts() const {
+        if (targetParts_) return *targetParts_;
+        auto& parts = targetParts_.emplace();
+        std::vector<Term> open{target_};
+        while (!open.empty()) {
+            Term t = std::move(open.back());
+            open.pop_back();
+            matching::spendWork();
+            if (!parts.insert(t).second) continue;
+            switch (t.kind()) {
+                case TermKind::Const:
+                case TermKind::Var: break;
+                case TermKind::C: {
+                    const auto& c = *t.get<matching::C>();
+                    open.push_back(c.left);
+                    open.push_back(c.right);
+                    break;
+                }
+                case TermKind::Appl:
+                case TermKind::AC: open.insert(open.end(), t.args().begin(), t.args().end()); break;
+            }
+        }
+        return parts;
+    }
+
     // Whether rewrites at the root lead from one of the top nodes to the
     // target's. The rules are read only until they do.
     bool topsReach(SymbolSet tops) const {
@@ -401,7 +535,31 @@ private:
     };
     mutable RootMoves rootMoves_;
     mutable std::map<SymbolSet, bool> topReach_;  // by the top nodes of a term and its variants
+    mutable std::map<char32_t, bool> argumentsBound_;  // by operator
+    mutable std::optional<std::unordered_set<Term, matching::TermHash, matching::TermEquality>> targetParts_;
 };
+
+// The places of a rewrite by r of an AC node with `argCount` arguments kept
+// to those that take or go into one of the arguments at the positions
+// `partless` (Search::partlessArgs), of which the rewrite and one more
+// must leave at most one: with three, none below the root; with two, at
+// the extension only the matches taking one of them for a rule that
+// replaces one argument (another's extension may take several), and
+// inside only those two. The places made spend a unit per 64.
+void keepToPartless(Places& places, const std::vector<std::size_t>& partless, std::size_t argCount, char32_t op,
+                    const StepRewriter& r) {
+    if (partless.size() > 2) {
+        places.extension = places.inside = false;
+        places.args.clear();
+        return;
+    }
+    if (places.extension && r.takesOneArgumentOf(op)) places.extensionTakes = partless;
+    if (!places.inside) return;
+    std::vector<Places> args(argCount, Places{false, false, false, {}, {}});
+    for (std::size_t i : partless) args[i] = places.args.empty() ? Places{} : places.args[i];
+    places.args = std::move(args);
+    matching::spendWork(argCount / 64);
+}
 
 std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t levels, const Term& start,
                                           const Term& target, const StepEndFacts* ends, TraceWanted wanted,
@@ -485,13 +643,17 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
             // What every variant of a term with pending substitutions keeps and the target lacks.
             const SymbolSet keptMissing =
                 beforeLast && facts.hasSubst ? keptLacking(element.term, search.targetFacts()) : SymbolSet{};
+            // The arguments that two rewrites must take or go into.
+            const std::optional<std::vector<std::size_t>> partless =
+                beforeLast ? search.partlessArgs(element.term) : std::nullopt;
             for (LawRewriters& law : rewriters.laws()) {
                 if (expanding && &law != expanding) continue;
                 if (!law.mayApply(facts) || !law.mayMatchIn(element.term, facts)) continue;
                 for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
                     if (!r->mayApply(facts)) continue;
                     if (beforeLast && facts.hasSubst && search.keptRulesOutAhead(keptMissing, facts, *r)) continue;
-                    const Places places = beforeLast ? search.placesAhead(ahead, *r) : Places{};
+                    Places places = beforeLast ? search.placesAhead(ahead, *r) : Places{};
+                    if (partless) keepToPartless(places, *partless, argCountOf(element.term), element.term.op(), *r);
                     if (!places.any()) continue;
                     expand(element, *r, places);
                     if (found) return found;

@@ -17,6 +17,13 @@
 //   its right side holds a symbol that the target lacks;
 // - for the same reason the level before the last keeps in its frontier only
 //   the terms on which some rule may still be tried;
+// - a rewrite of an AC node with the target's operator must take or go into
+//   every argument that no variant of the rewrite can keep in the target:
+//   beside pending substitutions, an argument without any that the target
+//   lacks, or one whose kept parts no argument of the target has; and where
+//   every cited rule replaces one argument or keeps those it takes, the
+//   first of two rewrites one of two arguments that are no part of the
+//   target; only those places are visited;
 // - matches that can only repeat earlier ones are skipped, and repeated
 //   rewrites of one term are not removed one by one, since the search drops
 //   repeated terms of a level anyway.

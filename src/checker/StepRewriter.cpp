@@ -439,6 +439,36 @@ bool StepRewriter::mayReachFrom(const ResultFacts& z, const TermFacts& target) c
     return eachCounted(*z.gap, z.term->counts, z.by->sideCounted_, sideCounted_, someCountAllows);
 }
 
+bool StepRewriter::takesOneArgumentOf(char32_t op) const {
+    if (cancelsEquiv_) return false;
+    const Term& left = rule_->sides.first;
+    return left.kind() != matching::TermKind::Var && !(left.kind() == matching::TermKind::AC && left.op() == op);
+}
+
+bool StepRewriter::keepsTakenArgumentsOf(char32_t op) const {
+    if (cancelsEquiv_ || bringsSubst_) return false;
+    const Term &left = rule_->sides.first, &right = rule_->sides.second;
+    if (left.kind() != matching::TermKind::Var || right.kind() == matching::TermKind::Var ||
+        (right.kind() == matching::TermKind::AC && right.op() == op))
+        return false;
+    // Whether the variable occurs in a side (a few nodes).
+    auto holds = [&](auto&& self, const Term& t) -> bool {
+        switch (t.kind()) {
+            case matching::TermKind::Var: return matching::termEquals(t, left);
+            case matching::TermKind::Const: return false;
+            case matching::TermKind::C: {
+                const auto& c = *t.get<matching::C>();
+                return self(self, c.left) || self(self, c.right);
+            }
+            case matching::TermKind::Appl:
+            case matching::TermKind::AC:
+                return std::any_of(t.args().begin(), t.args().end(), [&](const Term& a) { return self(self, a); });
+        }
+        return false;
+    };
+    return holds(holds, right);
+}
+
 bool StepRewriter::rewrite(const Term& t, Sink sink, matching::Places places, matching::Mirrors mirrors) const {
     if (cancelsEquiv_) {
         return matching::removeSelfInverse(isEquivOp, t, [&](const Term& u) {

@@ -94,6 +94,16 @@ public:
     // Whether every rewrite of a term is that term itself: the rule's sides
     // are equal (as in the trivial rule of an associativity law).
     bool givesBackItsTerm() const { return sameSides_; }
+    // Whether it is a rule whose left side takes one argument of an AC node
+    // of op at its extension: neither a variable nor a node of op. (A
+    // rewrite below the root of such a node then replaces one argument.)
+    bool takesOneArgumentOf(char32_t op) const;
+    // Whether it is a rule whose left side is a lone variable that its right
+    // side holds, the right side being neither a variable nor a node of op
+    // and holding no pending substitution: a rewrite at the root of an AC
+    // node of op is no such node, and one at its extension keeps the
+    // arguments it takes inside the right side's instance.
+    bool keepsTakenArgumentsOf(char32_t op) const;
     // Whether its rewrites may hold pending substitutions that t lacks, or
     // change a term in ways its counts do not follow (the canceller).
     bool untracked() const { return bringsSubst_ || cancelsEquiv_; }

@@ -670,6 +670,33 @@ bool someVariantIs(const Term& t, const Term& target) {
     return !trySubst(t, [&](const Term& z) { return !matching::termEquals(z, target); });
 }
 
+bool variantMayBe(const Term& t, const Term& target) {
+    matching::spendWork();
+    if (!hasPendingSubst(t)) return matching::termEquals(t, target);
+    if (isSubstNode(t)) return true;
+    // A term without pending substitutions is a leaf or has none in it: t is a node.
+    if (t.kind() != target.kind() || t.op() != target.op()) return false;
+    switch (t.kind()) {
+        case TermKind::Const:
+        case TermKind::Var:
+        case TermKind::AC: return true;
+        case TermKind::C: {
+            // The two sides are kept sorted: either may come first.
+            const auto &x = *t.get<matching::C>(), &y = *target.get<matching::C>();
+            return (variantMayBe(x.left, y.left) && variantMayBe(x.right, y.right)) ||
+                   (variantMayBe(x.left, y.right) && variantMayBe(x.right, y.left));
+        }
+        case TermKind::Appl: {
+            const auto &x = t.args(), &y = target.args();
+            if (x.size() != y.size()) return false;
+            for (std::size_t i = 0; i < x.size(); ++i)
+                if (!variantMayBe(x[i], y[i])) return false;
+            return true;
+        }
+    }
+    return true;
+}
+
 bool someVariantsEqual(const Term& a, const Term& b) {
     if (matching::termEquals(carriedOut(a), carriedOut(b))) return true;
     // A term without pending substitutions is its only variant and its own carried-out form.

@@ -74,6 +74,14 @@ Term carriedOut(const Term& t);
 // only the variants of the node's carried-out form are looked at.
 bool someVariantIs(const Term& t, const Term& target);
 
+// Whether some variant of t may equal the target, by what every variant of t
+// keeps: a part without pending substitutions stays as it is, a node other
+// than a ⇇ node keeps its kind, operator and number of arguments (an AC
+// node flattens what its arguments become, and stays a node of its
+// operator), and a ⇇ node may become anything. False only where no variant
+// is the target; spends a unit at every node of t it goes into.
+bool variantMayBe(const Term& t, const Term& target);
+
 // Whether some variant of a equals some variant of b. The last variants are
 // compared first, which decides most steps without listing the variants;
 // then the variants are listed only where their symbols may meet (see

@@ -205,11 +205,18 @@ enum class Mirrors { Keep, Skip };
 // at the extension of an AC node, and inside the arguments, where `args`
 // holds the places of each argument or is empty for every place in all of
 // them. A rewrite below the root keeps the kind and the operator of the top node.
+// Where `extensionTakes` is given (positions ascending), the extension of an
+// AC node gives only the matches whose left side takes one of those
+// arguments (a left side that takes one argument of its head, neither a
+// variable nor a node of the operator), in their order among all its
+// matches; the caller knows that the others do not count. A rewriting that
+// cannot tell them apart gives every match.
 struct Places {
     bool root = true;
     bool extension = true;
     bool inside = true;
     std::vector<Places> args;
+    std::optional<std::vector<std::size_t>> extensionTakes;
 
     bool any() const { return root || extension || inside; }
 };

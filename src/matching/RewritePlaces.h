@@ -76,7 +76,8 @@ private:
 // The one-step rewrites of t at every position, in this order: at the root;
 // then, in an application or a commutative node, inside each argument in
 // turn; in an AC node, at the extension (the left side beside a fresh
-// variable, against proper sub-collections of the arguments) and then inside
+// variable, against proper sub-collections of the arguments, or only those
+// taking some arguments where the places say so) and then inside
 // each argument, skipping one equal to the one before it. An argument that
 // binds variables (rewriter.binds) is no place for a rewrite. The rewriter is
 // told of the way down into each argument of an application (enterArg,
@@ -134,7 +135,20 @@ bool rewriteEverywhere(Rewriter& rewriter, const Term& t, FreshSupply s, typenam
         }
         case TermKind::AC: {
             auto& a = *t.get<AC>();
-            if (places.extension && !rewriter.atExtension(a.op, t, s, k)) return false;
+            if (places.extension) {
+                bool go = true;
+                if constexpr (requires { rewriter.atExtensionTaking(a.op, t, std::size_t{0}, s, k); }) {
+                    if (places.extensionTakes) {
+                        for (std::size_t at : *places.extensionTakes)
+                            if (!(go = rewriter.atExtensionTaking(a.op, t, at, s, k))) break;
+                    } else {
+                        go = rewriter.atExtension(a.op, t, s, k);
+                    }
+                } else {
+                    go = rewriter.atExtension(a.op, t, s, k);
+                }
+                if (!go) return false;
+            }
             if (!places.inside) return true;
             for (std::size_t i = 0; i < a.args.size(); ++i) {
                 if (i > 0 && termEquals(a.args[i], a.args[i - 1])) continue;

@@ -163,6 +163,29 @@ public:
     // The matches of atExtension at the AC node t of op in which the left
     // side takes t's argument at position `at` (a left side that takes one
     // argument, of its head), in their order, each with the rest variable
+    // bound to the other arguments, and their rewrites: matching the
+    // argument alone, the rest made once, at the first match.
+    bool atExtensionTaking(char32_t op, const Term& t, std::size_t at, FreshSupply s, Sink k) {
+        FreshSupply s1 = s;
+        const std::uint64_t position = fresh_.drawPosition(s1);
+        const Extension& ext = extension(op, position);
+        Term rest;
+        return matchAt(printers_, fresh_, sides_.first, t.args()[at], s1, ascending(s1),
+                       [&](const Subst& sigma, FreshSupply s2) {
+                           if (!rest) {
+                               spendWork(1 + t.args().size() / 4);
+                               rest = mkAC(op, withoutPosition(t.args(), at));
+                           }
+                           Subst whole = sigma;
+                           whole.insert_or_assign(freshName(position), rest);
+                           if (mirrored(whole) || !admits(whole)) return true;
+                           return k(applySubst(whole, ext.right), norOf(whole), s2);
+                       });
+    }
+
+    // The matches of atExtension at the AC node t of op in which the left
+    // side takes t's argument at position `at` (a left side that takes one
+    // argument, of its head), in their order, each with the rest variable
     // bound to the other arguments; false once `hit` takes one. A match is
     // taken where the right side's instance becomes `want` (what the target
     // holds for that argument and the instance in its place) and the filter

@@ -1,6 +1,7 @@
 #include "checker/Subst.h"
 
 #include "matching/Budget.h"
+#include "model/Terms.h"
 #include "support/CheckTerms.h"
 
 #include <gmock/gmock.h>
@@ -332,6 +333,56 @@ TEST(SomeVariantIs, AgreesWithListingTheVariants) {
             EXPECT_EQ(someVariantIs(t, target), plain) << show(t) << " to " << show(target);
         }
     }
+}
+
+// A term as the matcher prints it, for any operator.
+std::string plain(const Term& t) {
+    std::string out;
+    model::showsTermPlain(t, out);
+    return out;
+}
+
+// variantMayBe holds wherever a listed variant is the target, and rules
+// targets out by what every variant keeps: the dummy and the operator of a
+// quantification, the order-free sides of a commutative node, the operator
+// of an AC node, a part without substitutions.
+TEST(VariantMayBe, HoldsWhereAVariantIsTheTarget) {
+    const Term x = v("x"), y = v("y"), z = v("z"), q = v("q"), r = v("r"), a = v("a"), zero = k(0);
+    const Term fx = f(U'f', {x});
+    const Term renamed = f(U'∀', {y, sub(r, {"x"}, {y}), sub(fx, {"x"}, {y})});
+    const Term kept = sub(q, {"q"}, {r});
+    const std::vector<Term> terms = {
+        renamed,
+        ac(AND, {fx, kept}),
+        c(U'=', sub(x, {"x"}, {z}), a),
+        c(U'=', sub(x, {"x"}, {a}), z),
+        f(U'g', {sub(x, {"x"}, {y}), sub(sub(x, {"x"}, {y}), {"y"}, {z})}),
+        ac(OR, {sub(x, {"x"}, {ac(OR, {a, y})}), sub(sub(y, {"y"}, {x}), {"x"}, {z})}),
+        sub(ac(AND, {fx, kept}), {"x"}, {zero}),
+    };
+    std::vector<Term> targets = {f(U'∀', {x, r, fx}), f(U'∀', {y, r, f(U'f', {y})}), f(U'∃', {y, r, f(U'f', {y})}),
+                                 f(U'∀', {y, r, f(U'f', {y, y})}), c(U'=', a, z), c(U'=', z, z), ac(OR, {a, z}),
+                                 f(U'g', {z, z}), f(U'h', {y, z}), ac(AND, {fx, q, r}), x, a};
+    for (const Term& t : terms)
+        for (const Term& u : trySubstList(t)) targets.push_back(u);
+    std::size_t ruledOut = 0;
+    for (const Term& t : terms) {
+        const std::vector<Term> listed = trySubstList(t);
+        for (const Term& target : targets) {
+            const bool some = std::any_of(listed.begin(), listed.end(),
+                                          [&](const Term& u) { return matching::termEquals(u, target); });
+            const bool may = variantMayBe(t, target);
+            if (some) {
+                EXPECT_TRUE(may) << plain(t) << " to " << plain(target);
+            }
+            if (!may) ++ruledOut;
+        }
+    }
+    EXPECT_GT(ruledOut, targets.size());
+    // The renamed quantification never becomes one of another dummy or quantifier.
+    EXPECT_FALSE(variantMayBe(renamed, f(U'∀', {x, r, fx})));
+    EXPECT_FALSE(variantMayBe(renamed, f(U'∃', {y, r, f(U'f', {y})})));
+    EXPECT_TRUE(variantMayBe(renamed, f(U'∀', {y, r, f(U'f', {y})})));
 }
 
 std::int64_t leavesOf(const Term& t) {

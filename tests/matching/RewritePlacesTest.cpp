@@ -103,6 +103,59 @@ TEST(RewritePlaces, TheBindersOnTheWayDown) {
     }
 }
 
+// The extension of an AC node restricted to the matches that take one
+// argument gives those of the whole extension that take it, in their order,
+// with the same conditions: the whole extension's rewrites are those taking
+// each argument in turn, each of equal arguments too, whether repeats are
+// kept or not.
+TEST(RewritePlaces, TheExtensionTakingOneArgument) {
+    const Term a = v("a"), b = v("b"), c = v("c"), r = v("r");
+    const auto nn = [](const Term& t) { return f(NOT, {f(NOT, {t})}); };
+    struct Case {
+        const char* name;
+        Term term;  // an AC node
+    };
+    const std::vector<Case> cases = {
+        {"one argument matching", ac(AND, {nn(a), b, c})},
+        {"every argument matching", ac(AND, {nn(a), nn(b), nn(c)})},
+        {"equal arguments", ac(AND, {nn(a), nn(a), b, nn(c), nn(c)})},
+        {"an argument matching inside only", ac(AND, {f(APPLY, {nn(a)}), nn(b)})},
+        {"two arguments", ac(AND, {nn(a), nn(f(APPLY, {b}))})},
+        {"a matching argument of another node inside", ac(AND, {nn(ac(OR, {a, nn(b)})), r})},
+    };
+    const Rule rule = doubleNegation();
+    auto listed = [&](const Term& t, const Places& places, Repeats repeats) {
+        std::vector<std::string> out;
+        rewrite(quotedPrinters(), variableNames, fresh(), FreshSupply(), rule.sides, rule.provisos, t,
+                [&](const Term& u, const LazyNOR& nor, FreshSupply) {
+                    out.push_back(testing::show(u) + " if " + testing::show(nor.get().assumed.at(0).term));
+                    return true;
+                },
+                repeats, places, binds, rule.extras.get());
+        return out;
+    };
+    for (const Case& c : cases)
+        for (Repeats repeats : {Repeats::Keep, Repeats::Skip}) {
+            const std::vector<Term>& args = c.term.args();
+            const Places whole{false, true, false, {}, {}};
+            std::vector<std::string> byArgument;
+            for (std::size_t i = 0; i < args.size(); ++i) {
+                const std::vector<std::string> taking = listed(c.term, Places{false, true, false, {}, std::vector<std::size_t>{i}}, repeats);
+                byArgument.insert(byArgument.end(), taking.begin(), taking.end());
+            }
+            EXPECT_EQ(byArgument, listed(c.term, whole, repeats))
+                << c.name << (repeats == Repeats::Skip ? ", repeats skipped" : "");
+            // Two arguments: the matches taking the first, then those taking the last.
+            const std::size_t last = args.size() - 1;
+            std::vector<std::string> both = listed(c.term, Places{false, true, false, {}, std::vector<std::size_t>{0}}, repeats);
+            const std::vector<std::string> atLast =
+                listed(c.term, Places{false, true, false, {}, std::vector<std::size_t>{last}}, repeats);
+            both.insert(both.end(), atLast.begin(), atLast.end());
+            EXPECT_EQ(listed(c.term, Places{false, true, false, {}, std::vector<std::size_t>{0, last}}, repeats), both)
+                << c.name;
+        }
+}
+
 // Places are the same where their frames go through the same arguments of
 // equal nodes, shared or not.
 TEST(RewritePlaces, SamePlace) {
