@@ -128,7 +128,15 @@ inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const T
         ++compared;
         return compareTerm(*a, *b) < 0;
     };
-    std::sort(givens.begin(), givens.end(), less);
+    // A share grows one given at a time, in the order of the arguments it
+    // is matched with: its givens mostly come in order, or in the reverse
+    // order, and are then put in order by one look through them.
+    if (!std::is_sorted(givens.begin(), givens.end(), less)) {
+        if (std::is_sorted(givens.rbegin(), givens.rend(), less))
+            std::reverse(givens.begin(), givens.end());
+        else
+            std::sort(givens.begin(), givens.end(), less);
+    }
     if (!ends.empty()) {
         if (givens.size() + ends.size() != ts.size()) return false;
         // The givens and the end merged in order must be ts.

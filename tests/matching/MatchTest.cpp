@@ -986,6 +986,16 @@ TEST(Match0, ShareLookupsAgreeWithTakingTheShareOut) {
         std::uint64_t compared = 0;
         ASSERT_EQ(argsMayHoldShare(given, ends, ts, compared), plain) << what;
         ++(plain ? (ends.empty() ? held : closedHeld) : notHeld);
+        // Givens that come in order, or in the reverse order, are put in
+        // order without a sort: the answer is the same.
+        std::vector<Term> inOrder = sorted(givens);
+        for (const bool reversed : {false, true}) {
+            if (reversed) std::reverse(inOrder.begin(), inOrder.end());
+            std::vector<const Term*> ordered;
+            for (const Term& g : inOrder) ordered.push_back(&g);
+            ASSERT_EQ(argsMayHoldShare(ordered, ends, ts, compared), plain)
+                << what << (reversed ? " (givens in reverse order)" : " (givens in order)");
+        }
 
         for (const Term& u : pool) {
             std::uint64_t one = 0;
