@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -527,22 +528,21 @@ std::string lawList() {
     out += numbersFromIntegers;
     showsNarrowed(Bound::Least, model::NumberSort::Int, out);
     // The other marks, which no text above describes.
-    for (const model::NumberSort sort : {model::NumberSort::Nat, model::NumberSort::Rat, model::NumberSort::Real}) {
-        if (!anyNarrowed(Bound::Highest, sort)) continue;
-        const std::string mark = highestMark(sort);
-        out += "\nThe laws marked `" + mark + "` hold at the " + std::string(model::nameOf(sort).numbers) +
-               " at most: their number sorts are " + std::string(model::nameOf(sort).symbol) +
-               " at most.\n\n| Numbers | Formula | Why " + mark + " |\n|---|---|---|\n";
-        showsNarrowed(Bound::Highest, sort, out);
-    }
-    for (const model::NumberSort sort : {model::NumberSort::Rat, model::NumberSort::Real, model::NumberSort::Complex}) {
-        if (!anyNarrowed(Bound::Least, sort)) continue;
-        const std::string mark = leastMark(sort);
-        out += "\nThe laws marked `" + mark + "` hold from the " + std::string(model::nameOf(sort).numbers) +
-               " up: their number sorts are " + std::string(model::nameOf(sort).symbol) +
-               " at least.\n\n| Numbers | Formula | Why " + mark + " |\n|---|---|---|\n";
-        showsNarrowed(Bound::Least, sort, out);
-    }
+    auto otherMarks = [&](Bound bound, std::initializer_list<model::NumberSort> sorts) {
+        const bool highest = bound == Bound::Highest;
+        for (const model::NumberSort sort : sorts) {
+            if (!anyNarrowed(bound, sort)) continue;
+            const std::string mark = highest ? highestMark(sort) : leastMark(sort);
+            out += "\nThe laws marked `" + mark + "` hold " + (highest ? "at" : "from") + " the " +
+                   std::string(model::nameOf(sort).numbers) + (highest ? " at most" : " up") +
+                   ": their number sorts are " + std::string(model::nameOf(sort).symbol) +
+                   (highest ? " at most" : " at least") + ".\n\n| Numbers | Formula | Why " + mark +
+                   " |\n|---|---|---|\n";
+            showsNarrowed(bound, sort, out);
+        }
+    };
+    otherMarks(Bound::Highest, {model::NumberSort::Nat, model::NumberSort::Rat, model::NumberSort::Real});
+    otherMarks(Bound::Least, {model::NumberSort::Rat, model::NumberSort::Real, model::NumberSort::Complex});
     out += numbersArgument;
     out += sortsIntroduction;
     for (const Law& law : laws::laws()) {
