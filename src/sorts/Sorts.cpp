@@ -221,11 +221,12 @@ private:
     // that holds itself, and the nodes of the relation that made it (none
     // where none was found): the first relation after which one does, found
     // by halving (a walk each time), is made to fail, and the walk names it.
-    // The last relation is tried first: the one that closes the cycle is
-    // most often the last read, and then one walk finds it.
+    // The last relation is tried first (but in the plain reading): the one
+    // that closes the cycle is most often the last read, and then one walk
+    // finds it.
     std::pair<std::string, SortSolver::RelationNodes> cycleClash(const Formula& f, std::uint64_t relations) {
         std::uint64_t lo = 1, hi = relations + 1;  // cyclicBefore(hi) holds
-        if (relations > 1) {
+        if (relations > 1 && !plainReading()) {
             if (cyclicBefore(f, relations))
                 hi = relations;
             else
