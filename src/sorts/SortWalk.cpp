@@ -10,6 +10,7 @@ namespace provana::sorts {
 using matching::Term;
 using model::Expr;
 
+namespace m = matching;
 using Id = SortSolver::Id;
 
 int SortWalk::boundIndex(std::string_view name) {

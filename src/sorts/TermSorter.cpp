@@ -5,6 +5,7 @@
 
 #include "matching/Budget.h"
 #include "model/ExprPrint.h"
+#include "model/Operators.h"
 #include "model/Terms.h"
 #include "sorts/SortRules.h"
 
