@@ -143,17 +143,20 @@ TEST(JustifyStep, NotDecidedPastItsBudget) {
     EXPECT_EQ(found.message, std::vector<std::string>{golden + "   ─   OK"});
 }
 
+// The chain of op over p<from> … p<to - 1>.
+Term chain(char32_t op, int from, int to) {
+    std::vector<Term> ts;
+    for (int i = from; i < to; ++i) ts.push_back(v("p" + std::to_string(i)));
+    return ac(op, ts);
+}
+
+Term neg2(const Term& t) { return f(U'¬', {f(U'¬', {t})}); }
+
 // Two rewrites that are cheap from the term after the step and many from the
 // term before it (the Golden Rule splits a long chain every way): where every
 // trace gives the same verdict, the search from the term after gets its try
 // before the search from the term before spends the budget.
 TEST(JustifyStep, TwoRewritesFoundFromTheCheaperEnd) {
-    auto chain = [](char32_t op, int from, int to) {
-        std::vector<Term> ts;
-        for (int i = from; i < to; ++i) ts.push_back(v("p" + std::to_string(i)));
-        return ac(op, ts);
-    };
-    auto neg2 = [](const Term& t) { return f(U'¬', {f(U'¬', {t})}); };
     const std::string golden = "(3.35) Golden rule";
     for (int n : {15, 20}) {
         const int h = n / 2;
@@ -188,12 +191,6 @@ TEST(JustifyStep, TwoRewritesFoundFromTheCheaperEnd) {
 // splits the long chain every way, which once ran the budget out before the
 // other law's rewrite was tried.
 TEST(JustifyStep, TwoRewritesAlikeInEitherOrderOfTheHint) {
-    auto chain = [](char32_t op, int from, int to) {
-        std::vector<Term> ts;
-        for (int i = from; i < to; ++i) ts.push_back(v("p" + std::to_string(i)));
-        return ac(op, ts);
-    };
-    auto neg2 = [](const Term& t) { return f(U'¬', {f(U'¬', {t})}); };
     const std::string golden = "(3.35) Golden rule";
     const Law& negation = lawNumbered("(3.12)");
     const Law& rule = lawNumbered("(3.35)");
