@@ -116,29 +116,33 @@ inline std::span<const Term> headRangeOf(const Term& p, const std::vector<Term>&
     return {first, last};
 }
 
-// Whether ts is made of the given arguments of a share and, when the share
-// is closed, of the arguments of its end (ascending, never empty then): with
-// an end exactly these as multisets; without, these and at least one more.
-// The givens are put in order. Looks up each given in ts instead of taking
-// the share out of ts, so an open share costs its own length times the
-// logarithm of ts's, not ts's length.
-inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const Term> ends, const std::vector<Term>& ts,
-                             std::uint64_t& compared) {
+// Whether a share of n givens and the given number of end arguments (none
+// for an open share) has the length of a share of ts: with an end exactly
+// ts's length, without at least one argument fewer.
+inline bool shareLengthFits(std::size_t givens, std::size_t ends, const std::vector<Term>& ts) {
+    return ends == 0 ? givens < ts.size() : givens + ends == ts.size();
+}
+
+// Puts the given arguments of a share in order. A share grows one given at a
+// time, in the order of the arguments it is matched with: its givens mostly
+// come in order, or in the reverse order, and are then put in order by one
+// look through them.
+inline void orderGivens(std::vector<const Term*>& givens, std::uint64_t& compared) {
     auto less = [&](const Term* a, const Term* b) {
         ++compared;
         return compareTerm(*a, *b) < 0;
     };
-    // A share grows one given at a time, in the order of the arguments it
-    // is matched with: its givens mostly come in order, or in the reverse
-    // order, and are then put in order by one look through them.
-    if (!std::is_sorted(givens.begin(), givens.end(), less)) {
-        if (std::is_sorted(givens.rbegin(), givens.rend(), less))
-            std::reverse(givens.begin(), givens.end());
-        else
-            std::sort(givens.begin(), givens.end(), less);
-    }
+    if (std::is_sorted(givens.begin(), givens.end(), less)) return;
+    if (std::is_sorted(givens.rbegin(), givens.rend(), less))
+        std::reverse(givens.begin(), givens.end());
+    else
+        std::sort(givens.begin(), givens.end(), less);
+}
+
+// argsMayHoldShare for givens in order and a share of a fitting length.
+inline bool argsHoldOrderedShare(const std::vector<const Term*>& givens, std::span<const Term> ends,
+                                 const std::vector<Term>& ts, std::uint64_t& compared) {
     if (!ends.empty()) {
-        if (givens.size() + ends.size() != ts.size()) return false;
         // The givens and the end merged in order must be ts.
         std::size_t g = 0, e = 0;
         for (const Term& t : ts) {
@@ -150,7 +154,6 @@ inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const T
         }
         return true;
     }
-    if (givens.size() >= ts.size()) return false;
     // Each run of equal givens needs as many copies in ts, which stand together.
     for (std::size_t g = 0; g < givens.size();) {
         const Term& u = *givens[g];
@@ -166,6 +169,20 @@ inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const T
         g += copies;
     }
     return true;
+}
+
+// Whether ts is made of the given arguments of a share and, when the share
+// is closed, of the arguments of its end (ascending, never empty then): with
+// an end exactly these as multisets; without, these and at least one more.
+// The givens are put in order. Looks up each given in ts instead of taking
+// the share out of ts, so an open share costs its own length times the
+// logarithm of ts's, not ts's length; a share of the wrong length costs no
+// comparison.
+inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const Term> ends, const std::vector<Term>& ts,
+                             std::uint64_t& compared) {
+    if (!shareLengthFits(givens.size(), ends.size(), ts)) return false;
+    orderGivens(givens, compared);
+    return argsHoldOrderedShare(givens, ends, ts, compared);
 }
 
 // The units of the comparisons that lookups in argument lists made: one for

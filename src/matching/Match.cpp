@@ -187,6 +187,7 @@ MatchEngine::~MatchEngine() {
     empty(lists_.resolved);
     empty(lists_.forcedFewer);
     empty(lists_.forcedMore);
+    lists_.shareFrom = lists_.shareLast = nullptr;
     engineStack().depth = depth_;
 }
 

@@ -151,7 +151,19 @@ struct EngineLists {
     std::array<std::uint64_t, 64> changedAt{};  // see MatchEngine::changedAt_
     std::array<std::uint64_t, 64> changeLog{};  // see MatchEngine::changeLog_
     std::uint64_t changes = 0;
-    std::vector<const Term*> shareGiven;  // see MatchEngine::mayHoldShare
+    // The share last looked at by MatchEngine::mayHoldShare: its givens, the
+    // partial solution it starts from and the one it ends with, the count of
+    // partial solutions made and undone when it was found, whether its
+    // givens are in order yet and the comparisons that put them in order.
+    std::vector<const Term*> shareGiven;
+    const EnginePSol* shareFrom = nullptr;
+    const EnginePSol* shareLast = nullptr;
+    std::uint64_t shareFoundAt = 0;
+    bool shareOrdered = false;
+    std::uint64_t shareOrderCompared = 0;
+    // The partial solutions made and undone so far (it only grows, on this
+    // thread at this depth).
+    std::uint64_t partialChanges = 0;
     std::vector<std::pair<const Term*, const Term*>> reached;  // see MatchEngine::forcedThroughApplications
     std::vector<const Term*> forcedFewer, forcedMore;           // see MatchEngine::forcedBinding
     std::vector<std::int32_t> valueFrom;  // see MatchEngine::extract
@@ -207,6 +219,14 @@ public:
     // substitution as it is built, which makes the same terms for the same
     // units and, once done, holds the same bytes.
     bool extractBySlots = true;
+    // Whether the look at a partly solved variable's share (mayHoldShare)
+    // keeps the share's givens, in order, until a partial solution is made
+    // or undone, where it would follow the chain of rest variables and put
+    // the givens in order anew at every look (a branch that tries every
+    // argument of a list as the last of a long share looks at the share
+    // once for each); false does it every time, which spends the same units
+    // for the same answers.
+    bool reuseShareChains = true;
     // Whether, with ascendingShares, a variable whose value every solution
     // shares is bound as soon as two equations show it (see MatchForced.h):
     // where the second argument of a two-argument AC pattern is a variable,
@@ -332,6 +352,7 @@ private:
         state.solved.pop_back();
     }
     void addPartial(EnginePSol part) {
+        ++lists_.partialChanges;
         noteChange(part.var);
         partlyBits_.push_back((partlyBits_.empty() ? 0 : partlyBits_.back()) | varBit(part.var));
         std::int32_t& head = partlyHeads_[varSlot(part.var)];
@@ -340,6 +361,7 @@ private:
         state.partly.push_back(std::move(part));
     }
     void dropPartial() {
+        ++lists_.partialChanges;
         noteChange(state.partly.back().var);
         partlyHeads_[varSlot(state.partly.back().var)] = partlyBefore_.back();
         partlyBefore_.pop_back();

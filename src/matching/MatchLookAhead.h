@@ -174,24 +174,43 @@ inline bool MatchEngine::watchMayMatch(Watch& w) {
 inline bool MatchEngine::mayHoldShare(const EnginePSol& part, const Term& t) const {
     auto* ta = t.get<AC>();
     if (!ta || ta->op != part.op) return false;
+    // The givens of the share, down the chain of rest variables partly
+    // solved for the same operator, and the last of the chain, whose rest
+    // variable ends the share where it is bound. A variable partly solved is
+    // never bound, so the chain changes only with the partial solutions:
+    // kept, it spends the units of following it again.
     std::vector<const Term*>& share = lists_.shareGiven;
-    share.clear();
-    const Term* end = nullptr;
-    for (const EnginePSol* at = &part; at;) {
-        share.push_back(&at->given);
-        end = boundValue(at->restVar);
-        if (end) break;
-        at = partialOf(at->restVar);
-        if (at && at->op != part.op) at = nullptr;
+    if (!reuseShareChains || lists_.shareFrom != &part || lists_.shareFoundAt != lists_.partialChanges) {
+        share.clear();
+        const EnginePSol* last = &part;
+        for (const EnginePSol* at = &part; at;) {
+            share.push_back(&at->given);
+            last = at;
+            if (boundValue(at->restVar)) break;
+            at = partialOf(at->restVar);
+            if (at && at->op != part.op) at = nullptr;
+        }
+        lists_.shareFrom = &part;
+        lists_.shareLast = last;
+        lists_.shareFoundAt = lists_.partialChanges;
+        lists_.shareOrdered = false;
     }
     spendWork(1 + share.size());
+    const Term* end = boundValue(lists_.shareLast->restVar);
     std::span<const Term> ends;
     if (end) {
         auto* ea = end->get<AC>();
         ends = ea && ea->op == part.op ? std::span<const Term>(ea->args) : std::span<const Term>(end, 1);
     }
-    std::uint64_t compared = 0;
-    const bool holds = argsMayHoldShare(share, ends, ta->args, compared);
+    if (!shareLengthFits(share.size(), ends.size(), ta->args)) return false;
+    // Put in order once, the comparisons of doing so spent at every look.
+    if (!lists_.shareOrdered) {
+        lists_.shareOrderCompared = 0;
+        orderGivens(share, lists_.shareOrderCompared);
+        lists_.shareOrdered = true;
+    }
+    std::uint64_t compared = lists_.shareOrderCompared;
+    const bool holds = argsHoldOrderedShare(share, ends, ta->args, compared);
     spendWork(comparisonWork(compared));
     return holds;
 }

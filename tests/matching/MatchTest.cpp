@@ -313,7 +313,8 @@ TEST(Match0, RunsOutOfNamesOnlyWhereANameIsNeeded) {
 // found of a watched AC pattern's arguments and the rests of argument lists
 // are reused or made anew every time, and the values of partial solutions
 // are found by the slots of their variables or by their names in the
-// substitution being built; with eachShareOnce as hasMatch takes
+// substitution being built, and the givens of a share are kept from one look
+// to the next or found anew at every look; with eachShareOnce as hasMatch takes
 // shares, stopping at the first solution. `room` limits the bytes of the
 // term nodes made; with `hold` every solution is kept to the end of the run,
 // holding the nodes it binds. bytesLeft is what the nodes of the run still
@@ -336,7 +337,7 @@ AheadRun lookingAhead(const std::vector<Equation>& eqs, bool reuse, bool eachSha
             engine.load(initSMP(eqs));
             engine.lookAhead = true;
             engine.ascendingShares = eachShareOnce;
-            engine.reuseArgChecks = engine.reuseRests = engine.extractBySlots = reuse;
+            engine.reuseArgChecks = engine.reuseRests = engine.extractBySlots = engine.reuseShareChains = reuse;
             engine.run(quotedPrinters(), {}, [&](const Subst& s, FreshSupply) {
                 out.solutions.push_back(show(s));
                 if (hold) held.push_back(s);
@@ -351,9 +352,9 @@ AheadRun lookingAhead(const std::vector<Equation>& eqs, bool reuse, bool eachSha
     return out;
 }
 
-// Reusing what was found of watched arguments and the rests of argument
-// lists, and finding the values of partial solutions by the slots of their
-// variables, change neither the solutions nor the units spent; with rooms for
+// Reusing what was found of watched arguments, the rests of argument lists
+// and the givens of shares, and finding the values of partial solutions by
+// the slots of their variables, change neither the solutions nor the units spent; with rooms for
 // term nodes (the sizes of a few rests), nor where the bytes run out, also
 // where solutions hold rests to the end.
 void expectReuseUnseen(const std::vector<Equation>& eqs, const std::string& what,
@@ -820,6 +821,7 @@ TEST(Match0, WideListsAndCopiesSpendTheSameUnitsWhenChecksAreReused) {
     const Term golden = ac(EQV, {ac(AND, {p, q}), ac(OR, {p, q})});
     const Term readAgain = ac(EQV, {ac(AND, {p, q}), ac(OR, {p, r})});
     const Term readTwice = ac(EQV, {ac(AND, {p, q}), ac(OR, {p, q}), p});
+    const Term wholeRule = ac(EQV, {ac(AND, {p, q}), p, q, ac(OR, {p, q})});
     for (std::size_t n : {6, 9}) {
         for (std::size_t symbols : {n, std::size_t{3}}) {
             const std::vector<Term> all = names(n, symbols), fewer = without(all, n - 1), first = without(all, 0);
@@ -842,6 +844,8 @@ TEST(Match0, WideListsAndCopiesSpendTheSameUnitsWhenChecksAreReused) {
                  ac(EQV, {ac(AND, all), ac(OR, {ac(AND, half), ac(AND, others)}), ac(AND, half)})},
                 {"a share read twice, one apart", readTwice,
                  ac(EQV, {ac(AND, all), ac(OR, {ac(AND, half), ac(AND, others)}), ac(AND, with(half, d))})},
+                {"the whole rule", wholeRule,
+                 ac(EQV, {ac(AND, all), ac(AND, half), ac(AND, others), ac(OR, {ac(AND, half), ac(AND, others)})})},
             };
             for (const auto& tc : cases) {
                 const std::string what = tc.name + " (" + std::to_string(n) + " operands, " +
