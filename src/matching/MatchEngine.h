@@ -239,13 +239,14 @@ public:
     // variable to its turn.
     bool forcedBindings = true;
     // Whether, with ascendingShares and forcedBindings, a free variable about
-    // to take a share of an AC argument list whose value a watched equation
-    // pins down takes that value at once (see shareThroughWatches): the
-    // variable stands as an argument of the watched AC pattern of another
-    // operator, so its share, a node of the list's operator, is one of the
-    // nodes of that operator among the watched term's arguments; where just
-    // one of them is made of arguments of the list, the share is that node,
-    // and where none is, there is no share. The distinct solutions and the
+    // to take a share of an AC argument list whose values a watched equation
+    // pins down takes each of those values at once (see
+    // shareThroughWatches): the variable stands as an argument of the
+    // watched AC pattern of another operator, so its share, a node of the
+    // list's operator, is one of the nodes of that operator among the
+    // watched term's arguments that are made of arguments of the list; it
+    // takes them in the order in which it would take them as shares, and
+    // where there is none, there is no share. The distinct solutions and the
     // order of their first coming stay; false tries every share, each looked
     // at by the watches.
     bool sharesFromWatches = true;
@@ -496,15 +497,16 @@ private:
     // argument list of the operator f: where x stands as an argument of a
     // watched AC pattern of another operator, against a node of that
     // operator, every share of x is one of the nodes of f among that node's
-    // arguments. Bound, with that node in `value`, where exactly one of them
-    // (its copies aside) has at most `room` arguments, all of them
-    // arguments of ts; Refuted where none has; None where two have, or no
-    // watched pattern holds x so. The first such watched equation decides.
-    // A watched pattern whose symbols may hold x spends a unit, its
-    // variables looked through and each node's arguments looked up in ts
-    // the units of their comparisons.
+    // arguments. Bound, with those nodes in `values`, where some of them have
+    // at most `room` arguments, all of them arguments of ts: each once (its
+    // copies aside), in the order in which x would take them as shares (by
+    // their arguments, a share before those it begins); Refuted where none
+    // has; None where no watched pattern holds x so. The first such watched
+    // equation decides. A watched pattern whose symbols may hold x spends a
+    // unit, its variables looked through, each node's arguments looked up in
+    // ts and the nodes put in order the units of their comparisons.
     Forced shareThroughWatches(char32_t f, const Term& x, const std::vector<Term>& ts, std::size_t room,
-                               Term& value) const;
+                               std::vector<Term>& values) const;
     // Whether the watched equation still waits to be solved: neither solved
     // already nor being solved, its parts then standing in the list.
     bool waiting(const Watch& w) const {

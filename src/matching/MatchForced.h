@@ -173,7 +173,7 @@ inline MatchEngine::Forced MatchEngine::forcedThroughApplications(const Term& x,
 }
 
 inline MatchEngine::Forced MatchEngine::shareThroughWatches(char32_t f, const Term& x, const std::vector<Term>& ts,
-                                                            std::size_t room, Term& value) const {
+                                                            std::size_t room, std::vector<Term>& values) const {
     const std::uint64_t bit = varBit(x);
     for (const Watch& w : watched) {
         auto* pa = w.pattern.get<AC>();
@@ -191,20 +191,23 @@ inline MatchEngine::Forced MatchEngine::shareThroughWatches(char32_t f, const Te
             spendWork(comparisonWork(compared));
             continue;
         }
-        const Term* share = nullptr;
-        bool several = false;
+        values.clear();
         for (const Term& node : acNodesOf(f, ta->args)) {
-            if (share && (++compared, termEquals(*share, node))) continue;
+            if (!values.empty() && (++compared, termEquals(values.back(), node))) continue;
             if (node.args().size() > room || !argsHoldAll(ts, node.args(), compared)) continue;
-            several = share != nullptr;
-            if (several) break;
-            share = &node;
+            values.push_back(node);
         }
+        // In the order in which x would take them as shares: by their
+        // arguments, a share before those it begins.
+        std::sort(values.begin(), values.end(), [&](const Term& a, const Term& b) {
+            return std::lexicographical_compare(a.args().begin(), a.args().end(), b.args().begin(), b.args().end(),
+                                                [&](const Term& u, const Term& v) {
+                                                    ++compared;
+                                                    return compareTerm(u, v) < 0;
+                                                });
+        });
         spendWork(comparisonWork(compared));
-        if (several) return Forced::None;
-        if (!share) return Forced::Refuted;
-        value = *share;
-        return Forced::Bound;
+        return values.empty() ? Forced::Refuted : Forced::Bound;
     }
     return Forced::None;
 }

@@ -315,17 +315,20 @@ bool MatchEngine::stepAC(const AC& pat, const Term& t, FreshSupply supply, K& k)
     // have tried every share; where the watched equation leaves none, x
     // takes none.
     if (ascendingShares && forcedBindings && sharesFromWatches && !least && n > 1 && !watched.empty()) {
-        Term value;
-        switch (shareThroughWatches(f, x, ts, m - (n - 1), value)) {
+        std::vector<Term> values;
+        switch (shareThroughWatches(f, x, ts, m - (n - 1), values)) {
             case Forced::None: break;
             case Forced::Refuted: return true;
             case Forced::Bound: {
-                // A binding made and undone, a change noted at each: two units.
-                spendWork(2);
-                bind(x, value);
-                const bool go = !watchesHold() || stepAC(pat, t, supply, k);
-                unbind();
-                return go;
+                for (const Term& value : values) {
+                    // A binding made and undone, a change noted at each: two units.
+                    spendWork(2);
+                    bind(x, value);
+                    const bool go = !watchesHold() || stepAC(pat, t, supply, k);
+                    unbind();
+                    if (!go) return false;
+                }
+                return true;
             }
         }
     }

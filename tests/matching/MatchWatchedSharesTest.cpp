@@ -1,7 +1,7 @@
 // The matcher's shares pinned down by watched equations (MatchForced.h,
 // MatchEngine::sharesFromWatches): a free variable about to take a share of
 // an AC argument list, where it stands as an argument of a watched AC
-// pattern of another operator, takes at once the one node that can be its
+// pattern of another operator, takes at once each node that can be its
 // share, or none. Against the engine without the shortcut and against the
 // plain enumeration: the same distinct solutions in the order of their first
 // coming, the same answer to whether there is one, and work that grows with
@@ -128,6 +128,9 @@ TEST(WatchedShares, KeepTheSolutionsOfTheAbsorptionShapes) {
     const Term A = chain(OR, "a", n), Aapart = chain(OR, "a", n, n - 1), B = chain(OR, "b", n);
     const Term A1 = chain(OR, "a", n - 1);
     const Term abc = chain(OR, "a", 3);
+    // The halves of a conjunction, the first with one name apart, and the first's first operands.
+    const Term C = chain(AND, "a", n), Capart = chain(AND, "a", n, n - 1), D = chain(AND, "b", n);
+    const Term C1 = chain(AND, "a", n - 1);
     struct Case {
         const char* what;
         std::vector<Equation> eqs;
@@ -152,6 +155,13 @@ TEST(WatchedShares, KeepTheSolutionsOfTheAbsorptionShapes) {
         {"a watched pattern of the list's operator", {{ac(OR, {p, q}), with(A, s)}, {ac(OR, {p, r}), with(A, w)}}, 31},
         {"the dual, (3.43b)",
          {{ac(OR, {p, ac(AND, {p, q}), r}), ac(OR, {chain(AND, "a", n), with(chain(AND, "a", n), s), w})}}, 1},
+        {"the Golden Rule's halves, either of two nodes",
+         {{ac(AND, {p, q}), ac(AND, {C, D})}, {ac(EQV, {p, q, ac(OR, {p, q})}), ac(EQV, {C, D, ac(OR, {C, D})})}}, 2},
+        {"the Golden Rule's halves, one of them apart",
+         {{ac(AND, {p, q}), ac(AND, {C, D})}, {ac(EQV, {p, q, ac(OR, {p, q})}), ac(EQV, {Capart, D, ac(OR, {C, D})})}},
+         0},
+        {"three nodes that fit, one of them a share of another",
+         {{ac(AND, {p, q}), ac(AND, {C, D})}, {ac(EQV, {p, q, r}), ac(EQV, {C, D, C1})}}, 2},
     };
     for (const Case& c : cases) EXPECT_EQ(expectSameSolutions(c.eqs, c.what).distinct.size(), c.solutions) << c.what;
 }
@@ -171,6 +181,21 @@ TEST(WatchedShares, WorkGrowsWithTheLengthOfTheShare) {
             EXPECT_EQ(run.solvable, !apart) << n;
             EXPECT_LT(run.units, 20 * n) << n << (apart ? " apart" : "");
         }
+}
+
+// The Golden Rule over the halves of a conjunction, p ∧ q against it with
+// p ≡ q ≡ p ∨ q watched against the halves: p takes each half at once,
+// where it tried every argument as the last of each share before, so the
+// units grow with the length of the conjunction, not its square.
+TEST(WatchedShares, WorkGrowsWithTheLengthOfTheHalves) {
+    for (std::size_t n : {8, 16, 32, 64}) {
+        const Term A = chain(AND, "a", n), B = chain(AND, "b", n);
+        const std::vector<Equation> eqs{{ac(AND, {p, q}), ac(AND, {A, B})},
+                                        {ac(EQV, {p, q, ac(OR, {p, q})}), ac(EQV, {A, B, ac(OR, {A, B})})}};
+        const WatchedRun run = watchedRun(eqs, true);
+        EXPECT_TRUE(run.solvable) << n;
+        EXPECT_LT(run.units, 40 * n) << n;
+    }
 }
 
 // Random problems of the shape: g[f[x, y], x, r] and its kin (x twice, a
