@@ -574,6 +574,16 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
     // changes nothing, and a match that only gives another's term again is
     // left out.
     const matching::Mirrors mirrors = wanted == TraceWanted::Any ? matching::Mirrors::Skip : matching::Mirrors::Keep;
+    // Where any trace will do, the terms of the levels before the last are
+    // made law by law in an order that does not depend on the order of the
+    // citations, each law once, so that neither does the work before the
+    // first trace; otherwise in the hint's order, which decides the first
+    // trace. The last level tries the laws in the hint's order: which of
+    // them refuses a match first decides what a step that is not justified
+    // is told.
+    std::vector<LawRewriters*> ordered;
+    if (wanted == TraceWanted::Any && rewriters.laws().size() > 1) ordered = rewriters.lawsOnceOrdered();
+    const std::size_t lawCount = ordered.empty() ? rewriters.laws().size() : ordered.size();
     std::vector<FrontierElement> frontier{{nullptr, start}};
     for (std::size_t level = 1; level <= levels && !frontier.empty(); ++level) {
         // The first hit of this level, in its order.
@@ -646,7 +656,8 @@ std::optional<matching::Trace> searchWith(CitedRewriters& rewriters, std::size_t
             // The arguments that two rewrites must take or go into.
             const std::optional<std::vector<std::size_t>> partless =
                 beforeLast ? search.partlessArgs(element.term) : std::nullopt;
-            for (LawRewriters& law : rewriters.laws()) {
+            for (std::size_t l = 0; l < lawCount; ++l) {
+                LawRewriters& law = ordered.empty() ? rewriters.laws()[l] : *ordered[l];
                 if (expanding && &law != expanding) continue;
                 if (!law.mayApply(facts) || !law.mayMatchIn(element.term, facts)) continue;
                 for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {

@@ -1,8 +1,10 @@
 #include "checker/CheckSearch.h"
 
 #include "checker/CheckStep.h"
+#include "checker/CitedRewriters.h"
 #include "checker/Subst.h"
 #include "laws/Laws.h"
+#include "matching/Budget.h"
 #include "model/TermVars.h"
 #include "support/CheckTerms.h"
 
@@ -777,6 +779,59 @@ TEST(SearchTrace, AnyTraceWhereTheFirst) {
                     EXPECT_EQ(any->size(), first->size()) << number << ": " << show(from) << " to " << show(to);
                 }
             }
+    }
+}
+
+// Where any trace will do, the terms of the first level are made law by law
+// in an order of their own: with the citations in either order, the search
+// finds a trace exactly where the first is found, and spends the same units
+// but for the last level's looks at the laws in the hint's order (within a
+// hundredth). Two rewrites over a long conjunction, whose first the Golden
+// Rule makes in many ways (right, and with a target one operand apart), and
+// laws whose rules meet nothing.
+TEST(SearchTrace, AnyTraceWhateverTheOrderOfTheCitations) {
+    std::vector<Term> ps, half, rest;
+    for (int i = 0; i < 10; ++i) {
+        ps.push_back(v("p" + std::to_string(i)));
+        (i < 5 ? half : rest).push_back(ps.back());
+    }
+    const Term all = ac(U'∧', ps), A = ac(U'∧', half), B = ac(U'∧', rest);
+    const Term notNotA = f(U'¬', {f(U'¬', {A})});
+    std::vector<Term> restApart = rest;
+    restApart.back() = v("z");
+    const Term Bapart = ac(U'∧', restApart);
+    struct Case {
+        const char* what;
+        std::vector<std::string> numbers;
+        Term from, to;
+    };
+    const std::vector<Case> cases = {
+        {"¬¬ then the Golden Rule", {"(3.12)", "(3.35)"}, all, ac(U'≡', {notNotA, B, ac(U'∨', {A, B})})},
+        {"a half apart", {"(3.12)", "(3.35)"}, all, ac(U'≡', {notNotA, Bapart, ac(U'∨', {A, Bapart})})},
+        {"idempotency and the Golden Rule", {"(3.26)", "(3.35)"}, all, ac(U'≡', {A, B, ac(U'∨', {A, B, A})})},
+        {"laws that meet nothing", {"(3.12)", "(3.26)"}, all, ac(U'∨', ps)},
+    };
+    for (const Case& tc : cases) {
+        std::vector<model::Law> cited, reversed;
+        for (const std::string& n : tc.numbers)
+            for (const model::Law& law : laws::lawsNumbered(n)) cited.push_back(law);
+        for (auto it = tc.numbers.rbegin(); it != tc.numbers.rend(); ++it)
+            for (const model::Law& law : laws::lawsNumbered(*it)) reversed.push_back(law);
+        struct Run {
+            bool found;
+            std::uint64_t units;
+        };
+        auto run = [&](const std::vector<model::Law>& laws, TraceWanted wanted) {
+            CitedRewriters rewriters(laws);
+            const matching::Budget measure(matching::budget_detail::unlimited, matching::budget_detail::unlimited);
+            const bool found = searchTrace(rewriters, 2, tc.from, tc.to, wanted).has_value();
+            return Run{found, measure.spent()};
+        };
+        const Run any = run(cited, TraceWanted::Any), anyReversed = run(reversed, TraceWanted::Any);
+        EXPECT_EQ(any.found, run(cited, TraceWanted::First).found) << tc.what;
+        EXPECT_EQ(anyReversed.found, any.found) << tc.what;
+        EXPECT_LE(std::max(any.units, anyReversed.units), std::min(any.units, anyReversed.units) * 101 / 100)
+            << tc.what << ": " << any.units << " and " << anyReversed.units << " units";
     }
 }
 
