@@ -500,7 +500,8 @@ private:
     // arguments. Bound, with those nodes in `values`, where some of them have
     // at most `room` arguments, all of them arguments of ts: each once (its
     // copies aside), in the order in which x would take them as shares (by
-    // their arguments, a share before those it begins); Refuted where none
+    // their first arguments, then by the rest, a single argument before two
+    // or more); Refuted where none
     // has; None where no watched pattern holds x so. The first such watched
     // equation decides. A watched pattern whose symbols may hold x spends a
     // unit, its variables looked through, each node's arguments looked up in

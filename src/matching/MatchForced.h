@@ -197,14 +197,20 @@ inline MatchEngine::Forced MatchEngine::shareThroughWatches(char32_t f, const Te
             if (node.args().size() > room || !argsHoldAll(ts, node.args(), compared)) continue;
             values.push_back(node);
         }
-        // In the order in which x would take them as shares: by their
-        // arguments, a share before those it begins.
+        // In the order in which x would take them as shares: x takes an
+        // argument and its rest variable the others, each single argument
+        // before any two or more, those by the first they take, and so on.
         std::sort(values.begin(), values.end(), [&](const Term& a, const Term& b) {
-            return std::lexicographical_compare(a.args().begin(), a.args().end(), b.args().begin(), b.args().end(),
-                                                [&](const Term& u, const Term& v) {
-                                                    ++compared;
-                                                    return compareTerm(u, v) < 0;
-                                                });
+            std::span<const Term> x(a.args()), y(b.args());
+            while (x.size() > 1 && y.size() > 1) {
+                ++compared;
+                if (const auto c = compareTerm(x.front(), y.front()); c != 0) return c < 0;
+                x = x.subspan(1);
+                y = y.subspan(1);
+            }
+            if (x.size() > 1 || y.size() > 1) return x.size() == 1;
+            ++compared;
+            return compareTerm(x.front(), y.front()) < 0;
         });
         spendWork(comparisonWork(compared));
         return values.empty() ? Forced::Refuted : Forced::Bound;

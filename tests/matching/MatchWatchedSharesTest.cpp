@@ -162,6 +162,10 @@ TEST(WatchedShares, KeepTheSolutionsOfTheAbsorptionShapes) {
          0},
         {"three nodes that fit, one of them a share of another",
          {{ac(AND, {p, q}), ac(AND, {C, D})}, {ac(EQV, {p, q, r}), ac(EQV, {C, D, C1})}}, 2},
+        {"two nodes that fit, the shorter taken first though it is not the other's beginning",
+         {{ac(AND, {p, q}), ac(AND, {v("a0"), v("a1"), v("a2"), s})},
+          {ac(EQV, {p, r}), ac(EQV, {ac(AND, {v("a0"), v("a2")}), ac(AND, {v("a0"), v("a1"), v("a2")})})}},
+         2},
     };
     for (const Case& c : cases) EXPECT_EQ(expectSameSolutions(c.eqs, c.what).distinct.size(), c.solutions) << c.what;
 }
@@ -196,6 +200,41 @@ TEST(WatchedShares, WorkGrowsWithTheLengthOfTheHalves) {
         EXPECT_TRUE(run.solvable) << n;
         EXPECT_LT(run.units, 40 * n) << n;
     }
+}
+
+// Random problems where the watched equation offers a variable several
+// nodes that may be its share: p ∧ q against a conjunction of up to six
+// leaves (a copy now and then), p ≡ r ≡ … watched against two to four
+// conjunctions of some of those leaves and others. The nodes are taken in
+// the order in which p would take them as shares, so the solutions come in
+// the plain enumeration's order.
+TEST(WatchedShares, SeveralNodesKeepTheOrderOfTheSolutions) {
+    std::mt19937 random(61);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const std::vector<Term> leaves{v("a"), v("b"), v("c"), v("d"), v("e"), v("g")};
+    std::size_t several = 0, solved = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<Term> list;
+        for (std::size_t i = 0, n = 3 + pick(4); i < n; ++i) list.push_back(leaves[pick(n)]);
+        std::vector<Term> nodes;
+        for (std::size_t i = 0, n = 2 + pick(3); i < n; ++i) {
+            std::vector<Term> args;
+            for (std::size_t j = 0, k = 2 + pick(3); j < k; ++j)
+                args.push_back(pick(6) == 0 ? v("z") : list[pick(list.size())]);
+            nodes.push_back(ac(AND, args));
+        }
+        std::vector<Term> watchedArgs = nodes, watchedPattern{p, r};
+        if (pick(2) == 0) watchedPattern.push_back(w);
+        const std::vector<Equation> eqs{{ac(AND, {p, q}), ac(AND, list)},
+                                        {ac(EQV, watchedPattern), ac(EQV, watchedArgs)}};
+        std::string what = testing::show(ac(AND, list)) + " with " + testing::show(ac(EQV, watchedArgs));
+        const Compared compared = expectSameSolutions(eqs, what);
+        if (HasFailure()) return;
+        several += compared.distinct.size() > 1;
+        solved += !compared.distinct.empty();
+    }
+    EXPECT_GT(several, 20u);
+    EXPECT_GT(solved, 60u);
 }
 
 // Random problems of the shape: g[f[x, y], x, r] and its kin (x twice, a
