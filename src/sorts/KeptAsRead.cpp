@@ -372,8 +372,6 @@ private:
 
 }  // namespace
 
-bool holdsBinder(const Term& t) { return !holdsNoBinder(t); }
-
 bool keptAsRead(const Term& from, const Term& target, std::string* why) {
     StepSortScope::State* st = currentStep;
     if (!st || holdsNoBinder(target)) return true;

@@ -75,6 +75,42 @@ StepSortScope::~StepSortScope() {
 SortRoot::SortRoot(const Term& t) : outer_(currentRoot) { currentRoot = &t; }
 SortRoot::~SortRoot() { currentRoot = outer_; }
 
+namespace {
+
+// Whether a term that rewrites made of the step's formulas, read as `read`,
+// can take the sorts of the formulas where it holds what they hold. A binder
+// that a rewrite made takes the sort that the occurrences under it had in
+// the formula they came from: where two rewrites justify a step, their
+// instances read one sort of each variable of the term between them. The
+// formula's sorts are copied, so that they stay as they are for other terms.
+// A node that the rewrite put at two places (the value of a law variable that
+// stands at both) takes that sort at each.
+bool sortsAsInTheFormulas(StepSortScope::State& st, const StepSortScope::State::Read& read) {
+    SortEnv& env = *st.env;
+    std::unordered_map<SortSolver::Id, SortSolver::Id> copies;
+    auto asBefore = [&](const matching::TermNode* node, Id sort) {
+        for (const Term* f : {st.before, st.after}) {
+            const StepSortScope::State::Read* from = st.readOf(*f);
+            if (!from || !from->sorted) continue;
+            auto at = from->occurrences.last.find(node);
+            if (at == from->occurrences.last.end()) continue;
+            return env.solver.unify(sort, env.solver.copy(at->second.sort, copies));
+        }
+        return true;
+    };
+    // A name that a substitution of the term binds has its replacement's
+    // sort, whatever binder it stood under before (the one-point rule moves
+    // a dummy's occurrences under a substitution).
+    auto kept = [](const Occurrence& o) { return o.byDummy || !o.bound; };
+    for (const auto& [node, occurrence] : read.occurrences.last)
+        if (kept(occurrence) && !asBefore(node, occurrence.sort)) return false;
+    for (const auto& [node, occurrence] : read.occurrences.before)
+        if (kept(occurrence) && !asBefore(node, occurrence.sort)) return false;
+    return true;
+}
+
+}  // namespace
+
 void readRoot(const Term& root) {
     StepSortScope::State* st = currentStep;
     if (!st || st->readOf(root)) return;
@@ -101,36 +137,7 @@ void readRoot(const Term& root) {
         if (r->sorted && !r->ground.empty()) earlier.push_back(&r->ground);
     w.recordGround(&read->ground, std::move(earlier));
     read->sorted = w.infer(read->root).has_value();
-    if (read->sorted && !formula) {
-        // A binder that a rewrite made takes the sort that the occurrences
-        // under it had in the formula they came from: where two rewrites
-        // justify a step, their instances read one sort of each variable of
-        // the term between them. The formula's sorts are copied, so that
-        // they stay as they are for other terms.
-        // A node that the rewrite put at two places (the value of a law
-        // variable that stands at both) takes that sort at each.
-        std::unordered_map<SortSolver::Id, SortSolver::Id> copies;
-        auto asBefore = [&](const matching::TermNode* node, Id sort) {
-            for (const Term* f : {st->before, st->after}) {
-                const StepSortScope::State::Read* from = st->readOf(*f);
-                if (!from || !from->sorted) continue;
-                auto at = from->occurrences.last.find(node);
-                if (at == from->occurrences.last.end()) continue;
-                return env.solver.unify(sort, env.solver.copy(at->second.sort, copies));
-            }
-            return true;
-        };
-        // A name that a substitution of the term binds has its replacement's
-        // sort, whatever binder it stood under before (the one-point rule
-        // moves a dummy's occurrences under a substitution).
-        auto kept = [](const Occurrence& o) { return o.byDummy || !o.bound; };
-        for (const auto& [node, occurrence] : read->occurrences.last)
-            if (kept(occurrence) && !(read->sorted = asBefore(node, occurrence.sort))) break;
-        for (std::size_t i = 0; read->sorted && i < read->occurrences.before.size(); ++i) {
-            const auto& [node, occurrence] = read->occurrences.before[i];
-            if (kept(occurrence)) read->sorted = asBefore(node, occurrence.sort);
-        }
-    }
+    if (read->sorted && !formula) read->sorted = sortsAsInTheFormulas(*st, *read);
     read->sorted = read->sorted && !env.solver.cyclicSince(mark);
     // The term's own binders take their sorts as a formula's do.
     if (read->sorted) read->sorted = env.solver.finishReading(mark);

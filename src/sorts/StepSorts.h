@@ -77,9 +77,6 @@ std::string explainedClashOf(const matching::Term& t);
 // without a binder has nothing to compare. Where not, `why` (where given
 // and empty) says which dummy differs.
 bool keptAsRead(const matching::Term& from, const matching::Term& target, std::string* why = nullptr);
-// Whether the term may hold a binder (a quantification or a substitution),
-// by its symbol bits: false only where it surely holds none.
-bool holdsBinder(const matching::Term& t);
 
 // The text of a part of the step's formulas (the value of a law variable in
 // a match) as the author wrote it, its operands in their order: where the
