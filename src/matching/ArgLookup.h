@@ -139,7 +139,12 @@ inline void orderGivens(std::vector<const Term*>& givens, std::uint64_t& compare
         std::sort(givens.begin(), givens.end(), less);
 }
 
-// argsMayHoldShare for givens in order and a share of a fitting length.
+// Whether ts is made of the given arguments of a share, in order and of a
+// length that fits (shareLengthFits), and, when the share is closed, of the
+// arguments of its end (ascending, never empty then): with an end exactly
+// these as multisets; without, these and at least one more. Looks up each
+// given in ts instead of taking the share out of ts, so an open share costs
+// its own length times the logarithm of ts's, not ts's length.
 inline bool argsHoldOrderedShare(const std::vector<const Term*>& givens, std::span<const Term> ends,
                                  const std::vector<Term>& ts, std::uint64_t& compared) {
     if (!ends.empty()) {
@@ -169,20 +174,6 @@ inline bool argsHoldOrderedShare(const std::vector<const Term*>& givens, std::sp
         g += copies;
     }
     return true;
-}
-
-// Whether ts is made of the given arguments of a share and, when the share
-// is closed, of the arguments of its end (ascending, never empty then): with
-// an end exactly these as multisets; without, these and at least one more.
-// The givens are put in order. Looks up each given in ts instead of taking
-// the share out of ts, so an open share costs its own length times the
-// logarithm of ts's, not ts's length; a share of the wrong length costs no
-// comparison.
-inline bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const Term> ends, const std::vector<Term>& ts,
-                             std::uint64_t& compared) {
-    if (!shareLengthFits(givens.size(), ends.size(), ts)) return false;
-    orderGivens(givens, compared);
-    return argsHoldOrderedShare(givens, ends, ts, compared);
 }
 
 // The units of the comparisons that lookups in argument lists made: one for

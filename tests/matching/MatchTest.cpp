@@ -918,6 +918,15 @@ TEST(Match0, RestsKeptForTheSecondWayOfTakingAnArgumentCountTheirBytes) {
     }
 }
 
+// Whether ts may hold the share, as MatchEngine::mayHoldShare looks: its
+// length first, then its givens put in order and looked up.
+bool argsMayHoldShare(std::vector<const Term*>& givens, std::span<const Term> ends, const std::vector<Term>& ts,
+                      std::uint64_t& compared) {
+    if (!shareLengthFits(givens.size(), ends.size(), ts)) return false;
+    orderGivens(givens, compared);
+    return argsHoldOrderedShare(givens, ends, ts, compared);
+}
+
 // The lookups of the look-ahead in an ascending argument list (a share's
 // arguments, one argument, the AC nodes of an operator, the arguments with a
 // head) against the plain way of taking a share out of the list and of

@@ -223,11 +223,11 @@ TEST(WatchedShares, SeveralNodesKeepTheOrderOfTheSolutions) {
                 args.push_back(pick(6) == 0 ? v("z") : list[pick(list.size())]);
             nodes.push_back(ac(AND, args));
         }
-        std::vector<Term> watchedArgs = nodes, watchedPattern{p, r};
+        std::vector<Term> watchedPattern{p, r};
         if (pick(2) == 0) watchedPattern.push_back(w);
         const std::vector<Equation> eqs{{ac(AND, {p, q}), ac(AND, list)},
-                                        {ac(EQV, watchedPattern), ac(EQV, watchedArgs)}};
-        std::string what = testing::show(ac(AND, list)) + " with " + testing::show(ac(EQV, watchedArgs));
+                                        {ac(EQV, watchedPattern), ac(EQV, nodes)}};
+        const std::string what = testing::show(ac(AND, list)) + " with " + testing::show(ac(EQV, nodes));
         const Compared compared = expectSameSolutions(eqs, what);
         if (HasFailure()) return;
         several += compared.distinct.size() > 1;
