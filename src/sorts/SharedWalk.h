@@ -98,7 +98,9 @@ public:
                 takeBack(mark, w);
                 // The clash told from the sorts as they were before the relation
                 // that failed: the formula walked again with it refused at once.
-                if (replay > base && explain_) text = clashAtRelation(f, replay - base).first;
+                // Only the formula's first clash is told: a later one needs
+                // no text.
+                if (replay > base && explain_ && clash.empty()) text = clashAtRelation(f, replay - base).first;
             }
             if (text.empty()) text = "sort clash";
             if (clash.empty()) clash = text;
