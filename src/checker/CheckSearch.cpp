@@ -1,6 +1,7 @@
 #include "checker/CheckSearch.h"
 
 #include "checker/Subst.h"
+#include "checker/SubstVariants.h"
 #include "checker/TermPrint.h"
 #include "conditions/LawConditions.h"
 #include "matching/Budget.h"

@@ -1,10 +1,11 @@
 #include "checker/CheckStep.h"
 
 #include "checker/Subst.h"
+#include "checker/SubstVariants.h"
 #include "conditions/Admission.h"
 #include "conditions/LawConditions.h"
-#include "laws/Rules.h"
 #include "laws/Laws.h"
+#include "laws/Rules.h"
 #include "matching/Budget.h"
 #include "model/Print.h"
 #include "model/TermVars.h"

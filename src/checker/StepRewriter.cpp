@@ -2,8 +2,9 @@
 
 #include "checker/CheckProvisos.h"
 #include "checker/Subst.h"
-#include "laws/Rules.h"
+#include "checker/SubstVariants.h"
 #include "laws/Laws.h"
+#include "laws/Rules.h"
 #include "matching/Budget.h"
 #include "matching/SelfInverse.h"
 #include "model/TermVars.h"

@@ -1,6 +1,7 @@
 #include "checker/TermFacts.h"
 
 #include "checker/Subst.h"
+#include "checker/SubstBounds.h"
 #include "matching/Budget.h"
 #include "model/Print.h"
 

@@ -2,7 +2,7 @@
 
 #include "checker/CheckStep.h"
 #include "checker/CitedRewriters.h"
-#include "checker/Subst.h"
+#include "checker/SubstVariants.h"
 #include "laws/Laws.h"
 #include "matching/Budget.h"
 #include "model/TermVars.h"

@@ -1,4 +1,6 @@
 #include "checker/Subst.h"
+#include "checker/SubstBounds.h"
+#include "checker/SubstVariants.h"
 
 #include "matching/Budget.h"
 #include "model/Terms.h"

@@ -14,7 +14,7 @@
 // off at the same place on both.
 #include "LargeStack.h"
 #include "checker/CheckStep.h"
-#include "checker/Subst.h"
+#include "checker/SubstVariants.h"
 #include "combinator/QuickRefusal.h"
 #include "driver/Main.h"
 #include "sorts/Sorts.h"
