@@ -483,8 +483,11 @@ private:
     // Whether some rule may rewrite a term that z describes into the target.
     bool oneStepMayReach(const ResultFacts& z) const {
         std::size_t allowed = rulesLookedAhead;
+        // The terms z describes hold no pending substitution unless its
+        // rewriter brings one in.
+        const bool substFree = !z.term->hasSubst && !z.by->bringsSubst();
         for (LawRewriters& law : rewriters_.laws()) {
-            if (!law.mayReachFrom(z)) continue;
+            if (!law.mayReachFrom(z) || (substFree && !law.mayGiveSome(targetFacts_))) continue;
             // A law with too many rules to look through may reach anything.
             if (!law.makeAll(allowed)) return true;
             std::size_t i = 0;

@@ -145,28 +145,30 @@ bool holdsBinding(const Term& t) {
 }
 
 // Adds the operators and constants of t but = and ≡, which a reading
-// exchanges, to `out`; spends a unit per node.
-void addOwnUpToReadings(const Term& t, SymbolSet& out) {
+// exchanges, to `out`; its leaves (variables, constants, operators without
+// arguments), which no reading changes. Spends a unit per node.
+std::int64_t addOwnUpToReadings(const Term& t, SymbolSet& out) {
     matching::spendWork();
     auto add = [&](char32_t op) {
         if (op != U'=' && op != U'≡') out.push_back(opSymbol(op));
     };
     switch (t.kind()) {
-        case TermKind::Var: return;
-        case TermKind::Const: out.push_back(constSymbol(t.value())); return;
+        case TermKind::Var: return 1;
+        case TermKind::Const: out.push_back(constSymbol(t.value())); return 1;
         case TermKind::C: {
             const auto& c = *t.get<matching::C>();
             add(c.op);
-            addOwnUpToReadings(c.left, out);
-            addOwnUpToReadings(c.right, out);
-            return;
+            return addOwnUpToReadings(c.left, out) + addOwnUpToReadings(c.right, out);
         }
         case TermKind::Appl:
-        case TermKind::AC:
+        case TermKind::AC: {
             add(t.op());
-            for (const Term& a : t.args()) addOwnUpToReadings(a, out);
-            return;
+            std::int64_t leaves = t.args().empty() ? 1 : 0;
+            for (const Term& a : t.args()) leaves += addOwnUpToReadings(a, out);
+            return leaves;
+        }
     }
+    return 0;
 }
 
 // From this many = nodes on (2⁴ readings), a law's rules are many enough that
@@ -194,23 +196,30 @@ struct LawRewriters::Facts {
         char32_t gives;
     };
 
+    // A side that a right side holds whole: its operators and constants but
+    // = and ≡, and its leaves, each variable's value at least one.
+    struct Side {
+        SymbolSet own;
+        std::int64_t leaves;
+    };
+
     // What the rules that a part of a law's term (the term, or a conjunct of
     // it) makes in every reading give, as laws::equationsP makes them: the part
     // into true, a negated operand into false, and the part's equations (the
     // divisions of a ≡ node, the sides of an =), each of whose right sides holds
-    // one of the sets added to `rightSets` whole. False where that is not known:
+    // one of the sides added to `rightSides` whole. False where that is not known:
     // a reading may flatten an = node into a ≡ node around it, and a pending
     // substitution on a right side may lose symbols when carried out.
     static bool addWhatRulesGive(const Term& u, std::vector<ConstantRule>& constantRules,
-                                 std::vector<SymbolSet>& rightSets) {
+                                 std::vector<Side>& rightSides) {
         auto isEquals = [](const Term& a) { return a.kind() == TermKind::C && a.op() == U'='; };
         auto isEquiv = [](const Term& a) { return a.kind() == TermKind::AC && a.op() == U'≡'; };
         auto addSide = [&](const Term& side) {
             SymbolSet own;
-            addOwnUpToReadings(side, own);
+            const std::int64_t leaves = addOwnUpToReadings(side, own);
             normalise(own);
             if (contains(own, opSymbol(matching::substitutionOp))) return false;
-            rightSets.push_back(std::move(own));
+            rightSides.push_back({std::move(own), leaves});
             return true;
         };
         constantRules.push_back({u, U'Ⓣ'});
@@ -218,7 +227,7 @@ struct LawRewriters::Facts {
             constantRules.push_back({u.args().front(), U'Ⓕ'});
         } else if (u.kind() == TermKind::AC && u.op() == U'∧') {
             for (const Term& c : u.args())
-                if (!addWhatRulesGive(c, constantRules, rightSets)) return false;
+                if (!addWhatRulesGive(c, constantRules, rightSides)) return false;
         } else if (isEquiv(u)) {
             for (const Term& a : u.args())
                 if (isEquals(a) || !addSide(a)) return false;
@@ -231,11 +240,21 @@ struct LawRewriters::Facts {
     }
 
     // For laws of many readings, what their rules give (see mayGive): the
-    // rules into true or false, and the sets one of which every other right
-    // side holds; `givesKnown` where they are known.
+    // rules into true or false, and the sides one of which every other right
+    // side holds whole; `givesKnown` where they are known.
     std::vector<ConstantRule> constantRules;
-    std::vector<SymbolSet> rightSets;
+    std::vector<Side> rightSides;
     bool givesKnown = false;
+
+    // Whether some rule that is not one into true or false may rewrite a term
+    // without pending substitutions into the target: its right side holds one
+    // of the sides, whose operators and constants the target must hold, and
+    // whose leaves it must hold at least.
+    bool someSideFits(const TermFacts& target) const {
+        return std::any_of(rightSides.begin(), rightSides.end(), [&](const Side& side) {
+            return side.leaves <= target.leaves && subset(side.own, target.symbols);
+        });
+    }
 
     explicit Facts(const model::Law& law) {
         // The rules of the law's form at an absent range come after those of
@@ -260,7 +279,7 @@ struct LawRewriters::Facts {
         if (!anywhere && model::equalityNodes(t) >= shapedEqualities) {
             shapedAtoms = std::move(atoms);
             givesKnown = std::all_of(forms.begin(), forms.end(), [&](const Term& form) {
-                return addWhatRulesGive(form, constantRules, rightSets);
+                return addWhatRulesGive(form, constantRules, rightSides);
             });
         }
         FactsWalk whole;
@@ -359,12 +378,18 @@ bool LawRewriters::mayMatchIn(const Term& t, const TermFacts& facts) const {
 
 bool LawRewriters::mayGive(const Term& t, const TermFacts& facts, const TermFacts& target) const {
     if (!facts_ || !facts_->givesKnown || facts.hasSubst) return true;
-    for (const SymbolSet& s : facts_->rightSets)
-        if (subset(s, target.symbols)) return true;
+    if (facts_->someSideFits(target)) return true;
     // A rewrite into true or false holds it.
     return std::any_of(facts_->constantRules.begin(), facts_->constantRules.end(), [&](const Facts::ConstantRule& r) {
         return contains(target.symbols, opSymbol(r.gives)) && shapeMayMatchIn(r.left, t);
     });
+}
+
+bool LawRewriters::mayGiveSome(const TermFacts& target) const {
+    if (!facts_ || !facts_->givesKnown) return true;
+    if (facts_->someSideFits(target)) return true;
+    return std::any_of(facts_->constantRules.begin(), facts_->constantRules.end(),
+                       [&](const Facts::ConstantRule& r) { return contains(target.symbols, opSymbol(r.gives)); });
 }
 
 bool LawRewriters::mayApplyToHeads(const SymbolSet& heads) const {

@@ -37,12 +37,15 @@ public:
     // the shape of the law's atoms where the law has many readings of = as ≡;
     // true for a term with pending substitutions.
     bool mayMatchIn(const Term& t, const TermFacts& facts) const;
-    // Whether some rule of the law may rewrite t (with these facts) into a
-    // term with the target's operators and constants: for a law of many
-    // readings, some rule whose right side holds none that the target lacks
-    // (one into true or false only where its left side may match in t), known
-    // without making the rules; true for a term with pending substitutions.
+    // Whether some rule of the law may rewrite t (with these facts) into the
+    // target: for a law of many readings, some rule whose right side holds no
+    // operator or constant that the target lacks and no more leaves than the
+    // target has (one into true or false only where its left side may match
+    // in t), known without making the rules; true for a term with pending
+    // substitutions.
     bool mayGive(const Term& t, const TermFacts& facts, const TermFacts& target) const;
+    // The same for any term without pending substitutions, whatever it holds.
+    bool mayGiveSome(const TermFacts& target) const;
     // Whether some rule of the law may rewrite a term with these heads or fewer.
     bool mayApplyToHeads(const SymbolSet& heads) const;
     // Whether one of its rewrites of a term, or of a variant of it, may equal

@@ -291,6 +291,16 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
         {"a substitution copying its replacement", {"(11.2e)"}, member(sub(set({y, y, y}), {"y"}, {AND({a, b})})),
          OR({is(AND({a, b})), is(AND({a, b})), is(AND({a, b}))}), 4},
         {"membership, a wrong last element", {"(11.2e)"}, member(set({a, b, c})), OR({is(a), is(b), is(d)}), 4},
+        // The laws of enumerations longer than the step's are cited too: their
+        // sides hold more leaves than the target.
+        {"membership in four, longer laws cited", {"(11.2e)"}, member(set({a, b, c, d})),
+         OR({is(a), is(b), is(c), is(d)}), 8},
+        {"membership in four, an element short, longer laws cited", {"(11.2e)"}, member(set({a, b, c, d})),
+         OR({is(a), is(b), is(c)}), 8},
+        {"membership beside a disjunct, longer laws cited", {"(11.2e)"}, OR({member(set({a, b})), is(c)}),
+         OR({is(a), is(b), is(c)}), 8},
+        {"membership in two sets, two steps, longer laws cited", {"(11.2e)"},
+         OR({member(set({a, b})), member(set({c, d}))}), OR({is(a), is(b), is(c), is(d)}), 8},
         {"the Golden rule from ∧ to ∨", {"(3.35)"}, AND({a, b, c, d, e}), OR({a, b, c, d, e})},
         {"the Golden rule with ∧ for ∨", {"(3.35)"}, AND({a, b, c, d}), EQV({a, AND({b, c, d}), AND({a, b, c, d})})},
         {"the Golden rule as it is", {"(3.35)"}, AND({a, b, c, d}), EQV({a, AND({b, c, d}), OR({a, b, c, d})})},
