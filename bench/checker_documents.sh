@@ -25,7 +25,8 @@
 #                 Idempotency of ∧, whose rules include p → p ∧ p;
 #   membership    one step citing (11.2e), twenty laws with up to twenty
 #                 equalities each; membership-wrong, the same law for a step
-#                 that does not hold.
+#                 that does not hold; membership-conjunct-wrong, the same
+#                 beside other conjuncts, one of them left out.
 # The reader's documents (deep and long formulas, written by this script):
 #   long-chains   one = step between two ∧ chains of 30,000 operands;
 #   nested-sets   typed set enumerations \{x : \{x : … y\}…\} 18 deep;
@@ -1273,6 +1274,7 @@ time_runs "$work/calculations.tex" calculations
 time_runs "$work/checker-chain.tex" chain
 time_runs "$work/checker-membership.tex" membership
 time_runs "$work/checker-membership-wrong.tex" membership-wrong
+time_runs "$work/checker-membership-conjunct-wrong.tex" membership-conjunct-wrong
 
 # Writes a group's documents with its writer and times each, with the
 # resident memory of one more run.

@@ -373,11 +373,16 @@ private:
         auto [it, fresh] = argumentsBound_.try_emplace(op, false);
         if (!fresh) return it->second;
         std::size_t read = 0;
-        for (LawRewriters& law : rewriters_.laws())
+        for (LawRewriters& law : rewriters_.laws()) {
+            // A law without a node of op takes one argument of it in every
+            // rule: its rules need not be read.
+            matching::spendWork();
+            if (law.eachTakesOneArgumentOf(op)) continue;
             for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
                 if (++read > rulesLookedAhead) return false;
                 if (!r->takesOneArgumentOf(op) && !r->keepsTakenArgumentsOf(op)) return false;
             }
+        }
         return it->second = true;
     }
 

@@ -392,6 +392,13 @@ bool LawRewriters::mayGiveSome(const TermFacts& target) const {
                        [&](const Facts::ConstantRule& r) { return contains(target.symbols, opSymbol(r.gives)); });
 }
 
+bool LawRewriters::eachTakesOneArgumentOf(char32_t op) const {
+    // A left side holds the reading of one of the law's atoms, with a
+    // variable for the other arguments only where the atom is a node of
+    // its own operator.
+    return facts_ && !facts_->anywhere && !contains(facts_->symbols, opSymbol(op));
+}
+
 bool LawRewriters::mayApplyToHeads(const SymbolSet& heads) const {
     if (!facts_ || facts_->anywhere) return true;
     return std::any_of(facts_->atomHeads.begin(), facts_->atomHeads.end(),

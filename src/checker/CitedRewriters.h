@@ -46,6 +46,10 @@ public:
     bool mayGive(const Term& t, const TermFacts& facts, const TermFacts& target) const;
     // The same for any term without pending substitutions, whatever it holds.
     bool mayGiveSome(const TermFacts& target) const;
+    // Whether every rule of the law takes one argument of an AC node of op
+    // (StepRewriter::takesOneArgumentOf), known without making the rules:
+    // no left side is a variable, and no node of op stands in any reading.
+    bool eachTakesOneArgumentOf(char32_t op) const;
     // Whether some rule of the law may rewrite a term with these heads or fewer.
     bool mayApplyToHeads(const SymbolSet& heads) const;
     // Whether one of its rewrites of a term, or of a variant of it, may equal

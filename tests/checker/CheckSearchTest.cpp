@@ -5,6 +5,7 @@
 #include "checker/SubstVariants.h"
 #include "laws/Laws.h"
 #include "matching/Budget.h"
+#include "model/Operators.h"
 #include "model/TermVars.h"
 #include "support/CheckTerms.h"
 
@@ -301,6 +302,12 @@ TEST(SearchTrace, AgreesOnTheShortcuts) {
          OR({is(a), is(b), is(c)}), 8},
         {"membership in two sets, two steps, longer laws cited", {"(11.2e)"},
          OR({member(set({a, b})), member(set({c, d}))}), OR({is(a), is(b), is(c), is(d)}), 8},
+        // Laws without ∧ take one conjunct in every rule: two rewrites of a
+        // conjunction take or go into the conjuncts the target lacks.
+        {"membership in two conjuncts, two steps, longer laws cited", {"(11.2e)"},
+         AND({member(set({a, b})), member(set({c, d})), e}), AND({OR({is(a), is(b)}), OR({is(c), is(d)}), e}), 8},
+        {"membership beside a conjunct the target lacks, longer laws cited", {"(11.2e)"},
+         AND({member(set({a, b})), c, d}), AND({OR({is(a), is(b)}), d}), 8},
         {"the Golden rule from ∧ to ∨", {"(3.35)"}, AND({a, b, c, d, e}), OR({a, b, c, d, e})},
         {"the Golden rule with ∧ for ∨", {"(3.35)"}, AND({a, b, c, d}), EQV({a, AND({b, c, d}), AND({a, b, c, d})})},
         {"the Golden rule as it is", {"(3.35)"}, AND({a, b, c, d}), EQV({a, AND({b, c, d}), OR({a, b, c, d})})},
@@ -843,6 +850,28 @@ TEST(SearchTrace, AnyTraceWhateverTheOrderOfTheCitations) {
         EXPECT_LE(std::max(any.units, anyReversed.units), std::min(any.units, anyReversed.units) * 101 / 100)
             << tc.what << ": " << any.units << " and " << anyReversed.units << " units";
     }
+}
+
+// What a law's facts say of its rules without making them holds of each rule
+// made: where every rule is said to take one argument of an AC node of an
+// operator, each of the law's first rules does. Every law of the collection,
+// every AC operator (the first rules of a law of many readings only).
+TEST(LawRewriters, EachTakesOneArgumentAsItsRulesDo) {
+    constexpr std::size_t rulesLooked = 400;
+    std::size_t said = 0;
+    for (const model::Law& law : laws::laws()) {
+        LawRewriters rewriters(law);
+        for (const char32_t op : model::acOperators) {
+            if (!rewriters.eachTakesOneArgumentOf(op)) continue;
+            ++said;
+            for (std::size_t i = 0; i < rulesLooked; ++i) {
+                const StepRewriter* r = rewriters.at(i);
+                if (!r) break;
+                EXPECT_TRUE(r->takesOneArgumentOf(op)) << law.numbers.front() << ", rule " << i;
+            }
+        }
+    }
+    EXPECT_GT(said, 0u);
 }
 
 }  // namespace
