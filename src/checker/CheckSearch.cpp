@@ -472,7 +472,9 @@ private:
     bool someKeptStays(const SymbolSet& heads, SymbolSet kept) const {
         std::size_t read = 0;
         for (LawRewriters& law : rewriters_.laws()) {
-            if (!law.mayApplyToHeads(heads)) continue;
+            // A law none of whose rules may give the target's symbols drops
+            // nothing on the way: its rules need not be read.
+            if (!law.mayApplyToHeads(heads) || law.givesNoneOfSymbolsOf(targetFacts_)) continue;
             for (std::size_t i = 0; const StepRewriter* r = law.at(i); ++i) {
                 if (++read > rulesLookedAhead) return false;
                 if (!r->mayApplyToHeads(heads)) continue;

@@ -255,6 +255,16 @@ struct LawRewriters::Facts {
             return side.leaves <= target.leaves && subset(side.own, target.symbols);
         });
     }
+    // The same by the operators and constants alone.
+    bool someSideHasSymbolsOf(const TermFacts& target) const {
+        return std::any_of(rightSides.begin(), rightSides.end(),
+                           [&](const Side& side) { return subset(side.own, target.symbols); });
+    }
+    // Whether the target holds the constant that some rule into true or false gives.
+    bool someConstantGiven(const TermFacts& target) const {
+        return std::any_of(constantRules.begin(), constantRules.end(),
+                           [&](const ConstantRule& r) { return contains(target.symbols, opSymbol(r.gives)); });
+    }
 
     explicit Facts(const model::Law& law) {
         // The rules of the law's form at an absent range come after those of
@@ -386,10 +396,11 @@ bool LawRewriters::mayGive(const Term& t, const TermFacts& facts, const TermFact
 }
 
 bool LawRewriters::mayGiveSome(const TermFacts& target) const {
-    if (!facts_ || !facts_->givesKnown) return true;
-    if (facts_->someSideFits(target)) return true;
-    return std::any_of(facts_->constantRules.begin(), facts_->constantRules.end(),
-                       [&](const Facts::ConstantRule& r) { return contains(target.symbols, opSymbol(r.gives)); });
+    return !facts_ || !facts_->givesKnown || facts_->someSideFits(target) || facts_->someConstantGiven(target);
+}
+
+bool LawRewriters::givesNoneOfSymbolsOf(const TermFacts& target) const {
+    return facts_ && facts_->givesKnown && !facts_->someSideHasSymbolsOf(target) && !facts_->someConstantGiven(target);
 }
 
 bool LawRewriters::eachTakesOneArgumentOf(char32_t op) const {

@@ -46,6 +46,11 @@ public:
     bool mayGive(const Term& t, const TermFacts& facts, const TermFacts& target) const;
     // The same for any term without pending substitutions, whatever it holds.
     bool mayGiveSome(const TermFacts& target) const;
+    // Whether no rule of the law has a right side whose operators and
+    // constants the target holds (StepRewriter::mayGiveSymbolsOf), so that
+    // none drops anything on its way to the target (droppedOnTheWayTo),
+    // known without making the rules: for a law of many readings only.
+    bool givesNoneOfSymbolsOf(const TermFacts& target) const;
     // Whether every rule of the law takes one argument of an AC node of op
     // (StepRewriter::takesOneArgumentOf), known without making the rules:
     // no left side is a variable, and no node of op stands in any reading.

@@ -3,6 +3,7 @@
 #include "checker/CheckStep.h"
 #include "checker/CitedRewriters.h"
 #include "checker/SubstVariants.h"
+#include "checker/TermFacts.h"
 #include "laws/Laws.h"
 #include "matching/Budget.h"
 #include "model/Operators.h"
@@ -868,6 +869,33 @@ TEST(LawRewriters, EachTakesOneArgumentAsItsRulesDo) {
                 const StepRewriter* r = rewriters.at(i);
                 if (!r) break;
                 EXPECT_TRUE(r->takesOneArgumentOf(op)) << law.numbers.front() << ", rule " << i;
+            }
+        }
+    }
+    EXPECT_GT(said, 0u);
+}
+
+// Where a law's facts say that no rule of it gives the target's symbols,
+// each of its first rules drops nothing on its way to the target. Every law
+// of the collection against a few targets.
+TEST(LawRewriters, GiveNoneOfTheTargetsSymbolsAsTheirRulesDo) {
+    constexpr std::size_t rulesLooked = 400;
+    const Term p = v("p"), q = v("q"), x = v("x"), a = v("a"), b = v("b");
+    const std::vector<Term> targets = {ac(U'∧', {p, q}), ac(U'∨', {c(U'=', x, a), c(U'=', x, b)}),
+                                       f(U'∈', {x, f(U'︷', {a})}), tru(), f(U'¬', {p}),
+                                       ac(U'+', {a, k(1)}), ac(U'≡', {p, q, ac(U'∨', {p, q})})};
+    std::size_t said = 0;
+    for (const Term& target : targets) {
+        const TermFacts facts(target);
+        for (const model::Law& law : laws::laws()) {
+            LawRewriters rewriters(law);
+            if (!rewriters.givesNoneOfSymbolsOf(facts)) continue;
+            ++said;
+            for (std::size_t i = 0; i < rulesLooked; ++i) {
+                const StepRewriter* r = rewriters.at(i);
+                if (!r) break;
+                const auto dropped = r->droppedOnTheWayTo(facts);
+                EXPECT_TRUE(dropped && dropped->empty()) << law.numbers.front() << ", rule " << i << ", " << show(target);
             }
         }
     }
