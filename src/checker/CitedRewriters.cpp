@@ -250,15 +250,11 @@ struct LawRewriters::Facts {
     // without pending substitutions into the target: its right side holds one
     // of the sides, whose operators and constants the target must hold, and
     // whose leaves it must hold at least.
-    bool someSideFits(const TermFacts& target) const {
+    // With `byLeaves` false, by the operators and constants alone.
+    bool someSideFits(const TermFacts& target, bool byLeaves = true) const {
         return std::any_of(rightSides.begin(), rightSides.end(), [&](const Side& side) {
-            return side.leaves <= target.leaves && subset(side.own, target.symbols);
+            return (!byLeaves || side.leaves <= target.leaves) && subset(side.own, target.symbols);
         });
-    }
-    // The same by the operators and constants alone.
-    bool someSideHasSymbolsOf(const TermFacts& target) const {
-        return std::any_of(rightSides.begin(), rightSides.end(),
-                           [&](const Side& side) { return subset(side.own, target.symbols); });
     }
     // Whether the target holds the constant that some rule into true or false gives.
     bool someConstantGiven(const TermFacts& target) const {
@@ -400,7 +396,7 @@ bool LawRewriters::mayGiveSome(const TermFacts& target) const {
 }
 
 bool LawRewriters::givesNoneOfSymbolsOf(const TermFacts& target) const {
-    return facts_ && facts_->givesKnown && !facts_->someSideHasSymbolsOf(target) && !facts_->someConstantGiven(target);
+    return facts_ && facts_->givesKnown && !facts_->someSideFits(target, false) && !facts_->someConstantGiven(target);
 }
 
 bool LawRewriters::eachTakesOneArgumentOf(char32_t op) const {

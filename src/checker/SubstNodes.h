@@ -1,6 +1,7 @@
 // The tests of a term's root that the substitution modules share (Subst.cpp,
-// SubstVariants.cpp, SubstBounds.cpp): whether it is a pending substitution,
-// a quantification, or holds neither anywhere. Only those files include it.
+// SubstVariants.cpp, SubstBounds.cpp): whether it is a pending substitution
+// or a quantification, and matching's test of whether it holds neither
+// anywhere. Only those files include it.
 #pragma once
 
 #include "matching/Term.h"
@@ -8,6 +9,7 @@
 
 namespace provana::checker::substnodes {
 
+using matching::holdsNoBinder;
 using matching::Term;
 using matching::TermKind;
 
@@ -17,12 +19,6 @@ inline bool isSubstNode(const Term& t) { return t.kind() == TermKind::Appl && t.
 // A quantification in term form: a quantifier symbol over exactly three arguments.
 inline bool isQuantNode(const Term& t) {
     return t.kind() == TermKind::Appl && t.args().size() == 3 && model::quantToBinMap().count(t.op()) != 0;
-}
-
-// Whether the term holds no binder: no quantification and no pending
-// substitution (by the bits that say so exactly).
-inline bool holdsNoBinder(const Term& t) {
-    return (t.symbolBits() & (matching::substitutionBit | matching::binderBit)) == 0;
 }
 
 }  // namespace provana::checker::substnodes

@@ -415,6 +415,9 @@ inline constexpr std::uint64_t substitutionBit = std::uint64_t{1} << 63;
 // holds a node of one, which no other symbol has.
 bool bindsNames(char32_t op);
 inline constexpr std::uint64_t binderBit = std::uint64_t{1} << 62;
+// Whether the term holds no binder: no quantification and no pending
+// substitution (by the two bits that say so exactly).
+inline bool holdsNoBinder(const Term& t) { return (t.symbolBits() & (substitutionBit | binderBit)) == 0; }
 inline bool Term::mayHold(char32_t op) const { return (node_->symbolBits & operatorBit(op)) != 0; }
 
 inline bool termEquals(const Term& x, const Term& y) {

@@ -71,12 +71,6 @@ extern constinit thread_local StepSortScope::State* currentStep;
 // The term the rewrites of that step look at now (SortRoot), null where none.
 extern constinit thread_local const matching::Term* currentRoot;
 
-// Whether the term holds no binder: no quantification and no substitution
-// (by the two bits that say so exactly).
-inline bool holdsNoBinder(const matching::Term& t) {
-    return (t.symbolBits() & (matching::substitutionBit | matching::binderBit)) == 0;
-}
-
 // The names of a binder's dummies with their nodes (plain, typed, or a list).
 inline void dummyNodes(const matching::Term& d, std::vector<const matching::Term*>& out) {
     model::forEachDummy(d, [&](const matching::Term& name, const matching::Term*) { out.push_back(&name); });
